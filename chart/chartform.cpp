@@ -798,7 +798,7 @@ void ChartMenu() {
       float lon = static_cast<float>(FixAtan2(x, y) * fixToRad * 57.29577951308232);
       while (lon < 0) lon += 360.0f;
       while (lon >= 360.0f) lon -= 360.0f;
-      const float lat = static_cast<float>(FixAsin(z) * fixToRad * 57.29577951308232);
+      const float lat = static_cast<float>(FixAsinSlow(z) * fixToRad * 57.29577951308232);
       SetChartFieldCentre(lon, lat);
     }
   }

@@ -171,6 +171,9 @@ void PlaceSelection(int count) {
                            CategoryOfKind(rec.kind) == categoryCodes[selectionCategory];
     if (!inCategory) continue;
     if (!(rec.kind == kPlanetKind || rec.magnitude <= chartObjLimit10 || rec.forceShown)) continue;
+    // An entry that did not project (below the horizon) has no plane position
+    // of this drawing: placing it would draw it where its stale pair points.
+    if (rec.viewZ != 0) continue;
     int x, y;
     if (chartDragging) {
       x = rec.screenX + chartShiftX;

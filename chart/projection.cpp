@@ -243,7 +243,7 @@ int ScreenToHorFixed(const Rectangle* field, int x, int y, FixAngle* latitude, F
     FixSinCos(static_cast<FixAngle>(h), &cosH, &sinH);
     FixSinCos(static_cast<FixAngle>(currentLocation.latitude * 16777216.0 * kPi / 180.0), &cosPhi, &sinPhi);
     const int32_t c = Q24Product(cosDec, cosH);
-    lat = FixAsin(Q24Product(c, cosPhi) + Q24Product(sinDec, sinPhi));
+    lat = FixAsinSlow(Q24Product(c, cosPhi) + Q24Product(sinDec, sinPhi));
     FixAngle az = FixAtan2(-Q24Product(cosDec, sinH), Q24Product(sinDec, cosPhi) - Q24Product(c, sinPhi));
     if (az < 0) az += kFixFullTurn;
     lon = static_cast<FixAngle>(kFullTurn357 - az);

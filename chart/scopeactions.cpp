@@ -11,10 +11,9 @@
 #include "catalog/selection.h"
 #include "chart/view.h"
 #include "scope/dispatch.h"
+#include "scope/nstar.h"
 
 AlignStar chartAlignStar;
-int (*nstarAddStarHook)(AlignStar* star, double axis1, double axis2) = nullptr;
-void (*nstarComputeCorrectionHook)(int count) = nullptr;
 
 namespace {
 constexpr int kKindPlanet = 27;
@@ -93,10 +92,6 @@ void AddChartObjectToNStar() {
   star.number = entry.number;
   star.catalog = entry.catalog;
   std::snprintf(star.name, sizeof star.name, "%.19s", entry.label);
-  if (!nstarAddStarHook) {
-    ShowAlert("N-star alignment is not available.", "");
-    return;
-  }
-  nstarAddStarHook(&star, obs1, obs2);
-  if (nstarComputeCorrectionHook) nstarComputeCorrectionHook(1);
+  NStarAddStar(&star, obs1, obs2);
+  NStarComputeCorrection(1);
 }

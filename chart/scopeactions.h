@@ -8,12 +8,10 @@
 extern AlignStar chartAlignStar;
 
 void GotoChartObject(const ObjectRecord* object);
+// Adds the current entry to the N-star set (NStarAddStar) with the reading
+// of the telescope, or its computed place without a drive, and refits the
+// pointing model (NStarComputeCorrection(1)).
 void AddChartObjectToNStar();
 
 // 1 for the Sun: number 0 of the planets (kind 27) or of catalog 45.
 int IsSunObject(const ObjectRecord* object);
-
-// The N-star alignment's adding of a star with its observed axes and its
-// refit of the pointing correction; set by the N-star alignment module.
-extern int (*nstarAddStarHook)(AlignStar* star, double axis1, double axis2);
-extern void (*nstarComputeCorrectionHook)(int count);

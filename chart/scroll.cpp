@@ -253,7 +253,7 @@ int DrawShiftedChart(DrawWindow* offscreen, int shiftX, int shiftY, int zoom, Co
   FixSinCos(phi, &cp, &sp);
   auto q = [](int64_t a, int64_t b) { return (a * b) >> 24; };
   const int32_t sinDec = static_cast<int32_t>(q(q(ca, cp), cA) + q(sa, sp));
-  const FixAngle dec = FixAsin(sinDec);
+  const FixAngle dec = FixAsinSlow(sinDec);
   const FixAngle hourAngle = FixAtan2(static_cast<int32_t>(-q(sA, ca)),
                                       static_cast<int32_t>(q(sa, cp) - q(q(cA, ca), sp)));
   float lst = 0;

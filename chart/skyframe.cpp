@@ -98,7 +98,9 @@ int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32
   const int32_t c = Q24Product(cosD, cosH);
   const int32_t s = Q24Product(chartCosLatFix, c) + Q24Product(chartSinLatFix, sinD);
   if (s < 0) return 0;
-  const FixAngle alt = FixAsin(s);
+  // The CORDIC arcsine: the short series of FixAsin is up to 0.67 degrees low
+  // just under 60 degrees and jumps there, which tears the chart at that altitude.
+  const FixAngle alt = FixAsinSlow(s);
   FixAngle az = FixAtan2(-Q24Product(cosD, sinH), Q24Product(chartCosLatFix, sinD) - Q24Product(chartSinLatFix, c));
   if (az < 0) az += kWrapTurn;
   if (prefs.chartType != chartSkyMap) {

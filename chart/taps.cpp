@@ -10,6 +10,8 @@
 #include "app/base/alert.h"
 #include "app/draw/colors.h"
 #include "astro/angletext.h"
+#include "astro/calendar.h"
+#include "astro/constellation.h"
 #include "astro/fixtrig.h"
 #include "catalog/database.h"
 #include "catalog/object.h"
@@ -22,6 +24,7 @@
 #include "chart/fields.h"
 #include "chart/projection.h"
 #include "chart/scopemark.h"
+#include "chart/skyframe.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "scope/dispatch.h"
@@ -42,8 +45,13 @@ constexpr int kCatBrightStarName = kCatBrightStars;
 constexpr int kCatCatalogStar = kCatHip;
 constexpr int kKindStar = 30;
 constexpr int kObjectInfoForm = 112;
+// Catalog stars are named by prefix and number below this many stars in the
+// open catalog, by their Tycho designation from it on.
 constexpr int kCatalogStarNameLimit = 140000;
-constexpr int kFieldStarNameLimit = 120000;
+constexpr int kKindPlanet = 27;
+// Further identifiers a tap looks through: one on the chart, two on the sky fields.
+constexpr int kChartCrossRefs = 1;
+constexpr int kFieldCrossRefs = 2;
 
 void RedrawChart() {
   if (chartTapRedrawHook)
@@ -100,33 +108,80 @@ void ChartObjectFromBrightStar(int i, ObjectRecord* out, float size) {
 }
 
 // Adds the chart object to the list and puts the new entry at the cursor.
-void AddChartObjectAtCursor() {
+// The entry keeps the cursor less the origin of the area its positions are
+// counted from (the sky fields count them from the top left of chartRect).
+void AddChartObjectAtCursor(int originX, int originY) {
   const int position = AddObjectToSelection(&chartObject, -1);
   ShowEntryInPopup(position);
   const int record = GetSelectionItem(position);
   if (record >= 0 && selectionPtr) {
-    selectionPtr[record].screenX = chartCursorX;
-    selectionPtr[record].screenY = chartCursorY;
+    selectionPtr[record].screenX = chartCursorX - originX;
+    selectionPtr[record].screenY = chartCursorY - originY;
   }
   chartCentredSelection = -2;
 }
 
-// Reads the object of a mark into chartObject with its cross-reference.
-bool ChartObjectFromMark(int mark) {
+// Replaces the object's catalog and number (and name, when the cross
+// references give one) by the first further identifier among the `wanted`
+// first ones. The cross references count Messier objects from 1 where the
+// program counts them from 0: with messierFromZero the number is brought to
+// the program's count. 1 when replaced.
+int CrossReferenceObject(ObjectRecord* obj, int wanted, bool messierFromZero) {
+  int16_t catalogs[3] = {0, 0, 0};
+  int32_t numbers[3] = {0, 0, 0};
+  char name[20] = {};
+  CrossRefSearch(obj->catalog, obj->number, catalogs, numbers, wanted, name, sizeof name);
+  for (int i = 0; i < wanted && i < 3; ++i) {
+    if (catalogs[i] <= 0) continue;
+    obj->catalog = catalogs[i];
+    obj->number = numbers[i];
+    if (messierFromZero && obj->catalog == kCatMessier) obj->number -= 1;
+    if (name[0]) SetObjectName(obj, name);
+    return 1;
+  }
+  return 0;
+}
+
+// Reads the object of a mark into chartObject, cross-referenced.
+bool ChartObjectFromMark(int mark, int wanted, bool messierFromZero) {
   const ObjectMarkView m = GetObjectMark(mark);
   ObjectRecord obj;
   if (!GetObjectRecord(m.record, &obj)) return false;
-  int16_t catalogs[2] = {0, 0};
-  int32_t numbers[2] = {0, 0};
-  char name[20] = {};
-  CrossRefSearch(obj.catalog, obj.number, catalogs, numbers, 1, name, sizeof name);
-  if (catalogs[1] > 0) {
-    obj.catalog = catalogs[1];
-    obj.number = numbers[1];
-    if (name[0]) SetObjectName(&obj, name);
-  }
+  CrossReferenceObject(&obj, wanted, messierFromZero);
   chartObject = obj;
   return true;
+}
+
+// A selection record hit by a tap becomes the current entry and the chart
+// object, with the cursor at (cursorX, cursorY).
+void MakeSelectionCurrent(int record, int cursorX, int cursorY) {
+  const int position = FindInSelection(record);
+  currentSelection = position >= 0 ? position : record;
+  ShowEntryInPopup(currentSelection);
+  SetChartObjectFromSelection(&selectionPtr[record]);
+  chartCursorX = cursorX;
+  chartCursorY = cursorY;
+}
+
+// Positions of date (the planets) go through the of-date view matrix, all
+// others through the J2000 one.
+bool IsPlaceOfDate(const ObjectRecord& object) {
+  return object.catalog == kCatPlanet || object.kind == kKindPlanet;
+}
+
+// Centres the sky field on the chart object: its longitude (0..360) and
+// latitude in the field's frame, degrees.
+void CentreFieldOnChartObject() {
+  const bool ofDate = IsPlaceOfDate(chartObject);
+  if (ofDate) UseDateMatrix();
+  int32_t vx = 0, vy = 0, vz = 0;
+  EqToHorFixed(static_cast<FixAngle>(chartObject.ra * hourToFix), static_cast<FixAngle>(chartObject.dec * degToFix),
+               &vx, &vy, &vz);
+  if (ofDate) UseJ2000Matrix();
+  float lon = static_cast<float>(FixAtan2(vx, vy) / degToFix);
+  if (lon >= 360.0f) lon -= 360.0f;
+  chartFieldLon = lon;
+  chartFieldLat = static_cast<float>(FixAsinSlow(vz) / degToFix);
 }
 
 }  // namespace
@@ -232,19 +287,14 @@ int ChartHitTest(int x, int y, int r) {
       const SelectionRecord& rec = selectionPtr[i];
       if (!IsOfCurrentCategory(i) || rec.offChart) continue;
       if (std::abs(y - rec.screenY) >= r || !WithinX(x - rec.screenX, r, wrap)) continue;
-      const int position = FindInSelection(i);
-      currentSelection = position >= 0 ? position : i;
-      ShowEntryInPopup(currentSelection);
-      SetChartObjectFromSelection(&rec);
-      chartCursorX = rec.screenX;
-      chartCursorY = rec.screenY;
+      MakeSelectionCurrent(i, rec.screenX, rec.screenY);
       chartCentredSelection = -2;
       return 1;
     }
   }
   // 2. Drawn objects.
   const int mark = FindObjectMarkAt(x, y, r);
-  if (mark >= 0 && ChartObjectFromMark(mark)) {
+  if (mark >= 0 && ChartObjectFromMark(mark, kChartCrossRefs, true)) {
     const ObjectMarkView m = GetObjectMark(mark);
     chartCursorX = m.x;
     chartCursorY = m.y;
@@ -267,7 +317,7 @@ int ChartHitTest(int x, int y, int r) {
     ChartObjectFromBrightStar(i, &chartObject, 0.0f);
     chartCursorX = s.screenX;
     chartCursorY = s.screenY;
-    AddChartObjectAtCursor();
+    AddChartObjectAtCursor(0, 0);
     return 1;
   }
   // 4. Drawn catalog stars (only the first marks are tested).
@@ -281,7 +331,7 @@ int ChartHitTest(int x, int y, int r) {
       chartObject = star;
       chartCursorX = m.x;
       chartCursorY = m.y;
-      AddChartObjectAtCursor();
+      AddChartObjectAtCursor(0, 0);
       return 1;
     }
   }
@@ -367,75 +417,62 @@ int ChartHandleTap(int x, int y) {
 
 int FieldChartTap(int x, int y) {
   chartTapStarted = 0;
+  const int oldCursorX = chartCursorX, oldCursorY = chartCursorY;
   const int scale = GetScreenScale();
   const int base = CurrentLevel() < 10 ? 7 : 3;
-  for (int m = 1; m <= 3; m += 2) {
-    const int rs = scale * m * base, ro = scale * m * 3;
-    const int sel = FindSelectionAt(selectionPtr, selectionRecordCount < 0 ? 0 : selectionRecordCount,
-                                    chartRect.x, chartRect.y, x, y, rs);
+  const int records = selectionPtr && selectionRecordCount > 0 ? selectionRecordCount : 0;
+  bool hit = false;
+  // A first pass at the tap radius, a second at three times it; within a
+  // pass the selection, the drawn objects, the bright stars, the catalog stars.
+  for (int m = 1; m <= 3 && !hit; m += 2) {
+    const int selectionRadius = scale * m * base, radius = scale * m * 3;
+    const int sel = FindSelectionAt(selectionPtr, records, chartRect.x, chartRect.y, x, y, selectionRadius);
     if (sel >= 0) {
-      const int position = FindInSelection(sel);
-      currentSelection = position >= 0 ? position : sel;
-      SetChartObjectFromSelection(&selectionPtr[sel]);
-      chartCursorX = selectionPtr[sel].screenX;
-      chartCursorY = chartRect.y + selectionPtr[sel].screenY;
-      ShowEntryInPopup(currentSelection);
+      MakeSelectionCurrent(sel, selectionPtr[sel].screenX, chartRect.y + selectionPtr[sel].screenY);
+      hit = true;
       break;
     }
-    const int mark = FindObjectMarkAt(x, y, ro);
-    if (mark >= 0 && ChartObjectFromMark(mark)) {
-      chartCursorX = x;
-      chartCursorY = y;
-      AddChartObjectAtCursor();
-      break;
-    }
-    const int bright = FindBrightStarAt(chartRect.x, chartRect.y, x, y, ro);
-    if (bright >= 0) {
+    const int mark = FindObjectMarkAt(x, y, radius);
+    if (mark >= 0 && ChartObjectFromMark(mark, kFieldCrossRefs, true)) {
+      hit = true;
+    } else if (const int bright = FindBrightStarAt(chartRect.x, chartRect.y, x, y, radius); bright >= 0) {
       ChartObjectFromBrightStar(bright, &chartObject, 0.1f);
-      chartCursorX = x;
-      chartCursorY = y;
-      AddChartObjectAtCursor();
-      break;
-    }
-    const int star = FindStarMarkAt(x, y, ro);
-    if (star >= 0) {
+      hit = true;
+    } else if (const int star = FindStarMarkAt(x, y, radius); star >= 0) {
       ObjectRecord obj;
       if (ChartObjectFromStarIndex(GetStarMark(star).star, &obj)) {
-        char name[32];
-        FormatCatalogStarName(name, sizeof name, CatalogPrefix(kCatCatalogStar), obj.number, NumStars(),
-                              kFieldStarNameLimit);
-        SetObjectName(&obj, name);
+        obj.constellation = GetConstellation(
+            obj.ra, obj.dec,
+            DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset));
         chartObject = obj;
-        chartCursorX = x;
-        chartCursorY = y;
-        AddChartObjectAtCursor();
-        break;
+        hit = true;
       }
     }
-    if (m == 3) {
-      FixAngle ra = 0, dec = 0;
-      chartObject = ObjectRecord{};
-      if (ScreenToSkyFixed(x, y, &ra, &dec)) {
-        chartObject.ra = static_cast<float>(ra / hourToFix);
-        chartObject.dec = static_cast<float>(dec / degToFix);
-      }
-      chartObject.number = -1;
-      currentSelection = -1;
+    if (hit) {
       chartCursorX = x;
       chartCursorY = y;
-      ShowEntryInPopup(-1);
+      AddChartObjectAtCursor(chartRect.x, chartRect.y);
     }
   }
+  if (!hit) {
+    // Nothing near: the sky point under the pen.
+    FixAngle ra = 0, dec = 0;
+    chartObject = ObjectRecord{};
+    if (ScreenToSkyFixed(x, y, &ra, &dec)) {
+      chartObject.ra = static_cast<float>(ra / hourToFix);
+      chartObject.dec = static_cast<float>(dec / degToFix);
+    }
+    chartObject.number = -1;
+    currentSelection = -1;
+    chartCursorX = x;
+    chartCursorY = y;
+    ShowEntryInPopup(-1);
+  }
   if (prefs.chartRedrawMode == 1) {
-    FreeScopeBoxBitmaps();
-    int32_t vx = 0, vy = 0, vz = 0;
-    EqToHorFixed(static_cast<FixAngle>(chartObject.ra * hourToFix), static_cast<FixAngle>(chartObject.dec * degToFix),
-                 &vx, &vy, &vz);
-    double lon = std::atan2(static_cast<double>(vx), static_cast<double>(vy)) * 180.0 / M_PI;
-    if (lon < 0) lon += 360.0;
-    double z = vz / 16777216.0;
-    z = z > 1 ? 1 : (z < -1 ? -1 : z);
-    SetChartFieldCentre(static_cast<float>(lon), static_cast<float>(std::asin(z) * 180.0 / M_PI));
+    // The screen under the old cursor is put back before the field moves.
+    if (cursorSaveWindow && GetDrawWindow())
+      RestoreCursorArea(oldCursorX - 8 * scale, oldCursorY - 8 * scale, &chartRect, GetDrawWindow());
+    CentreFieldOnChartObject();
     RedrawChart();
   }
   return 1;
@@ -576,7 +613,7 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
     }
     if (prefs.chartObjDrilldown) {
       const int mark = FindObjectMarkAt(x, y, r);
-      if (mark >= 0 && ChartObjectFromMark(mark)) {
+      if (mark >= 0 && ChartObjectFromMark(mark, kChartCrossRefs, false)) {
         if (!chartObject.name[0]) {
           char name[32];
           std::snprintf(name, sizeof name, "%s%d", CatalogPrefix(chartObject.catalog), chartObject.number);

@@ -30,7 +30,11 @@ void ChartPenDown(int x, int y);
 int ChartHandleTap(int x, int y);
 // The hit test of chart types 0 and 1 (radius r); 1 always.
 int ChartHitTest(int x, int y, int r);
-// Pen-up on the sky fields.
+// Pen-up on the sky fields: two passes (the tap radius, then three times it)
+// over the selection, the drawn objects (cross-referenced), the bright stars
+// and the drawn catalog stars; with no hit the sky point (number -1). In
+// re-centring mode (chartRedrawMode 1) the field is centred on the result
+// and redrawn. 1.
 int FieldChartTap(int x, int y);
 // Pen move with a tap started: 0 while the pen is within the threshold,
 // 1 once a drag began and was carried out (the screen must be saved).

@@ -102,6 +102,9 @@ DrawWindow* SetDrawWindow(DrawWindow* target) {
   drawWindowPtr = target;
   drawWnd = target ? target->owner : nullptr;
   drawDC = target ? target->dc : nullptr;
+  // The window's own extent is what ClipToWindow restores: a clip left from
+  // another target would cut every later copy into this one.
+  drawClientRect = platform::Rect{0, 0, target ? target->width : 0, target ? target->height : 0};
   return previous;
 }
 

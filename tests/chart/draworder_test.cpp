@@ -87,6 +87,21 @@ TEST_F(ChartDraw, KnownStarLandsOnItsComputedPixel) {
   }
 }
 
+// An entry below the horizon has no plane position in this drawing: it stays
+// hidden instead of landing where its unset pair maps (the zenith).
+TEST_F(ChartDraw, EntriesBelowTheHorizonStayHidden) {
+  const int high = AddEntry("Near the zenith", 9.6f, 48.0f, 0);  // the sidereal time is about 9.75 h
+  const int south = AddEntry("Never up", 12.0f, -80.0f, 0);
+  for (int type : {chartSkyMap, chartHorizonView}) {
+    prefs.chartType = type;
+    currentSelection = high;  // the chart centres on it
+    chartListProjected = 0;
+    DrawSkyChart();
+    EXPECT_EQ(selectionPtr[south].offChart, 1) << type;
+    EXPECT_EQ(selectionPtr[high].offChart, 0) << type;
+  }
+}
+
 TEST_F(ChartDraw, LabelsCloserThanThirtyPixelsAreLeftOut) {
   SelectionRecord recs[3];
   recs[0].screenX = 100;

@@ -18,6 +18,7 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "tools/mkdata/mkdata.h"
+#include "mkdata_real_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace mkdata;
@@ -131,45 +132,6 @@ TEST(MkdataFeatures, MissingSourceNamesThePackageAndLeavesNoFolder) {
 }
 
 // ---- the real packages: one build shared by the checks below ----
-
-class MkdataReal : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    npm = std::string(NOCT_SOURCE_DIR) + "/tools/mkdata/npm/node_modules";
-    if (!fs::exists("/usr/share/stellarium/nebulae/default/catalog.dat") || !fs::exists("/usr/share/kstars/OpenNGC.kscat") ||
-        !fs::exists("/usr/share/xplanet/stars/BSC") || !fs::exists(npm + "/d3-celestial/data/stars.14.json"))
-      return;
-    // ctest runs each check in its own process, one at a time (a resource
-    // lock): the first one builds, the others reuse that build as long as it
-    // was made by this same test binary.
-    home = std::string(NOCT_BINARY_DIR) + "/tests/mkdata/real";
-    std::error_code ec;
-    const auto stamp = fs::last_write_time("/proc/self/exe", ec).time_since_epoch().count();
-    const fs::path marker = fs::path(home) / (".built-" + std::to_string(stamp));
-    if (fs::exists(marker)) {
-      built = true;
-      return;
-    }
-    fs::remove_all(home, ec);
-    SourcePaths src;
-    src.npmModules = npm;
-    built = BuildDataFolder(src, home + "/data", std::string(NOCT_SOURCE_DIR) + "/data/eyepieces.txt", &error);
-    if (built) std::ofstream(marker).put('\n');
-  }
-  void SetUp() override {
-    if (home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
-    ASSERT_TRUE(built) << error;
-  }
-  static uint32_t Count(const char* name) {
-    DbFileHeader h{};
-    std::vector<uint8_t> b;
-    if (!platform::ReadWholeFile(home + "/data/" + name, &b, 16) || b.size() < 16) return 0;
-    h = DbHeaderFromBytes(b.data());
-    return h.recordCount;
-  }
-  static inline std::string home, npm, error;
-  static inline bool built = false;
-};
 
 TEST_F(MkdataReal, CountsOfEveryFile) {
   EXPECT_EQ(Count("noctivane_default_stars.ppc"), 1646u);

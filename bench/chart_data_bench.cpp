@@ -1,0 +1,166 @@
+// The chart's speed targets with the shipped data: a full Sky Map redraw at
+// the widest zoom level (180 degrees) with the Hipparcos catalog chosen under
+// 5 ms, and at zoom level 10 (2.5 degrees) with the largest star catalog
+// (Tycho-2, 2.5 million stars) under 10 ms, on a headless 240 x 320 screen.
+//
+// The data folder is the program folder named by NOCTIVANE_DATA (it holds
+// data/), else the one the mkdata checks build under the build tree
+// (tests/mkdata/real). Without either the benchmarks report an error.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/startup.h"
+#include "catalog/opendb.h"
+#include "catalog/records.h"
+#include "catalog/selection.h"
+#include "catalog/stars.h"
+#include "chart/catalogplot.h"
+#include "chart/draworder.h"
+#include "chart/projection.h"
+#include "chart/view.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+
+namespace {
+
+constexpr int kCatalogHip110k = 4;
+constexpr int kCatalogTycho2500k = 6;
+
+std::string DataHome() {
+  const char* env = std::getenv("NOCTIVANE_DATA");
+  std::string home = env != nullptr && env[0] != 0 ? env : std::string(NOCT_BINARY_DIR) + "/tests/mkdata/real";
+  std::error_code ec;
+  if (!std::filesystem::exists(home + "/data/noctivane_default_stars.ppc", ec)) return std::string();
+  return home;
+}
+
+std::string ResourceDir() {
+  const char* env = std::getenv("NOCTIVANE_RES");
+  return env != nullptr && env[0] != 0 ? env : std::string(NOCT_BINARY_DIR) + "/res";
+}
+
+// Chart centres: Orion's belt (17 degrees off the Milky Way) and the
+// Rosette field in Monoceros, on the galactic plane, where Tycho-2 is densest
+// among the fields that are up.
+struct Centre {
+  float ra, dec;
+};
+constexpr Centre kCentres[] = {{5.6036f, -1.2019f}, {6.5333f, 4.95f}};
+
+// A headless chart with the shipped databases open: 2025 January 15, 22:00
+// at 48 N 2 E (zone +1 h).
+class ShippedChart {
+ public:
+  bool Open(benchmark::State& state, int starCatalog, int zoom, Centre at) {
+    const std::string home = DataHome();
+    if (home.empty()) {
+      state.SkipWithError(
+          "no shipped data: set NOCTIVANE_DATA to a program folder holding data/, or run test_mkdata "
+          "(MkdataReal) to build tests/mkdata/real");
+      return false;
+    }
+    SetDefaultPrefs();
+    platform::HeadlessStart(platform::HeadlessOptions{});
+    platform::SetBoxEcho(false);
+    platform::ClearRecordedBoxes();
+    platform::SetResourceDir(ResourceDir());
+    platform::UseManualClock({2025, 1, 15, 22, 0, 0}, 1000000);
+    platform::SetProgramFolder(home);
+    screenScaleInt = -1;
+    ComputeScreenScale();
+    CreateColorSet();
+    SetLocationLatitude(48.0f);
+    currentLocation.longitude = -2.0f;
+    currentLocation.gmtOffset = 60;
+    GetDisplayExtent(&chartWidth, &chartHeight);
+    target_ = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
+    SetDrawWindow(target_);
+    starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
+    objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
+    AllocSelection();
+    if (OpenDatabases() != 0 || LoadDefaultStars(0) != 1) {
+      state.SkipWithError(("the databases in " + home + "/data did not open").c_str());
+      return false;
+    }
+    prefs.starCatalog = starCatalog;
+    prefs.chartType = chartSkyMap;
+    prefs.chartStarsMode = 0;
+    prefs.chartObjNames = 1;
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(2025, 1, 15, 22, 0, 0);
+    chartClockTick = 0;
+    chartLst = 0.0f;
+    UpdateChartClock(1);
+    ObjectRecord centre{};
+    centre.ra = at.ra;
+    centre.dec = at.dec;
+    centre.magnitude = 1.7f;
+    SetChartObject(&centre);
+    currentSelection = -1;
+    if (SetChartZoom(zoom) != zoom || (starCatalog != 0 && zoom > 3 && openStarCatalogRow < 0)) {
+      state.SkipWithError("the star catalog of the zoom level did not open");
+      return false;
+    }
+    return true;
+  }
+  ~ShippedChart() {
+    CloseAllDatabases();
+    FreeSelection();
+    std::free(starBuffer);
+    std::free(objectBuffer);
+    starBuffer = objectBuffer = nullptr;
+    if (target_ != nullptr) {
+      SetDrawWindow(nullptr);
+      DeleteDrawWindow(target_);
+      ReleaseDrawWindow();
+    }
+    platform::HeadlessStop();
+    platform::ResetClock();
+    platform::SetResourceDir("");
+    platform::SetProgramFolder("");
+  }
+
+ private:
+  DrawWindow* target_ = nullptr;
+};
+
+// One full redraw as after a clock step: the list and the bright stars are
+// projected again, then every layer is drawn.
+void Redraw(benchmark::State& state) {
+  int marks = 0;
+  for (auto _ : state) {
+    chartListProjected = 0;
+    chartTimeValid = 0;
+    DrawSkyChart();
+    marks = CountStarMarks();
+  }
+  state.counters["catalog_stars"] = marks;
+  // A message box during the drawing means a missing file or a bad record.
+  if (!platform::RecordedBoxes().empty()) state.SkipWithError("the drawing showed a message box");
+}
+
+void BM_SkyMapWidestZoomHipparcos(benchmark::State& state) {
+  ShippedChart chart;
+  if (!chart.Open(state, kCatalogHip110k, 0, kCentres[0])) return;
+  Redraw(state);
+}
+BENCHMARK(BM_SkyMapWidestZoomHipparcos)->Unit(benchmark::kMillisecond);
+
+void BM_SkyMapZoom10Tycho(benchmark::State& state) {
+  ShippedChart chart;
+  if (!chart.Open(state, kCatalogTycho2500k, 10, kCentres[state.range(0)])) return;
+  Redraw(state);
+}
+BENCHMARK(BM_SkyMapZoom10Tycho)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

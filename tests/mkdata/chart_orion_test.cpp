@@ -1,0 +1,263 @@
+// An end-to-end chart with the shipped data: the data folder built from the
+// real packages is opened as the program opens it, the Sky Map and the
+// Horizon View are drawn headlessly for a winter evening at Paris, and
+// Orion's brightest stars must sit in the star hit buffer at the pixel that
+// an independent computation of their altitude and azimuth gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../chart/chart_fixture.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/startup.h"
+#include "astro/altaz.h"
+#include "astro/precnut.h"
+#include "catalog/opendb.h"
+#include "catalog/selection.h"
+#include "catalog/stars.h"
+#include "chart/catalogplot.h"
+#include "chart/draworder.h"
+#include "chart/projection.h"
+#include "chart/view.h"
+#include "mkdata_real_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/surface.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+
+namespace {
+
+// The moment and the place: 2025 January 15, 22:00 CET (21:00 UT), at
+// 48 N 2 E. Orion stands near the meridian, 35 to 50 degrees up.
+constexpr int kYear = 2025, kMonth = 1, kDay = 15, kHour = 22;
+constexpr int kZoneMinutes = 60;
+constexpr double kLatitude = 48.0;
+constexpr double kEastLongitude = 2.0;
+constexpr double kJdUt = 2460691.375;  // 2025-01-15 21:00 UT
+// The "30°" level: the Hipparcos 32k catalog, stars to magnitude 6.5 by
+// default; the whole constellation fits on the screen in both chart types.
+constexpr int kZoom = 6;
+
+struct OrionStar {
+  const char* name;
+  uint32_t hip;
+  double raHours, decDeg;  // J2000 (ICRS, Hipparcos)
+};
+double Hms(int h, int m, double s) { return h + m / 60.0 + s / 3600.0; }
+double Dms(int d, int m, double s) { return (d < 0 ? -1 : 1) * (std::abs(d) + m / 60.0 + s / 3600.0); }
+const OrionStar kOrion[] = {
+    {"Betelgeuse", 27989, Hms(5, 55, 10.305), Dms(7, 24, 25.43)},
+    {"Rigel", 24436, Hms(5, 14, 32.272), Dms(-8, 12, 5.90)},
+    {"Bellatrix", 25336, Hms(5, 25, 7.863), Dms(6, 20, 58.93)},
+    {"Mintaka", 25930, Hms(5, 32, 0.400), -Dms(0, 17, 56.74)},
+    {"Alnilam", 26311, Hms(5, 36, 12.813), Dms(-1, 12, 6.91)},
+    {"Alnitak", 26727, Hms(5, 40, 45.527), Dms(-1, 56, 33.26)},
+};
+
+// Local mean sidereal time from the IAU 1982 expression of Greenwich mean
+// sidereal time (Meeus, Astronomical Algorithms, 12.4), hours.
+double IndependentLst() {
+  const double d = kJdUt - 2451545.0;
+  const double t = d / 36525.0;
+  double gmst = 280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000.0;
+  gmst = std::fmod(gmst + kEastLongitude, 360.0);
+  if (gmst < 0) gmst += 360.0;
+  return gmst / 15.0;
+}
+
+struct Horizontal {
+  double alt, az;  // radians
+};
+Horizontal AltAz(double lst, double ra, double dec) {
+  return {AltitudeFromEQ(lst, ra, dec, kLatitude) * M_PI / 180.0, AzimuthFromEQ(lst, ra, dec, kLatitude) * M_PI / 180.0};
+}
+
+// The chart-plane point of a horizontal position: the polar stereographic
+// Sky Map turned by rho (radians), or the azimuth/altitude rectangle.
+void PlanePoint(int chartType, Horizontal h, double rho, double* X, double* Y) {
+  if (chartType == chartSkyMap) {
+    const double r = std::tan((M_PI / 2 - h.alt) / 2);
+    *X = r * std::sin(h.az - rho);
+    *Y = r * std::cos(h.az - rho);
+  } else {
+    *X = h.az * 0.8952465548;
+    *Y = h.alt * 0.8952465548;
+  }
+}
+
+class ChartOrion : public MkdataReal {
+ protected:
+  DrawWindow* target = nullptr;
+  PrefsBlock savedPrefs{};
+  CurrentLocationRecord savedLocation{};
+
+  void SetUp() override {
+    MkdataReal::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    savedPrefs = prefs;
+    savedLocation = currentLocation;
+    SetDefaultPrefs();
+    charttest::ResetChartState();
+    platform::HeadlessStart(platform::HeadlessOptions{});
+    platform::SetBoxEcho(false);
+    platform::ClearRecordedBoxes();
+    platform::SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
+    platform::UseManualClock({kYear, kMonth, kDay, kHour, 0, 0}, 1000000);
+    platform::SetProgramFolder(home);
+    screenScaleInt = -1;
+    ComputeScreenScale();
+    CreateColorSet();
+    SetLocationLatitude(static_cast<float>(kLatitude));
+    currentLocation.longitude = static_cast<float>(-kEastLongitude);  // west positive
+    currentLocation.gmtOffset = kZoneMinutes;
+    GetDisplayExtent(&chartWidth, &chartHeight);
+    target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
+    SetDrawWindow(target);
+    starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
+    objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
+    AllocSelection();
+    ASSERT_EQ(OpenDatabases(), 0);
+    ASSERT_EQ(LoadDefaultStars(0), 1);
+    prefs.starCatalog = 4;  // up to the Hipparcos 110k catalog
+    prefs.chartStarsMode = 0;
+    prefs.chartObjNames = 1;
+    prefs.chartBackground = 0;  // black
+    prefs.nightMode = 0;
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(kYear, kMonth, kDay, kHour, 0, 0);
+    chartClockTick = 0;
+    UpdateChartClock(1);
+    // The chart centres on Alnilam, the middle of the belt.
+    ObjectRecord centre{};
+    centre.ra = static_cast<float>(kOrion[4].raHours);
+    centre.dec = static_cast<float>(kOrion[4].decDeg);
+    centre.magnitude = 1.7f;
+    SetChartObject(&centre);
+    currentSelection = -1;
+  }
+  void TearDown() override {
+    if (target == nullptr) return;
+    CloseAllDatabases();
+    FreeSelection();
+    std::free(starBuffer);
+    std::free(objectBuffer);
+    starBuffer = objectBuffer = nullptr;
+    SetDrawWindow(nullptr);
+    DeleteDrawWindow(target);
+    ReleaseDrawWindow();
+    platform::HeadlessStop();
+    platform::ResetClock();
+    platform::SetResourceDir("");
+    platform::SetProgramFolder("");
+    charttest::ResetChartState();
+    prefs = savedPrefs;
+    currentLocation = savedLocation;
+  }
+  void Draw(int chartType, int redrawMode) {
+    prefs.chartType = chartType;
+    prefs.chartRedrawMode = redrawMode;
+    ASSERT_EQ(SetChartZoom(kZoom), kZoom);
+    ASSERT_EQ(openStarCatalogRow, StarCatalogRowForZoom(kZoom));
+    chartTimeValid = chartListProjected = 0;
+    DrawSkyChart();
+  }
+  void Shot(const std::string& name) {
+    const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(platform::WritePng(target->bitmap, dir + "/" + name + ".png"));
+  }
+  // The hit-buffer entry of a Hipparcos number, false when absent.
+  static bool FindMark(uint32_t hip, StarMarkView* out) {
+    const int n = CountStarMarks();
+    for (int i = 0; i < n; ++i) {
+      const StarMarkView m = GetStarMark(i);
+      UnpackedStar s{};
+      if (GetStarByIndex(m.star, &s) == hip) {
+        *out = m;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(ChartOrion, BrightStarsSitWhereTheirAltitudeAndAzimuthPutThem) {
+  const double lst = IndependentLst();
+  // The chart's own sidereal time agrees with the published expression to
+  // 0.7 s (both are mean sidereal time; the chart keeps it as a float, good
+  // to about 1e-6 h, and the expressions differ by well under 0.1 s).
+  EXPECT_NEAR(chartLst, lst, 2e-4);
+  // The Sky Map as it opens (north up) and turned to the centre (redraw
+  // mode 0), and the Horizon View.
+  struct Case {
+    int type, redrawMode;
+    const char* shot;
+  };
+  const Case cases[] = {{chartSkyMap, 1, "chart_orion"},
+                        {chartSkyMap, 0, "chart_orion_turned"},
+                        {chartHorizonView, 1, "chart_orion_horizon"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.shot);
+    const int type = k.type;
+    Draw(type, k.redrawMode);
+    const int marks = CountStarMarks();
+    // A full buffer would have dropped stars: the check needs room to spare.
+    ASSERT_GT(marks, 50);
+    ASSERT_LT(marks, kStarMarkSlots - 1);
+    Shot(k.shot);
+
+    // Turned, the Sky Map puts the centre above the zenith; the projection
+    // takes the turn in whole degrees.
+    const Horizontal c = AltAz(lst, kOrion[4].raHours, kOrion[4].decDeg);
+    const double rho =
+        type == chartSkyMap && k.redrawMode != 1 ? static_cast<int>(c.az * 180.0 / M_PI - 180.0) * M_PI / 180.0 : 0.0;
+    double cX, cY;
+    PlanePoint(type, c, rho, &cX, &cY);
+    const double sx = chartScaleX / 65536.0 * 64.0, sy = chartScaleY / 65536.0 * 64.0;
+    // The centre object lands in the middle of the display.
+    EXPECT_NEAR(chartCursorX, chartWidth / 2, 1);
+    EXPECT_NEAR(chartCursorY, chartHeight / 2, 1);
+
+    for (const OrionStar& star : kOrion) {
+      SCOPED_TRACE(star.name);
+      StarMarkView mark{};
+      ASSERT_TRUE(FindMark(star.hip, &mark));
+      // Its sprite is on the screen there: the middle of a bright star's disk
+      // is not the black background.
+      EXPECT_NE(platform::GetSurfacePixel(target->bitmap, mark.x, mark.y), 0);
+      double X, Y;
+      PlanePoint(type, AltAz(lst, star.raHours, star.decDeg), rho, &X, &Y);
+      const double jx = chartWidth / 2 - (X - cX) * sx, jy = chartHeight / 2 - (Y - cY) * sy;
+      // The chart plots catalog places as they stand (J2000): within 1.5 px of
+      // that projection: the truncation to whole pixels (up to 1 px, for the
+      // star and for the centre) and the Q24 fixed-point sines and tangent
+      // (1e-4 of a plane unit, under 0.1 px here); whole packed seconds are
+      // under 0.05 px at this scale.
+      EXPECT_NEAR(mark.x, jx, 1.5);
+      EXPECT_NEAR(mark.y, jy, 1.5);
+      // Against the place of date, the tolerance adds the precession and
+      // nutation of the 25 years since J2000 that the chart leaves out
+      // (about 0.33 degrees, 3 px at this level).
+      double ra = star.raHours, dec = star.decDeg;
+      PrecessNutateRADec(kJdUt, &ra, &dec);
+      PlanePoint(type, AltAz(lst, ra, dec), rho, &X, &Y);
+      const double px = chartWidth / 2 - (X - cX) * sx, py = chartHeight / 2 - (Y - cY) * sy;
+      const double shift = std::hypot(px - jx, py - jy);
+      // 0.33 degrees: 3 px on the Sky Map at 9 px a degree, up to 5.6 px on
+      // the Horizon View (11 px a degree, azimuth widened by 1 / cos altitude).
+      EXPECT_LT(shift, type == chartSkyMap ? 3.5 : 6.0);
+      EXPECT_LE(std::hypot(mark.x - px, mark.y - py), shift + 1.5);
+    }
+  }
+  EXPECT_TRUE(platform::RecordedBoxes().empty());
+}
