@@ -18,6 +18,7 @@
 #include "app/helpers_draw.h"
 #include "app/startup.h"
 #include "astro/calendar.h"
+#include "catalog/criteria.h"
 #include "ephem/moon_phase.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
@@ -39,7 +40,6 @@ DrawWindow* dateTimeCalendarBitmap = nullptr;
 RgbColor dateTimeFrameColor{0, 255, 0, 0};
 RgbColor dateTimeNightDayColor{0, 255, 255, 255};
 int dateTimeRedrawPending = 1;
-void (*computeLimitingMagnitudesHook)() = nullptr;
 
 namespace {
 
@@ -226,7 +226,7 @@ int DateTimeFormCopyBack(int* year, int* month, int* day, int* hour, int* minute
   if (hour) *hour = dateTimeFormHour;
   if (minute) *minute = dateTimeFormMinute;
   if (second) *second = dateTimeFormSecond;
-  if (computeLimitingMagnitudesHook) computeLimitingMagnitudesHook();
+  ComputeLimitingMagnitudes();
   return 1;
 }
 

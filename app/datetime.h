@@ -96,6 +96,3 @@ void RegisterDateTimeForm();
 // start on Monday (weekStartsSunday 0).
 int DateTimeCalendarColumn(int year, int month, int day);
 
-// Services of modules built above the frame (set by them; null is skipped).
-// The limiting magnitudes of the search, recomputed when the moment changed.
-extern void (*computeLimitingMagnitudesHook)();

@@ -18,12 +18,14 @@
 #include "app/draw/formlayout.h"
 #include "app/forms.h"
 #include "app/getters.h"
+#include "app/helpers_draw.h"
 #include "app/home.h"
 #include "app/prefpages2.h"
 #include "app/startup.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
+#include "catalog/criteria.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/selection.h"
@@ -491,9 +493,11 @@ void SkyChartInit() {
   const char* loading = "Loading sky...";
   DrawChars(loading, static_cast<int>(strlen(loading)), chartWidth / 2 - SX(50), SX(25));
 
+  FreeIconStrips();
   FreeStarSprites();
   FreeScopeSaveAreas();
   chartTracks = 0;
+  ComputeLimitingMagnitudes();
   LoadConstellation(prefs.constellationLineSet);
 
   chartScale = -1;
@@ -1066,6 +1070,7 @@ void ReleaseSkyChart() {
     savedAreas[i] = nullptr;
   }
   FreeCompassWindow();
+  FreeIconStrips();
   FreeStarSprites();
   if (chartOffscreen != nullptr) {
     DeleteDrawWindow(chartOffscreen);
