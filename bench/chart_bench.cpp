@@ -18,26 +18,17 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/chart_target.h"
 
 namespace {
 
 void BM_SkyMapFullRedrawWidestZoom(benchmark::State& state) {
-  platform::HeadlessStart(platform::HeadlessOptions{});
-  platform::SetBoxEcho(false);
-  platform::UseManualClock({2024, 3, 20, 22, 30, 0}, 1000000);
-  ComputeScreenScale();
-  CreateColorSet();
+  DrawWindow* target = charttarget::Open({2024, 3, 20, 22, 30, 0}, charttarget::BuildResourceDir());
   SetLocationLatitude(50.0f);
   currentLocation.longitude = 10.0f;
   currentLocation.gmtOffset = 0;
   prefs.chartType = chartSkyMap;
   prefs.chartObjNames = 1;
-  GetDisplayExtent(&chartWidth, &chartHeight);
-  DrawWindow* target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
-  SetDrawWindow(target);
-  starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
-  objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
-  AllocSelection();
   SetCurrentDateTime(2024, 3, 20, 22, 30, 0);
   UpdateChartClock(1);
   skyChartZoom = 0;
@@ -47,15 +38,7 @@ void BM_SkyMapFullRedrawWidestZoom(benchmark::State& state) {
     chartTimeValid = 0;
     DrawSkyChart();
   }
-  FreeSelection();
-  std::free(starBuffer);
-  std::free(objectBuffer);
-  starBuffer = objectBuffer = nullptr;
-  SetDrawWindow(nullptr);
-  DeleteDrawWindow(target);
-  ReleaseDrawWindow();
-  platform::HeadlessStop();
-  platform::ResetClock();
+  charttarget::Close(target);
 }
 BENCHMARK(BM_SkyMapFullRedrawWidestZoom)->Unit(benchmark::kMillisecond);
 

@@ -30,6 +30,7 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/chart_target.h"
 
 namespace {
 
@@ -70,24 +71,11 @@ class ShippedChart {
       return false;
     }
     SetDefaultPrefs();
-    platform::HeadlessStart(platform::HeadlessOptions{});
-    platform::SetBoxEcho(false);
-    platform::ClearRecordedBoxes();
-    platform::SetResourceDir(ResourceDir());
-    platform::UseManualClock({2025, 1, 15, 22, 0, 0}, 1000000);
     platform::SetProgramFolder(home);
-    screenScaleInt = -1;
-    ComputeScreenScale();
-    CreateColorSet();
+    target_ = charttarget::Open({2025, 1, 15, 22, 0, 0}, ResourceDir());
     SetLocationLatitude(48.0f);
     currentLocation.longitude = -2.0f;
     currentLocation.gmtOffset = 60;
-    GetDisplayExtent(&chartWidth, &chartHeight);
-    target_ = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
-    SetDrawWindow(target_);
-    starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
-    objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
-    AllocSelection();
     if (OpenDatabases() != 0 || LoadDefaultStars(0) != 1) {
       state.SkipWithError(("the databases in " + home + "/data did not open").c_str());
       return false;
@@ -115,18 +103,7 @@ class ShippedChart {
   }
   ~ShippedChart() {
     CloseAllDatabases();
-    FreeSelection();
-    std::free(starBuffer);
-    std::free(objectBuffer);
-    starBuffer = objectBuffer = nullptr;
-    if (target_ != nullptr) {
-      SetDrawWindow(nullptr);
-      DeleteDrawWindow(target_);
-      ReleaseDrawWindow();
-    }
-    platform::HeadlessStop();
-    platform::ResetClock();
-    platform::SetResourceDir("");
+    if (target_ != nullptr) charttarget::Close(target_);
     platform::SetProgramFolder("");
   }
 

@@ -40,6 +40,7 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/chart_target.h"
 
 namespace {
 
@@ -57,15 +58,6 @@ struct Lcg {
   double Unit() { return Next() / 16777216.0; }
 };
 
-// The generated bitmap resources of the build (<build>/res beside bench/),
-// as the program finds its own beside it.
-std::string BuildResourceDir() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "";
-  return (exe.parent_path().parent_path() / "res").string();
-}
-
 // A drawn Sky Map at `level` with the load described above.
 class LoadedChart {
  public:
@@ -74,12 +66,7 @@ class LoadedChart {
     home_ = mkdtemp(tmpl);
     platform::SetProgramFolder(home_);
     platform::MakeFolder(home_ + "/data");
-    platform::HeadlessStart(platform::HeadlessOptions{});
-    platform::SetBoxEcho(false);
-    platform::SetResourceDir(BuildResourceDir());
-    platform::UseManualClock({2024, 3, 20, 22, 30, 0}, 1000000);
-    ComputeScreenScale();
-    CreateColorSet();
+    target_ = charttarget::Open({2024, 3, 20, 22, 30, 0}, charttarget::BuildResourceDir());
     SetLocationLatitude(50.0f);
     currentLocation.longitude = 10.0f;
     currentLocation.gmtOffset = 0;
@@ -91,13 +78,9 @@ class LoadedChart {
     prefs.chartRedrawMode = 1;
     prefs.starCatalog = 0;
     prefs.maxSelectedItems = 6;  // 300 entries
-    GetDisplayExtent(&chartWidth, &chartHeight);
-    target_ = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
-    SetDrawWindow(target_);
-    chartOffscreen = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
-    starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
-    objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
+    FreeSelection();  // again at the new capacity
     AllocSelection();
+    chartOffscreen = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
     FillBrightStars();
     FillSelection();
     SetCurrentDateTime(2024, 3, 20, 22, 30, 0);
@@ -116,19 +99,10 @@ class LoadedChart {
     CloseAllDatabases();
     constellationLinesPtr = nullptr;
     constellationRowCount = 0;
-    FreeSelection();
-    std::free(starBuffer);
-    std::free(objectBuffer);
-    starBuffer = objectBuffer = nullptr;
     DeleteDrawWindow(chartOffscreen);
     chartOffscreen = nullptr;
-    SetDrawWindow(nullptr);
-    DeleteDrawWindow(target_);
-    ReleaseDrawWindow();
-    platform::HeadlessStop();
-    platform::ResetClock();
+    charttarget::Close(target_);
     platform::SetProgramFolder("");
-    platform::SetResourceDir("");
     std::filesystem::remove_all(home_);
     defaultStarsLoaded = 0;
   }

@@ -19,6 +19,7 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/chart_target.h"
 
 #include "app/base/prefs.h"
 #include "chart/projection.h"
@@ -59,21 +60,7 @@ class ChartTargetTest : public ChartTest {
   DrawWindow* target = nullptr;
   void SetUp() override {
     ChartTest::SetUp();
-    platform::HeadlessOptions o;
-    platform::HeadlessStart(o);
-    platform::SetBoxEcho(false);
-    platform::ClearRecordedBoxes();
-    platform::SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
-    platform::UseManualClock({2024, 3, 20, 22, 30, 0}, 1000000);
-    screenScaleInt = -1;
-    ComputeScreenScale();
-    CreateColorSet();
-    GetDisplayExtent(&chartWidth, &chartHeight);
-    target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
-    SetDrawWindow(target);
-    starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
-    objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
-    AllocSelection();
+    target = charttarget::Open({2024, 3, 20, 22, 30, 0}, std::string(NOCT_BINARY_DIR) + "/res");
     prefs.timeUpdate = 1;
     SetCurrentDateTime(2024, 3, 20, 22, 30, 0);
     chartClockTick = 0;
@@ -83,16 +70,7 @@ class ChartTargetTest : public ChartTest {
   }
   void TearDown() override {
     chartTapRedrawHook = nullptr;
-    FreeSelection();
-    std::free(starBuffer);
-    std::free(objectBuffer);
-    starBuffer = objectBuffer = nullptr;
-    SetDrawWindow(nullptr);
-    DeleteDrawWindow(target);
-    ReleaseDrawWindow();
-    platform::HeadlessStop();
-    platform::ResetClock();
-    platform::SetResourceDir("");
+    charttarget::Close(target);
     ChartTest::TearDown();
   }
 };

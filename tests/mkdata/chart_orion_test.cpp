@@ -32,6 +32,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/chart_target.h"
 
 namespace {
 
@@ -106,24 +107,11 @@ class ChartOrion : public MkdataReal {
     savedLocation = currentLocation;
     SetDefaultPrefs();
     charttest::ResetChartState();
-    platform::HeadlessStart(platform::HeadlessOptions{});
-    platform::SetBoxEcho(false);
-    platform::ClearRecordedBoxes();
-    platform::SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
-    platform::UseManualClock({kYear, kMonth, kDay, kHour, 0, 0}, 1000000);
     platform::SetProgramFolder(home);
-    screenScaleInt = -1;
-    ComputeScreenScale();
-    CreateColorSet();
+    target = charttarget::Open({kYear, kMonth, kDay, kHour, 0, 0}, std::string(NOCT_BINARY_DIR) + "/res");
     SetLocationLatitude(static_cast<float>(kLatitude));
     currentLocation.longitude = static_cast<float>(-kEastLongitude);  // west positive
     currentLocation.gmtOffset = kZoneMinutes;
-    GetDisplayExtent(&chartWidth, &chartHeight);
-    target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
-    SetDrawWindow(target);
-    starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
-    objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
-    AllocSelection();
     ASSERT_EQ(OpenDatabases(), 0);
     ASSERT_EQ(LoadDefaultStars(0), 1);
     prefs.starCatalog = 4;  // up to the Hipparcos 110k catalog
@@ -146,16 +134,7 @@ class ChartOrion : public MkdataReal {
   void TearDown() override {
     if (target == nullptr) return;
     CloseAllDatabases();
-    FreeSelection();
-    std::free(starBuffer);
-    std::free(objectBuffer);
-    starBuffer = objectBuffer = nullptr;
-    SetDrawWindow(nullptr);
-    DeleteDrawWindow(target);
-    ReleaseDrawWindow();
-    platform::HeadlessStop();
-    platform::ResetClock();
-    platform::SetResourceDir("");
+    charttarget::Close(target);
     platform::SetProgramFolder("");
     charttest::ResetChartState();
     prefs = savedPrefs;

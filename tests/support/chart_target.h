@@ -1,0 +1,67 @@
+// A headless screen with an offscreen chart target, for the chart's tests and
+// benchmarks: the manual clock, the screen scale and colours, a display-sized
+// 16-bit target made current, the two hit buffers and the selection list.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/base/helpers.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/startup.h"
+#include "catalog/selection.h"
+#include "chart/draworder.h"
+#include "chart/projection.h"
+#include "chart/view.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+
+namespace charttarget {
+
+// The build's generated bitmap resources: res/ in the build's top folder,
+// the first folder above the running executable that holds CMakeCache.txt.
+inline std::string BuildResourceDir() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    if (std::filesystem::exists(dir / "CMakeCache.txt")) return (dir / "res").string();
+  return (exe.parent_path().parent_path() / "res").string();
+}
+
+// Starts the headless screen at `now` and returns the chart target, current.
+inline DrawWindow* Open(platform::LocalDateTime now, const std::string& resourceDir) {
+  platform::HeadlessStart(platform::HeadlessOptions{});
+  platform::SetBoxEcho(false);
+  platform::ClearRecordedBoxes();
+  platform::SetResourceDir(resourceDir);
+  platform::UseManualClock(now, 1000000);
+  screenScaleInt = -1;
+  ComputeScreenScale();
+  CreateColorSet();
+  GetDisplayExtent(&chartWidth, &chartHeight);
+  DrawWindow* target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
+  SetDrawWindow(target);
+  starBuffer = static_cast<uint8_t*>(std::calloc(kStarBufferSize, 1));
+  objectBuffer = static_cast<uint8_t*>(std::calloc(kObjectBufferSize, 1));
+  AllocSelection();
+  return target;
+}
+
+// Undoes Open.
+inline void Close(DrawWindow* target) {
+  FreeSelection();
+  std::free(starBuffer);
+  std::free(objectBuffer);
+  starBuffer = objectBuffer = nullptr;
+  SetDrawWindow(nullptr);
+  if (target != nullptr) DeleteDrawWindow(target);
+  ReleaseDrawWindow();
+  platform::HeadlessStop();
+  platform::ResetClock();
+  platform::SetResourceDir("");
+}
+
+}  // namespace charttarget
