@@ -37,6 +37,7 @@
 #include "chart/taps.h"
 #include "chart/view.h"
 #include "chart_fixture.h"
+#include "chart_program_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/serial/serial_port.h"
@@ -91,56 +92,14 @@ class InsideModal {
 // ---- manual position input ----------------------------------------------------------
 
 // The program started headless with the sky chart open (Lyon, 2024-03-05 21:30).
-class ChartManualInput : public ::testing::Test {
+class ChartManualInput : public charttest::ChartProgramTest {
  protected:
-  std::string root_;
   void SetUp() override {
-    root_ = std::string(NOCT_BINARY_DIR) + "/tests/chart/tmp/input_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root_);
-    fs::create_directories(root_ + "/home/userlists");
-    fs::create_directories(root_ + "/run");
-    fs::permissions(root_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
-    SetPrefsFilePath(root_ + "/config/prefs.bin");
-    SetProgramFolder(root_ + "/home");
-    SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
-    SetBoxEcho(false);
-    ClearRecordedBoxes();
-    UseManualClock({2024, 3, 5, 21, 30, 17});
-    InstallChartHooks();
-    RegisterHomeForm();
-    RegisterSkyChartForm();
-    LoadPrefsFromBytes(nullptr, 0);
-    SetLocationLatitude(45.75f);
-    currentLocation.longitude = -4.85f;
-    currentLocation.gmtOffset = 60;
-    SavePrefs();
-    firstRunPending = 0;
-    HeadlessOptions options;
-    options.start = {2024, 3, 5, 21, 30, 17};
-    HeadlessStart(options);
-    ASSERT_EQ(HeadlessProgramStart(), 1);
-    RunUntilIdle();
+    ChartProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     SwitchToForm(kSkyChartFormId);
     RunUntilIdle();
     ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  }
-  void TearDown() override {
-    if (IsWindow(mainWindow)) HeadlessProgramStop();
-    HeadlessStop();
-    chartScopeTimerHook = nullptr;
-    chartOpenFormHook = nullptr;
-    chartRedrawHook = nullptr;
-    chartHitTestHook = nullptr;
-    chartTapRedrawHook = nullptr;
-    chartRebuildListPopupsHook = nullptr;
-    chartSetListSelectionHook = nullptr;
-    chartShowToolBarHook = nullptr;
-    chartFlushPenEventsHook = nullptr;
-    SetPrefsFilePath("");
-    SetProgramFolder("");
-    ResetClock();
   }
   static std::string Text(HWND box, int id) { return GetWindowTextString(GetDlgItem(box, id)); }
   static void Choose(int row) {

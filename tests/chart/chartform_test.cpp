@@ -22,6 +22,7 @@
 #include "chart/scopemark.h"
 #include "chart/taps.h"
 #include "chart/view.h"
+#include "chart_program_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
@@ -82,60 +83,8 @@ TEST(ChartFormPen, TitleBandToolbarStripAndCornerAreIgnored) {
 }
 
 // The program started headless on its home form, with the chart registered.
-class ChartFormRun : public ::testing::Test {
+class ChartFormRun : public charttest::ChartProgramTest {
  protected:
-  std::string root_, screens_;
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::string(NOCT_BINARY_DIR) + "/tests/chart/tmp/" + info->name();
-    fs::remove_all(root_);
-    fs::create_directories(root_ + "/home/userlists");
-    // A runtime folder of its own: the single-instance lock lives there, and
-    // ctest runs these tests in parallel processes.
-    fs::create_directories(root_ + "/run");
-    fs::permissions(root_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
-    screens_ = std::string(NOCT_BINARY_DIR) + "/screens";
-    fs::create_directories(screens_);
-    SetPrefsFilePath(root_ + "/config/prefs.bin");
-    SetProgramFolder(root_ + "/home");
-    SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
-    SetBoxEcho(false);
-    ClearRecordedBoxes();
-    UseManualClock({2024, 3, 5, 21, 30, 17});
-    InstallChartHooks();
-    RegisterHomeForm();
-    RegisterSkyChartForm();
-    LoadPrefsFromBytes(nullptr, 0);
-    std::snprintf(currentLocation.name, sizeof currentLocation.name, "Lyon");
-    SetLocationLatitude(45.75f);
-    currentLocation.longitude = -4.85f;
-    currentLocation.gmtOffset = 60;
-    SavePrefs();
-    firstRunPending = 0;
-    HeadlessOptions options;
-    options.start = {2024, 3, 5, 21, 30, 17};
-    HeadlessStart(options);
-    ASSERT_EQ(HeadlessProgramStart(), 1);
-    RunUntilIdle();
-  }
-  void TearDown() override {
-    if (IsWindow(mainWindow)) HeadlessProgramStop();
-    HeadlessStop();
-    // The chart's hooks go back to their unset state for the other tests.
-    chartScopeTimerHook = nullptr;
-    chartOpenFormHook = nullptr;
-    chartRedrawHook = nullptr;
-    chartHitTestHook = nullptr;
-    chartTapRedrawHook = nullptr;
-    chartRebuildListPopupsHook = nullptr;
-    chartSetListSelectionHook = nullptr;
-    chartShowToolBarHook = nullptr;
-    chartFlushPenEventsHook = nullptr;
-    SetPrefsFilePath("");
-    SetProgramFolder("");
-    ResetClock();
-  }
   void Shot(const char* name) { EXPECT_TRUE(WriteScreenshot(screens_ + "/chartform_" + name + ".png")); }
   // A popup choice as the trigger posts it.
   static void Choose(int trigger, int list, int row) {

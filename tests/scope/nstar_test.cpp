@@ -13,12 +13,11 @@
 #include "platform/hooks.h"
 #include "scope/align.h"
 #include "scope/pointmodel.h"
+#include "mount_sim.h"
 
 namespace {
 
-constexpr double kD2R = 0.0174532925199433;
-constexpr double kR2D = 57.29577951308232;
-constexpr double kRate = 1.002737909350795;
+using namespace mountsim;
 
 class NStar : public ::testing::Test {
  protected:
@@ -168,38 +167,6 @@ TEST_F(NStar, ExternalModelPositionsOnBothMounts) {
   }
 }
 
-// A simulated alt-az mount at latitude 48 N whose azimuth circle is turned
-// by 37 deg and which carries the three mount errors as the model describes
-// them; clock times are degrees, the sky turning at the sidereal rate.
-struct SimMount {
-  double z[3] = {0.4 * kD2R, -0.3 * kD2R, 0.0};
-  void Read(double raDeg, double decDeg, double clockDeg, double* axis1, double* axis2) const {
-    const double lst = 100.0 + kRate * clockDeg;
-    const double h = (lst - raDeg) * kD2R, d = decDeg * kD2R, p = 48.0 * kD2R;
-    const double b = std::asin(std::sin(p) * std::sin(d) + std::cos(p) * std::cos(d) * std::cos(h));
-    const double az =
-        std::atan2(-std::cos(d) * std::sin(h), std::sin(d) * std::cos(p) - std::cos(d) * std::sin(p) * std::cos(h)) * kR2D;
-    const double inner = (360.0 - (az + 37.0)) * kD2R;
-    const double a1 = inner + std::atan2(z[0] * std::sin(b) - z[1], std::cos(b));
-    *axis1 = std::fmod(720.0 - a1 * kR2D, 360.0);
-    *axis2 = (b - z[2]) * kR2D;
-  }
-  AlignStar Star(double ra, double dec, double clock) const {
-    AlignStar s;
-    s.ra = ra;
-    s.dec = dec;
-    s.time = clock;
-    Read(ra, dec, clock, &s.axis1, &s.axis2);
-    return s;
-  }
-};
-
-double AngleDiff(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
 
 // The program's own method: fewer than 4 stars compute nothing; with more
 // the mount-error fit moves every star's corrected place onto its reading
@@ -207,7 +174,9 @@ double AngleDiff(double a, double b) {
 TEST_F(NStar, OwnMethodFitsTheMountErrors) {
   prefs.alignMethod = 0;
   prefs.mountType = 1;
-  SimMount mount;
+  AltAzMount mount;
+  mount.z[0] = 0.4 * kD2R;
+  mount.z[1] = -0.3 * kD2R;
   alignWorkStar1 = mount.Star(80.0, 45.0, 302.5);
   alignWorkStar2 = mount.Star(200.0, 10.0, 306.25);
   std::snprintf(alignTimeText, sizeof alignTimeText, "%s", "20:00:00");
