@@ -364,6 +364,13 @@ LRESULT SkyChartWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
       ShellHandleSettingChange(form, wParam, lParam, &chartActivateInfo);
       return 0;
+    case WM_MEASUREITEM: {
+      // The zoom-view list's rows are 18 units high; the object list keeps the default.
+      auto* item = reinterpret_cast<MeasureItemStruct*>(lParam);
+      if (item == nullptr || static_cast<int>(wParam) != chartViewList) return 0;
+      item->itemHeight = static_cast<unsigned>(static_cast<int>(18 * screenScaleY));
+      return 1;
+    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
       if (item == nullptr) return 0;

@@ -136,6 +136,18 @@ struct DrawItemStruct {
   uintptr_t itemData = 0;
 };
 
+// WM_MEASUREITEM: an LVS_OWNERDRAWFIXED list asks its parent once, when it is
+// created, for the height of its rows; itemHeight comes in as the default
+// height, and a parent that answers non-zero with a positive itemHeight sets it.
+struct MeasureItemStruct {
+  unsigned CtlType = 0;
+  unsigned CtlID = 0;
+  unsigned itemID = 0;
+  unsigned itemWidth = 0;
+  unsigned itemHeight = 0;
+  uintptr_t itemData = 0;
+};
+
 // A row painter bound to one list: draws row index into rect of dc (the list's
 // own context); selected tells whether the row is the selected one.
 using ListDrawFunc = void (*)(HWND list, Dc* dc, int index, const Rect& rect, bool selected, intptr_t user);
@@ -143,7 +155,8 @@ using ListDrawFunc = void (*)(HWND list, Dc* dc, int index, const Rect& rect, bo
 // Row drawing, in this order of preference: the bound ListDrawFunc; with
 // LVS_OWNERDRAWFIXED WM_DRAWITEM to the parent; else the item's text (asked of
 // the parent with LVN_GETDISPINFO for owner-data lists and callback texts).
-// Row height: the default font's cell + dots per inch / 96 (at least 1) pixels.
+// Row height: what the parent measured (WM_MEASUREITEM, owner-drawn lists), else
+// the default font's cell + dots per inch / 96 (at least 1) pixels.
 
 // Helpers over the list messages.
 int ListViewGetItemCount(HWND list);

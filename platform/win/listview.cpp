@@ -32,6 +32,7 @@ struct ListState : ControlState {
   intptr_t drawUser = 0;
   bool dragThumb = false;
   int grabOffset = 0;
+  int measuredHeight = 0;  // rows' height from the parent's WM_MEASUREITEM, 0 for the default
 };
 
 ListState* StateOf(HWND hwnd) {
@@ -45,10 +46,29 @@ int Count(HWND hwnd, const ListState* s) {
   return OwnerData(hwnd) ? s->virtualCount : static_cast<int>(s->items.size());
 }
 
-int RowHeight(HWND hwnd) {
+int DefaultRowHeight(HWND hwnd) {
   Window* w = Find(hwnd);
   int font = (w && w->font) ? GetFontDesc(w->font).height : DefaultFontHeight();
   return font + std::max(1, GetDisplayMetrics().dpiY / 96);
+}
+
+int RowHeight(HWND hwnd) {
+  const ListState* s = StateOf(hwnd);
+  return s && s->measuredHeight > 0 ? s->measuredHeight : DefaultRowHeight(hwnd);
+}
+
+// An owner-drawn list asks its parent for the height of its rows.
+void MeasureRows(HWND hwnd, ListState* s) {
+  HWND parent = GetParent(hwnd);
+  if (s == nullptr || parent == nullptr || !(StyleOf(hwnd) & LVS_OWNERDRAWFIXED)) return;
+  MeasureItemStruct mi;
+  mi.CtlType = ODT_LISTVIEW;
+  mi.CtlID = static_cast<unsigned>(GetDlgCtrlID(hwnd));
+  mi.itemWidth = static_cast<unsigned>(std::max(0, RectWidth(GetClientRect(hwnd))));
+  mi.itemHeight = static_cast<unsigned>(DefaultRowHeight(hwnd));
+  if (SendMessage(parent, WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi)) != 0 && mi.itemHeight > 0 &&
+      mi.itemHeight < 4096)
+    s->measuredHeight = static_cast<int>(mi.itemHeight);
 }
 
 int PerPage(HWND hwnd) { return std::max(1, RectHeight(GetClientRect(hwnd)) / RowHeight(hwnd)); }
@@ -258,7 +278,10 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (s == nullptr && msg != WM_CREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE:
-      if (Window* w = Find(hwnd)) w->control = std::make_unique<ListState>();
+      if (Window* w = Find(hwnd)) {
+        w->control = std::make_unique<ListState>();
+        MeasureRows(hwnd, StateOf(hwnd));
+      }
       return 0;
     case WM_ERASEBKGND:
       return 1;

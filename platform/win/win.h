@@ -79,6 +79,7 @@ constexpr UINT WM_ERASEBKGND = 0x0014;     // wParam: Dc*; answer non-zero when 
 constexpr UINT WM_SHOWWINDOW = 0x0018;     // wParam: shown
 constexpr UINT WM_SETTINGCHANGE = 0x001A;  // wParam 0x3002 (kSettingScreenRotated): the screen changed size
 constexpr UINT WM_DRAWITEM = 0x002B;       // wParam: control id; lParam: DrawItemStruct*
+constexpr UINT WM_MEASUREITEM = 0x002C;    // wParam: control id; lParam: MeasureItemStruct*
 constexpr UINT WM_SETFONT = 0x0030;        // wParam: Font*; lParam: redraw
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_NOTIFY = 0x004E;         // wParam: control id; lParam: NmHdr*

@@ -179,6 +179,20 @@ TEST_F(ChartFormRun, ToggleButtonsFlipTheirSettings) {
   chartDistanceMode = distance;
 }
 
+// The zoom-view popup's rows are 18 units high (measured by the form); the
+// object list keeps the list's default rows.
+TEST_F(ChartFormRun, ViewListRowsAreEighteenUnitsHigh) {
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  HWND view = GetDlgItem(currentFormWnd, chartViewList);
+  HWND objects = GetDlgItem(currentFormWnd, chartObjList);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(objects, nullptr);
+  EXPECT_EQ(SendMessage(view, LVM_GETROWHEIGHT, 0, 0), static_cast<int>(18 * screenScaleY));
+  EXPECT_NE(SendMessage(objects, LVM_GETROWHEIGHT, 0, 0), static_cast<int>(18 * screenScaleY));
+}
+
 TEST_F(ChartFormRun, ClearListEmptiesTheChartListAndLoadCatalogOpensTheListManager) {
   SwitchToForm(kSkyChartFormId);
   RunUntilIdle();

@@ -124,6 +124,28 @@ TEST_F(WinTest, ListViewKeepsItemsNewestFirstAndOneSelection) {
   EXPECT_EQ(ListViewGetNextItem(list, -1, LVNI_SELECTED), 3);
 }
 
+// An owner-drawn list asks its parent for its rows' height once, when it is
+// made; a parent that does not answer leaves the default.
+LRESULT MeasureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MEASUREITEM && wParam == 7) {
+    auto* mi = reinterpret_cast<MeasureItemStruct*>(lParam);
+    EXPECT_EQ(mi->itemHeight, 14u);  // the default comes in
+    mi->itemHeight = 36;
+    return 1;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WinTest, OwnerDrawnListRowsTakeTheHeightTheParentMeasures) {
+  HWND form = MakeWindowOfClass("Measure", MeasureProc, WS_VISIBLE, 0, 0, 240, 320);
+  const uint32_t style = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED;
+  HWND measured = CreateWindow(kListViewClass, "", style, 0, 0, 200, 144, form, 7, nullptr);
+  HWND other = CreateWindow(kListViewClass, "", style, 0, 150, 200, 140, form, 8, nullptr);
+  EXPECT_EQ(SendMessage(measured, LVM_GETROWHEIGHT, 0, 0), 36);
+  EXPECT_EQ(ListViewGetCountPerPage(measured), 4);
+  EXPECT_EQ(SendMessage(other, LVM_GETROWHEIGHT, 0, 0), 14);
+}
+
 TEST_F(WinTest, OwnerDataListServesThousandsOfVirtualRowsAndScrollsByPen) {
   HWND form = MakeWindowOfClass("RowText", RowTextProc, WS_VISIBLE, 0, 0, 240, 320);
   HWND list = CreateWindow(kListViewClass, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 200, 140,
