@@ -12,16 +12,16 @@
 #include "catalog/dbfile.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
+#include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string home;
   if (home.empty()) {
-    char tmpl[] = "/tmp/noct-fuzz-db-XXXXXX";
-    home = mkdtemp(tmpl);
+    // Every round writes the file through a synced rename.
+    home = FuzzScratchFolder("db");
     platform::SetProgramFolder(home);
     platform::MakeFolder(home + "/data");
     platform::SetBoxEcho(false);
-    std::atexit([] { std::filesystem::remove_all(home); });
   }
   platform::WriteFileAtomic(home + "/data/f.ppc", data, size);
   std::remove((home + "/usercatalogs/data/f.ppc").c_str());

@@ -11,17 +11,16 @@
 #include "catalog/selection.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
+#include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string home;
   if (home.empty()) {
-    char tmpl[] = "/tmp/noct-fuzz-lst-XXXXXX";
-    home = mkdtemp(tmpl);
+    home = FuzzScratchFolder("lst");
     platform::SetProgramFolder(home);
     platform::MakeFolder(home + "/userlists");
     platform::SetBoxEcho(false);
     AllocSelection();
-    std::atexit([] { std::filesystem::remove_all(home); });
   }
   // A fresh file each time: truncating one in place makes the file system flush it.
   const std::string path = home + "/userlists/f.lst";
