@@ -466,9 +466,8 @@ void DrawSkyChart() {
   chartScaleX = chartFlipX * chartScale;
   chartScaleY = chartFlipY * chartScale;
   chartUseFixed = prefs.chartFloatMath == 0;
-  if (prefs.chartType == chartSkyMap && prefs.chartRedrawMode != 1)
-    TurnSkyMapToCentre(&chartObject, &chartRotation, chartLst);
-
+  // The centre is the current entry; the map turns toward it (taking the entry
+  // after the turn would face the map toward the centre of the drawing before).
   const int count = ListRecordCount();
   if (currentSelection >= 0 && count > 0) {
     SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
@@ -476,6 +475,8 @@ void DrawSkyChart() {
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
   }
+  if (prefs.chartType == chartSkyMap && prefs.chartRedrawMode != 1)
+    TurnSkyMapToCentre(&chartObject, &chartRotation, chartLst);
   int32_t y0 = 0, x0 = 0;
   int ok;
   ProjectCentre(chartObject, &y0, &x0, &ok);

@@ -13,6 +13,7 @@
 #include "app/draw/draw.h"
 #include "app/helpers_draw.h"
 #include "chart/symbols.h"
+#include "astro/altaz.h"
 #include "chart_catalog_fixture.h"
 
 namespace {
@@ -103,21 +104,31 @@ TEST_F(CatalogDraw, KnownStarsAndObjectsLandOnTheirComputedPixelsInEveryChartTyp
   }
 }
 
-// Through the offscreen picture the chart form uses, a Sky Map drawing that
-// turns the map (the centre moved since the drawing before) must still show
-// its catalog stars where their marks are. (The clip that the first drawing
-// left on the window once cut the second drawing's copy to the screen away.)
+// Through the offscreen picture the chart form uses, a Sky Map drawing after
+// one around another centre must show its catalog stars where their marks
+// are. (The clip that the first drawing left on the window once cut the
+// second drawing's copy to the screen away.)
 TEST_F(CatalogDraw, OffscreenSkyMapShowsTheTurnedMap) {
   DrawWindow* offscreen = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
   chartOffscreen = offscreen;
-  chartObject = ObjectRecord{};  // the map first turns toward this old centre
-  DrawChart(chartSkyMap, 5, centre);
+  chartObject = ObjectRecord{};  // a first drawing around another centre and zoom
+  DrawChart(chartSkyMap, 3, -1);
+  std::memset(target->bits, 0, static_cast<size_t>(target->bytesPerRow) * target->height);  // a blank screen
   DrawChart(chartSkyMap, 5, centre);
   chartOffscreen = nullptr;
   const int m = StarMarkOf(FindFixtureStar("Regulus")->hip);
   ASSERT_GE(m, 0);
   EXPECT_NE(Pixel(GetStarMark(m).x, GetStarMark(m).y), Background());
   DeleteDrawWindow(offscreen);
+}
+
+// Turned to the centre (redraw mode 0), the Sky Map faces the entry being
+// centred in this very drawing, not the centre of the drawing before.
+TEST_F(CatalogDraw, SkyMapTurnsTowardTheEntryItCentres) {
+  prefs.chartRedrawMode = 0;
+  chartObject = ObjectRecord{};
+  DrawChart(chartSkyMap, 5, centre);
+  EXPECT_NEAR(chartRotation, AzimuthFromEQ(chartLst, 10.3, 16.0, currentLocation.latitude) - 180.0, 1e-3);
 }
 
 TEST_F(CatalogDraw, LimitsAndScreenEdgesDecideWhatIsRecorded) {
