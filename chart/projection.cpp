@@ -197,8 +197,10 @@ void EqToHorFixed(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z)
     *z = e2;
     return;
   }
+  // The third column of the first row is 0 in the matrix of date but not in
+  // the J2000 one, where it carries precession into the east-west component.
   const int32_t* m = chartViewMatrix.m;
-  *x = Q24Product(m[0], e0) + Q24Product(m[1], e1);
+  *x = Q24Product(m[0], e0) + Q24Product(m[1], e1) + Q24Product(m[2], e2);
   *y = Q24Product(m[3], e0) + Q24Product(m[4], e1) + Q24Product(m[5], e2);
   *z = Q24Product(m[6], e0) + Q24Product(m[7], e1) + Q24Product(m[8], e2);
 }
@@ -213,12 +215,16 @@ int ScreenToSkyFixed(int x, int y, FixAngle* ra, FixAngle* dec) {
     d = std::asin(ClampUnit(Z / 16777216.0));
     r = (std::atan2(-static_cast<double>(X), static_cast<double>(Y)) + kPi) * 16777216.0;
   } else {
-    int32_t cosPhi, sinPhi;
-    FixSinCos(static_cast<FixAngle>(currentLocation.latitude * 16777216.0 * kPi / 180.0), &cosPhi, &sinPhi);
-    d = std::asin(ClampUnit((Q24Product(Z, sinPhi) - Q24Product(Y, cosPhi)) / 16777216.0));
-    r = std::atan2(-static_cast<double>(X), static_cast<double>(Q24Product(Y, sinPhi) + Q24Product(Z, cosPhi))) *
-            16777216.0 -
-        chartLstOffset + kPi * 16777216.0;
+    // The horizontal fields draw J2000 places through the J2000 matrix: its
+    // transpose turns the field's direction (X, -Y, Z) back into a J2000
+    // place, the one the same tap or drag projects forward again.
+    const int32_t* m = chartJ2000HorMatrix;
+    const double vx = X, vy = -static_cast<double>(Y), vz = Z;
+    const double e0 = m[0] * vx + m[3] * vy + m[6] * vz;
+    const double e1 = m[1] * vx + m[4] * vy + m[7] * vz;
+    const double e2 = m[2] * vx + m[5] * vy + m[8] * vz;
+    d = std::asin(ClampUnit(e2 / (16777216.0 * 16777216.0)));
+    r = std::atan2(e0, e1) * 16777216.0;
   }
   if (ra) *ra = WrapTurn357(r);
   if (dec) *dec = static_cast<FixAngle>(d * 16777216.0);

@@ -198,40 +198,47 @@ TEST_F(FieldTap, DrawnObjectsTakeTheirCrossReference) {
 // field drew a place: tapping where an entry was drawn (the entry itself
 // passed over as below the horizon) gives back the entry's place of date.
 TEST_F(FieldTap, EmptySkyGivesTheSkyPoint) {
-  prefs.chartType = chartVisibleSky;
-  chartFieldLon = 200.0f;
-  chartFieldLat = 40.0f;
-  // Regulus (10h08m, +11.97 deg), high in the south at this hour.
-  Entry(0, 28, 30, 10.139f, 11.967f, 0, 0);
-  selectionPtr[0].magnitude = 14;
-  currentSelection = 0;
-  // The form draws the fields through its offscreen chart, so entries keep
-  // positions counted from the top left of chartRect.
-  chartOffscreen = CreateOffscreenWindow(chartWidth, chartHeight, 16, nullptr);
-  ASSERT_NE(chartOffscreen, nullptr);
-  DrawSkyChart();
-  DeleteDrawWindow(chartOffscreen);
-  chartOffscreen = nullptr;
-  ASSERT_EQ(selectionPtr[0].offChart, 0);
-  const int x = chartRect.x + selectionPtr[0].screenX, y = chartRect.y + selectionPtr[0].screenY;
-  selectionPtr[0].offChart = 1;
-  currentSelection = 0;
-  FieldChartTap(x, y);
-  EXPECT_EQ(chartObject.number, -1);
-  EXPECT_EQ(currentSelection, -1);
-  EXPECT_EQ(chartObject.kind, 0);
-  // The inverse of the field gives a place of date, while the entry was drawn
-  // from its J2000 place: the tap lands on Regulus moved by 24.2 years of
-  // precession (m = 46.1", n = 20.04" a year: d ra = (m + n sin ra tan dec),
-  // d dec = n cos ra). Nutation (under 20") and the rounding of the drawn
-  // place to whole pixels stay within one pixel of the field plus 0.01 deg.
-  const double years = (2460390.4375 - 2451545.0) / 365.25;
-  const double ra0 = 10.139 * 15.0 * kD2R, dec0 = 11.967 * kD2R;
-  const double raDate = 10.139 + (46.1 + 20.04 * std::sin(ra0) * std::tan(dec0)) * years / 3600.0 / 15.0;
-  const double decDate = 11.967 + 20.04 * std::cos(ra0) * years / 3600.0;
-  const double pixel = 57.29577951308232 / std::abs(fieldScaleX);
-  const double sep = RaDecSeparation(chartObject.ra, chartObject.dec, raDate, decDate);
-  EXPECT_LT(sep, pixel + 0.01) << chartObject.ra << " " << chartObject.dec << " pixel " << pixel;
+  // Regulus (10h08m, +11.97 deg), high in the south at this hour, and Kochab
+  // (14h51m, +74.16 deg), where precession also moves the east-west
+  // component; each in the middle of a field of a few degrees.
+  const struct {
+    float ra, dec;
+  } stars[] = {{10.139f, 11.967f}, {14.845f, 74.155f}};
+  for (const auto& star : stars) {
+    SCOPED_TRACE(star.dec);
+    prefs.chartType = chartVisibleSky;
+    chartFieldLon = 200.0f;
+    chartFieldLat = 40.0f;
+    selectionRecordCount = selectionListCount = 0;
+    Entry(0, 28, 30, star.ra, star.dec, 0, 0);
+    selectionPtr[0].magnitude = 14;
+    currentSelection = 0;
+    SetChartZoom(9);
+    chartTimeValid = chartListProjected = 0;
+    // The form draws the fields through its offscreen chart, so entries keep
+    // positions counted from the top left of chartRect.
+    chartOffscreen = CreateOffscreenWindow(chartWidth, chartHeight, 16, nullptr);
+    ASSERT_NE(chartOffscreen, nullptr);
+    DrawSkyChart();
+    DeleteDrawWindow(chartOffscreen);
+    chartOffscreen = nullptr;
+    ASSERT_EQ(selectionPtr[0].offChart, 0);
+    const int x = chartRect.x + selectionPtr[0].screenX, y = chartRect.y + selectionPtr[0].screenY;
+    selectionPtr[0].offChart = 1;
+    currentSelection = 0;
+    FieldChartTap(x, y);
+    EXPECT_EQ(chartObject.number, -1);
+    EXPECT_EQ(currentSelection, -1);
+    EXPECT_EQ(chartObject.kind, 0);
+    // The field draws J2000 places and its inverse gives them back: the tap
+    // lands on the star's J2000 place, within the rounding of the drawn place
+    // to whole pixels and the fixed-point products (0.01 deg). Its place of
+    // date, 24.2 years of precession away (over 0.3 deg), is many pixels off.
+    const double pixel = 57.29577951308232 / std::abs(fieldScaleX);
+    ASSERT_LT(pixel, 0.05);
+    EXPECT_LT(RaDecSeparation(chartObject.ra, chartObject.dec, star.ra, star.dec), pixel + 0.01)
+        << chartObject.ra << " " << chartObject.dec << " pixel " << pixel;
+  }
 }
 
 // In re-centring mode the field centre becomes the hit object's place in the
