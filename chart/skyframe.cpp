@@ -58,10 +58,14 @@ void BuildChartMatrices(int year, int month, int day, int hour, int minute, int 
   chartLstOffset = 52707178 - lstFix;
   if (chartLstOffset < 0) chartLstOffset += 105414357;
 
-  double p[9], n[9], pn[9], h[9], f[9];
+  // J2000 -> mean equator of date (P), then mean -> true: the transpose of
+  // the nutation matrix, which turns true into mean.
+  double p[9], n[9], nt[9], pn[9], h[9], f[9];
   PrecessionMatrix(jd, p);
   NutationMatrix(jd, n);
-  MatMul3(p, n, pn);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) nt[3 * r + c] = n[3 * c + r];
+  MatMul3(nt, p, pn);
   HorizonMatrix(year, month, day, hour, minute, second, h);
   MatMul3(h, pn, f);
   for (int i = 0; i < 9; ++i) {

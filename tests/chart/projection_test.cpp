@@ -140,6 +140,35 @@ TEST_F(ChartTest, ViewMatricesAgreeWithPrecessedAltitude) {
   EXPECT_NEAR(z, 0, 20);
 }
 
+// The J2000 matrix is the matrix of date after precession and nutation: a
+// catalogue place through it lands where its true place of date lands through
+// the matrix of date. Tolerance 2e-6: the Q24 rounding of the matrix elements
+// (6e-8 each); nutation applied the wrong way round would leave about 1e-4.
+TEST_F(ChartTest, J2000MatrixIsTheMatrixOfDateAfterPrecessionAndNutation) {
+  BuildChartMatrices(2024, 3, 20, 22, 30, 0);
+  const double jd = DateTimeToJD(2024, 3, 20, 22, 30, 0, 0);
+  auto apply = [](const int32_t* m, const double e[3], double out[3]) {
+    for (int r = 0; r < 3; ++r) out[r] = (m[3 * r] * e[0] + m[3 * r + 1] * e[1] + m[3 * r + 2] * e[2]) / kQ24;
+  };
+  auto unit = [](double raHours, double decDeg, double e[3]) {
+    const double a = raHours * M_PI / 12.0, d = decDeg * M_PI / 180.0;
+    e[0] = std::cos(d) * std::sin(a);
+    e[1] = std::cos(d) * std::cos(a);
+    e[2] = std::sin(d);
+  };
+  const double stars[][2] = {{18.6156, 38.7837}, {2.5302, 89.2641}, {6.7525, -16.7161}};
+  for (const auto& s : stars) {
+    double e2000[3], eDate[3], v1[3], v2[3];
+    unit(s[0], s[1], e2000);
+    double ra = s[0], dec = s[1];
+    PrecessNutateRADec(jd, &ra, &dec);
+    unit(ra, dec, eDate);
+    apply(chartJ2000HorMatrix, e2000, v1);
+    apply(chartEqHorMatrix, eDate, v2);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(v1[i], v2[i], 2e-6) << s[0] << " component " << i;
+  }
+}
+
 TEST_F(ChartTest, SiderealOffsetIsPiMinusLst) {
   // Find the offset from the clock of two moments and check its definition
   // and wrap into [0, 2 pi).
