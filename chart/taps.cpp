@@ -9,6 +9,8 @@
 #include "app/base/prefs.h"
 #include "app/base/alert.h"
 #include "app/draw/colors.h"
+#include "app/forms.h"
+#include "assist/objinfo.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
@@ -37,14 +39,12 @@ float fieldDragLon = 0.0f, fieldDragLat = 0.0f;
 const float zoomDragPixels[14] = {100, 100, 110, 110, 130, 140, 150, 155, 160, 160, 160, 160, 160, 170};
 
 void (*chartTapRedrawHook)() = nullptr;
-void (*chartOpenInfoHook)() = nullptr;
 
 namespace {
 
 constexpr int kCatBrightStarName = kCatBrightStars;
 constexpr int kCatCatalogStar = kCatHip;
 constexpr int kKindStar = 30;
-constexpr int kObjectInfoForm = 112;
 // Catalog stars are named by prefix and number below this many stars in the
 // open catalog, by their Tycho designation from it on.
 constexpr int kCatalogStarNameLimit = 140000;
@@ -565,19 +565,26 @@ void ChartShowInfo() {
     if (!selectionPtr || index < 0 || index >= selectionRecordCount) return;
     const SelectionRecord& e = selectionPtr[index];
     UnpackSelectionRecord(&chartObject, &e);
-    chartObject.number = e.number;
-    const int c = e.catalog;
-    if (c == kCatUser || c == 0 || c == kCatMeteor || c == kCatTycho || c == kCatHip)
-      SetObjectName(&chartObject, e.label);
-    else if (c > 0 && c < kCatalogCount)
-      SetObjectName(&chartObject, catalogTable[c].name);
-    SetSelectedObject(&chartObject, 10);
+    switch (e.category) {
+      // Entries of the information form's own pages open there at their entry.
+      case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
+        chartObject.number = e.index + 1;
+        SetInfoObject(&chartObject, e.category);
+        break;
+      default: {
+        chartObject.number = e.number;
+        const int c = e.catalog;
+        if (c == kCatUser || c == 0 || c == kCatMeteor || c == kCatTycho || c == kCatHip)
+          SetObjectName(&chartObject, e.label);
+        else if (c > 0 && c < kCatalogCount)
+          SetObjectName(&chartObject, catalogTable[c].name);
+        SetSelectedObject(&chartObject, 10);
+        break;
+      }
+    }
     selectionListCount = selectionRecordCount;
   }
-  if (chartOpenInfoHook)
-    chartOpenInfoHook();
-  else if (chartOpenFormHook)
-    chartOpenFormHook(kObjectInfoForm);
+  if (chartOpenFormHook) chartOpenFormHook(kObjectInfoFormId);
 }
 
 void DrawEntryBadges(DrawWindow* target, int x, int y, int row) {

@@ -67,5 +67,3 @@ void DrawEntryBadges(DrawWindow* target, int x, int y, int row);
 // Called after a tap or drag that needs a full chart redraw (the form sets
 // it; null draws the chart with DrawSkyChart).
 extern void (*chartTapRedrawHook)();
-// Opens the object information form (the form sets it; null records only).
-extern void (*chartOpenInfoHook)();

@@ -10,12 +10,16 @@
 #include "app/base/helpers.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/forms.h"
 #include "app/startup.h"
+#include "assist/objinfo.h"
+#include "catalog/object.h"
 #include "catalog/selection.h"
 #include "catalog/stars.h"
 #include "chart/catalogplot.h"
 #include "chart/colors.h"
 #include "chart/draworder.h"
+#include "chart/scopemark.h"
 #include "chart/taps.h"
 #include "chart_fixture.h"
 #include "platform/gfx/image.h"
@@ -245,6 +249,47 @@ TEST_F(ChartTaps, DistanceModeKeepsLastPosition) {
   EXPECT_DOUBLE_EQ(lastCentreRa, chartObject.ra);
   EXPECT_DOUBLE_EQ(lastCentreDec, chartObject.dec);
   EXPECT_EQ(redraws, 0);  // middle of the chart: no re-centring
+}
+
+// Info: an entry of one of the information form's pages opens there at its
+// entry; any other entry becomes the selected object under its label; the
+// form opens in both cases.
+int openedForm = 0;
+void RecordForm(int id) { openedForm = id; }
+
+TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
+  chartOpenFormHook = RecordForm;
+  auto entry = [](int i, int catalog, int category, int index, int number, const char* label) {
+    SelectionRecord& r = selectionPtr[i];
+    r = SelectionRecord{};
+    r.catalog = static_cast<int16_t>(catalog);
+    r.category = static_cast<int16_t>(category);
+    r.index = static_cast<int16_t>(index);
+    r.number = number;
+    r.ra = 0.712f;
+    r.dec = 41.27f;
+    std::snprintf(r.label, sizeof r.label, "%s", label);
+    selectionListIndexPtr[i] = i;
+    selectionRecordCount = selectionListCount = i + 1;
+  };
+  entry(0, 40, 2, 30, 31, "M31");              // Messier page, entry 31
+  entry(1, 63, 0, 0, 30001, "Manual Input");   // a typed position
+  currentSelection = 0;
+  openedForm = 0;
+  ChartShowInfo();
+  EXPECT_EQ(openedForm, kObjectInfoFormId);
+  EXPECT_EQ(objInfoPage, objInfoMessier);
+  EXPECT_EQ(objInfoNumber, 31);
+  EXPECT_EQ(currentObject.number, 31);
+  EXPECT_EQ(IsObjectSelected(), 0);
+  currentSelection = 1;
+  openedForm = 0;
+  ChartShowInfo();
+  EXPECT_EQ(openedForm, kObjectInfoFormId);
+  EXPECT_EQ(IsObjectSelected(), 1);
+  EXPECT_EQ(selectedObject.number, 30001);
+  EXPECT_STREQ(selectedObjectName, "Manual Input");
+  chartOpenFormHook = nullptr;
 }
 
 TEST(CatalogStarNames, PrefixOrTycho) {

@@ -1,0 +1,39 @@
+// The object information's current object and its page: other forms make an
+// object current with SetInfoObject and then open form 112, which shows it as
+// one entry of one page (a catalog or list of the catalog popup). The form's
+// id is kObjectInfoFormId (app/forms.h).
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/records.h"
+
+// Pages, rows of the form's catalog popup.
+enum ObjInfoPage : int32_t {
+  objInfoBrightStars = 0,
+  objInfoCaldwell = 1,
+  objInfoComets = 2,
+  objInfoConstellations = 3,
+  objInfoHerschel = 4,
+  objInfoMessier = 5,
+  objInfoMeteors = 6,
+  objInfoPlanets = 7,
+  objInfoSac = 8,
+  objInfoUserCatalog = 9,
+  objInfoFinder = 10,
+};
+
+extern ObjectRecord currentObject;  // the object the information form shows
+extern int32_t objInfoPage;         // the current page; Messier at start
+extern int32_t objInfoIndex;        // entry number last shown (1-based); 0 after a page change, -1 when none
+extern int32_t objInfoNumber;       // 1-based number of the entry being shown
+extern uint8_t objInfoValid;        // set while currentObject holds a resolved entry
+
+// Makes the object the current object and chooses the page from its
+// category (ObjectCategory): planets, Messier, Caldwell, Herschel, SAC,
+// comets, constellations, meteor showers and user objects their own pages;
+// a bright star (catalog 54) the bright-star page at its number less one; a
+// star of another catalog becomes the Finder's selected object (the page
+// stays). Any other category is taken as the page itself. The caller then
+// opens form 112.
+void SetInfoObject(const ObjectRecord* object, int category);
