@@ -57,6 +57,7 @@ namespace {
 
 ShellActivateInfo chartActivateInfo;
 DrawWindow* savedAreas[3] = {nullptr, nullptr, nullptr};
+constexpr int kPictureBoxSlot = 1;  // the screen under the picture box
 Rectangle savedAreaRects[3] = {};
 
 int SX(double v) { return static_cast<int>(v * screenScaleX); }
@@ -293,6 +294,14 @@ unsigned ChartPenUpTimerMs() {
   return chartScopeTracking ? 250u : 10000u;
 }
 
+// The picture box at the top left: the screen under it is kept, then the
+// current entry's type picture and, when its photograph is on hand, the
+// picture icon (a tap on the box shows the photograph).
+void DrawChartObjectPicture() {
+  SaveRestoreArea(kPictureBoxSlot, &chartPictureBox, 0);
+  DrawEntryBadges(GetDrawWindow(), chartPictureBox.x, chartPictureBox.y, currentSelection);
+}
+
 // ---- registration -----------------------------------------------------------------------
 void RegisterSkyChartForm() {
   if (FindDialogTemplate(kSkyChartDialogId) != &kChartTemplate) RegisterDialogTemplate(&kChartTemplate);
@@ -306,6 +315,7 @@ void RegisterSkyChartForm() {
   chartSetListSelectionHook = ShowListPosition;
   chartShowToolBarHook = ShowToolbarState;
   chartFlushPenEventsHook = FlushPenEvents;
+  chartDrawObjectPictureHook = DrawChartObjectPicture;
 }
 
 // ---- window procedure ---------------------------------------------------------------------
@@ -943,12 +953,7 @@ void ShowChartObjectPicture(int row) {
   if (row < 0 || row >= selectionListCount || selectionListPtr == nullptr || selectionListPtr[row] == nullptr) return;
   const SelectionRecord& r = *selectionListPtr[row];
   char name[64];
-  if (r.category == 1 || r.category == 2)
-    snprintf(name, sizeof name, "%s", r.label);
-  else
-    snprintf(name, sizeof name, "%s%d", r.catalog >= 0 && r.catalog < kCatalogCount ? catalogTable[r.catalog].prefix : "",
-             static_cast<int>(r.number));
-  const int catalog = r.category == 1 ? 45 : (r.category == 2 ? 40 : r.catalog);
+  const int catalog = EntryPictureName(r, name, sizeof name);
   if (!FetchSyncPicture(name, 0, catalog)) return;
   const std::string path = SyncPicturePath(name, 0, catalog);
   if (path.empty()) return;

@@ -10,6 +10,7 @@
 #include "app/base/alert.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
+#include "app/prefpages2.h"
 #include "assist/objinfo.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
@@ -24,6 +25,7 @@
 #include "chart/catalogplot.h"
 #include "chart/draworder.h"
 #include "chart/fields.h"
+#include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/scopemark.h"
 #include "chart/skyframe.h"
@@ -49,6 +51,7 @@ constexpr int kKindStar = 30;
 // open catalog, by their Tycho designation from it on.
 constexpr int kCatalogStarNameLimit = 140000;
 constexpr int kKindPlanet = 27;
+constexpr int kPictureIcon = 1941;  // a photograph of the object is on hand
 // Further identifiers a tap looks through: one on the chart, two on the sky fields.
 constexpr int kChartCrossRefs = 1;
 constexpr int kFieldCrossRefs = 2;
@@ -382,6 +385,9 @@ int ChartHandleTap(int x, int y) {
   if (record >= 0 && selectionPtr) selectionPtr[record].forceShown = 1;
   // Update in place: info bar, then the cursor with the screen under it kept.
   DrawChartInfoBar(chartLst, &chartObject);
+  DrawAzAltCompass(0, chartBottom + static_cast<int>(-10 * screenScaleX) - static_cast<int>(20 * screenScaleY),
+                   static_cast<FixAngle>(centreAzimuth * degToFix), static_cast<FixAngle>(centreAltitude * degToFix));
+  if (chartObject.kind != 30 && chartObject.kind != 0 && chartDrawObjectPictureHook) chartDrawObjectPictureHook();
   const int s = GetScreenScale();
   SaveCursorArea(GetDrawWindow(), chartCursorX - 8 * s, chartCursorY - 8 * s);
   DrawCursorMark(chartCursorX, chartCursorY);
@@ -587,12 +593,20 @@ void ChartShowInfo() {
   if (chartOpenFormHook) chartOpenFormHook(kObjectInfoFormId);
 }
 
+int EntryPictureName(const SelectionRecord& entry, char* name, int size) {
+  if (entry.category == 1 || entry.category == 2) {
+    std::snprintf(name, static_cast<size_t>(size), "%.*s", static_cast<int>(sizeof entry.label), entry.label);
+    return entry.category == 1 ? kCatPlanet : kCatMessier;
+  }
+  std::snprintf(name, static_cast<size_t>(size), "%s%d", CatalogPrefix(entry.catalog), static_cast<int>(entry.number));
+  return entry.catalog;
+}
+
 void DrawEntryBadges(DrawWindow* target, int x, int y, int row) {
   if (!selectionPtr || row < 0 || row >= selectionListCount) return;
   const int record = GetSelectionItem(row);
   if (record < 0 || record >= selectionRecordCount) return;
   const SelectionRecord& e = selectionPtr[record];
-  if (GetScreenScale() == 1) return;
   int picture = 0;
   if (e.category == 2 && e.index < 111) {
     picture = 3000 + e.index;
@@ -601,9 +615,13 @@ void DrawEntryBadges(DrawWindow* target, int x, int y, int row) {
     const unsigned example = ObjTypeToStr(text, static_cast<uint8_t>(e.typeCode));
     if (example != 0) picture = 2999 + static_cast<int>(example);
   }
-  if (picture <= 0) return;
   DrawWindow* previous = SetDrawWindow(target);
-  DrawResBitmap(picture, x, y);
+  if (picture > 0 && GetScreenScale() != 1) DrawResBitmap(picture, x, y);
+  // The photograph's icon in the box's lower right corner when there is one.
+  char name[48];
+  const int catalog = EntryPictureName(e, name, sizeof name);
+  if (FetchSyncPicture(name, 0, catalog))
+    DrawResBitmap(kPictureIcon, x + static_cast<int>(24 * screenScaleX), y + static_cast<int>(24 * screenScaleY));
   SetDrawWindow(previous);
 }
 

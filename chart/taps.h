@@ -62,6 +62,12 @@ void FormatCatalogStarName(char* out, int size, const char* prefix, long number,
 
 void ChartShowInfo();
 double RaDecSeparation(double ra1, double dec1, double ra2, double dec2);
+// The picture name of a list entry (its label for planets and Messier
+// objects, else its catalog's prefix and number) into name; returns the
+// catalog whose picture folder holds it.
+int EntryPictureName(const SelectionRecord& entry, char* name, int size);
+// The type picture of list row `row` at (x, y) and, when the object's
+// photograph is on hand, the picture icon in the lower right of the box.
 void DrawEntryBadges(DrawWindow* target, int x, int y, int row);
 
 // Called after a tap or drag that needs a full chart redraw (the form sets

@@ -1,10 +1,15 @@
 // Taps and drags on a drawn chart: the hit radii, the bright-star half
 // radius, the drag threshold, the Horizon View wrap, the Tycho names, the
 // Visible Sky drag floor and the angular distance.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
@@ -22,6 +27,7 @@
 #include "chart/scopemark.h"
 #include "chart/taps.h"
 #include "chart_fixture.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
@@ -290,6 +296,64 @@ TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
   EXPECT_EQ(selectedObject.number, 30001);
   EXPECT_STREQ(selectedObjectName, "Manual Input");
   chartOpenFormHook = nullptr;
+}
+
+// The picture box: the entry's type picture (M31: 3000 + its index) and, when
+// its photograph is in the picture folder, the picture icon in the lower
+// right; a tap on a deep-sky entry draws it, a tap on a star does not.
+int pictureBoxDraws = 0;
+void CountPictureBox() { ++pictureBoxDraws; }
+
+TEST_F(ChartTaps, PictureBoxShowsTheTypePictureAndThePhotographIcon) {
+  const std::string home = std::string(NOCT_BINARY_DIR) + "/tests/chart/tmp/badges_" + std::to_string(getpid());
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home + "/img/messier");
+  platform::SetProgramFolder(home);
+  SelectionRecord& r = selectionPtr[0];
+  r = SelectionRecord{};
+  r.catalog = 40;
+  r.category = 2;
+  r.index = 30;
+  r.number = 31;
+  std::snprintf(r.label, sizeof r.label, "M31");
+  selectionListIndexPtr[0] = 0;
+  selectionRecordCount = selectionListCount = 1;
+  auto paint = [&](bool photo, bool badges) {
+    DrawWindow* w = CreateDibWindow(120, 120, 16, nullptr);
+    DrawWindow* previous = SetDrawWindow(w);
+    if (badges) {
+      DrawEntryBadges(w, 0, 0, 0);
+    } else {
+      DrawResBitmap(3030, 0, 0);
+      if (photo) DrawResBitmap(1941, static_cast<int>(24 * screenScaleX), static_cast<int>(24 * screenScaleY));
+    }
+    SetDrawWindow(previous);
+    std::vector<uint16_t> px;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x) px.push_back(platform::GetSurfacePixel(w->bitmap, x, y));
+    DeleteDrawWindow(w);
+    return px;
+  };
+  EXPECT_EQ(paint(false, true), paint(false, false));
+  { std::ofstream(home + "/img/messier/m31.jpg") << "picture"; }
+  EXPECT_EQ(paint(true, true), paint(true, false));
+  EXPECT_NE(paint(true, true), paint(false, false));
+  // Taps: on the entry the box is drawn, on the empty sky (a sky point) not.
+  chartDrawObjectPictureHook = CountPictureBox;
+  r.kind = 1;
+  r.screenX = 60;
+  r.screenY = Mid();
+  r.offChart = 0;
+  pictureBoxDraws = 0;
+  chartTapStarted = 1;
+  ChartHandleTap(60, Mid());
+  EXPECT_EQ(pictureBoxDraws, 1);
+  chartTapStarted = 1;
+  ChartHandleTap(200, Mid() + 60);
+  EXPECT_EQ(pictureBoxDraws, 1);
+  chartDrawObjectPictureHook = nullptr;
+  platform::SetProgramFolder("");
+  std::filesystem::remove_all(home);
 }
 
 TEST(CatalogStarNames, PrefixOrTycho) {
