@@ -576,6 +576,7 @@ void ChartOnControl(int listId) {
       SetLookDirection(row);
       return;
     case chartScopeList:
+      chartScopeMenuRow = row;
       ChartScopeMenu(&chartObject, chartScopeTracking);
       return;
     case chartObjList:

@@ -23,6 +23,7 @@
 #include "chart/draworder.h"
 #include "chart/overlays.h"
 #include "chart/projection.h"
+#include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/stars.h"
 #include "chart/symbols.h"
@@ -431,6 +432,9 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
     fieldCursorBoxX = fieldCentreX - 8 * scale;
     fieldCursorBoxY = fieldCentreY - 8 * scale;
   }
+  // The screen under the cursor is kept, for the blinking cursor and the
+  // telescope's re-centring to put back.
+  SaveCursorArea(GetDrawWindow(), fieldCentreX - 8 * scale, fieldCentreY - 8 * scale);
   if (prefs.chartCursorStyle < 2) DrawCursorMark(fieldCentreX, fieldCentreY);
   if (offscreen != nullptr) {
     SetDrawWindow(previous);

@@ -275,6 +275,8 @@ void DrawCompassLabels(int zoomLevel, ColorRef gridColour, ColorRef letterColour
 }
 
 void DrawHorizonLetters(int dx, int dy) {
+  // Only the Sky Map has a round horizon for them.
+  if (prefs.chartType != chartSkyMap) return;
   int cx = 0, cy = 0;
   int32_t sx = 0, sy = 0;
   GetChartWindow(&cx, &cy, &sx, &sy);

@@ -152,7 +152,7 @@ int ChartScopeMenu(ObjectRecord* object, int tracking) {
     case 3: CenterChartOnScope(object); break;
     case 4:
       if (UsesEncoderBox(prefs.scopeDrive)) SetEncoderTarget(0.0, -100.0);
-      OpenForm(kScopeControlFormId);
+      OpenScopeControl(1);
       break;
     case 5: ToggleChartScopeTracking(); break;
     case 6: AddChartObjectToNStar(); break;

@@ -77,7 +77,8 @@ void DrawBrightStar(DrawWindow* offscreen, int zoom, const BrightStar& s, int x,
     SetForeColor(line);
     return;
   }
-  int mag = (s.magnitude * 16) >> 4;
+  // The record keeps sixteenths of a magnitude; the sprites take whole ones.
+  int mag = BrightMagnitude(s);
   if (scale == 1) mag += 1;
   DrawStar(offscreen, zoom, mag, s.colour, x, y);
 }
@@ -225,7 +226,8 @@ int DrawShiftedChart(DrawWindow* offscreen, int shiftX, int shiftY, int zoom, Co
 
   SetDrawFont(fontStd);
   if (prefs.chartTelrad) DrawFieldCircles(mx, my, ChartZoomFactor(zoom), prefs.chartBackground >= 2 ? text : red);
-  if (prefs.chartCursorStyle != 2) DrawCursorMark(mx - 8 * scale, my - 8 * scale);
+  // The mark's picture goes 8 units up and left of the point it marks.
+  if (prefs.chartCursorStyle != 2) DrawCursorMark(mx, my);
 
   // Sky position of the middle.
   int32_t cr = 0, sr = 0;

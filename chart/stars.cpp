@@ -18,14 +18,11 @@ int starSizeDay[14] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0, 0};
 int starSizeNight[14] = {7, 7, 7, 6, 6, 5, 4, 4, 3, 2, 1, 0, -1, -1};
 const int starSizeLarge[14] = {6, 6, 6, 5, 5, 4, 4, 3, 2, 1, 0, -1, -2, -2};
 
+int BrightMagnitude(const BrightStar& star) { return star.magnitude >> 4; }
+
 namespace {
 
-
-
 int ClampZoom(int zoomLevel) { return zoomLevel < 0 ? 0 : (zoomLevel > 13 ? 13 : zoomLevel); }
-
-// Magnitude of a bright star as DrawStar takes it.
-int BrightMagnitude(const BrightStar& star) { return star.magnitude >> 4; }
 
 bool LoadStarSprites() {
   if (starSpriteBitmap != nullptr) return true;

@@ -4,6 +4,8 @@
 
 #include "app/draw/draw.h"
 
+struct BrightStar;
+
 // Sprite strip: 7 colour rows by 13 size columns of 13 x 13 pixel cells.
 constexpr int kStarCell = 13;
 constexpr int kStarColumns = 13;
@@ -23,6 +25,8 @@ int StarSpriteRow(int colourClass);
 int StarSpriteVariant();
 
 void DrawStar(DrawWindow* target, int zoomLevel, int magnitude, int colourClass, int x, int y);
+// Whole magnitude of a bright star (its record keeps sixteenths), as DrawStar takes it.
+int BrightMagnitude(const BrightStar& star);
 void FreeStarSprites();
 void ShiftBrightStars(int dx, int dy, int dragging);
 void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top, int bottom);

@@ -155,6 +155,12 @@ int DrainScopeReply(int stopByte) {
   return n;
 }
 
+int OpenScopeControl(int connectFirst) {
+  if (connectFirst != 0 && !ConnectScope()) return 0;
+  SwitchToScopeForm();
+  return 1;
+}
+
 // ---- connection ---------------------------------------------------------------------
 
 int ConnectScope() {

@@ -53,6 +53,10 @@ int StopScope();
 int ReadScopeRawPosition(double* first, double* second);
 
 // The telescope's sky position (RA hours, Dec degrees) on the open connection.
+// Opens the scope control form (2400), connecting the drive first when
+// connectFirst is not 0; nothing opens when that connection fails. 1 when opened.
+int OpenScopeControl(int connectFirst);
+
 int GetScopePosition(double* raHours, double* decDeg);
 
 // Syncs the controller on a position; the result is the sync's own.

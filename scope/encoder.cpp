@@ -27,7 +27,6 @@ int encoderRefreshMs = 600, encoderRefreshIndex = 0;
 
 const int kEncoderRefreshPeriods[kEncoderRefreshRows] = {125, 250, 500, 1000, 2000, 3000, 4000, 5000, 6000};
 
-void (*encoderOpenScopeControl)(int connectFirst) = nullptr;
 
 namespace {
 
@@ -358,11 +357,7 @@ void SetEncoderTarget(double raHours, double decDeg) {
 
 int SetEncoderTargetRedraw(double raHours, double decDeg) {
   SetEncoderTarget(raHours, decDeg);
-  if (encoderOpenScopeControl) {
-    encoderOpenScopeControl(1);
-  } else if (scopeSwitchToForm) {
-    scopeSwitchToForm(kScopeControlFormId);
-  }
+  OpenScopeControl(1);
   return 1;
 }
 

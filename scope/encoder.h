@@ -23,11 +23,8 @@ constexpr double kEncoderNoTarget = -100.0;
 constexpr int kEncoderRefreshRows = 9;
 extern const int kEncoderRefreshPeriods[kEncoderRefreshRows];  // 125 .. 6000 ms
 
-// The scope control form installs its opener (connect first, then open the
-// form) so that a GoTo on an encoder box opens it; without it the drive
-// layer's form switcher (scopeSwitchToForm) is asked for the form, and for
-// preference page 1/7 when a resolution is 0.
-extern void (*encoderOpenScopeControl)(int connectFirst);
+// A GoTo on an encoder box opens the scope control form, connecting first
+// (OpenScopeControl); preference page 1/7 opens when a resolution is 0.
 
 // ---- operations ----------------------------------------------------------------
 int IsEncoderDrive();  // drives 1, 3, 4, 11, 12, 16, 22

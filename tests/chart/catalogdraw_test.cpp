@@ -12,6 +12,8 @@
 
 #include "app/draw/draw.h"
 #include "app/helpers_draw.h"
+#include "chart/colors.h"
+#include "chart/scroll.h"
 #include "chart/symbols.h"
 #include "astro/altaz.h"
 #include "chart_catalog_fixture.h"
@@ -129,6 +131,54 @@ TEST_F(CatalogDraw, SkyMapTurnsTowardTheEntryItCentres) {
   chartObject = ObjectRecord{};
   DrawChart(chartSkyMap, 5, centre);
   EXPECT_NEAR(chartRotation, AzimuthFromEQ(chartLst, 10.3, 16.0, currentLocation.latitude) - 180.0, 1e-3);
+}
+
+// The shifted redraw of a drag draws the bright stars with the sprites of the
+// full drawing (their records keep sixteenths of a magnitude) and the cursor
+// mark centred on the middle of the chart, as the full drawing does.
+TEST_F(CatalogDraw, ShiftedRedrawMatchesTheFullDrawing) {
+  prefs.chartMoreStars = 1;
+  prefs.chartConstLines = 0;
+  prefs.chartRedrawMode = 1;
+  DrawChart(chartSkyMap, 5, centre);
+  const BrightStar* regulus = nullptr;
+  for (const BrightStar& b : brightStarList)
+    if (b.hr == FindFixtureStar("Regulus")->hr && b.hidden == 0) regulus = &b;
+  ASSERT_NE(regulus, nullptr);
+  const uint16_t back = Background();
+  auto lit = [&](const DrawWindow* w, int cx, int cy, int half) {
+    int n = 0;
+    for (int y = cy - half; y <= cy + half; ++y)
+      for (int x = cx - half; x <= cx + half; ++x) n += platform::GetSurfacePixel(w->bitmap, x, y) != back;
+    return n;
+  };
+  const int full = lit(target, regulus->screenX, regulus->screenY, 4);
+  ASSERT_GT(full, 0);
+  DrawWindow* offscreen = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
+  DrawShiftedChart(offscreen, 0, 0, chartZoom, chartBackColor, chartLineColor, chartTextColor, chartRed, chartLeft,
+                   chartTop, chartRight, chartBottom);
+  // The form shows the offscreen picture at the chart's top left.
+  std::memset(target->bits, 0, static_cast<size_t>(target->bytesPerRow) * target->height);
+  const Rectangle area{0, 0, chartRight - chartLeft, chartBottom - chartTop};
+  CopyRectangle(offscreen, target, &area, chartLeft, chartTop, 0);
+  EXPECT_NEAR(lit(target, regulus->screenX, regulus->screenY, 4), full, 3);  // a stray label pixel at most
+  // The cursor mark: its picture centred on the middle of the chart area.
+  const int s = GetScreenScale();
+  const int mx = chartLeft + (chartRight - chartLeft) / 2;
+  const int my = chartTop + (chartBottom - static_cast<int>(24 * screenScaleY) - chartTop) / 2;
+  DrawWindow* mark = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
+  DrawWindow* previous = SetDrawWindow(mark);
+  DrawCursorMark(mx, my);
+  SetDrawWindow(previous);
+  for (int y = my - 8 * s; y < my + 8 * s; ++y)
+    for (int x = mx - 8 * s; x < mx + 8 * s; ++x) {
+      const uint16_t m = platform::GetSurfacePixel(mark->bitmap, x, y);
+      if (m != 0) {
+        EXPECT_EQ(platform::GetSurfacePixel(target->bitmap, x, y), m) << x << "," << y;
+      }
+    }
+  DeleteDrawWindow(mark);
+  DeleteDrawWindow(offscreen);
 }
 
 TEST_F(CatalogDraw, LimitsAndScreenEdgesDecideWhatIsRecorded) {

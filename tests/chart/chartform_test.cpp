@@ -28,6 +28,8 @@
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "scope/dispatch.h"
+#include "scope/serial.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -191,6 +193,24 @@ TEST_F(ChartFormRun, ViewListRowsAreEighteenUnitsHigh) {
   ASSERT_NE(objects, nullptr);
   EXPECT_EQ(SendMessage(view, LVM_GETROWHEIGHT, 0, 0), static_cast<int>(18 * screenScaleY));
   EXPECT_NE(SendMessage(objects, LVM_GETROWHEIGHT, 0, 0), static_cast<int>(18 * screenScaleY));
+}
+
+// The telescope menu carries out the row chosen: the 2-star alignment opens
+// its form, and "ScopeAssistant" connects (emulated here) and opens the scope
+// control form.
+TEST_F(ChartFormRun, ScopeMenuRowsOpenTheirForms) {
+  const int savedEmulation = emulationMode;
+  emulationMode = 1;
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  Choose(chartScopeTrigger, chartScopeList, 0);
+  EXPECT_EQ(GetActiveFormId(), 1300);
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  Choose(chartScopeTrigger, chartScopeList, 4);
+  EXPECT_EQ(GetActiveFormId(), kScopeControlFormId);
+  emulationMode = savedEmulation;
 }
 
 TEST_F(ChartFormRun, ClearListEmptiesTheChartListAndLoadCatalogOpensTheListManager) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <cstring>
 
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
@@ -16,6 +18,8 @@
 #include "catalog/selection.h"
 #include "chart/colors.h"
 #include "chart/draworder.h"
+#include "chart/overlays.h"
+#include "chart/scopemark.h"
 #include "chart_fixture.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
@@ -100,6 +104,50 @@ TEST_F(ChartDraw, EntriesBelowTheHorizonStayHidden) {
     EXPECT_EQ(selectionPtr[south].offChart, 1) << type;
     EXPECT_EQ(selectionPtr[high].offChart, 0) << type;
   }
+}
+
+// The compass letters go round the Sky Map's horizon only.
+TEST_F(ChartDraw, HorizonLettersOnlyOnTheSkyMap) {
+  SetChartZoom(0);  // the whole horizon on the screen
+  DrawSkyChart();
+  auto lettersDrawn = [&](int type) {
+    prefs.chartType = type;
+    std::memset(target->bits, 0, static_cast<size_t>(target->bytesPerRow) * target->height);
+    SetTextColorRef(chartRed);
+    DrawHorizonLetters(0, 0);
+    int lit = 0;
+    for (int y = 0; y < chartHeight; ++y)
+      for (int x = 0; x < chartWidth; ++x) lit += platform::GetSurfacePixel(target->bitmap, x, y) != 0;
+    return lit;
+  };
+  EXPECT_GT(lettersDrawn(chartSkyMap), 0);
+  EXPECT_EQ(lettersDrawn(chartHorizonView), 0);
+}
+
+// A sky field keeps the screen under its cursor: putting it back removes the
+// cursor mark and leaves the field as drawn without one.
+TEST_F(ChartDraw, SkyFieldKeepsTheScreenUnderItsCursor) {
+  prefs.chartType = chartVisibleSky;
+  const int s = GetScreenScale();
+  auto box = [&]() {
+    std::vector<uint16_t> px;
+    for (int y = chartCursorY - 8 * s; y < chartCursorY + 8 * s; ++y)
+      for (int x = chartCursorX - 8 * s; x < chartCursorX + 8 * s; ++x)
+        px.push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    return px;
+  };
+  prefs.chartCursorStyle = 2;  // no cursor mark
+  chartTimeValid = chartListProjected = 0;
+  DrawSkyChart();
+  const std::vector<uint16_t> plain = box();
+  prefs.chartCursorStyle = 0;
+  chartTimeValid = chartListProjected = 0;
+  DrawSkyChart();
+  ASSERT_NE(box(), plain);  // the mark is there
+  platform::ClearRecordedBoxes();
+  RestoreCursorArea(chartCursorX - 8 * s, chartCursorY - 8 * s, &chartRect, target);
+  EXPECT_EQ(box(), plain);
+  EXPECT_TRUE(platform::RecordedBoxes().empty());
 }
 
 TEST_F(ChartDraw, LabelsCloserThanThirtyPixelsAreLeftOut) {
