@@ -197,7 +197,7 @@ void ShowListPosition(int position) {
   if (position >= 0 && position < selectionListCount)
     SetPopupList(chartObjTrigger, chartObjList, position);
   else
-    SetPopupLabel(chartObjTrigger, "???");
+    SetPopupLabel(chartObjTrigger, position == kObjPopupEmpty ? "" : "???");
 }
 
 // The drawing asks for the toolbar at every pass; only a change is carried out.
@@ -224,8 +224,8 @@ void ManualInput(int equatorial) {
     float a = 0, b = 0;
     if (equatorial)
       ScreenToEq(chartCursorX, chartCursorY, &a, &b);
-    else
-      ScreenToHor(chartCursorX, chartCursorY, &a, &b);
+    else  // ScreenToHor takes density-independent points
+      ScreenToHor(chartCursorX / GetScreenScale(), chartCursorY / GetScreenScale(), &a, &b);
     if (equatorial)
       HMSToStr(text, sizeof text, a);
     else
@@ -595,7 +595,7 @@ void ChartOnControl(int listId) {
     }
     case chartZoomList: {
       if (row < 0) return;
-      if (chartScopeTracking) CentreChartOnRaDec(lastScopeRa, lastScopeDec);
+      if (chartScopeTracking) CentreChartOnRaDec(scopeRa, scopeDec);  // the last telescope reading
       chartShiftX = 0;
       chartShiftY = 0;
       chartZoom = SetChartZoom(row);
@@ -744,7 +744,7 @@ int ChartOnPen(int x, int y) {
   }
   if (!chartTapStarted) return 0;
   int result = 0;
-  if (chartScopeTracking) FreeScopeBoxBitmaps();
+  if (chartScopeTracking) PutBackScopeBox();
   if (PtInRectangle(x, y, &chartPictureBox)) {
     ChartOnButton(chartPictureArea);
     result = 1;
@@ -966,9 +966,9 @@ void ShowChartObjectPicture(int row) {
   DrawBitmapFileFitted(path.c_str(), x, SY(21), chartWidth - x - (prefs.chartHideToolBar ? 0 : 11), chartHeight - SY(21));
   WaitPenUpOrKey();
   if (chartOffscreen != nullptr) {
-    const int top = prefs.chartType <= chartHorizonView ? chartTop : 0;
+    // Back where it was taken from.
     const Rectangle all{0, 0, chartWidth, chartHeight};
-    CopyRectangle(chartOffscreen, GetDrawWindow(), &all, 0, top, 0);
+    CopyRectangle(chartOffscreen, GetDrawWindow(), &all, 0, 0, 0);
   } else {
     DrawSkyChart();
   }

@@ -46,6 +46,8 @@ int SelectionLabelCrowded(const SelectionRecord* records, int i);
 
 // Actions of the chart form around the drawing. Null hooks are skipped.
 extern void (*chartRebuildListPopupsHook)();            // the list popups after a re-projection
+// The position kObjPopupEmpty leaves the "Obj" trigger without a label.
+constexpr int kObjPopupEmpty = -2;
 extern void (*chartSetListSelectionHook)(int position);  // the object list popup shows position
 extern void (*chartDrawObjectPictureHook)();            // saves the picture area, draws the picture
 extern void (*chartShowToolBarHook)(int show);

@@ -6,6 +6,7 @@
 #include "app/base/alert.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
+#include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
@@ -51,8 +52,9 @@ void AddChartObjectToNStar() {
     return;
   }
   const SelectionRecord& entry = selectionPtr[index];
-  ObjectRecord object;
-  GetChartObject(&object);
+  // The chart object becomes the current object of the information form.
+  GetChartObject(&currentObject);
+  const ObjectRecord& object = currentObject;
   int year, month, day, h, m, s;
   GetLocalDateTime(&year, &month, &day, &h, &m, &s);
   double appRa = 0, appDec = 0, alt = 0, az = 0;

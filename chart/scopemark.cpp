@@ -121,6 +121,16 @@ void RestoreScopeArea(int x, int y, const Rectangle* clip, DrawWindow* window) {
   RestoreArea(scopeSaveWindow, scopeSaveRect, x, y, clip, window);
 }
 
+void PutBackScopeBox() {
+  DrawWindow* window = GetDrawWindow();
+  if (scopeSaveWindow && window) {
+    const int scale = GetScreenScale();
+    RestoreScopeArea(scopeMarkX - 8 * scale, scopeMarkY - 8 * scale, &chartRect, window);
+  }
+  if (scopeSaveWindow) DeleteDrawWindow(scopeSaveWindow);
+  scopeSaveWindow = nullptr;
+}
+
 void FreeScopeBoxBitmaps() {
   if (cursorSaveWindow) DeleteDrawWindow(cursorSaveWindow);
   if (scopeSaveWindow) DeleteDrawWindow(scopeSaveWindow);

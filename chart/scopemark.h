@@ -32,6 +32,8 @@ void RestoreCursorArea(int x, int y, const Rectangle* clip, DrawWindow* window);
 void SaveScopeArea(DrawWindow* window, int x, int y);
 void RestoreScopeArea(int x, int y, const Rectangle* clip, DrawWindow* window);
 void FreeScopeBoxBitmaps();
+// Puts the screen under the telescope marker back and drops its bitmap.
+void PutBackScopeBox();
 // Turns chart tracking of the telescope on or off (menu row 5).
 void ToggleChartScopeTracking();
 

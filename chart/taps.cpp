@@ -539,7 +539,7 @@ int ChartDrag(int x, int y) {
                                     chartOffscreen, level, chartFieldLon, chartFieldLat, 0);
     if (currentSelection < 0) {
       chartObject.number = -1;
-      ShowEntryInPopup(-1);
+      ShowEntryInPopup(kObjPopupEmpty);
     }
   }
   return 1;
@@ -562,9 +562,11 @@ int ChartEndDrag(int x, int y) {
 
 void ChartShowInfo() {
   if (currentSelection < 0) {
-    if (chartObject.number == -1) return;
-    AddObjectToSelection(&chartObject, -1);
-    SetSelectedObject(&chartObject, 6);
+    // A sky point (number -1) is not added; the form opens all the same.
+    if (chartObject.number != -1) {
+      AddObjectToSelection(&chartObject, -1);
+      SetSelectedObject(&chartObject, 6);
+    }
   } else {
     const int record = GetSelectionItem(currentSelection);
     const int index = record >= 0 ? record : currentSelection;

@@ -23,6 +23,7 @@
 #include "app/home.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
+#include "astro/altaz.h"
 #include "astro/angletext.h"
 #include "astro/constellation.h"
 #include "catalog/opendb.h"
@@ -179,16 +180,32 @@ TEST_F(ChartManualInput, RaDecButtonOffersTheCursorPositionAndAddsTheTypedPlace)
 
 TEST_F(ChartManualInput, AzAltButtonTurnsTheZenithIntoTheSiderealTimeAndLatitude) {
   const int records = selectionRecordCount;
-  std::string captions;
+  // The box opens on the cursor's azimuth and altitude: those of its sky
+  // place (ScreenToEq takes device points) at the chart's sidereal time.
+  Choose(static_cast<int>(chartMenuFirstType) + static_cast<int>(chartSkyMap));
+  ASSERT_EQ(prefs.chartType, chartSkyMap);
+  chartCursorX = chartWidth / 2 - 30;
+  chartCursorY = chartHeight / 2 + 20;
+  float cursorRa = 0, cursorDec = 0, lstNow = 0;
+  ScreenToEq(chartCursorX, chartCursorY, &cursorRa, &cursorDec);
+  GetChartLst(&lstNow);
+  const double expectAz = AzimuthFromEQ(lstNow, cursorRa, cursorDec, currentLocation.latitude);
+  const double expectAlt = AltitudeFromEQ(lstNow, cursorRa, cursorDec, currentLocation.latitude);
+  std::string captions, azText, altText;
   InsideModal probe([&] {
     HWND box = GetActiveForm();
     captions = Text(box, 2951) + "/" + Text(box, 2953);
+    azText = Text(box, 2952);
+    altText = Text(box, 2954);
     SetWindowText(GetDlgItem(box, 2952), "0");
     SetWindowText(GetDlgItem(box, 2954), "90");
     InjectTapOn(GetDlgItem(box, 2955));
   });
   Press(chartAzAltInputButton);
   EXPECT_EQ(captions, "Az/Alt");
+  // Texts to the arcsecond; the two inverse mappings agree to 0.05 deg.
+  EXPECT_NEAR(DMSStrToDeg(azText.c_str()), expectAz, 0.05) << azText;
+  EXPECT_NEAR(DMSStrToDeg(altText.c_str()), expectAlt, 0.05) << altText;
   ASSERT_EQ(selectionRecordCount, records + 1);
   const SelectionRecord& e = selectionPtr[records];
   EXPECT_STREQ(e.label, "Manual Input");

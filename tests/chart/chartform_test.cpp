@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <fstream>
 
 #include "app/base/prefs.h"
 #include "app/customctl.h"
@@ -211,6 +213,47 @@ TEST_F(ChartFormRun, ScopeMenuRowsOpenTheirForms) {
   Choose(chartScopeTrigger, chartScopeList, 4);
   EXPECT_EQ(GetActiveFormId(), kScopeControlFormId);
   emulationMode = savedEmulation;
+}
+
+// The picture box shows the entry's photograph until the next key, then puts
+// the chart back exactly where it was.
+TEST_F(ChartFormRun, PictureTapShowsItAndTheChartComesBack) {
+  fs::create_directories(root_ + "/home/img/messier");
+  { std::ofstream(root_ + "/home/img/messier/m31.jpg") << "not a decodable picture"; }
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  SelectionRecord& r = selectionPtr[0];
+  r = SelectionRecord{};
+  r.catalog = 40;
+  r.category = 2;
+  r.index = 30;
+  r.number = 31;
+  r.kind = 1;
+  r.ra = 0.712f;
+  r.dec = 41.27f;
+  std::snprintf(r.label, sizeof r.label, "M31");
+  selectionListIndexPtr[0] = 0;
+  selectionListPtr[0] = &r;
+  selectionRecordCount = selectionListCount = 1;
+  currentSelection = 0;
+  chartListProjected = 0;
+  DrawSkyChart();
+  RunUntilIdle();
+  const platform::Surface* screen = Framebuffer();
+  ASSERT_NE(screen, nullptr);
+  std::vector<uint16_t> before;
+  for (int y = 0; y < screen->height; ++y)
+    for (int x = 0; x < screen->width; ++x) before.push_back(platform::GetSurfacePixel(screen, x, y));
+  // A tap in the picture box at the top left; a pen-up ends the picture's wait.
+  const int bx = static_cast<int>(20 * screenScaleX), by = static_cast<int>(40 * screenScaleY);
+  InjectTap(bx, by);
+  InjectPenUp(bx, by);
+  RunUntilIdle();
+  std::vector<uint16_t> after;
+  for (int y = 0; y < screen->height; ++y)
+    for (int x = 0; x < screen->width; ++x) after.push_back(platform::GetSurfacePixel(screen, x, y));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(ChartFormRun, ClearListEmptiesTheChartListAndLoadCatalogOpensTheListManager) {

@@ -6,6 +6,7 @@
 
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
+#include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "catalog/selection.h"
 #include "chart/scopeactions.h"
@@ -161,6 +162,8 @@ TEST_F(ChartScopeActions, NStarExternalAddsAndRefits) {
   AddChartObjectToNStar();
   EXPECT_TRUE(platform::RecordedBoxes().empty());
   ASSERT_EQ(alignStarCount, 1);
+  EXPECT_EQ(currentObject.number, chartObject.number);  // the chart object became the current object
+  EXPECT_FLOAT_EQ(currentObject.ra, chartObject.ra);
   double ra = 0, dec = 0, alt = 0, az = 0;
   ApparentAltAz(14.261f, 19.18f, &ra, &dec, &alt, &az, 3, 2024, 3, 20, 22, 30, 15);
   const AlignStar& s = set[0];

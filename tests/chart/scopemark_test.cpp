@@ -3,6 +3,7 @@
 // and their messages, and the menu rows.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
@@ -58,6 +59,30 @@ TEST_F(ChartScope, SameReadingTwiceDrawsOnceThenMiddleMovesOnlyMarker) {
   ASSERT_NE(scopeSaveWindow, nullptr);
   EXPECT_EQ(scopeSaveRect.width, 28 * GetScreenScale());
   EXPECT_EQ(scopeSaveRect.height, 28 * GetScreenScale());
+}
+
+// A tap while following puts the screen under the marker back (the marker
+// goes) and drops only the marker's bitmap.
+TEST_F(ChartScope, PuttingTheScopeBoxBackRemovesTheMarker) {
+  chartScopeTracking = 1;
+  float ra = 0, dec = 0;
+  const int cx = chartRect.x + chartRect.width / 2 + 30, cy = chartRect.y + chartRect.height / 2;
+  std::vector<uint16_t> before;
+  auto box = [&]() {
+    std::vector<uint16_t> px;
+    for (int y = cy - 10; y <= cy + 10; ++y)
+      for (int x = cx - 10; x <= cx + 10; ++x) px.push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    return px;
+  };
+  before = box();
+  SkyAt(cx, cy, &ra, &dec);
+  ASSERT_EQ(ChartShowScopePosition(0, ra, dec), 1);
+  ASSERT_NE(box(), before);  // the marker is drawn
+  DrawWindow* cursorSave = cursorSaveWindow;
+  PutBackScopeBox();
+  EXPECT_EQ(box(), before);
+  EXPECT_EQ(scopeSaveWindow, nullptr);
+  EXPECT_EQ(cursorSaveWindow, cursorSave);
 }
 
 TEST_F(ChartScope, MarkerNearEdgeRecentres) {

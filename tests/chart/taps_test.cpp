@@ -295,6 +295,14 @@ TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
   EXPECT_EQ(IsObjectSelected(), 1);
   EXPECT_EQ(selectedObject.number, 30001);
   EXPECT_STREQ(selectedObjectName, "Manual Input");
+  // A sky point is not added, but the form opens all the same.
+  currentSelection = -1;
+  chartObject.number = -1;
+  const int records = selectionRecordCount;
+  openedForm = 0;
+  ChartShowInfo();
+  EXPECT_EQ(openedForm, kObjectInfoFormId);
+  EXPECT_EQ(selectionRecordCount, records);
   chartOpenFormHook = nullptr;
 }
 
