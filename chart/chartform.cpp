@@ -945,6 +945,10 @@ void DrawChartListItem(int row, const Rectangle* bounds) {
     DrawStar(GetDrawWindow(), chartZoom < 0 ? 0 : chartZoom, r.magnitude / 10, r.typeCode, bounds->x + SX(7), cy);
   else
     DrawObjectSymbol(r.kind, r.kind == 27 ? r.number : r.typeCode, bounds->x + SX(8), cy);
+  if (r.catalog == kCatHr) {  // a bright star by its designation
+    DrawStarName(r.number, bounds->x + SX(20), bounds->y, 0);
+    return;
+  }
   char label[sizeof r.label + 1];
   snprintf(label, sizeof label, "%s", r.label);
   DrawChars(label, static_cast<int>(strlen(label)), bounds->x + SX(20), bounds->y);

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/draw/draw.h"
 #include "app/helpers_draw.h"
+#include "chart/chartform.h"
 #include "chart/colors.h"
 #include "chart/scroll.h"
+#include "chart/stars.h"
 #include "chart/symbols.h"
 #include "astro/altaz.h"
 #include "chart_catalog_fixture.h"
@@ -179,6 +182,37 @@ TEST_F(CatalogDraw, ShiftedRedrawMatchesTheFullDrawing) {
     }
   DeleteDrawWindow(mark);
   DeleteDrawWindow(offscreen);
+}
+
+// A bright star of the "Obj" list (catalog 28) is named by its designation
+// from the default stars, not by the entry's label.
+TEST_F(CatalogDraw, ObjListNamesBrightStarsByTheirDesignation) {
+  const int hr = FindFixtureStar("Regulus")->hr;
+  SelectionRecord& r = selectionPtr[0];
+  r = SelectionRecord{};
+  r.catalog = 28;
+  r.number = hr;
+  r.kind = 30;
+  r.magnitude = 14;
+  std::snprintf(r.label, sizeof r.label, "Label");
+  selectionListPtr[0] = &r;
+  selectionListIndexPtr[0] = 0;
+  selectionRecordCount = selectionListCount = 1;
+  const Rectangle row{0, 100, 200, 15};
+  auto paint = [&](bool item) {
+    std::memset(target->bits, 0, static_cast<size_t>(target->bytesPerRow) * target->height);
+    if (item) {
+      DrawChartListItem(0, &row);
+    } else {
+      DrawStarName(hr, static_cast<int>(20 * screenScaleX), 100, 0);
+    }
+    std::vector<uint16_t> px;
+    for (int y = 100; y < 115; ++y)
+      for (int x = static_cast<int>(20 * screenScaleX); x < 200; ++x)
+        px.push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    return px;
+  };
+  EXPECT_EQ(paint(true), paint(false));
 }
 
 TEST_F(CatalogDraw, LimitsAndScreenEdgesDecideWhatIsRecorded) {
