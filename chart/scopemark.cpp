@@ -8,7 +8,9 @@
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
+#include "assist/objinfo.h"
 #include "astro/altaz.h"
+#include "astro/fixtrig.h"
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "chart/draworder.h"
@@ -222,12 +224,17 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
       prefs.chartRedrawMode = mode;
       return 1;
     }
+    // The telescope's place is the object the info bar reports.
+    currentObject.ra = static_cast<float>(r);
+    currentObject.dec = static_cast<float>(d);
+    currentObject.kind = 0;
     currentSelection = -1;
     if (scopeSaveWindow) RestoreScopeArea(scopeMarkX - 8 * scale, scopeMarkY - 8 * scale, &chartRect, window);
     scopeMarkX = x;
     scopeMarkY = y;
     SaveScopeArea(window, x - 8 * scale, y - 8 * scale);
     DrawScopeMark(kScopeMarkColour, x, y);
+    DrawChartInfoBar(chartLst, &currentObject);
   } else {
     int x = 0, y = 0;
     const bool visible =
@@ -240,7 +247,21 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
       scopeMarkX = x;
       scopeMarkY = y;
       SaveScopeArea(window, x - 8 * scale, y - 8 * scale);
-      DrawScopeMark(kScopeMarkColour, x, y);
+      if (!prefs.chartHideInfoBar) DrawScopeMark(kScopeMarkColour, x, y);
+      // The field's info bar tells the telescope's place: right ascension and
+      // declination on an equatorial mount, else its place in the view frame.
+      const FixAngle raFix = static_cast<FixAngle>(r * hourToFix), decFix = static_cast<FixAngle>(d * degToFix);
+      FixAngle lon = 0, lat = 0;
+      if (prefs.mountType == 0) {
+        lon = raFix / 15;
+        lat = decFix;
+      } else {
+        int32_t vx = 0, vy = 0, vz = 0;
+        EqToHorFixed(raFix, decFix, &vx, &vy, &vz);
+        lon = 105414357 - FixAtan2(vx, vy);
+        lat = FixAsinSlow(vz);
+      }
+      DrawFieldInfoBar(&chartRect, nullptr, lon, lat, fieldLonFix, fieldLatFix);
     } else {
       CentreChartOnRaDec(r, d);
       chartObject.ra = static_cast<float>(r);

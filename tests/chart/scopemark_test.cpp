@@ -10,6 +10,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/startup.h"
+#include "assist/objinfo.h"
 #include "catalog/selection.h"
 #include "chart/catalogplot.h"
 #include "chart/colors.h"
@@ -54,6 +55,10 @@ TEST_F(ChartScope, SameReadingTwiceDrawsOnceThenMiddleMovesOnlyMarker) {
   EXPECT_EQ(ChartShowScopePosition(0, ra, dec), 1);
   EXPECT_NEAR(scopeMarkX, cx, 2);
   EXPECT_NEAR(scopeMarkY, cy, 2);
+  // The info bar reports the telescope's place.
+  EXPECT_FLOAT_EQ(currentObject.ra, ra);
+  EXPECT_FLOAT_EQ(currentObject.dec, dec);
+  EXPECT_EQ(currentObject.kind, 0);
   EXPECT_EQ(ChartShowScopePosition(0, ra, dec), 0);
   EXPECT_EQ(scopeRedraws, 0);
   ASSERT_NE(scopeSaveWindow, nullptr);
