@@ -24,6 +24,7 @@
 #include "catalog/tables.h"
 #include "chart/catalogplot.h"
 #include "chart/draworder.h"
+#include "chart/chartform.h"
 #include "chart/fields.h"
 #include "chart/helpers.h"
 #include "chart/projection.h"
@@ -273,13 +274,33 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
     selectionRecordCount = 0;
     selectionListCount = 0;
   }
+  const bool known = selectionPtr && FindSelectionRecord(selectionPtr, object) >= 0;
   const int position = AppendObjectToSelection(object, category);
-  // The entry is projected at once so that its below-horizon flag and device
-  // point are right before the next full drawing.
   const int record = GetSelectionItem(position);
-  if (record >= 0 && record < selectionRecordCount && selectionPtr) ProjectObjectList(&selectionPtr[record], 1);
+  if (record < 0 || record >= selectionRecordCount || !selectionPtr) {
+    if (chartRebuildListPopupsHook) chartRebuildListPopupsHook();
+    return position;
+  }
+  // The entry is projected at once so that its below-horizon flag and plane
+  // position are right before the next full drawing.
+  SelectionRecord& rec = selectionPtr[record];
+  if (prefs.chartType <= chartHorizonView) {
+    int ok;
+    if (prefs.chartFloatMath == 0)
+      ok = ProjectFixed(static_cast<FixAngle>(chartLst * hourToFix), static_cast<FixAngle>(rec.ra * hourToFix),
+                        static_cast<FixAngle>(rec.dec * degToFix), &rec.viewX, &rec.viewY);
+    else
+      ok = EqToScreen(chartLst, rec.ra, rec.dec, &rec.viewX, &rec.viewY);
+    rec.offChart = ok ? 0 : 1;
+    rec.viewZ = rec.offChart;
+  } else {
+    ProjectObjectList(&rec, 1);
+  }
+  // A new entry: the chart's list is rebuilt by its own filter (category and
+  // visibility) with the entry kept whatever its category, and it is current.
+  if (!known) RebuildChartList(record);
   if (chartRebuildListPopupsHook) chartRebuildListPopupsHook();
-  return position;
+  return currentSelection;
 }
 
 int ChartHitTest(int x, int y, int r) {

@@ -15,6 +15,7 @@
 #include "app/draw/draw.h"
 #include "app/startup.h"
 #include "astro/altaz.h"
+#include "catalog/object.h"
 #include "catalog/selection.h"
 #include "chart/colors.h"
 #include "chart/draworder.h"
@@ -148,6 +149,28 @@ TEST_F(ChartDraw, SkyFieldKeepsTheScreenUnderItsCursor) {
   RestoreCursorArea(chartCursorX - 8 * s, chartCursorY - 8 * s, &chartRect, target);
   EXPECT_EQ(box(), plain);
   EXPECT_TRUE(platform::RecordedBoxes().empty());
+}
+
+// An object added from the chart joins the chart's own list: entries below
+// the horizon stay out of it, and the new entry is the current one.
+TEST_F(ChartDraw, AddedObjectJoinsTheChartsFilteredList) {
+  AddEntry("Near the zenith", 9.6f, 48.0f, 0);
+  AddEntry("Never up", 12.0f, -80.0f, 0);
+  currentSelection = 0;
+  DrawSkyChart();
+  ObjectRecord added{};
+  added.catalog = 63;
+  added.number = 777;
+  added.kind = 19;
+  added.ra = chartLst;
+  added.dec = 50.0f;
+  SetObjectName(&added, "Typed");
+  const int position = AddObjectToSelection(&added, -1);
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(selectionRecordCount, 3);
+  EXPECT_EQ(selectionListCount, 2);  // the one below the horizon is not listed
+  EXPECT_EQ(currentSelection, position);
+  EXPECT_EQ(selectionListPtr[position]->number, 777);
 }
 
 TEST_F(ChartDraw, LabelsCloserThanThirtyPixelsAreLeftOut) {

@@ -74,6 +74,10 @@ TEST_F(ChartTaps, BrightStarHalfRadius) {
   s.screenX = x + half - 1;
   s.screenY = y;
   s.hr = 424;
+  // Above the horizon (at the zenith), as a star drawn on the chart is: the
+  // new entry joins the chart's list.
+  s.ra = static_cast<FixAngle>(chartLst * hourToFix);
+  s.dec = static_cast<FixAngle>(50.0 * degToFix);
   ChartHitTest(x, y, ChartHitRadius(9));
   EXPECT_EQ(chartObject.kind, 30);
   EXPECT_EQ(chartObject.number, 424);
