@@ -759,9 +759,26 @@ int ChartOnPen(int x, int y) {
 
 int ChartShiftedRedraw() {
   const bool white = prefs.chartBackground >= 2 && prefs.nightMode == 0;
-  return DrawShiftedChart(chartOffscreen, chartShiftX, chartShiftY, chartZoom, chartBackColor, chartLineColor,
-                          white ? chartBlack : chartTextColor, chartRed, chartLeft, chartTop, chartRight,
-                          chartBottom);
+  const int entry = DrawShiftedChart(chartOffscreen, chartShiftX, chartShiftY, chartZoom, chartBackColor,
+                                     chartLineColor, white ? chartBlack : chartTextColor, chartRed, chartLeft, chartTop,
+                                     chartRight, chartBottom);
+  // The entry nearest the middle gets its label at its moved place, at the end
+  // of a short leader line.
+  const int record = entry >= 0 ? GetSelectionItem(entry) : -1;
+  if (record >= 0 && record < selectionRecordCount && selectionPtr != nullptr) {
+    const SelectionRecord& r = selectionPtr[record];
+    const int s = GetScreenScale();
+    const int x = r.screenX + chartShiftX, y = r.screenY + chartShiftY;
+    const ColorRef previous = SetForeColor(white ? chartBlack : chartTextColor);
+    DrawLine(x, y, x + 20 * s, y - 20 * s);
+    SetForeColor(previous);
+    const int previousFont = s > 1 ? SetDrawFont(4) : -1;
+    char label[sizeof r.label + 1];
+    snprintf(label, sizeof label, "%s", r.label);
+    DrawChars(label, static_cast<int>(strlen(label)), x + 20 * s + 2, y - 20 * s - static_cast<int>(6 * screenScaleY));
+    if (previousFont >= 0) SetDrawFont(previousFont);
+  }
+  return entry;
 }
 
 void ChartOnKey(int key) {

@@ -17,6 +17,7 @@
 #include "astro/altaz.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
+#include "chart/chartform.h"
 #include "chart/colors.h"
 #include "chart/draworder.h"
 #include "chart/overlays.h"
@@ -171,6 +172,27 @@ TEST_F(ChartDraw, AddedObjectJoinsTheChartsFilteredList) {
   EXPECT_EQ(selectionListCount, 2);  // the one below the horizon is not listed
   EXPECT_EQ(currentSelection, position);
   EXPECT_EQ(selectionListPtr[position]->number, 777);
+}
+
+// While dragging, the entry that reaches the middle shows its label at the
+// end of a leader line.
+TEST_F(ChartDraw, DragShowsTheLabelOfTheEntryInTheMiddle) {
+  const int e = AddEntry("Middle", 9.6f, 48.0f, 0);
+  currentSelection = e;
+  DrawSkyChart();
+  chartOffscreen = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
+  const int mx = chartLeft + (chartRight - chartLeft) / 2;
+  const int my = chartTop + (chartBottom - static_cast<int>(24 * screenScaleY) - chartTop) / 2;
+  selectionPtr[e].screenX = mx;
+  selectionPtr[e].screenY = my;
+  selectionPtr[e].offChart = 0;
+  chartShiftX = chartShiftY = 0;
+  ASSERT_EQ(ChartShiftedRedraw(), 0);
+  const int s = GetScreenScale();
+  const uint16_t lineColour = platform::ColorRefToPixel(chartTextColor);
+  EXPECT_EQ(platform::GetSurfacePixel(target->bitmap, mx + 10 * s, my - 10 * s), lineColour);
+  DeleteDrawWindow(chartOffscreen);
+  chartOffscreen = nullptr;
 }
 
 TEST_F(ChartDraw, LabelsCloserThanThirtyPixelsAreLeftOut) {
