@@ -188,16 +188,9 @@ TEST_F(CatalogDraw, ShiftedRedrawMatchesTheFullDrawing) {
 // from the default stars, not by the entry's label.
 TEST_F(CatalogDraw, ObjListNamesBrightStarsByTheirDesignation) {
   const int hr = FindFixtureStar("Regulus")->hr;
-  SelectionRecord& r = selectionPtr[0];
-  r = SelectionRecord{};
-  r.catalog = 28;
-  r.number = hr;
+  SelectionRecord& r = charttest::ListEntry(0, 28, 11, 0, hr, "Label");
   r.kind = 30;
   r.magnitude = 14;
-  std::snprintf(r.label, sizeof r.label, "Label");
-  selectionListPtr[0] = &r;
-  selectionListIndexPtr[0] = 0;
-  selectionRecordCount = selectionListCount = 1;
   const Rectangle row{0, 100, 200, 15};
   auto paint = [&](bool item) {
     std::memset(target->bits, 0, static_cast<size_t>(target->bytesPerRow) * target->height);

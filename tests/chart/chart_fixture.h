@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -45,6 +46,24 @@ inline void ResetChartState() {
   chartClockTick = 0;
   chartLst = 0.0f;
   SetChartRotationFix(0);
+}
+
+// Puts an entry at record and list position i of the selection (the records
+// before it already there), at M31's place unless moved afterwards.
+inline SelectionRecord& ListEntry(int i, int catalog, int category, int index, int number, const char* label) {
+  SelectionRecord& r = selectionPtr[i];
+  r = SelectionRecord{};
+  r.catalog = static_cast<int16_t>(catalog);
+  r.category = static_cast<int16_t>(category);
+  r.index = static_cast<int16_t>(index);
+  r.number = number;
+  r.ra = 0.712f;
+  r.dec = 41.27f;
+  std::snprintf(r.label, sizeof r.label, "%s", label);
+  selectionListIndexPtr[i] = i;
+  if (selectionListPtr) selectionListPtr[i] = &r;
+  selectionRecordCount = selectionListCount = i + 1;
+  return r;
 }
 
 class ChartTest : public ::testing::Test {

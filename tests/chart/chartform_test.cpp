@@ -24,6 +24,7 @@
 #include "chart/scopemark.h"
 #include "chart/taps.h"
 #include "chart/view.h"
+#include "chart_fixture.h"
 #include "chart_program_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -223,19 +224,7 @@ TEST_F(ChartFormRun, PictureTapShowsItAndTheChartComesBack) {
   SwitchToForm(kSkyChartFormId);
   RunUntilIdle();
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  SelectionRecord& r = selectionPtr[0];
-  r = SelectionRecord{};
-  r.catalog = 40;
-  r.category = 2;
-  r.index = 30;
-  r.number = 31;
-  r.kind = 1;
-  r.ra = 0.712f;
-  r.dec = 41.27f;
-  std::snprintf(r.label, sizeof r.label, "M31");
-  selectionListIndexPtr[0] = 0;
-  selectionListPtr[0] = &r;
-  selectionRecordCount = selectionListCount = 1;
+  charttest::ListEntry(0, 40, 2, 30, 31, "M31").kind = 1;
   currentSelection = 0;
   chartListProjected = 0;
   DrawSkyChart();

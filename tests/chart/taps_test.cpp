@@ -269,21 +269,8 @@ void RecordForm(int id) { openedForm = id; }
 
 TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
   chartOpenFormHook = RecordForm;
-  auto entry = [](int i, int catalog, int category, int index, int number, const char* label) {
-    SelectionRecord& r = selectionPtr[i];
-    r = SelectionRecord{};
-    r.catalog = static_cast<int16_t>(catalog);
-    r.category = static_cast<int16_t>(category);
-    r.index = static_cast<int16_t>(index);
-    r.number = number;
-    r.ra = 0.712f;
-    r.dec = 41.27f;
-    std::snprintf(r.label, sizeof r.label, "%s", label);
-    selectionListIndexPtr[i] = i;
-    selectionRecordCount = selectionListCount = i + 1;
-  };
-  entry(0, 40, 2, 30, 31, "M31");              // Messier page, entry 31
-  entry(1, 63, 0, 0, 30001, "Manual Input");   // a typed position
+  charttest::ListEntry(0, 40, 2, 30, 31, "M31");             // Messier page, entry 31
+  charttest::ListEntry(1, 63, 0, 0, 30001, "Manual Input");  // a typed position
   currentSelection = 0;
   openedForm = 0;
   ChartShowInfo();
@@ -321,15 +308,7 @@ TEST_F(ChartTaps, PictureBoxShowsTheTypePictureAndThePhotographIcon) {
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home + "/img/messier");
   platform::SetProgramFolder(home);
-  SelectionRecord& r = selectionPtr[0];
-  r = SelectionRecord{};
-  r.catalog = 40;
-  r.category = 2;
-  r.index = 30;
-  r.number = 31;
-  std::snprintf(r.label, sizeof r.label, "M31");
-  selectionListIndexPtr[0] = 0;
-  selectionRecordCount = selectionListCount = 1;
+  SelectionRecord& r = charttest::ListEntry(0, 40, 2, 30, 31, "M31");
   auto paint = [&](bool photo, bool badges) {
     DrawWindow* w = CreateDibWindow(120, 120, 16, nullptr);
     DrawWindow* previous = SetDrawWindow(w);
