@@ -225,10 +225,10 @@ TEST_F(ChartFormRun, PictureTapShowsItAndTheChartComesBack) {
   RunUntilIdle();
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
   charttest::ListEntry(0, 40, 2, 30, 31, "M31").kind = 1;
-  currentSelection = 0;
   chartListProjected = 0;
-  DrawSkyChart();
-  RunUntilIdle();
+  RefillChartList();
+  Choose(chartObjTrigger, chartObjList, 0);  // the form centres the chart on it
+  ASSERT_EQ(currentSelection, 0);
   const platform::Surface* screen = Framebuffer();
   ASSERT_NE(screen, nullptr);
   std::vector<uint16_t> before;
