@@ -25,11 +25,13 @@
 #include "chart/catalogplot.h"
 #include "chart/draworder.h"
 #include "chart/chartform.h"
+#include "chart/colors.h"
 #include "chart/fields.h"
 #include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/scopemark.h"
 #include "chart/skyframe.h"
+#include "chart/stars.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "scope/dispatch.h"
@@ -648,6 +650,56 @@ void DrawEntryBadges(DrawWindow* target, int x, int y, int row) {
   SetDrawWindow(previous);
 }
 
+namespace {
+
+// Where FindObjectAt put its marker last (none at first).
+int findMarkX = 0, findMarkY = 0;
+bool findMarkShown = false;
+
+// Shows a FindObjectAt hit at (x, y): the screen under the previous marker
+// put back and the new one kept, a leader line with the label (a bright
+// star's designation, else the chart object's name) at its end, the cursor
+// mark, and the field's info bar with the object's place.
+void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
+  DrawWindow* window = GetDrawWindow();
+  if (window == nullptr) return;
+  const int scale = GetScreenScale();
+  Rectangle clip = rect ? *rect : Rectangle{0, 0, chartWidth, chartHeight};
+  if (findMarkShown && cursorSaveWindow) RestoreCursorArea(findMarkX - 8 * scale, findMarkY - 8 * scale, &clip, window);
+  SaveCursorArea(window, x - 8 * scale, y - 8 * scale);
+  findMarkX = x;
+  findMarkY = y;
+  findMarkShown = true;
+  const int ex = x + static_cast<int>(10 * screenScaleX), ey = y - static_cast<int>(10 * screenScaleY);
+  const platform::ColorRef previousColour = SetForeColor(chartTextColor != 0 ? chartTextColor : 1);
+  DrawLine(x, y, ex, ey);
+  SetForeColor(previousColour);
+  const int previousFont = SetDrawFont(4);
+  if (brightStarHr > 0) {
+    DrawStarName(brightStarHr, ex + 1, ey - static_cast<int>(6 * screenScaleY), 1);
+  } else {
+    char label[sizeof chartObject.name + 1];
+    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof chartObject.name), chartObject.name);
+    DrawChars(label, static_cast<int>(std::strlen(label)), ex + 1, ey - static_cast<int>(6 * screenScaleY));
+  }
+  SetDrawFont(previousFont);
+  DrawCursorMark(x, y);
+  // The place: right ascension and declination, or with the alt-az grid the
+  // object's place in the view frame.
+  const FixAngle raFix = static_cast<FixAngle>(chartObject.ra * hourToFix);
+  const FixAngle decFix = static_cast<FixAngle>(chartObject.dec * degToFix);
+  FixAngle lon = raFix / 15, lat = decFix;
+  if (prefs.chartAltAzGrid) {
+    int32_t vx = 0, vy = 0, vz = 0;
+    EqToHorFixed(raFix, decFix, &vx, &vy, &vz);
+    lon = 105414357 - FixAtan2(vx, vy);
+    lat = FixAsinSlow(vz);
+  }
+  DrawFieldInfoBar(&clip, nullptr, lon, lat, fieldLonFix, fieldLatFix);
+}
+
+}  // namespace
+
 int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rect, int x, int y, int level) {
   const int scale = GetScreenScale();
   const int base = level < 10 ? 7 : 3;
@@ -657,16 +709,17 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
     const int sel = FindSelectionAt(records, count, ox, oy, x, y, r);
     if (sel >= 0) {
       SetChartObjectFromSelection(&records[sel]);
+      ShowFoundObject(rect, x, y, 0);
       return sel;
     }
     if (prefs.chartObjDrilldown) {
       const int mark = FindObjectMarkAt(x, y, r);
       if (mark >= 0 && ChartObjectFromMark(mark, kChartCrossRefs, false)) {
-        if (!chartObject.name[0]) {
-          char name[32];
-          std::snprintf(name, sizeof name, "%s%d", CatalogPrefix(chartObject.catalog), chartObject.number);
-          SetObjectName(&chartObject, name);
-        }
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%d", CatalogPrefix(chartObject.catalog), chartObject.number);
+        SetObjectName(&chartObject, name);
+        currentObject = chartObject;
+        ShowFoundObject(rect, x, y, 0);
         return -1;
       }
     }
@@ -675,12 +728,16 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
       ObjectRecord obj;
       ChartObjectFromBrightStar(bright, &obj, 0.0f);
       SetChartObject(&obj);
+      ShowFoundObject(rect, x, y, brightStarList[bright].hr);
       return -1;
     }
     const int star = FindStarMarkAt(x, y, r);
     if (star >= 0) {
       ObjectRecord obj;
-      if (ChartObjectFromStarIndex(GetStarMark(star).star, &obj)) SetChartObject(&obj);
+      if (ChartObjectFromStarIndex(GetStarMark(star).star, &obj)) {
+        SetChartObject(&obj);
+        ShowFoundObject(rect, x, y, 0);
+      }
       return -1;
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../catalog/selection_fixture.h"
 #include "app/base/globals.h"
@@ -74,6 +75,37 @@ class FieldTap : public charttest::ChartTargetTest {
 // found only by the second pass at level 3 and by neither at level 10; a
 // bright star next to the pen is found in the first pass, before the
 // second pass could reach the entry.
+// FindObjectAt of the other forms' sky views: a hit is shown where the pen
+// is (leader line, label, cursor mark) and the screen under the marker before
+// it is put back; the result is the entry's index.
+TEST_F(FieldTap, FindObjectAtShowsTheHitAndPutsTheLastMarkerBack) {
+  const int s = GetScreenScale();
+  Entry(0, 42, 1, 5.5f, -5.4f, 60, 100);
+  Entry(1, 42, 1, 6.0f, 10.0f, 160, 200);
+  auto box = [&](int cx, int cy) {
+    std::vector<uint16_t> px;
+    for (int y = cy - 8 * s; y < cy + 8 * s; ++y)
+      for (int x = cx - 8 * s; x < cx + 8 * s; ++x) px.push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    return px;
+  };
+  const int x0 = chartRect.x + 60, y0 = chartRect.y + 100;
+  const int x1 = chartRect.x + 160, y1 = chartRect.y + 200;
+  const std::vector<uint16_t> blank0 = box(x0, y0);
+  EXPECT_EQ(FindObjectAt(selectionPtr, 2, &chartRect, x0, y0, 3), 0);
+  EXPECT_EQ(chartObject.number, 100);
+  EXPECT_NE(box(x0, y0), blank0);  // the cursor mark
+  // The leader line runs 10 units up and right of the point.
+  const uint16_t back = platform::GetSurfacePixel(target->bitmap, 5, chartHeight / 2);
+  EXPECT_NE(platform::GetSurfacePixel(target->bitmap, x0 + static_cast<int>(5 * screenScaleX),
+                                      y0 - static_cast<int>(5 * screenScaleY)),
+            back);
+  EXPECT_EQ(FindObjectAt(selectionPtr, 2, &chartRect, x1, y1, 3), 1);
+  EXPECT_EQ(chartObject.number, 101);
+  EXPECT_EQ(box(x0, y0), blank0);  // the first marker is gone
+  // Nothing near: no hit, nothing drawn.
+  EXPECT_EQ(FindObjectAt(selectionPtr, 2, &chartRect, chartRect.x + 220, chartRect.y + 40, 3), -1);
+}
+
 TEST_F(FieldTap, SecondPassFindsWhatTheFirstMisses) {
   const int s = GetScreenScale();
   const struct {
