@@ -300,22 +300,24 @@ void TurnSkyMapToCentre(ObjectRecord* centre, float* rotation, float lstHours) {
   SetChartRotationFix(static_cast<int>(turned));
 }
 
+void ProjectListRecord(SelectionRecord* rec, float lstHours) {
+  int ok;
+  if (prefs.chartFloatMath == 0)
+    ok = ProjectFixed(static_cast<FixAngle>(lstHours * hourToFix), static_cast<FixAngle>(rec->ra * hourToFix),
+                      static_cast<FixAngle>(rec->dec * degToFix), &rec->viewX, &rec->viewY);
+  else
+    ok = EqToScreen(lstHours, rec->ra, rec->dec, &rec->viewX, &rec->viewY);
+  rec->offChart = ok ? 0 : 1;
+  rec->viewZ = rec->offChart;
+}
+
 void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected, int* dragging) {
   if (*listProjected == 0) {
     if (selectionPtr && selectionRecordCount >= GetListCapacity()) selectionRecordCount = GetListCapacity() - 5;
     const int count = ListRecordCount();
-    const FixAngle lstFix = static_cast<FixAngle>(lstHours * hourToFix);
     for (int i = 0; i < count; ++i) {
       if (i % 100 == 99) ShowWaitCursor(1);
-      SelectionRecord& rec = selectionPtr[i];
-      int ok;
-      if (prefs.chartFloatMath == 0)
-        ok = ProjectFixed(lstFix, static_cast<FixAngle>(rec.ra * hourToFix), static_cast<FixAngle>(rec.dec * degToFix),
-                          &rec.viewX, &rec.viewY);
-      else
-        ok = EqToScreen(lstHours, rec.ra, rec.dec, &rec.viewX, &rec.viewY);
-      rec.offChart = ok ? 0 : 1;
-      rec.viewZ = rec.offChart;
+      ProjectListRecord(&selectionPtr[i], lstHours);
     }
     ChartModeHook(chartRebuildListPopupsHook);
     HideWaitCursor(0);
@@ -384,6 +386,19 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
                 chartBottom - ScaledY(20));
   SetDrawFont(previousFont);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
+}
+
+void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg, int viewFrame) {
+  const FixAngle raFix = static_cast<FixAngle>(raHours * hourToFix);
+  const FixAngle decFix = static_cast<FixAngle>(decDeg * degToFix);
+  FixAngle lon = raFix / 15, lat = decFix;
+  if (viewFrame) {
+    int32_t vx = 0, vy = 0, vz = 0;
+    EqToHorFixed(raFix, decFix, &vx, &vy, &vz);
+    lon = 105414357 - FixAtan2(vx, vy);
+    lat = FixAsinSlow(vz);
+  }
+  DrawFieldInfoBar(field, nullptr, lon, lat, fieldLonFix, fieldLatFix);
 }
 
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,

@@ -33,7 +33,15 @@ void PrepareChartDrawing();
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre);
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
                       FixAngle compassAzimuth, FixAngle compassAltitude);
+// The field's info bar for a sky place (hours, degrees) that is not the
+// field's centre: its right ascension and declination, or with viewFrame its
+// place in the view frame (360 minus the longitude, the latitude).
+void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg, int viewFrame);
 void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected, int* dragging);
+// Projects one list record on the Sky Map or Horizon View (fixed or floating
+// point by chartFloatMath) into its plane pair; its hidden flag and the copy
+// in viewZ are 1 when it lies below the horizon.
+void ProjectListRecord(SelectionRecord* rec, float lstHours);
 void TurnSkyMapToCentre(ObjectRecord* centre, float* rotation, float lstHours);
 
 // The two info-bar lines as drawn (for the chart and for the tap handler).

@@ -10,7 +10,6 @@
 #include "app/draw/colors.h"
 #include "assist/objinfo.h"
 #include "astro/altaz.h"
-#include "astro/fixtrig.h"
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "chart/draworder.h"
@@ -248,20 +247,9 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
       scopeMarkY = y;
       SaveScopeArea(window, x - 8 * scale, y - 8 * scale);
       if (!prefs.chartHideInfoBar) DrawScopeMark(kScopeMarkColour, x, y);
-      // The field's info bar tells the telescope's place: right ascension and
-      // declination on an equatorial mount, else its place in the view frame.
-      const FixAngle raFix = static_cast<FixAngle>(r * hourToFix), decFix = static_cast<FixAngle>(d * degToFix);
-      FixAngle lon = 0, lat = 0;
-      if (prefs.mountType == 0) {
-        lon = raFix / 15;
-        lat = decFix;
-      } else {
-        int32_t vx = 0, vy = 0, vz = 0;
-        EqToHorFixed(raFix, decFix, &vx, &vy, &vz);
-        lon = 105414357 - FixAtan2(vx, vy);
-        lat = FixAsinSlow(vz);
-      }
-      DrawFieldInfoBar(&chartRect, nullptr, lon, lat, fieldLonFix, fieldLatFix);
+      // The telescope's place: right ascension and declination on an
+      // equatorial mount, else its place in the view frame.
+      DrawFieldPlaceInfoBar(&chartRect, r, d, prefs.mountType != 0);
     } else {
       CentreChartOnRaDec(r, d);
       chartObject.ra = static_cast<float>(r);

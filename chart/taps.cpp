@@ -285,19 +285,10 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
   }
   // The entry is projected at once so that its below-horizon flag and plane
   // position are right before the next full drawing.
-  SelectionRecord& rec = selectionPtr[record];
-  if (prefs.chartType <= chartHorizonView) {
-    int ok;
-    if (prefs.chartFloatMath == 0)
-      ok = ProjectFixed(static_cast<FixAngle>(chartLst * hourToFix), static_cast<FixAngle>(rec.ra * hourToFix),
-                        static_cast<FixAngle>(rec.dec * degToFix), &rec.viewX, &rec.viewY);
-    else
-      ok = EqToScreen(chartLst, rec.ra, rec.dec, &rec.viewX, &rec.viewY);
-    rec.offChart = ok ? 0 : 1;
-    rec.viewZ = rec.offChart;
-  } else {
-    ProjectObjectList(&rec, 1);
-  }
+  if (prefs.chartType <= chartHorizonView)
+    ProjectListRecord(&selectionPtr[record], chartLst);
+  else
+    ProjectObjectList(&selectionPtr[record], 1);
   // A new entry: the chart's list is rebuilt by its own filter (category and
   // visibility) with the entry kept whatever its category, and it is current.
   if (!known) RebuildChartList(record);
@@ -686,16 +677,7 @@ void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
   DrawCursorMark(x, y);
   // The place: right ascension and declination, or with the alt-az grid the
   // object's place in the view frame.
-  const FixAngle raFix = static_cast<FixAngle>(chartObject.ra * hourToFix);
-  const FixAngle decFix = static_cast<FixAngle>(chartObject.dec * degToFix);
-  FixAngle lon = raFix / 15, lat = decFix;
-  if (prefs.chartAltAzGrid) {
-    int32_t vx = 0, vy = 0, vz = 0;
-    EqToHorFixed(raFix, decFix, &vx, &vy, &vz);
-    lon = 105414357 - FixAtan2(vx, vy);
-    lat = FixAsinSlow(vz);
-  }
-  DrawFieldInfoBar(&clip, nullptr, lon, lat, fieldLonFix, fieldLatFix);
+  DrawFieldPlaceInfoBar(&clip, chartObject.ra, chartObject.dec, prefs.chartAltAzGrid != 0);
 }
 
 }  // namespace
