@@ -294,6 +294,15 @@ void RunPopup(PopupCtl* p) {
           DispatchMessage(&msg);
         }
         break;
+      case WM_COMMAND:
+        // A stop of the program (the window closed, SIGTERM) closes the list
+        // and goes on to the main window.
+        if (!inList && static_cast<int>(LoWord(msg.wParam)) == cmdQuit) {
+          ClosePopupList(p);
+          PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+          return;
+        }
+        break;
       case WM_KEYDOWN:
         if (msg.wParam == VK_UP) MoveSelection(p, -1);
         if (msg.wParam == VK_DOWN) MoveSelection(p, 1);

@@ -315,6 +315,10 @@ void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin,
     FreeFormOffscreen();
     FillRect(dc, client, GetBackBrush());
     if (drawFunc) drawFunc();
+    // A message loop inside the drawing (an alert) may have painted other
+    // windows and left their released contexts as the target: draw into
+    // this paint's own context again.
+    if (GetDrawDC() != dc) SetDrawWindowDC(form, dc);
     SaveScreen();
     SetFocus(form);
     // Children draw into the form's picture: the ones the fill covered paint
@@ -331,6 +335,8 @@ void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin,
     }
   }
   if (underlineTitle) FillRect(dc, underline, GetSelBackBrush());
+  // The context ends with the paint: it must not stay the draw target.
+  if (GetDrawDC() == dc) ReleaseDrawWindow();
   EndPaint(form, &ps);
 }
 

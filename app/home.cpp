@@ -238,6 +238,7 @@ LRESULT HomeFormWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       FormPaint(form, HomeFormInit, &homeRedrawPending, 0, 0);
       if (locationFormPending) {
         locationFormPending = 0;
+        ShowHelpAlert();
         SwitchToForm(kLocationFormId);
         return 1;
       }
@@ -643,8 +644,8 @@ void DrawTonightPanel() {
   SetBackColor(previousBack);
   if (firstRunPending) {
     firstRunPending = 0;
-    ShowHelpAlert();
-    // The switch closes this form: it waits until the paint has ended.
+    // The alert runs a message loop of its own and the switch closes this
+    // form: both wait until the paint has ended.
     locationFormPending = 1;
   }
 }

@@ -466,9 +466,15 @@ bool DrawEdge(Dc* dc, Rect* rect, unsigned edge, unsigned flags) {
 // ---- copies ----------------------------------------------------------------------------
 namespace {
 
+constexpr int kMaxBlitCoordinate = 1 << 24;
+
 bool CopyPixels(Dc* dst, int x, int y, int w, int h, const Dc* src, int sx, int sy, int sw, int sh, bool keyed,
                 uint16_t key) {
   if (dst == nullptr || src == nullptr || dst->surface == nullptr || src->surface == nullptr) return false;
+  // Places and sizes beyond any surface are refused before they can overflow
+  // the rectangle arithmetic below.
+  for (int v : {x, y, w, h, sx, sy, sw, sh})
+    if (v < -kMaxBlitCoordinate || v > kMaxBlitCoordinate) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
   bool flipX = false, flipY = false;
   if (w < 0) x += w, w = -w, flipX = !flipX;

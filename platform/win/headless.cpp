@@ -1,12 +1,14 @@
 #include "platform/win/headless.h"
 
 #include "platform/gfx/image.h"
+#include "platform/win/dialog.h"
 #include "platform/win/internal.h"
 
 namespace platform {
 
 namespace {
 bool manualClockOn = false;
+bool windowedBoxes = false;
 bool quitSeen = false;
 int quitCode = 0;
 
@@ -31,10 +33,14 @@ void HeadlessStart(const HeadlessOptions& options) {
   if (manualClockOn) UseManualClock(options.start, 0);
   quitSeen = false;
   quitCode = 0;
+  windowedBoxes = options.windowedMessageBoxes;
+  if (windowedBoxes) UseWindowedMessageBoxes(true);
 }
 
 void HeadlessStop() {
   ResetWindowSystem();
+  if (windowedBoxes) UseWindowedMessageBoxes(false);
+  windowedBoxes = false;
   winsys::SetFrontEnd(winsys::FrontEnd{});
   if (manualClockOn) ResetClock();
   manualClockOn = false;

@@ -25,6 +25,13 @@ uint32_t lastPresent = 0;
 volatile std::sig_atomic_t stopSignal = 0;
 bool penDown = false;
 
+// A stop asked for by SIGTERM that has not ended the program after this long
+// (a loop of the program that let the quit command go by) ends every message
+// loop instead; the program's main loop then stops the program itself.
+constexpr uint32_t kSignalStopGraceMs = 1000;
+bool signalStopPending = false;
+uint32_t signalStopAt = 0;
+
 void OnSigterm(int) { stopSignal = 1; }
 
 void RequestStop() {
@@ -138,6 +145,11 @@ void CheckSignal() {
   if (stopSignal) {
     stopSignal = 0;
     RequestStop();
+    signalStopPending = true;
+    signalStopAt = TickCountMs();
+  } else if (signalStopPending && TickCountMs() - signalStopAt >= kSignalStopGraceMs) {
+    signalStopPending = false;
+    if (IsWindow(stopTarget)) PostQuitMessage(0);
   }
 }
 
@@ -246,6 +258,7 @@ void SdlFrontStop() {
   renderer = nullptr;
   window = nullptr;
   textureW = textureH = 0;
+  signalStopPending = false;
   if (wasRunning) {
     winsys::SetFrontEnd(winsys::FrontEnd{});
     UseWindowedMessageBoxes(false);

@@ -210,6 +210,40 @@ TEST(Copies, BitBltIsCutToBothSurfaces) {
   EXPECT_EQ(CountPixels(dst.get(), 0), 25 - 4);
 }
 
+TEST(Copies, NoSizeReachesOutsideEitherSurface) {
+  // A screen-sized copy larger than both surfaces (the saved screen of a
+  // form one border wider than the screen), copies far outside, mirrored and
+  // stretched ones, and sizes that would overflow: the sanitizers see every
+  // access, and only the overlap is written.
+  SurfacePtr src(CreateSurface(240, 320, true)), dst(CreateSurface(240, 320, false));
+  FillSurface(src.get(), 7);
+  DcPtr sdc(CreateDc(src.get())), ddc(CreateDc(dst.get()));
+  DcPtr area(CreateDcForArea(src.get(), 200, 300, 242, 328));
+  constexpr int kHuge = 0x7FFFFFFF;
+  const struct {
+    int x, y, w, h, sx, sy, sw, sh;
+    int written;  // destination pixels that get the source's 7
+  } copies[] = {
+      {0, 0, 242, 328, 0, 0, 242, 328, 240 * 320},   {-5, -5, 242, 328, 3, 3, 242, 328, 232 * 312},
+      {230, 310, 50, 50, -20, -20, 50, 50, 0},        {0, 0, 240, 320, 200, 300, -400, -600, 120 * 160},
+      {0, 0, 480, 640, 0, 0, 242, 328, 240 * 320},    {10, 10, kHuge, kHuge, 0, 0, kHuge, kHuge, 0},
+      {-kHuge, -kHuge, 10, 10, kHuge, kHuge, 10, 10, 0}, {0, 0, -kHuge, 10, 0, 0, 10, -kHuge, 0},
+  };
+  for (const auto& c : copies) {
+    FillSurface(dst.get(), 0);
+    if (c.w == c.sw && c.h == c.sh)
+      BitBlt(ddc.get(), c.x, c.y, c.w, c.h, sdc.get(), c.sx, c.sy);
+    else
+      StretchBlt(ddc.get(), c.x, c.y, c.w, c.h, sdc.get(), c.sx, c.sy, c.sw, c.sh);
+    EXPECT_EQ(CountPixels(dst.get(), 7), c.written) << c.x << " " << c.y << " " << c.w << " " << c.h;
+  }
+  // From a context over part of a surface, larger than what is left of it.
+  FillSurface(dst.get(), 0);
+  BitBlt(ddc.get(), 0, 0, 242, 328, area.get(), 0, 0);
+  EXPECT_EQ(CountPixels(dst.get(), 7), 40 * 20);
+  TransparentBlt(ddc.get(), -100, -100, 500, 700, area.get(), -50, -50, 300, 400, PixelToColorRef(3));
+}
+
 TEST(Copies, StretchNearestNeighbourMirrorAndKey) {
   SurfacePtr src(CreateSurface(2, 2, true));
   SetSurfacePixel(src.get(), 0, 0, 1);

@@ -1,0 +1,109 @@
+// noctivane: planetarium and telescope control.
+//
+//   noctivane [--home DIR] [--headless] [--screenshot FILE] [--dpi N] [--version]
+//
+// The program folder (databases, user lists, pictures) is DIR, else
+// $NOCTIVANE_HOME, else $XDG_DATA_HOME/noctivane. The desktop window is the
+// default front end; --headless runs the start-up and the first form without a
+// display and stops again, --screenshot writes that first form as PNG (it
+// implies --headless), --dpi sets the display's dots per inch (the screen is
+// 240 x 320 at 96 dpi and grows with it, in the window as headless).
+#include "main/program.h"
+
+#include <cstdio>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/home.h"
+#include "app/prefpages2.h"
+#include "app/startup.h"
+#include "chart/chartform.h"
+#include "chart/view.h"
+#include "platform/fs/fs.h"
+#include "platform/win/headless.h"
+#include "platform/win/sdl_front.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: noctivane [--home DIR] [--headless] [--screenshot FILE] [--dpi N] [--version]\n");
+}
+
+platform::DisplayMetrics DisplayAt(int dpi) {
+  platform::DisplayMetrics display;
+  display.width = 240 * dpi / 96;
+  display.height = 320 * dpi / 96;
+  display.dpiX = display.dpiY = dpi;
+  return display;
+}
+
+int RunHeadless(const std::string& screenshot, int dpi) {
+  platform::HeadlessOptions options;
+  options.manualClock = false;
+  options.display = DisplayAt(dpi);
+  platform::HeadlessStart(options);
+  int code = 0;
+  if (!HeadlessProgramStart()) {
+    code = InitInstanceFailure() == 1 ? 0 : 1;
+    if (InitInstanceFailure() == 1) std::fprintf(stderr, "noctivane: already running\n");
+  } else {
+    if (!screenshot.empty() && !platform::WriteScreenshot(screenshot)) {
+      std::fprintf(stderr, "noctivane: cannot write %s\n", screenshot.c_str());
+      code = 1;
+    }
+    if (!HeadlessProgramStop()) code = 1;
+  }
+  platform::HeadlessStop();
+  return code;
+}
+
+}  // namespace
+
+// The modules above the frame plug their services into its hooks.
+void InstallModuleHooks() {
+  InstallChartHooks();
+  RegisterSkyChartForm();
+  requestImageSyncHook = RequestImageSync;
+}
+
+int NoctivaneMain(int argc, char** argv) {
+  InstallModuleHooks();
+  if (!platform::ProgramFolderFromArgs(&argc, argv)) {
+    std::fprintf(stderr, "noctivane: --home needs a folder\n");
+    return 2;
+  }
+  bool headless = false;
+  std::string screenshot;
+  int dpi = 96;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("noctivane %s\n", NOCT_VERSION);
+      return 0;
+    } else if (std::strcmp(argv[i], "--headless") == 0) {
+      headless = true;
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+      headless = true;
+    } else if (std::strcmp(argv[i], "--dpi") == 0 && i + 1 < argc) {
+      dpi = std::atoi(argv[++i]);
+      if (dpi < 48 || dpi > 480) {
+        std::fprintf(stderr, "noctivane: --dpi takes 48 to 480\n");
+        return 2;
+      }
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  if (headless) return RunHeadless(screenshot, dpi);
+
+  platform::SetDisplayMetrics(DisplayAt(dpi));
+  // SdlFrontStart prints the one line that says why there is no window.
+  if (!platform::SdlFrontStart()) return 1;
+  const int code = WinMain(platform::SW_SHOW);
+  platform::SdlFrontStop();
+  return code;
+}
