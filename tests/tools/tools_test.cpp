@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,17 @@ class ToolTest : public ::testing::Test {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   }
   bool Exists(const std::string& name) { return std::filesystem::exists(dir + "/" + name); }
+  // Empties the folder for the next case.
+  void Clear() {
+    for (auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+  }
+  // Names in the folder, sorted: shows a temporary file left behind.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   ToolRun Tool(const std::string& tool, const std::string& args = "") {
     std::string cmd = "cd '" + dir + "' && " NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args;
     FILE* p = popen(cmd.c_str(), "r");
@@ -61,9 +74,25 @@ std::string HalleyLine() {
 }
 
 std::string CeresLine() {
-  return Columns({{1, "000001"}, {9, " 3.34"}, {15, " 0.12"}, {21, "K24AM"}, {27, "  0.00000"}, {71, "0.0785"},
-                  {93, "  2.7656"}, {183, "Ceres"}},
+  return Columns({{1, "000001"}, {9, " 3.34"}, {15, " 0.12"}, {21, "K24AM"}, {27, "  0.00000"}, {38, " 73.27343"},
+                  {49, " 80.25221"}, {60, " 10.58780"}, {71, "0.0785"}, {93, "  2.7656"}, {183, "Ceres"}},
                  200);
+}
+
+// The line with text put over it from column col (from 1).
+std::string With(std::string line, size_t col, const std::string& text) {
+  return line.replace(col - 1, text.size(), text);
+}
+
+const char kIssSet[] =
+    "ISS (ZARYA)\n1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9009\n"
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345\n";
+const char kHstSet[] =
+    "HST\n1 20580U 90037B   24001.50000000  .00001200  00000-0  60000-4 0  9999\n"
+    "2 20580  28.4700 100.0000 0002500  90.0000 270.0000 15.15000000 11110\n";
+
+std::string EyepieceLine(const std::string& focal, const std::string& field) {
+  return Columns({{1, "Tele Vue"}, {26, "TV "}, {30, "Nagler Type 6 13mm"}, {61, focal}, {67, field}}, 71);
 }
 
 const char* OutName(const ToolDatabase& db) { return ToolOutputFile(db); }
@@ -136,17 +165,193 @@ TEST_F(ToolTest, ArgumentPrintsUsageOnly) {
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
-TEST_F(ToolTest, MissingListsLeaveAnEmptyOutput) {
-  ToolRun r = Tool("mkcomets");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Can't open file comet_list.txt\nUsage:\n", 0), 0u);
-  EXPECT_TRUE(Read(OutName(cometToolDb)).empty());
-  r = Tool("mkuserobjects");
-  EXPECT_EQ(r.out, "Can't open file\n");
-  r = Tool("mksatellites");
-  EXPECT_EQ(r.out.rfind("Can't open file satellite_list.txt\nUsage:", 0), 0u);
-  r = Tool("mkeyepieces");
-  EXPECT_EQ(r.out.rfind("Can't open file eyepiece_list.txt\nUsage:", 0), 0u);
+namespace {
+
+// A piece of a list that no record comes from, and how many of its lines are refused.
+struct BadPiece {
+  std::string text;
+  uint32_t refused;
+};
+
+// One console tool, with its list and pieces of list text for the cases below.
+struct ToolCase {
+  const char* tool;
+  const char* list;
+  const ToolDatabase* db;
+  const char* cannotOpen;       // how the tool says its list cannot be opened
+  std::string good[2];          // one record each, with their line ends
+  std::vector<BadPiece> bad;    // a short line, non-digits, NaN, absurd values, a blank line...
+  uint32_t linesAfterLongLine;  // lines of the first good piece after its first line
+};
+
+std::vector<ToolCase> ToolCases() {
+  std::string halley = HalleyLine(), ceres = CeresLine();
+  std::string m31 = "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0";
+  std::string iss = kIssSet;
+  return {
+      {"mkcomets",
+       "comet_list.txt",
+       &cometToolDb,
+       "Can't open file comet_list.txt\nUsage:\n",
+       {halley + "\n", ceres + "\n"},
+       {{halley.substr(0, 60) + "\n", 1},
+        {With(halley, 15, "19X6") + "\n", 1},
+        {With(halley, 42, "     nan") + "\n", 1},
+        {With(halley, 72, "999.0000") + "\n", 1},
+        {With(ceres, 71, "1.5000000") + "\n", 1},
+        {With(ceres, 21, "Z") + "\n", 1},
+        {"\n", 1}},
+       0},
+      {"mkuserobjects",
+       "user_object.txt",
+       &userObjectToolDb,
+       "Can't open file\n",
+       {m31 + "\n", "Mine;7;Mine; ; ;5h34m32;-05:23:00;;;;\n"},
+       {{"M;31;Andromeda;GALXY;Sb;00:42:44;nan;3.4;190;60;0\n", 1},
+        {"M;31;Andromeda;GALXY;Sb;25:00:00;+41:16:09;3.4;190;60;0\n", 1},
+        {"M;31;Andromeda;GALXY;Sb;00:42:44\n", 1},
+        {"M;3x;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0\n", 1},
+        {"M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;1e999;190;60;0\n", 1},
+        {"\n", 1}},
+       0},
+      {"mksatellites",
+       "satellite_list.txt",
+       &satelliteToolDb,
+       "Can't open file satellite_list.txt\nUsage:\n",
+       {iss, kHstSet},
+       {{With(iss, 81, "8"), 3},                // a wrong checksum: the whole set
+        {iss.substr(iss.find('\n') + 1), 2},  // element lines without their name
+        {"garbage\n", 1},
+        {"\n", 1}},
+       2},
+      {"mkeyepieces",
+       "eyepiece_list.txt",
+       &eyepieceToolDb,
+       "Can't open file eyepiece_list.txt\nUsage:\n",
+       {EyepieceLine("13.0", "82.0") + "\n", EyepieceLine(" 9", "100") + "\n"},
+       {{"Short line\n", 1},
+        {EyepieceLine("abc", "82.0") + "\n", 1},
+        {EyepieceLine("13.0", " nan") + "\n", 1},
+        {EyepieceLine("13.0", "200.0") + "\n", 1},
+        {"\n", 1}},
+       0},
+  };
+}
+
+// An old database of recognisable bytes.
+std::string OldDatabase() {
+  std::string old(400, '\0');
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 + 3);
+  return old;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+}  // namespace
+
+TEST_F(ToolTest, ListThatCannotBeReadKeepsTheOldDatabase) {
+  for (const ToolCase& c : ToolCases()) {
+    SCOPED_TRACE(c.tool);
+    std::string out = OutName(*c.db);
+    // No list and no database: nothing is made.
+    ToolRun r = Tool(c.tool);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out.rfind(c.cannotOpen, 0), 0u) << r.out;
+    EXPECT_TRUE(Names().empty());
+    // No list: the database stays byte for byte; a folder under the list's name cannot be read either.
+    Write(out, OldDatabase());
+    for (bool folder : {false, true}) {
+      if (folder) std::filesystem::create_directory(dir + "/" + c.list);
+      r = Tool(c.tool);
+      EXPECT_NE(r.status, 0) << folder;
+      EXPECT_EQ(r.out.rfind(c.cannotOpen, 0), 0u) << r.out;
+      EXPECT_EQ(Read(out), Bytes(OldDatabase()));
+      EXPECT_EQ(Names().size(), folder ? 2u : 1u);  // no temporary file left
+    }
+    Clear();
+  }
+}
+
+TEST_F(ToolTest, GarbageAndEndlessLinesAreRefused) {
+  // A line of control bytes, a line of random bytes, then a good line with
+  // 10 MB of blanks behind it (which would still parse if read whole).
+  std::string garbage = std::string("\x00\x01\x02junk\xff\xfe\x1b[2J\x7f", 16) + "\n";
+  std::mt19937 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    char c = static_cast<char>(random());
+    garbage += c == '\n' ? '\0' : c;
+  }
+  garbage += "\n";
+  for (const ToolCase& c : ToolCases()) {
+    SCOPED_TRACE(c.tool);
+    std::string out = OutName(*c.db);
+    Write(out, OldDatabase());
+    size_t firstEnd = c.good[0].find('\n');
+    Write(c.list, garbage + c.good[0].substr(0, firstEnd) + std::string(10u << 20, ' ') + c.good[0].substr(firstEnd));
+    ToolRun r = Tool(c.tool);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("Line 1: refused (control characters)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Line 2: refused (control characters)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Line 3: refused (longer than 4096 characters)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Records written 0, lines refused " + std::to_string(3 + c.linesAfterLongLine) + "\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("No records: " + out + " left as it was\n"), std::string::npos);
+    EXPECT_LT(r.out.size(), 4096u);
+    EXPECT_EQ(Read(out), Bytes(OldDatabase()));
+    EXPECT_EQ(Names().size(), 2u);
+    Clear();
+  }
+}
+
+TEST_F(ToolTest, MixedListWritesTheGoodRecordsOnly) {
+  for (const ToolCase& c : ToolCases()) {
+    SCOPED_TRACE(c.tool);
+    std::string out = OutName(*c.db);
+    // The good pieces alone give the reference database.
+    std::string goods, mixed;
+    uint32_t refused = 0, n = static_cast<uint32_t>(c.bad.size()) + 1;
+    for (uint32_t i = 0; i < n; ++i) {
+      goods += c.good[i % 2];
+      mixed += c.good[i % 2];
+      if (i < c.bad.size()) {
+        mixed += c.bad[i].text;
+        refused += c.bad[i].refused;
+      }
+    }
+    Write(c.list, goods);
+    ToolRun r = Tool(c.tool);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<uint8_t> reference = Read(out);
+
+    Write(out, OldDatabase());
+    Write(c.list, mixed);
+    r = Tool(c.tool);
+    EXPECT_EQ(r.status, 0);
+    std::string report = "Records written " + std::to_string(n) + ", lines refused " + std::to_string(refused) + "\n";
+    EXPECT_EQ(r.out.substr(r.out.size() - report.size()), report) << r.out;
+    std::vector<uint8_t> b = Read(out);
+    EXPECT_EQ(b, reference);
+    std::vector<uint8_t> header = ToolHeaderBytes(*c.db, n, ppcOutput != 0);
+    ASSERT_EQ(b.size(), header.size() + n * c.db->recordSize);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), b.begin()));
+    EXPECT_EQ(Names().size(), 2u);
+    Clear();
+  }
+}
+
+TEST_F(ToolTest, OutputThatCannotBeReplacedIsReported) {
+  for (const ToolCase& c : ToolCases()) {
+    SCOPED_TRACE(c.tool);
+    std::string out = OutName(*c.db);
+    std::filesystem::create_directory(dir + "/" + out);
+    Write(c.list, c.good[0]);
+    ToolRun r = Tool(c.tool);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out.substr(r.out.size() - out.size() - 19), "Can't create file " + out + "\n") << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/" + out));
+    EXPECT_EQ(Names().size(), 2u);
+    Clear();
+  }
 }
 
 TEST_F(ToolTest, CometsOneRecordPerLine) {
@@ -176,24 +381,28 @@ TEST_F(ToolTest, CometsOneRecordPerLine) {
   EXPECT_NE(r.out.find("Comet: 1P/Halley"), std::string::npos);
   EXPECT_NE(r.out.find("Aster: Ceres"), std::string::npos);
   EXPECT_NE(r.out.find(" 1 5.50000 8.00000 1986 2 9.45900 "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.substr(r.out.size() - 11), "Nb Lines 3\n");
+  std::string end = "Nb Lines 3\nRecords written 3, lines refused 0\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
 }
 
-TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAConstellation) {
+TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAPosition) {
   Write("user_object.txt",
         "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0\n"
         "Mine;1;A very long name iXZZZ;Sb;5h34m32;22\xB0" "00'52;8;1;1;300\n"  // the cut loses 'X'
-        "Mine;2;Nowhere;;;0:00:00;nan;1;1;1;1\n");  // no position, no constellation
+        "Mine;2;Nowhere;;;0:00:00;nan;1;1;1;1\n"                               // no position
+        "Mine;3;South;;; 1:00:00; -00:30:00\n");  // blanks before a sign; no magnitude or sizes
   ToolRun r = Tool("mkuserobjects");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Number of Objects 3\nM;31;Andromeda;", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("Line 3: ERROR Fail to compute Constellation >NO <. Reject record.\n"), std::string::npos)
+  EXPECT_EQ(r.out.rfind("Number of Objects 4\nM;31;Andromeda;", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("Mine;2;Nowhere;;;0:00:00;nan;1;1;1;1\nLine 3: refused (no valid declination)\n"),
+            std::string::npos)
       << r.out;
-  EXPECT_EQ(r.out.substr(r.out.size() - 20), "Converted 2\nLosted 1");
+  std::string end = "Converted 3\nLosted 1\nRecords written 3, lines refused 1\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(userObjectToolDb));
-  ASSERT_EQ(b.size(), 16u + 2 * 60u);
-  EXPECT_EQ(GetU32(b.data() + 8), 2u);
+  ASSERT_EQ(b.size(), 16u + 3 * 60u);
+  EXPECT_EQ(GetU32(b.data() + 8), 3u);
   EXPECT_EQ(GetU32(b.data() + 12), 60u);
   const uint8_t* m31 = b.data() + 16;
   EXPECT_EQ(GetI32(m31), 40);
@@ -211,15 +420,20 @@ TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAConstellation) {
   EXPECT_NEAR(GetF32(mine + 20), 22.0, 1e-5);
   EXPECT_EQ(GetI16(mine + 36), 300 & 0xFF);
   EXPECT_STREQ(reinterpret_cast<const char*>(mine + 40), "A very long name i");
+  const uint8_t* south = b.data() + 16 + 120;
+  EXPECT_NEAR(GetF32(south + 16), 1.0, 1e-6);
+  EXPECT_NEAR(GetF32(south + 20), -0.5, 1e-6);
+  EXPECT_EQ(GetF32(south + 24), 0.0f);
 }
 
 TEST_F(ToolTest, SatellitesWholeSetsOnly) {
-  std::string set = "ISS (ZARYA)\n1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9005\n"
-                    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345\n";
+  std::string set = kIssSet;
   Write("satellite_list.txt", set + set + "SURPLUS\n");
   ToolRun r = Tool("mksatellites");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "ISS (ZARYA)\nISS (ZARYA)\nNb Lines 6\n");
+  EXPECT_EQ(r.out,
+            "ISS (ZARYA)\nISS (ZARYA)\nLine 7: refused (incomplete element set)\nNb Lines 6\n"
+            "Records written 2, lines refused 1\n");
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(satelliteToolDb));
   ASSERT_EQ(b.size(), 16u + 2 * 213u);
@@ -231,20 +445,20 @@ TEST_F(ToolTest, SatellitesWholeSetsOnly) {
 }
 
 TEST_F(ToolTest, EyepiecesFixedColumns) {
-  std::string line = Columns({{1, "Tele Vue"}, {26, "TV "}, {30, "Nagler Type 6 13mm"}, {61, "13.0"}, {67, "82.0"}}, 71);
-  Write("eyepiece_list.txt", line + "\n" + "Short line\n");
+  Write("eyepiece_list.txt", EyepieceLine("13.0", "82.0") + "\n" + "Short line\n");
   ToolRun r = Tool("mkeyepieces");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("                    Tele Vue  TV               Nagler Type 6 13mm 13.000 82.000\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(r.out.substr(r.out.size() - 11), "Nb Lines 2\n");
+  std::string end = "Line 2: refused (no valid focal length)\nNb Lines 1\nRecords written 1, lines refused 1\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(eyepieceToolDb));
-  ASSERT_EQ(b.size(), 16u + 2 * 72u);
+  ASSERT_EQ(b.size(), 16u + 72u);
   EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 16), "Tele Vue");
   EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 16 + 28), "TV");
   EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 16 + 32), "Nagler Type 6 13mm");
   EXPECT_FLOAT_EQ(GetF32(b.data() + 16 + 64), 13.0f);
-  EXPECT_FLOAT_EQ(GetF32(b.data() + 16 + 72 + 64), 0.0f);  // empty focal length
+  EXPECT_FLOAT_EQ(GetF32(b.data() + 16 + 68), 82.0f);
 }

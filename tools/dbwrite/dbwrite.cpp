@@ -1,8 +1,13 @@
 #include "tools/dbwrite/dbwrite.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "catalog/dbfile.h"
+#include "platform/fs/fs.h"
 
 #ifdef NOCT_PDB_TOOLS
 const int ppcOutput = 0;
@@ -103,15 +108,6 @@ std::vector<uint8_t> ToolHeaderBytes(const ToolDatabase& db, uint32_t count, boo
   return h;
 }
 
-bool WriteToolHeader(FILE* out, const ToolDatabase& db, uint32_t count) {
-  std::vector<uint8_t> h = ToolHeaderBytes(db, count, ppcOutput != 0);
-  return out && std::fwrite(h.data(), 1, h.size(), out) == h.size();
-}
-
-bool WriteToolRecord(FILE* out, const uint8_t* bytes, size_t size) {
-  return out && std::fwrite(bytes, 1, size, out) == size;
-}
-
 void ToolCometBytes(const CometRecord& r, uint8_t out[128], bool ppc) {
   std::memset(out, 0, 128);
   Putter w{out, ppc};
@@ -164,7 +160,7 @@ bool ReadToolLine(FILE* in, std::string* line) {
   while ((c = std::fgetc(in)) != EOF) {
     any = true;
     if (c == '\n') break;
-    line->push_back(static_cast<char>(c));
+    if (line->size() <= kMaxToolLine) line->push_back(static_cast<char>(c));
   }
   if (!any) return false;
   while (!line->empty() && (line->back() == '\r' || line->back() == '\n')) line->pop_back();
@@ -179,8 +175,62 @@ uint32_t CountToolLines(FILE* in) {
   return n;
 }
 
-FILE* OpenToolInput(const char* fileName, void (*usage)()) {
+const char* ToolLineFault(const std::string& line) {
+  if (line.size() > kMaxToolLine) return "longer than 4096 characters";
+  for (char c : line) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) return "control characters";
+  }
+  return nullptr;
+}
+
+bool ToolTextNumber(const std::string& text, double* value) {
+  size_t i = 0, n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  while (n > i && text[n - 1] == ' ') --n;
+  size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digits) return false;
+  double v = std::strtod(text.substr(start, n - start).c_str(), nullptr);
+  if (!std::isfinite(v)) return false;  // hundreds of digits
+  *value = v;
+  return true;
+}
+
+bool ToolColumnsNumber(const std::string& line, size_t first, size_t last, double* value) {
+  if (first >= line.size()) return false;
+  return ToolTextNumber(line.substr(first, last - first + 1), value);
+}
+
+bool ToolColumnsBlank(const std::string& line, size_t first, size_t last) {
+  for (size_t i = first; i <= last && i < line.size(); ++i)
+    if (line[i] != ' ') return false;
+  return true;
+}
+
+FILE* OpenToolFile(const char* fileName) {
   FILE* in = std::fopen(fileName, "r");
+  if (!in) return nullptr;
+  struct stat st;
+  if (fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(in);
+    return nullptr;
+  }
+  return in;
+}
+
+FILE* OpenToolInput(const char* fileName, void (*usage)()) {
+  FILE* in = OpenToolFile(fileName);
   if (!in) {
     std::printf("Can't open file %s\n", fileName);
     usage();
@@ -188,17 +238,57 @@ FILE* OpenToolInput(const char* fileName, void (*usage)()) {
   return in;
 }
 
-int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*convert)(FILE*, const char*)) {
+void ToolOutput::Add(const uint8_t* bytes, size_t size) {
+  records_.insert(records_.end(), bytes, bytes + size);
+  ++written_;
+}
+
+void ToolOutput::Refuse(int number, const char* why) {
+  if (why) std::printf("Line %d: refused (%s)\n", number, why);
+  ++refused_;
+}
+
+bool ToolOutput::NextLine(FILE* in, std::string* line) {
+  while (ReadToolLine(in, line)) {
+    ++lineNumber_;
+    const char* fault = ToolLineFault(*line);
+    if (!fault) return true;
+    Refuse(lineNumber_, fault);
+  }
+  return false;
+}
+
+bool ToolOutput::CloseInput(FILE* in, const char* fileName) {
+  bool ok = !std::ferror(in);
+  std::fclose(in);
+  if (!ok) std::printf("Can't read file %s\n", fileName);
+  listRead_ = ok;
+  return ok;
+}
+
+int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*convert)(ToolOutput*, const char*)) {
   if (argc >= 2) {
     usage();
     return 0;
   }
-  FILE* out = std::fopen(ToolOutputFile(db), "wb");
-  if (!out) {
-    std::printf("Can't create file %s\n", ToolOutputFile(db));
+  ToolOutput output;
+  convert(&output, db.pdbName);
+  if (!output.ListRead()) return 1;  // the converter has said why
+  std::printf("Records written %u, lines refused %u\n", output.Written(), output.Refused());
+  const char* file = ToolOutputFile(db);
+  if (output.Written() == 0) {
+    std::printf("No records: %s left as it was\n", file);
     return 1;
   }
-  convert(out, db.pdbName);
-  std::fclose(out);
+  if (!ppcOutput && output.Written() > 0xFFFF) {  // the Palm header counts in 16 bits
+    std::printf("Too many records for %s (at most 65535): it is left as it was\n", file);
+    return 1;
+  }
+  std::vector<uint8_t> bytes = ToolHeaderBytes(db, output.Written(), ppcOutput != 0);
+  bytes.insert(bytes.end(), output.Records().begin(), output.Records().end());
+  if (!platform::WriteFileAtomic(file, bytes.data(), bytes.size())) {
+    std::printf("Can't create file %s\n", file);
+    return 1;
+  }
   return 0;
 }

@@ -26,14 +26,24 @@ static void CopyTrimmed(char* dst, size_t width, const std::string& text) {
   while (n > 0 && dst[n - 1] == ' ') dst[--n] = '\0';
 }
 
-static void ConvertEyepieceList(FILE* output, const char* dbName) {
+// Why an eyepiece line cannot be a record: the focal length and the apparent
+// field must be there, as numbers above zero (the field at most 180 degrees).
+static const char* EyepieceLineFault(const std::string& line) {
+  double v = 0;
+  if (!ToolColumnsNumber(line, 60, 64, &v) || !(v > 0)) return "no valid focal length";
+  if (!ToolColumnsNumber(line, 66, 70, &v) || !(v > 0) || v > 180) return "no valid apparent field";
+  return nullptr;
+}
+
+static void ConvertEyepieceList(ToolOutput* output, const char* dbName) {
   FILE* in = OpenToolInput("eyepiece_list.txt", PrintUsage);
   if (!in) return;
-  uint32_t count = CountToolLines(in);
-  WriteToolHeader(output, eyepieceToolDb, count);
   std::string line;
-  uint32_t written = 0;
-  while (written < count && ReadToolLine(in, &line)) {
+  while (output->NextLine(in, &line)) {
+    if (const char* fault = EyepieceLineFault(line)) {
+      output->Refuse(output->LineNumber(), fault);
+      continue;
+    }
     EyepieceRecord rec;
     CopyTrimmed(rec.brandName, sizeof rec.brandName, Columns(line, 0, 24));
     CopyTrimmed(rec.brandCode, sizeof rec.brandCode, Columns(line, 25, 27));
@@ -44,11 +54,10 @@ static void ConvertEyepieceList(FILE* output, const char* dbName) {
                 rec.focalLength, rec.apparentField);
     uint8_t bytes[kEyepieceRecordSize];
     ToolEyepieceBytes(rec, bytes, ppcOutput != 0);
-    WriteToolRecord(output, bytes, sizeof bytes);
-    ++written;
+    output->Add(bytes, sizeof bytes);
   }
-  std::fclose(in);
-  std::printf("Nb Lines %d\n", static_cast<int>(written));
+  if (!output->CloseInput(in, "eyepiece_list.txt")) return;
+  std::printf("Nb Lines %d\n", static_cast<int>(output->Written()));
 }
 
 int main(int argc, char**) { return RunConsoleTool(argc, eyepieceToolDb, PrintUsage, ConvertEyepieceList); }

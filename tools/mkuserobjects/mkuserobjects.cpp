@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "astro/calendar.h"
 #include "astro/constellation.h"
@@ -48,7 +47,33 @@ static double SplitSexagesimal(const char* text) {
   return text[0] == '-' ? -value : value;
 }
 
-static void ParseUserObjectToolLine(const std::string& line, ObjectRecord* rec) {
+// A position field: an optional sign, a digit, then only digits, points and
+// the characters that part or mark sexagesimal numbers.
+static bool IsSexagesimalText(const char* text) {
+  const char* p = text;
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return false;
+  for (; *p; ++p)
+    if (!std::strchr("0123456789.: hms'\"", *p) && *p != '\xB0') return false;
+  return true;
+}
+
+// A field that is blank or missing, else a number within low..high.
+static bool OptionalNumber(const char* field, double low, double high) {
+  double v = 0;
+  std::string text(field);
+  if (text.find_first_not_of(' ') == std::string::npos) return true;
+  return ToolTextNumber(text, &v) && v >= low && v <= high;
+}
+
+// An optional number without a fraction that fits 32 bits.
+static bool OptionalInteger(const char* field) {
+  return OptionalNumber(field, -2147483648.0, 2147483647.0) && !std::strchr(field, '.');
+}
+
+// Fills the record from the line; the reason when the line cannot be a
+// record: its position must be there and on the sky, the numbers numbers.
+static const char* ParseUserObjectToolLine(const std::string& line, ObjectRecord* rec) {
   *rec = ObjectRecord{};
   size_t pos = 0;
   char field[31];
@@ -56,6 +81,7 @@ static void ParseUserObjectToolLine(const std::string& line, ObjectRecord* rec) 
   int catalog = FindCatalogByPrefix(field);
   rec->catalog = catalog < 0 ? kCatUser : catalog;
   CopyListField(line, &pos, field, 29);
+  if (!OptionalInteger(field)) return "no valid number";
   rec->number = std::atoi(field);
   CopyListField(line, &pos, field, 18);
   std::snprintf(rec->name, sizeof rec->name, "%s", field);
@@ -64,54 +90,67 @@ static void ParseUserObjectToolLine(const std::string& line, ObjectRecord* rec) 
   rec->kind = kind < 0 ? 19 : kind;
   CopyListField(line, &pos, field, 30);
   rec->typeCode = static_cast<int16_t>(ObjTypeFromStr(field));
+  // Blanks before a position do not hide its sign.
+  bool present = pos < line.size();
   CopyListField(line, &pos, field, 30);
-  rec->ra = static_cast<float>(SplitSexagesimal(field));
+  const char* text = field + std::strspn(field, " ");
+  if (!present || !IsSexagesimalText(text)) return "no valid right ascension";
+  double value = SplitSexagesimal(text);
+  if (!(value >= 0 && value < 24)) return "no valid right ascension";
+  rec->ra = static_cast<float>(value);
+  present = pos < line.size();
   CopyListField(line, &pos, field, 30);
-  rec->dec = static_cast<float>(SplitSexagesimal(field));
+  text = field + std::strspn(field, " ");
+  if (!present || !IsSexagesimalText(text)) return "no valid declination";
+  value = SplitSexagesimal(text);
+  if (!(value >= -90 && value <= 90)) return "no valid declination";
+  rec->dec = static_cast<float>(value);
   CopyListField(line, &pos, field, 29);
+  if (!OptionalNumber(field, -100, 100)) return "no valid magnitude";
   rec->magnitude = static_cast<float>(std::atof(field));
   CopyListField(line, &pos, field, 29);
+  if (!OptionalNumber(field, 0, 1e6)) return "no valid size";
   rec->size1 = static_cast<float>(std::atof(field));
   CopyListField(line, &pos, field, 29);
+  if (!OptionalNumber(field, 0, 1e6)) return "no valid size";
   rec->size2 = static_cast<float>(std::atof(field));
   CopyListField(line, &pos, field, 29);
+  if (!OptionalInteger(field)) return "no valid extra value";
   rec->extra = static_cast<int16_t>(std::atoi(field) & 0xFF);
+  return nullptr;
 }
 
-static void ConvertUserObjectList(FILE* output, const char* dbName) {
-  FILE* in = std::fopen("user_object.txt", "r");
+static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
+  FILE* in = OpenToolFile("user_object.txt");
   if (!in) {
     std::printf("Can't open file\n");
     return;
   }
   uint32_t n = CountToolLines(in);
   std::printf("Number of Objects %d\n", static_cast<int>(n));
-  std::vector<ObjectRecord> accepted;
-  accepted.reserve(n);
   const double j2000Day = DateTimeToJD(2000, 1, 1, 0, 0, 0, 0);
   std::string line;
-  int lineNumber = 0;
-  while (accepted.size() < n && ReadToolLine(in, &line)) {
-    ++lineNumber;
+  while (output->NextLine(in, &line)) {
+    int lineNumber = output->LineNumber();
     std::printf("%s\n", line.c_str());
     ObjectRecord rec;
-    ParseUserObjectToolLine(line, &rec);
+    if (const char* fault = ParseUserObjectToolLine(line, &rec)) {
+      output->Refuse(lineNumber, fault);
+      continue;
+    }
     rec.constellation = GetConstellation(rec.ra, rec.dec, j2000Day);
     if (rec.constellation < 0) {
       std::printf("Line %d: ERROR Fail to compute Constellation >%s<. Reject record.\n", lineNumber, "NO ");
+      output->Refuse(lineNumber, nullptr);
       continue;
     }
-    accepted.push_back(rec);
-  }
-  uint32_t count = static_cast<uint32_t>(accepted.size());
-  WriteToolHeader(output, userObjectToolDb, count);
-  for (const ObjectRecord& rec : accepted) {
     uint8_t bytes[kUserObjectOldSize];
     ToolUserObjectBytes(rec, bytes, ppcOutput != 0);
-    WriteToolRecord(output, bytes, sizeof bytes);
+    output->Add(bytes, sizeof bytes);
   }
-  std::fclose(in);
-  std::printf("Converted %d\nLosted %d", static_cast<int>(count), static_cast<int>(n - count));
+  if (!output->CloseInput(in, "user_object.txt")) return;
+  uint32_t count = output->Written();
+  std::printf("Converted %d\nLosted %d\n", static_cast<int>(count), static_cast<int>(n - count));
 }
 
 int main(int argc, char**) { return RunConsoleTool(argc, userObjectToolDb, PrintUsage, ConvertUserObjectList); }
