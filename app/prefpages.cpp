@@ -381,6 +381,13 @@ void Pref1LabelTap(HWND form, int id) {
 
 bool Pref1Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   if (msg == WM_INITDIALOG) return false;
+  // Choosing the telescope or GPS port reads the port file again, so that an
+  // edited file takes effect (and says what is wrong with it) right then.
+  if (msg == WM_COMMAND && ((LoWord(wParam) == kScopePortTrigger && HiWord(wParam) == kScopePortList) ||
+                            (LoWord(wParam) == kGpsPortTrigger && HiWord(wParam) == kGpsPortList))) {
+    LoadSerialPortsFile();
+    return false;
+  }
   if (msg == WM_COMMAND && LoWord(wParam) == kDriveTrigger && HiWord(wParam) == kDriveList) {
     InvalidateRect(form, nullptr, false);
     Dc* dc = GetDC(form);

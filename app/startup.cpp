@@ -291,6 +291,7 @@ int StartApplication() {
   allocCount = 0;
   GetScreenScale();
   LoadPrefs();
+  LoadSerialPortsFile();
   std::memset(txtBuffer, 0, sizeof txtBuffer);
   // The shared buffers: each failure is reported and ends the start.
   if (InitChartBuffers() != 0) return -1;
@@ -413,6 +414,8 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case cmdOpenForm:
           openFormPending = 0;
           CreateFormById(static_cast<int>(LoWord(static_cast<uintptr_t>(lParam))));
+          // What the start had to say before a window could show it.
+          ShowHeldAlerts();
           return 0;
         case cmdPowerResume:
           return 0;

@@ -18,26 +18,17 @@ AlignStar chartAlignStar;
 
 namespace {
 constexpr int kKindPlanet = 27;
-constexpr int kKindSun = 45;  // catalog of the solar-system bodies
 constexpr int kPlaceApparent = -1;
 constexpr int kPlaceTopocentric = 3;
 constexpr double kRadToDeg = 57.29577951308232;
 }  // namespace
 
-int IsSunObject(const ObjectRecord* object) {
-  if (!object || object->number != 0) return 0;
-  return object->kind == kKindPlanet || object->catalog == kKindSun;
-}
-
 void GotoChartObject(const ObjectRecord* object) {
   if (!object) return;
-  if (IsSunObject(object)) {
-    ShowAlert("Sorry, GoTo to Sun is disable.", "");
-    return;
-  }
+  // The drive layer refuses the Sun.
   const bool ofDate = object->kind == kKindPlanet || (object->catalog == 0 && object->kind == 19);
   GotoScope(static_cast<double>(object->ra), static_cast<double>(object->dec),
-            ofDate ? kPlaceApparent : kPlaceTopocentric);
+            ofDate ? kPlaceApparent : kPlaceTopocentric, object);
 }
 
 void AddChartObjectToNStar() {

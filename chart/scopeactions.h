@@ -12,6 +12,3 @@ void GotoChartObject(const ObjectRecord* object);
 // of the telescope, or its computed place without a drive, and refits the
 // pointing model (NStarComputeCorrection(1)).
 void AddChartObjectToNStar();
-
-// 1 for the Sun: number 0 of the planets (kind 27) or of catalog 45.
-int IsSunObject(const ObjectRecord* object);

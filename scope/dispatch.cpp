@@ -11,6 +11,8 @@
 #include "astro/altaz.h"
 #include "astro/angletext.h"
 #include "astro/sidereal.h"
+#include "catalog/records.h"
+#include "catalog/tables.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
 #include "scope/lx200.h"
@@ -30,6 +32,7 @@ int (*scopeChartTracking)() = nullptr;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kKindPlanet = 27;
 constexpr int kDrainMaxBytes = 256;
 constexpr uint32_t kDrainMaxMs = 2000;
 
@@ -396,7 +399,16 @@ int SyncScope(double raHours, double decDeg) {
 
 // ---- goto ---------------------------------------------------------------------------
 
-void GotoScope(double raHours, double decDeg, int placeMode) {
+int IsSunObject(const ObjectRecord* object) {
+  if (!object || object->number != 0) return 0;
+  return object->kind == kKindPlanet || object->catalog == kCatPlanet;
+}
+
+void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord* object) {
+  if (IsSunObject(object)) {
+    ShowAlert("Sorry, GoTo to Sun is disable.", "");
+    return;
+  }
   int y, mo, d, h, mi, s;
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
 

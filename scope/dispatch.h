@@ -18,6 +18,8 @@
 // unless noted.
 #pragma once
 
+struct ObjectRecord;
+
 constexpr int kScopeDriveCount = 21;  // list rows 0..20
 constexpr int kScopeControlFormId = 2400;
 constexpr int kSkyChartFormId = 1900;
@@ -62,9 +64,16 @@ int GetScopePosition(double* raHours, double* decDeg);
 // Syncs the controller on a position; the result is the sync's own.
 int SyncScope(double raHours, double decDeg);
 
+// 1 for the Sun: number 0 of the solar-system catalog (45) or of the
+// planets (kind 27).
+int IsSunObject(const ObjectRecord* object);
+
 // Slews to a sky position. placeMode: 3 for catalog (mean J2000) places, -1
-// for places that are already apparent of date.
-void GotoScope(double raHours, double decDeg, int placeMode);
+// for places that are already apparent of date. object is what the position
+// belongs to (nullptr for a bare position): every GoTo passes here, and the
+// Sun is refused here for every drive with "Sorry, GoTo to Sun is disable."
+// before anything is computed or sent.
+void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord* object);
 
 // ---- shared by the drivers --------------------------------------------------------
 // Reads and discards single reply bytes until a read returns none or, when

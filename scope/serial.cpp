@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/arrays.h"
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
+#include "platform/fs/fs.h"
 #include "platform/hooks.h"
 
 int emulationMode = 0;
@@ -25,6 +28,9 @@ platform::SerialTimeouts timeouts;  // 400 ms interval, 1 ms/byte + 400 ms total
 // hold the program forever.
 constexpr int kDrainMaxBytes = 4096;
 constexpr uint32_t kDrainMaxMs = 2000;
+
+// A port file holds a line a port; anything longer is not one.
+constexpr size_t kPortsFileMaxBytes = 64 * 1024;
 
 const char* PortText(int index) {
   OwnedString* s = StringArrayAt(&serialPortList, index);
@@ -45,6 +51,32 @@ void ClosePortCompletely() {
 }
 
 }  // namespace
+
+int LoadSerialPortsFile() {
+  const std::string path = platform::ProgramPath(kSerialPortsFileName);
+  if (!platform::FileExists(path)) {
+    platform::LoadSerialPortConfig("");
+    return 0;
+  }
+  const std::string name = kSerialPortsFileName;
+  std::vector<uint8_t> bytes;
+  const long long size = platform::FileSize(path);
+  const char* failure = nullptr;
+  if (size > static_cast<long long>(kPortsFileMaxBytes))
+    failure = " is larger than 64 KB; the ports stay as they were";
+  else if (size < 0 || !platform::ReadWholeFile(path, &bytes, kPortsFileMaxBytes))
+    failure = " can't be read; the ports stay as they were";
+  if (failure) {
+    ShowAlertOrHold((name + failure).c_str(), "");
+    return 1;
+  }
+  const auto problems = platform::LoadSerialPortConfig(std::string(bytes.begin(), bytes.end()));
+  for (const auto& p : problems) {
+    const std::string text = name + " line " + std::to_string(p.line) + ": " + p.reason;
+    ShowAlertOrHold(text.c_str(), "");
+  }
+  return static_cast<int>(problems.size());
+}
 
 int BuildSerialPortList() {
   for (int i = 0; i < serialPortList.count; ++i) OwnedStringFree(&serialPortList.items[i]);

@@ -23,6 +23,16 @@ int SetSerialLineFlags(int flags);  // 1 applied, 0 not
 void ResetSerialState();
 int NopSerialBuffer(int size);
 
+// The port file of the program folder: which device stands behind each
+// "COMn:" name.
+constexpr char kSerialPortsFileName[] = "serial_ports.conf";
+// Reads the port file into the port mapping (without the file the default
+// mapping applies) and reports each refused line in its own alert
+// ("serial_ports.conf line 3: /tmp/x is not a device under /dev/"), kept
+// for later when no window can show it yet. A file that cannot be read
+// leaves the mapping as it was. -> the number of alerts.
+int LoadSerialPortsFile();
+
 int BuildSerialPortList();
 int GetSerialPortCount();
 void GetSerialPortName(int index, char* out, int outSize);

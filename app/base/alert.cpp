@@ -16,6 +16,8 @@ struct WaitingAlert {
   std::string line1, line2;
 };
 std::vector<WaitingAlert> waitingAlerts;
+constexpr size_t kMaxHeld = 20;
+std::vector<WaitingAlert> heldAlerts;
 
 std::string Cut(const char* s) {
   std::string t = s ? s : "";
@@ -48,6 +50,18 @@ int ShowAlert(const char* line1, const char* line2) {
     ShowAlert(next.line1.c_str(), next.line2.c_str());
   }
   return 1;
+}
+
+void ShowAlertOrHold(const char* line1, const char* line2) {
+  if (ShowAlert(line1, line2)) return;
+  if (heldAlerts.size() < kMaxHeld) heldAlerts.push_back({Cut(line1), Cut(line2)});
+}
+
+void ShowHeldAlerts() {
+  if (heldAlerts.empty() || !platform::HasForegroundWindow()) return;
+  std::vector<WaitingAlert> held;
+  held.swap(heldAlerts);
+  for (const WaitingAlert& a : held) ShowAlertOrHold(a.line1.c_str(), a.line2.c_str());
 }
 
 bool AskYesNo(const char* line1, const char* line2) {

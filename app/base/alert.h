@@ -6,6 +6,12 @@
 // dropped). Returns non-zero when a window can own the box.
 int ShowAlert(const char* line1, const char* line2);
 
+// Shows the box like ShowAlert, or, while no window can own a box (early in
+// the start), keeps it for ShowHeldAlerts (at most 20 are kept).
+void ShowAlertOrHold(const char* line1, const char* line2);
+// Shows the kept alerts, in the order they came, when a window can own them.
+void ShowHeldAlerts();
+
 // Asks a Yes/No question. Returns true when the answer is No, so callers go on
 // with their action when the result is false.
 bool AskYesNo(const char* line1, const char* line2);

@@ -1,13 +1,16 @@
 #include "platform/serial/serial_port.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,9 +54,41 @@ uint32_t NowMs() {
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+constexpr char kDevFolder[] = "/dev/";
+
 std::map<std::string, std::string>& DeviceOverrides() {
   static std::map<std::string, std::string> m;
   return m;
+}
+
+// The lines of the port file last read.
+std::map<std::string, std::string>& ConfigPaths() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
+
+bool UnderDev(const std::string& path) { return path.rfind(kDevFolder, 0) == 0 && path.size() > 5; }
+
+bool HasDotDot(const std::string& path) {
+  std::istringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (part == "..") return true;
+  return false;
+}
+
+// The path with every link, "." and ".." resolved. 0, or the errno value
+// when it cannot be resolved.
+int Resolve(const std::string& path, std::string* out) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return errno;
+  *out = resolved;
+  return 0;
+}
+
+// "COM1:".."COM9:" exactly.
+bool IsPortName(const std::string& name) {
+  return name.size() == 5 && name.compare(0, 3, "COM") == 0 && name[3] >= '1' && name[3] <= '9' && name[4] == ':';
 }
 
 // Waits until fd is readable or writable, at most ms milliseconds.
@@ -73,10 +108,23 @@ SerialPort::~SerialPort() { Close(); }
 
 bool SerialPort::Open(const std::string& devicePath) {
   Close();
-  errorText_.clear();
-  int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  errorText_ = SerialDeviceProblem(devicePath, false);
+  if (!errorText_.empty()) return false;
+  // The resolved path is opened, and what was opened is checked once more.
+  std::string resolved;
+  if (const int error = Resolve(devicePath, &resolved)) {
+    errorText_ = std::strerror(error);
+    return false;
+  }
+  int fd = ::open(resolved.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     errorText_ = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    ::close(fd);
+    errorText_ = devicePath + " is not a character device";
     return false;
   }
   // Exclusive use, as the handheld opened ports without sharing. A terminal
@@ -201,10 +249,25 @@ void SerialPort::Purge() {
   if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
 }
 
+std::string SerialDeviceProblem(const std::string& devicePath, bool allowMissing) {
+  if (!UnderDev(devicePath) || HasDotDot(devicePath)) return devicePath + " is not a device under /dev/";
+  std::string resolved;
+  if (const int error = Resolve(devicePath, &resolved)) {
+    if (error == ENOENT && allowMissing) return "";
+    return devicePath + ": " + std::strerror(error);
+  }
+  if (!UnderDev(resolved)) return devicePath + " leads to " + resolved + ", outside /dev/";
+  struct stat st {};
+  if (::stat(resolved.c_str(), &st) != 0) return devicePath + ": " + std::strerror(errno);
+  if (!S_ISCHR(st.st_mode)) return devicePath + " is not a character device";
+  return "";
+}
+
 std::string SerialDevicePath(const std::string& portName) {
-  auto& m = DeviceOverrides();
-  auto it = m.find(portName);
-  if (it != m.end()) return it->second;
+  for (auto* m : {&DeviceOverrides(), &ConfigPaths()}) {
+    auto it = m->find(portName);
+    if (it != m->end()) return it->second;
+  }
   int n = 0;
   if (std::sscanf(portName.c_str(), "COM%d:", &n) != 1 || n < 1 || n > 9) return "";
   return n <= 4 ? "/dev/ttyUSB" + std::to_string(n - 1) : "/dev/ttyS" + std::to_string(n - 5);
@@ -214,21 +277,39 @@ void SetSerialDevicePath(const std::string& portName, const std::string& deviceP
   DeviceOverrides()[portName] = devicePath;
 }
 
-void ClearSerialDevicePaths() { DeviceOverrides().clear(); }
+void ClearSerialDevicePaths() {
+  DeviceOverrides().clear();
+  ConfigPaths().clear();
+}
 
-void LoadSerialPortConfig(const std::string& configText) {
+std::vector<SerialConfigProblem> LoadSerialPortConfig(const std::string& configText) {
+  std::vector<SerialConfigProblem> problems;
+  std::map<std::string, std::string> paths;
   std::istringstream in(configText);
   std::string line;
-  while (std::getline(in, line)) {
+  for (int number = 1; std::getline(in, line); ++number) {
     auto hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     std::istringstream ls(line);
-    std::string name, path;
-    if (!(ls >> name >> path)) continue;
-    int n = 0;
-    if (std::sscanf(name.c_str(), "COM%d:", &n) == 1 && n >= 1 && n <= 9 && path.rfind("/dev/", 0) == 0)
-      DeviceOverrides()[name] = path;
+    std::string name, path, rest;
+    if (!(ls >> name)) continue;  // blank or comment only
+    ls >> path >> rest;
+    std::string reason;
+    if (!IsPortName(name))
+      reason = name + " is not a port name (COM1: to COM9:)";
+    else if (path.empty())
+      reason = name + " has no device path";
+    else if (!rest.empty())
+      reason = name + " takes one device path";
+    else
+      reason = SerialDeviceProblem(path, true);
+    if (reason.empty())
+      paths[name] = path;
+    else
+      problems.push_back({number, reason});
   }
+  ConfigPaths() = std::move(paths);
+  return problems;
 }
 
 }  // namespace platform

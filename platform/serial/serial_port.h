@@ -6,11 +6,16 @@
 // Port names "COM1:".."COM9:" map to device paths through the file
 // "serial_ports.conf" in the program folder (lines "COM3: /dev/ttyACM0"),
 // else by default COM1:..COM4: -> /dev/ttyUSB0..3 and COM5:..COM9: -> /dev/ttyS0..4.
+//
+// A port is only ever a character device under /dev/: a path is resolved
+// (symbolic links, "..") before it is trusted, both when the file is read and
+// again when the port is opened.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -42,7 +47,8 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  // Opens a device path in raw mode, exclusive. Returns false with errorText set.
+  // Opens a device path in raw mode, exclusive. Only a path that resolves to a
+  // character device under /dev/ is opened. Returns false with errorText set.
   bool Open(const std::string& devicePath);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -68,12 +74,28 @@ class SerialPort {
   std::string errorText_;
 };
 
-// The device path of a program port name ("COM3:"), or "" when none is known.
+// Why devicePath cannot be a serial port, "" when it can: it must be an
+// absolute path without ".." that resolves to a character device under /dev/.
+// With allowMissing a path under /dev/ that does not exist yet (an adapter not
+// plugged in) passes; the open checks it again.
+std::string SerialDeviceProblem(const std::string& devicePath, bool allowMissing);
+
+// The device path of a program port name ("COM3:"), or "" when none is known:
+// an override, else the port file's line, else the default.
 std::string SerialDevicePath(const std::string& portName);
 // Overrides the mapping for one port (tests point ports at pseudo-terminals).
 void SetSerialDevicePath(const std::string& portName, const std::string& devicePath);
+// Forgets the overrides and the port file's lines.
 void ClearSerialDevicePaths();
-// Reads "serial_ports.conf"-style text: one "COMn: /path" per line, '#' comments.
-void LoadSerialPortConfig(const std::string& configText);
+
+// A refused line of the port file: its number (from 1) and why.
+struct SerialConfigProblem {
+  int line;
+  std::string reason;
+};
+// Reads "serial_ports.conf" text: one "COMn: /path" per line (n 1..9), '#'
+// starts a comment. The accepted lines replace those of the text read before;
+// every other non-empty line is refused and reported, and changes nothing.
+std::vector<SerialConfigProblem> LoadSerialPortConfig(const std::string& configText);
 
 }  // namespace platform

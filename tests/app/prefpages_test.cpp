@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/base/prefs.h"
@@ -20,6 +21,7 @@
 #include "catalog/download.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/serial/serial_port.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "tests/app/app_fixture.h"
@@ -214,6 +216,45 @@ TEST_F(PrefPagesTest, DriveChoiceShowsOrEmptiesTheEncoderRow) {
   EXPECT_EQ(prefs.encoderStepsAlt, 0);
   EXPECT_EQ(prefs.correctionMode, 3);
   EXPECT_EQ(Stored().scopeDrive, 5);
+}
+
+// Picking the telescope or the GPS port reads the port file again: an edited
+// file takes effect then, and its refused lines are reported.
+TEST_F(PrefPagesTest, PickingAPortReadsThePortFileAgain) {
+  const std::string file = Path("home/serial_ports.conf");
+  Open(1400);
+  const struct {
+    int trigger, list;
+    bool reads;
+  } picks[] = {{kScopePortTrigger, kScopePortList, true},
+               {kGpsPortTrigger, kGpsPortList, true},
+               {kDriveTrigger, kDriveList, false}};
+  int n = 0;
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p.trigger);
+    const std::string device = "/dev/ttyACM" + std::to_string(++n);
+    { std::ofstream(file) << "COM2: " << device << "\n# comment\nCOM3: /tmp/x\n"; }
+    ClearRecordedBoxes();
+    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(p.trigger | (p.list << 16)), 0);
+    if (p.reads) {
+      EXPECT_EQ(SerialDevicePath("COM2:"), device);
+      EXPECT_EQ(Alerts(), std::vector<std::string>{"serial_ports.conf line 3: /tmp/x is not a device under /dev/\n"});
+    } else {
+      EXPECT_NE(SerialDevicePath("COM2:"), device);
+      EXPECT_TRUE(Alerts().empty());
+    }
+  }
+  // A file that is no port file (too large) changes nothing and says so.
+  { std::ofstream(file) << "COM2: /dev/ttyACM9\n" << std::string(70000, '#') << "\n"; }
+  ClearRecordedBoxes();
+  SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(kScopePortTrigger | (kScopePortList << 16)), 0);
+  EXPECT_EQ(SerialDevicePath("COM2:"), "/dev/ttyACM2");
+  EXPECT_EQ(Alerts(),
+            std::vector<std::string>{"serial_ports.conf is larger than 64 KB; the ports stay as they were\n"});
+  // Without the file the defaults are back.
+  fs::remove(file);
+  SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(kGpsPortTrigger | (kGpsPortList << 16)), 0);
+  EXPECT_EQ(SerialDevicePath("COM2:"), "/dev/ttyUSB1");
 }
 
 TEST_F(PrefPagesTest, Page2ApertureAndFocalRatioConversions) {

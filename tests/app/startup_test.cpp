@@ -6,6 +6,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
@@ -13,9 +17,11 @@
 #include "app/prefs_store.h"
 #include "catalog/dbfile.h"
 #include "platform/gfx/image.h"
+#include "platform/serial/serial_port.h"
 #include "platform/win/headless.h"
 #include "scope/dispatch.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/pty_peer.h"
 
 using namespace platform;
 
@@ -86,6 +92,53 @@ TEST_F(StartupTest, StartsToThePaintedHomeFormAndStopsSavingTheMoment) {
   EXPECT_EQ(prefs.savedDateTime[0], 2023);
   EXPECT_EQ(prefs.savedDateTime[3], 4);
   EXPECT_STREQ(currentLocation.name, "Lyon");
+}
+
+// The start reads serial_ports.conf of the program folder and reports each
+// refused line. When no window can own a box yet, the reports wait for the
+// first form instead of being lost.
+TEST_F(StartupTest, ThePortFileIsReadAtTheStartAndItsBadLinesReported) {
+  PtyPeer peer;
+  ASSERT_TRUE(peer.Ok());
+  static std::vector<std::pair<std::string, bool>> shown;  // text, a form was open
+  const struct {
+    const char* name;
+    ForegroundQuery foreground;
+  } cases[] = {{"window at once", nullptr}, {"no window before the first form", [] {
+                                              return currentFormWnd != nullptr;
+                                            }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearSerialDevicePaths();
+    StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
+    {
+      std::ofstream(Path("home/serial_ports.conf"))
+          << "# telescope\nCOM3: " << peer.SlavePath() << "\nCOM4: /tmp/x\nCOM4: /dev/../tmp/x\nCOM10: /dev/ttyS0\n";
+    }
+    shown.clear();
+    SetMessageBoxHandler([](const char*, const char* text, BoxButtons) {
+      shown.emplace_back(text, IsWindow(currentFormWnd));
+      return BoxAnswer::Ok;
+    });
+    SetForegroundQuery(c.foreground);
+    StartHeadless();
+    const int started = HeadlessProgramStart();
+    SetForegroundQuery(nullptr);
+    SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(started, 1);
+    EXPECT_EQ(SerialDevicePath("COM3:"), peer.SlavePath());
+    EXPECT_EQ(SerialDevicePath("COM4:"), "/dev/ttyUSB3");
+    const std::vector<std::pair<std::string, bool>> want = {
+        {"serial_ports.conf line 3: /tmp/x is not a device under /dev/\n", c.foreground != nullptr},
+        {"serial_ports.conf line 4: /dev/../tmp/x is not a device under /dev/\n", c.foreground != nullptr},
+        {"serial_ports.conf line 5: COM10: is not a port name (COM1: to COM9:)\n", c.foreground != nullptr},
+    };
+    EXPECT_EQ(shown, want);
+    EXPECT_TRUE(HeadlessProgramStop());
+    HeadlessStop();
+    headless_ = false;
+  }
+  ClearSerialDevicePaths();
 }
 
 TEST_F(StartupTest, TheOpenFormIsReleasedBeforeTheSharedBuffersGo) {

@@ -191,7 +191,7 @@ TEST_F(Dispatch, GotoWithoutDriveShowsWhereItWouldPoint) {
   prefs.scopeDrive = 0;
   prefs.raFormat = 1;
   prefs.decFormat = 1;
-  GotoScope(5.5, 22.25, -1);
+  GotoScope(5.5, 22.25, -1, nullptr);
   ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
   EXPECT_EQ(platform::RecordedBoxes()[0].text, "Please first perfom the 2 star aligment\n");
   const std::string box = platform::RecordedBoxes()[1].text;
@@ -202,7 +202,7 @@ TEST_F(Dispatch, GotoWithoutDriveShowsWhereItWouldPoint) {
   // On an alt-azimuth mount the scope position is shown as azimuth and altitude.
   prefs.mountType = 1;
   platform::ClearRecordedBoxes();
-  GotoScope(5.5, 22.25, -1);
+  GotoScope(5.5, 22.25, -1, nullptr);
   EXPECT_NE(platform::RecordedBoxes().back().text.find("Scope Position:\nAzt:82:30:00\nAlt:22:15:00"),
             std::string::npos);
 }
@@ -210,7 +210,7 @@ TEST_F(Dispatch, GotoWithoutDriveShowsWhereItWouldPoint) {
 TEST_F(Dispatch, UnalignedGotoStillSlewsTheLx200) {
   prefs.scopeDrive = 5;
   scopeSwitchToForm = [](int id) { switchedForms.push_back(id); };
-  GotoScope(5.5757, 22.0167, -1);  // -1: the place is already apparent
+  GotoScope(5.5757, 22.0167, -1, nullptr);  // -1: the place is already apparent
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please first perfom the 2 star aligment\n"});
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"#:GD#", "#:Sr 05:34:33#", ":Sd +22" + kDeg + "01:00#",
                                                       "#:MS#"}));
@@ -231,7 +231,7 @@ TEST_F(Dispatch, GotoFromAFollowingChartLeavesTheChartOpen) {
     activeForm = c.form;
     chartTracking = c.tracking;
     ClearScopeFormRequest();
-    GotoScope(1.0, 10.0, -1);
+    GotoScope(1.0, 10.0, -1, nullptr);
     EXPECT_EQ(LastScopeFormRequest(), c.request) << c.form << " " << c.tracking;
   }
 }
@@ -239,7 +239,7 @@ TEST_F(Dispatch, GotoFromAFollowingChartLeavesTheChartOpen) {
 TEST_F(Dispatch, RefusedGotoFailsAndDisconnects) {
   prefs.scopeDrive = 5;
   sim.On("#:MS#", "");
-  GotoScope(5.0, 20.0, -1);
+  GotoScope(5.0, 20.0, -1, nullptr);
   EXPECT_EQ(platform::RecordedBoxes().back().text, "Goto failed\n");
   EXPECT_EQ(IsSerialPortOpen(), 0);
   EXPECT_EQ(LastScopeFormRequest(), 0);
@@ -248,7 +248,7 @@ TEST_F(Dispatch, RefusedGotoFailsAndDisconnects) {
 TEST_F(Dispatch, NexstarGotos) {
   prefs.scopeDrive = 8;  // slews, then closes; no control form
   sim.OnFixed("R", 4, "");
-  GotoScope(6.0, -10.0, -1);
+  GotoScope(6.0, -10.0, -1, nullptr);
   ASSERT_TRUE(sim.WaitForCommands(3));  // probe, ready check, position; no acknowledgement
   EXPECT_EQ(sim.Commands().back(), (std::string{'R', 0x40, 0x00, static_cast<char>(0xF8), static_cast<char>(0xE3)}));
   EXPECT_EQ(IsSerialPortOpen(), 0);
@@ -256,7 +256,7 @@ TEST_F(Dispatch, NexstarGotos) {
 
   prefs.scopeDrive = 10;
   sim.OnFixed("R", 9, "#");
-  GotoScope(6.0, -10.0, -1);
+  GotoScope(6.0, -10.0, -1, nullptr);
   EXPECT_EQ(sim.Commands().back(), "R4000,F8E3");
   EXPECT_EQ(LastScopeFormRequest(), kScopeControlFormId);
 }
@@ -272,18 +272,18 @@ TEST_F(Dispatch, UnsupportedGotos) {
   for (const Case& c : cases) {
     prefs.scopeDrive = c.drive;
     platform::ClearRecordedBoxes();
-    GotoScope(1.0, 1.0, -1);
+    GotoScope(1.0, 1.0, -1, nullptr);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
   }
   // Encoder boxes need the program's own alignment.
   prefs.scopeDrive = 3;
   platform::ClearRecordedBoxes();
-  GotoScope(1.0, 1.0, -1);
+  GotoScope(1.0, 1.0, -1, nullptr);
   EXPECT_EQ(BoxTexts(),
             std::vector<std::string>{"Please select Noctivane 2 Stars aligment method into Pref1/7 panel.\n"});
   prefs.alignMethod = 0;
   platform::ClearRecordedBoxes();
-  GotoScope(1.0, 1.0, -1);
+  GotoScope(1.0, 1.0, -1, nullptr);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Please first perfom the 2 star aligment\n",
                                                   "Please do the 2 Stars aligment first.\n"}));
 }
@@ -295,7 +295,7 @@ TEST_F(Dispatch, ExternalMethodCorrectsInDegrees) {
   emulationMode = 1;
   pointingModelTerms = 7;
   pointingModelCoef[0] = 1.5 * 3.14159265358979323846 / 180.0;
-  GotoScope(5.0, 20.0, -1);
+  GotoScope(5.0, 20.0, -1, nullptr);
   EXPECT_NEAR(meadeEmulated.targetRa, 5.1, 1e-12);
   EXPECT_NEAR(meadeEmulated.targetDec, 20.0, 1e-12);
 }
