@@ -327,7 +327,6 @@ void RequestImageSync() { imageSyncRequested = 1; }
 // ---- pictures -------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::size_t kPictureBufferSize = 320000;
 constexpr std::size_t kMinPictureBytes = 2001;
 
 const char* CatalogFolder(int catalog) {
@@ -382,15 +381,15 @@ int FetchSyncPicture(const char* name, int folderKind, int catalog) {
     SetNetworkUp(0);
     return 0;
   }
-  static std::vector<uint8_t> buffer;
-  buffer.assign(kPictureBufferSize, 0);
-  const HttpResult r = HttpGet(request.c_str(), buffer.data(), buffer.size());
+  std::vector<uint8_t> buffer;
+  const HttpResult r = FetchUrl(request.c_str(), &buffer);
+  // No server, or one that stops answering: later pictures are not tried.
   if (r.error == HttpError::Init || r.error == HttpError::Unreachable || r.error == HttpError::BadUrl ||
-      (r.error == HttpError::None && r.bytes == 0)) {
+      r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
     SetNetworkUp(0);
     return 0;
   }
-  if (r.error != HttpError::None || r.truncated || r.status < 200 || r.status > 299) return 0;
+  if (r.error != HttpError::None) return 0;
   if (r.bytes < kMinPictureBytes || !IsJpeg(buffer.data(), r.bytes)) return 0;
   // The picture goes into its existing folder and nowhere else.
   const std::size_t slash = path.find_last_of('/');
