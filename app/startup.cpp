@@ -291,6 +291,8 @@ int StartApplication() {
   allocCount = 0;
   GetScreenScale();
   LoadPrefs();
+  // The busy indicator of long work, downloads among it.
+  InstallBusyIndicator();
   std::memset(txtBuffer, 0, sizeof txtBuffer);
   // The shared buffers: each failure is reported and ends the start.
   if (InitChartBuffers() != 0) return -1;
