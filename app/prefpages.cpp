@@ -252,6 +252,9 @@ LRESULT PrefPageProc(const PrefPageDesc& page, HWND form, UINT msg, WPARAM wPara
       return 0;
     case msgLabelTap:
       if (page.labelTap) {
+        // The paint that drew the page let its device context go: the screen
+        // is saved from the form's own one.
+        BindFormAsDrawTarget(form);
         SaveScreen();
         page.labelTap(form, static_cast<int>(wParam));
       }

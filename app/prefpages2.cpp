@@ -141,14 +141,35 @@ const UrlField kUrlFields[] = {
 void Pref7Setup(HWND form) {
   for (int id : {kClearButton, kSyncButton, kStopButton}) PrefInitButton(form, id, -1, 0);
   for (const UrlField& u : kUrlFields) PrefInitLabel(form, u.id);
+  PrefInitLabel(form, kDataServerField);
   for (int id : {kSyncNameField, kSyncCategoryField, kSyncProgressField}) PrefInitLabel(form, id);
   PrefInitFontLabel(form, 138);
   PrefInitFontLabel(form, 140);
 }
 
+// The typed address is checked at once: a bad one is refused with the reason
+// and the field keeps the previous address; a good one (or none) takes effect.
+// The field's whole text (GetField would stop at 255 characters and hide a
+// longer entry).
+std::string DataServerFieldText(HWND form) { return GetWindowTextString(GetDlgItem(form, kDataServerField)); }
+
+void EditDataServerAddress(HWND form) {
+  const std::string before = DataServerFieldText(form);
+  EditFieldInDialog(form, kDataServerField, "Data Server:", kTypedAddressSize);
+  const std::string typed = DataServerFieldText(form);
+  const char* problem = DataServerAddressProblem(typed.c_str());
+  if (problem != nullptr) {
+    SetField(kDataServerField, before.c_str());
+    ShowAlert(problem, "The previous address is kept.");
+    return;
+  }
+  SetDataServerAddress(typed.c_str());
+}
+
 void Pref7LabelTap(HWND form, int id) {
   for (const UrlField& u : kUrlFields)
     if (u.id == id) EditFieldInDialog(form, id, u.title, 127);
+  if (id == kDataServerField) EditDataServerAddress(form);
 }
 
 void StartSyncTimer(HWND form) {
@@ -267,6 +288,7 @@ void Pref6Save() {
 void Pref7Load() {
   prefsPageSaveFn = Pref7Save;
   for (const UrlField& u : kUrlFields) SetField(u.id, u.field());
+  SetField(kDataServerField, prefs.dataServerUrl);
   if (imageSyncRequested) {
     StartSyncTimer(activeFormPtr);
     PrefsHandleCommand(kPrefSyncCmd);
@@ -284,7 +306,23 @@ void Pref7Save() {
     std::memset(field, 0, kUrlSize);
     std::snprintf(field, kUrlSize, "%.127s", text);
   }
+  const std::string address = DataServerFieldText(activeFormPtr);
+  if (DataServerAddressProblem(address.c_str()) == nullptr) SetDataServerAddress(address.c_str());
   SavePrefs();
+}
+
+const char* DataServerAddressProblem(const char* typed) {
+  if (typed == nullptr || typed[0] == '\0') return nullptr;  // no server
+  if (std::strlen(typed) >= kServerUrlSize) return "The address is too long (at most 255 characters).";
+  switch (CheckServerAddress(typed)) {
+    case ServerAddressProblem::None:
+      return nullptr;
+    case ServerAddressProblem::Characters:
+      return "Spaces, control and non-ASCII characters are not allowed in the address.";
+    case ServerAddressProblem::Form:
+      break;
+  }
+  return "The address must be http:// or https:// followed by a host name, an optional :port and a path.";
 }
 
 void PrefsHandlePictureCommand(int commandId) {
@@ -327,7 +365,6 @@ void RequestImageSync() { imageSyncRequested = 1; }
 // ---- pictures -------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::size_t kPictureBufferSize = 320000;
 constexpr std::size_t kMinPictureBytes = 2001;
 
 const char* CatalogFolder(int catalog) {
@@ -382,15 +419,15 @@ int FetchSyncPicture(const char* name, int folderKind, int catalog) {
     SetNetworkUp(0);
     return 0;
   }
-  static std::vector<uint8_t> buffer;
-  buffer.assign(kPictureBufferSize, 0);
-  const HttpResult r = HttpGet(request.c_str(), buffer.data(), buffer.size());
+  std::vector<uint8_t> buffer;
+  const HttpResult r = FetchUrl(request.c_str(), &buffer);
+  // No server, or one that stops answering: later pictures are not tried.
   if (r.error == HttpError::Init || r.error == HttpError::Unreachable || r.error == HttpError::BadUrl ||
-      (r.error == HttpError::None && r.bytes == 0)) {
+      r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
     SetNetworkUp(0);
     return 0;
   }
-  if (r.error != HttpError::None || r.truncated || r.status < 200 || r.status > 299) return 0;
+  if (r.error != HttpError::None) return 0;
   if (r.bytes < kMinPictureBytes || !IsJpeg(buffer.data(), r.bytes)) return 0;
   // The picture goes into its existing folder and nowhere else.
   const std::size_t slash = path.find_last_of('/');
@@ -609,6 +646,8 @@ void BuildPage7() {
     v.push_back({kStaticClass, labels[i], -1, kVis, 2, 71 + 12 * i, 50, 10});
     v.push_back({kStaticClass, "", kUrlFields[i].id, kVis | WS_BORDER | SS_NOTIFY, 52, 70 + 12 * i, 84, 10});
   }
+  v.push_back({kStaticClass, "Data Server", -1, kVis, 2, 131, 50, 10});
+  v.push_back({kStaticClass, "", kDataServerField, kVis | WS_BORDER | SS_NOTIFY, 52, 130, 84, 10});
   Register(v, template7, kPref7FormId);
 }
 

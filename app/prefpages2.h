@@ -19,6 +19,10 @@ constexpr int kClearButton = 1354, kSyncButton = 1355, kStopButton = 1358;
 constexpr int kSyncCategoryField = 146, kSyncNameField = 139, kSyncProgressField = 147;
 constexpr int kCometUrlField = 1349, kAsteroidUrlField = 1350, kIridiumUrlField = 1351,
               kSatelliteUrlField = 1352, kDataUrlField = 1353;
+constexpr int kDataServerField = 1347;
+// The data server's address may be typed this long, so that a longer text than
+// the preferences keep is refused with a message instead of being cut.
+constexpr int kTypedAddressSize = 500;
 constexpr int kSyncTimerId = 1;
 constexpr int kSyncTimerMs = 10;
 
@@ -44,6 +48,11 @@ void Pref5Save();
 void Pref6Save();
 void Pref7Save();
 void RegisterPrefPage2Templates();
+
+// Why a typed data-server address is refused (the first line of the message),
+// or nullptr when it is taken: the empty text (no server) or an http or https
+// address (platform::CheckServerAddress) of at most 255 characters.
+const char* DataServerAddressProblem(const char* typed);
 
 // Clear (1354), Sync (1355) and Stop (1358) of page 7/7.
 void PrefsHandlePictureCommand(int commandId);

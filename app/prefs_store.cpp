@@ -1,11 +1,13 @@
 // Preference storage: the stored value is one file of at most 2096 bytes.
 #include "app/prefs_store.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/base/prefs.h"
+#include "catalog/download.h"
 #include "platform/fs/fs.h"
 
 namespace {
@@ -59,7 +61,14 @@ int LoadPrefs() {
     std::memset(prefs.userCatalogName, 0, sizeof prefs.userCatalogName);
     std::memcpy(prefs.userCatalogName, kDefaultUserCatalogName, std::strlen(kDefaultUserCatalogName));
   }
+  dataServerBase = prefs.dataServerUrl;
   return result;
+}
+
+void SetDataServerAddress(const char* address) {
+  std::memset(prefs.dataServerUrl, 0, sizeof prefs.dataServerUrl);
+  if (address) std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", address);
+  dataServerBase = prefs.dataServerUrl;
 }
 
 void SavePrefs() {

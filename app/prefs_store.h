@@ -24,6 +24,11 @@ int LoadPrefs();
 // silent; the previous value stays.
 void SavePrefs();
 
+// Puts a checked data-server address (empty for none) into prefs and hands it
+// to the downloads (dataServerBase, catalog/download.h). LoadPrefs hands over
+// the loaded address the same way.
+void SetDataServerAddress(const char* address);
+
 // Writes size bytes as the stored value. False when it could not be written.
 bool PrefsWriteRegistry(int32_t creator, int id, const void* data, uint16_t size);
 // Reads the stored value into data (*size bytes wanted): when it exists and

@@ -292,6 +292,8 @@ int StartApplication() {
   GetScreenScale();
   LoadPrefs();
   LoadSerialPortsFile();
+  // The busy indicator of long work, downloads among it.
+  InstallBusyIndicator();
   std::memset(txtBuffer, 0, sizeof txtBuffer);
   // The shared buffers: each failure is reported and ends the start.
   if (InitChartBuffers() != 0) return -1;

@@ -5,39 +5,63 @@
 
 #include "app/base/alert.h"
 #include "platform/fs/fs.h"
-#include "platform/net/http.h"
 
 int32_t fetchRunning = 0;
-uint8_t* fetchBuffer = nullptr;
+std::vector<uint8_t>* fetchBuffer = nullptr;
 std::string dataServerBase;
 uint32_t dataServerParam1 = 1;
 uint32_t dataServerRequestNumber = 90817263;
 
-uint32_t LoadFileFromUrl(const char* url, uint8_t* buffer, uint32_t size) {
-  if (!buffer) {
+namespace {
+
+void KeepBusy() { ShowWaitCursor(1); }
+
+// "The answer is too large (more than 16384 KB)." for the current limit.
+void AlertTooLarge(const char* what, const char* name) {
+  char text[96];
+  std::snprintf(text, sizeof text, "The %s is too large (more than %zu KB).", what,
+                platform::HttpDefaults().maxBytes / 1024);
+  ShowAlert(text, name);
+}
+
+}  // namespace
+
+platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data) {
+  platform::HttpOptions options = platform::HttpDefaults();
+  options.waiting = KeepBusy;
+  const platform::HttpResult r = platform::HttpGet(url, data, options);
+  HideWaitCursor(1);
+  return r;
+}
+
+size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data) {
+  if (!data) {
     ShowAlert("LoadFileFromUrl", "Null buffer pointer");
     return 0;
   }
-  if (size == 0) return 0;
-  buffer[0] = 0;
   if (!url) url = "";
-  // Room for the data and at least one zero behind it.
-  size_t limit = size >= 2 ? size - 2 : 0;
-  platform::HttpResult r = platform::HttpGet(url, buffer, limit);
+  const platform::HttpResult r = FetchUrl(url, data);
   switch (r.error) {
     case platform::HttpError::None:
-      return static_cast<uint32_t>(r.bytes);
+      data->push_back(0);
+      return r.bytes;
     case platform::HttpError::Init:
       ShowAlert("Failed to initialize Internet connexion.", "");
       break;
     case platform::HttpError::Unreachable:
       ShowAlert("Web is not reachable", url);
       break;
+    case platform::HttpError::Stalled:
+      ShowAlert("The server stopped answering.", url);
+      break;
+    case platform::HttpError::TooLarge:
+      AlertTooLarge("answer", url);
+      break;
     default:
       ShowAlert("Failed to open URL", url);
       break;
   }
-  std::memset(buffer, 0, limit);  // nothing of a failed answer stays behind
+  data->assign(1, 0);  // nothing of a failed answer stays behind
   return 0;
 }
 
@@ -53,7 +77,7 @@ std::string BuildDataServerRequest(const char* what) {
 
 namespace {
 
-int ReadImportFile(const char* what, uint8_t* buffer) {
+int ReadImportFile(const char* what, std::vector<uint8_t>* buffer) {
   std::string name = what ? what : "";
   size_t cut = name.find_last_of("/\\");
   if (cut != std::string::npos) name = name.substr(cut + 1);
@@ -61,38 +85,37 @@ int ReadImportFile(const char* what, uint8_t* buffer) {
   if (name.empty()) return 0;
   std::string path = platform::ProgramPath(std::string("import\\") + name);
   if (path.empty() || !platform::FileExists(path)) return 0;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  size_t stored = 0;
-  const size_t cap = kFetchBufferSize - 1;  // the last byte stays zero
-  while (stored < cap) {
-    size_t want = cap - stored < 1024 ? cap - stored : 1024;
-    size_t n = std::fread(buffer + stored, 1, want, f);
-    stored += n;
-    if (n < want) break;
+  const size_t limit = platform::HttpDefaults().maxBytes;
+  // One byte over the limit tells a file that is too large from one that fits.
+  std::vector<uint8_t> data;
+  if (!platform::ReadWholeFile(path, &data, limit + 1)) return 0;
+  if (data.size() > limit) {
+    AlertTooLarge("file", name.c_str());
+    return 0;
   }
-  std::fclose(f);
+  data.push_back(0);
+  buffer->swap(data);
   return 1;
 }
 
 }  // namespace
 
-int GetData(int32_t mode, const char* what, uint8_t* buffer) {
+int GetData(int32_t mode, const char* what, std::vector<uint8_t>* buffer) {
   fetchBuffer = buffer;
   if (!buffer) return 0;
-  buffer[0] = 0;
+  buffer->assign(1, 0);
   fetchRunning = 1;
   int result = 0;
   if (mode == 4) {
     result = ReadImportFile(what, buffer);
   } else if (mode == 5) {
-    result = LoadFileFromUrl(what, buffer, kFetchBufferSize) > 0 ? 1 : 0;
+    result = LoadFileFromUrl(what, buffer) > 0 ? 1 : 0;
   } else {
     std::string request = BuildDataServerRequest(what);
     if (request.empty())
       ShowAlert("Web is not reachable", what ? what : "");
     else
-      result = LoadFileFromUrl(request.c_str(), buffer, kFetchBufferSize) > 0 ? 1 : 0;
+      result = LoadFileFromUrl(request.c_str(), buffer) > 0 ? 1 : 0;
   }
   fetchRunning = 0;
   return result;

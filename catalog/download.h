@@ -1,31 +1,43 @@
-// Downloads: one file by HTTP into a caller's buffer, or, in the local mode,
-// a file the user copied into the program's "import" folder.
+// Downloads: one file by HTTP into a buffer that grows up to the download
+// limit (platform::kHttpMaxBody unless the HTTP defaults say otherwise), or,
+// in the local mode, a file the user copied into the program's "import" folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-constexpr uint32_t kFetchBufferSize = 65536;
+#include "platform/net/http.h"
 
-extern int32_t fetchRunning;   // 1 while GetData works
-extern uint8_t* fetchBuffer;   // the buffer of the last GetData call
+extern int32_t fetchRunning;                // 1 while GetData works
+extern std::vector<uint8_t>* fetchBuffer;  // the buffer of the last GetData call
 
 // The data server: base address (empty: no server, requests report "Web is
-// not reachable"), the values of "param1" and "param3".
+// not reachable"), the values of "param1" and "param3". The program sets the
+// base from its preferences (page 7/7) at start-up and when it is changed.
 extern std::string dataServerBase;
 extern uint32_t dataServerParam1;
 extern uint32_t dataServerRequestNumber;  // 90817263 unless configured
 
-// GET url into buffer (size bytes, cleared by the caller). Returns the bytes
-// stored, always below size - 1 so a zero follows them; 0 on any failure,
-// reported by an alert.
-uint32_t LoadFileFromUrl(const char* url, uint8_t* buffer, uint32_t size);
+// GET url into *data with the busy indicator up while the request runs. No
+// message; *data holds the answer only on success (HttpGet).
+platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data);
+
+// GET url into *data. Returns the answer's size; *data then holds the answer
+// and one zero byte behind it, so a text reads as a C string. 0 on any
+// failure, reported by an alert (an answer over the limit is refused whole,
+// never cut), and *data holds just the zero byte.
+size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data);
 
 // The data-server request for `what`, every query value percent-encoded;
 // empty when no server is configured.
 std::string BuildDataServerRequest(const char* what);
 
 // mode 4: "import\" + the file name part of what; mode 5: what itself by HTTP;
-// any other mode: the data-server request. buffer holds kFetchBufferSize
-// bytes cleared by the caller. 1 when data was obtained.
-int GetData(int32_t mode, const char* what, uint8_t* buffer);
+// any other mode: the data-server request. *buffer ends up with the data and
+// one zero byte behind it (just the zero byte when nothing was obtained). 1
+// when data was obtained: at least one byte from the server, or the local file
+// read (also when empty). A local file over the download limit is refused
+// with a message.
+int GetData(int32_t mode, const char* what, std::vector<uint8_t>* buffer);

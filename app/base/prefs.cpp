@@ -5,6 +5,7 @@
 
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "platform/net/http.h"
 
 PrefsBlock prefs{};
 CurrentLocationRecord currentLocation{};
@@ -133,7 +134,9 @@ const PrefsField kFields[] = {
     NOCT_BYTES(reserved978, 978, 14),
     NOCT_FIELD(reserved992, 992, I16, 1, Keep, 0, 0, 0, 0),
     NOCT_FIELD(distanceFormat, 994, I16, 1, Range, 0, 1, 0, 0),
-    NOCT_BYTES(reserved996, 996, 318),
+    NOCT_BYTES(reserved996, 996, 8),
+    NOCT_FIELD(dataServerUrl, 1004, Bytes, 256, ServerAddress, 0, 0, 0, 0),
+    NOCT_BYTES(reserved1260, 1260, 54),
     // The five addresses; a reset writes the default addresses.
     NOCT_FIELD(cometUrl, 1314, Bytes, 128, LastByteZero, 0, 0, 0, 0),
     NOCT_FIELD(asteroidUrl, 1442, Bytes, 128, LastByteZero, 0, 0, 0, 0),
@@ -291,11 +294,22 @@ void ApplyRule(const PrefsField& f, uint8_t* base) {
     base[f.count - 1] = 0;
     return;
   }
+  if (f.rule == PrefRule::ServerAddress) {
+    char* text = reinterpret_cast<char*>(base);
+    const std::size_t length = strnlen(text, f.count);
+    if (length == f.count || platform::CheckServerAddress(text) != platform::ServerAddressProblem::None) {
+      std::memset(base, 0, f.count);
+    } else {
+      std::memset(base + length, 0, f.count - length);
+    }
+    return;
+  }
   for (std::size_t i = 0; i < f.count; ++i) {
     uint8_t* mem = base + i * size;
     switch (f.rule) {
       case PrefRule::Keep:
-      case PrefRule::LastByteZero: break;
+      case PrefRule::LastByteZero:
+      case PrefRule::ServerAddress: break;
       case PrefRule::Range: {
         double v = ReadNumber(f, mem);
         if (!(v >= f.lo && v <= f.hi)) WriteNumber(f, mem, f.fix);  // NaN is out of range too
@@ -523,8 +537,9 @@ int LoadPrefsFromBytes(const uint8_t* data, std::size_t size) {
         break;
       case 26:
       case 27:
-        // Block bytes 1004..1313: the tail of the reserved area before the URLs.
-        std::memset(prefs.reserved996 + 8, 0, sizeof prefs.reserved996 - 8);
+        // Block bytes 1004..1313: what these layouts kept before the URLs.
+        std::memset(prefs.dataServerUrl, 0, sizeof prefs.dataServerUrl);
+        std::memset(prefs.reserved1260, 0, sizeof prefs.reserved1260);
         SetDefaultUrls(&prefs, kMigratedAsteroidUrl);
         prefs.reserved1956[0] = prefs.reserved1956[1] = 0;
         prefs.grsLongitude = kMigratedGrsLongitude;

@@ -17,6 +17,8 @@ constexpr std::size_t kPrefsBlobSize = kCurrentLocationSize + kPrefsBlockSize;  
 constexpr int32_t kPrefsVersion = 30;
 
 constexpr std::size_t kUrlSize = 128;
+// The data server's address: at most 255 characters and the zero behind them.
+constexpr std::size_t kServerUrlSize = 256;
 constexpr std::size_t kAlignStarSize = 128;
 
 struct LocationSlot {  // 28 bytes stored
@@ -148,7 +150,13 @@ struct PrefsBlock {  // 1968 bytes stored
   uint8_t reserved978[14];
   int16_t reserved992;       // 4 after a migration from layout 24 or 25
   int16_t distanceFormat;    // 0 parsec, 1 light year
-  uint8_t reserved996[318];
+  uint8_t reserved996[8];
+  // The data server's base address (page 7/7 Data Server): empty for none,
+  // else an http or https address (platform::CheckServerAddress). It lives in
+  // bytes that were reserved and zero, so older stored values load with no
+  // server; a load empties anything that is not such an address.
+  char dataServerUrl[kServerUrlSize];
+  uint8_t reserved1260[54];
   char cometUrl[kUrlSize];
   char asteroidUrl[kUrlSize];
   char iridiumUrl[kUrlSize];
@@ -221,6 +229,8 @@ enum class PrefRule : uint8_t {
   DeltaT,        // kept when 40 < value <= 200, else fix
   LastByteZero,  // the field's last byte becomes 0
   Zero,          // zero after a load and in the stored value
+  ServerAddress, // a text ending inside the field that is empty or a server
+                 // address; anything else becomes empty. Zero behind the text.
 };
 
 struct PrefsField {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/hooks.h"
+
 namespace platform {
 
 namespace {
@@ -13,34 +15,112 @@ namespace {
 std::once_flag curlInitOnce;
 bool curlReady = false;
 
+HttpOptions httpDefaults;
+
+constexpr uint32_t kWaitingStepMs = 200;
+
 struct Sink {
-  uint8_t* buffer;
+  std::vector<uint8_t>* body;
   size_t limit;
-  size_t stored = 0;
-  bool truncated = false;
+  bool tooLarge = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   Sink* s = static_cast<Sink*>(user);
-  size_t n = size * count;
-  size_t room = s->limit - s->stored;
-  size_t take = n < room ? n : room;
-  if (take > 0) {
-    std::memcpy(s->buffer + s->stored, data, take);
-    s->stored += take;
-  }
-  if (take < n) {
-    // The rest does not fit: stop the transfer here.
-    s->truncated = true;
+  const size_t n = size * count;
+  if (n > s->limit - s->body->size()) {
+    // More than the limit: the whole answer is refused, nothing is kept.
+    s->tooLarge = true;
     return 0;
   }
+  s->body->insert(s->body->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
   return n;
+}
+
+struct Progress {
+  void (*waiting)();
+  uint32_t last;
+};
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  Progress* p = static_cast<Progress*>(user);
+  const uint32_t now = TickCountMs();
+  if (now - p->last >= kWaitingStepMs) {
+    p->last = now;
+    p->waiting();
+  }
+  return 0;
+}
+
+bool Is2xx(long status) { return status >= 200 && status <= 299; }
+
+HttpError Classify(CURLcode rc, long status, bool tooLarge, bool requestSent) {
+  if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT)
+    return HttpError::Unreachable;
+  // A time-out before the request went out is a connection that never came.
+  if (rc == CURLE_OPERATION_TIMEDOUT) return requestSent ? HttpError::Stalled : HttpError::Unreachable;
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_URL_MALFORMAT) return HttpError::BadUrl;
+  if (status != 0 && !Is2xx(status)) return HttpError::Status;
+  if ((rc == CURLE_WRITE_ERROR && tooLarge) || rc == CURLE_FILESIZE_EXCEEDED) return HttpError::TooLarge;
+  if (rc != CURLE_OK) return HttpError::Transfer;
+  return Is2xx(status) ? HttpError::None : HttpError::Status;
+}
+
+bool IsHostChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool IsIpv6Char(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+}
+
+// host [":" port] between begin and end.
+bool IsAuthority(const char* begin, const char* end) {
+  const char* p = begin;
+  if (p < end && *p == '[') {
+    ++p;
+    const char* start = p;
+    while (p < end && IsIpv6Char(*p)) ++p;
+    if (p == start || p >= end || *p != ']') return false;
+    ++p;
+  } else {
+    const char* start = p;
+    while (p < end && IsHostChar(*p)) ++p;
+    if (p == start || *start == '-' || *start == '.') return false;
+  }
+  if (p == end) return true;
+  if (*p != ':') return false;
+  ++p;
+  if (p == end || end - p > 5) return false;
+  long port = 0;
+  for (; p < end; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    port = port * 10 + (*p - '0');
+  }
+  return port >= 1 && port <= 65535;
 }
 
 }  // namespace
 
+HttpOptions HttpDefaults() { return httpDefaults; }
+void SetHttpDefaults(const HttpOptions& options) { httpDefaults = options; }
+void ResetHttpDefaults() { httpDefaults = HttpOptions(); }
+
 bool IsHttpUrl(const char* url) {
   return url && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
+}
+
+ServerAddressProblem CheckServerAddress(const char* text) {
+  if (!text || !*text) return ServerAddressProblem::Form;
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c <= 0x20 || c >= 0x7F) return ServerAddressProblem::Characters;
+  }
+  if (!IsHttpUrl(text) || std::strpbrk(text, "?#") != nullptr) return ServerAddressProblem::Form;
+  const char* authority = text + (text[4] == ':' ? 7 : 8);
+  const char* slash = std::strchr(authority, '/');
+  const char* end = slash ? slash : authority + std::strlen(authority);
+  return IsAuthority(authority, end) ? ServerAddressProblem::None : ServerAddressProblem::Form;
 }
 
 std::string UrlEncode(const std::string& value) {
@@ -59,18 +139,21 @@ std::string UrlEncode(const std::string& value) {
   return out;
 }
 
-HttpResult HttpGet(const char* url, uint8_t* buffer, size_t limit, const HttpOptions& options) {
+HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOptions& options) {
   HttpResult result;
+  std::vector<uint8_t> scratch;
+  if (!body) body = &scratch;
+  body->clear();
   if (!IsHttpUrl(url)) {
     result.error = HttpError::BadUrl;
     return result;
   }
-  if (!buffer) limit = 0;
   std::call_once(curlInitOnce, [] { curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
   CURL* curl = curlReady ? curl_easy_init() : nullptr;
   if (!curl) return result;  // HttpError::Init
 
-  Sink sink{buffer, limit};
+  Sink sink{body, options.maxBytes};
+  Progress progress{options.waiting, TickCountMs()};
   curl_easy_setopt(curl, CURLOPT_URL, url);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -78,31 +161,35 @@ HttpResult HttpGet(const char* url, uint8_t* buffer, size_t limit, const HttpOpt
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options.maxRedirects);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
+  // An announced length over the limit fails before any byte is read.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  if (options.waiting) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    options.waiting();
+  }
 
-  CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  long requestSize = 0;
+  curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestSize);
   curl_easy_cleanup(curl);
 
   result.status = status;
-  result.truncated = sink.truncated;
-  if (rc == CURLE_WRITE_ERROR && sink.truncated) rc = CURLE_OK;  // stopped at the limit on purpose
-  if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT ||
-      (rc == CURLE_OPERATION_TIMEDOUT && status == 0)) {
-    result.error = HttpError::Unreachable;
-  } else if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_URL_MALFORMAT) {
-    result.error = HttpError::BadUrl;
-  } else if (rc != CURLE_OK) {
-    result.error = (status != 0 && (status < 200 || status > 299)) ? HttpError::Status : HttpError::Transfer;
-  } else if (status < 200 || status > 299) {
-    result.error = HttpError::Status;
+  result.error = Classify(rc, status, sink.tooLarge, requestSize > 0);
+  if (result.error == HttpError::None) {
+    result.bytes = body->size();
   } else {
-    result.error = HttpError::None;
-    result.bytes = sink.stored;
+    body->clear();
+    body->shrink_to_fit();
   }
   return result;
 }

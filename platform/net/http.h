@@ -1,29 +1,42 @@
-// HTTP GET of one file into a bounded buffer (libcurl). Only http and https,
+// HTTP GET of one file into a growing buffer (libcurl). Only http and https,
 // redirects followed (http/https only), connect and total time-outs, and only
-// a 2xx answer counts. A body longer than the buffer's limit is cut at that
-// many bytes; a transfer that breaks off before its end is a failure.
+// a complete 2xx answer counts. An answer longer than the size limit is a
+// failure (TooLarge), never a cut file; a transfer that breaks off before its
+// end or stalls is a failure too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
+// The largest answer the program accepts. The largest files it downloads are
+// the element lists (the comet file, a few hundred KB; the satellite lists
+// less) and the object pictures (JPEGs of a few hundred KB), so 16 MiB leaves
+// ample room while a runaway or hostile server cannot fill the memory.
+constexpr size_t kHttpMaxBody = 16 * 1024 * 1024;
+
+// A transfer that brings less than 1 byte per second for this many seconds
+// (a server that accepts and then never answers) is abandoned.
+constexpr long kHttpStallSeconds = 20;
+
 enum class HttpError {
-  None,         // a complete 2xx answer (possibly cut at the limit, see truncated)
+  None,         // a complete 2xx answer
   Init,         // the HTTP client could not be set up
   BadUrl,       // not an http or https address
   Unreachable,  // the host could not be resolved or connected
   Status,       // the server answered with a status outside 200..299
-  Transfer,     // the answer broke off, timed out or could not be read
+  Transfer,     // the answer broke off or could not be read
+  Stalled,      // connected, but the answer stopped coming (stall window or total time-out)
+  TooLarge,     // the answer is longer than the size limit
 };
 
 struct HttpResult {
   HttpError error = HttpError::Init;
-  long status = 0;         // the last HTTP status seen, 0 when none
-  size_t bytes = 0;        // bytes stored in the buffer
-  bool truncated = false;  // the body was longer than the limit
+  long status = 0;   // the last HTTP status seen, 0 when none
+  size_t bytes = 0;  // bytes of the answer (the body's size), 0 on failure
 };
 
 struct HttpOptions {
@@ -31,14 +44,37 @@ struct HttpOptions {
   long connectTimeoutMs = 15000;
   long totalTimeoutMs = 120000;
   long maxRedirects = 10;
+  size_t maxBytes = kHttpMaxBody;       // a longer answer fails with TooLarge
+  long stallSeconds = kHttpStallSeconds;  // less than 1 byte/s for this long fails with Stalled
+  // Called once when the request starts and then every 200 ms (clock ticks)
+  // while it runs, so the caller can keep its busy indicator going.
+  void (*waiting)() = nullptr;
 };
 
-// Stores at most `limit` bytes of the body at buffer (nothing else is
-// written; no terminator). buffer may be null only with limit 0.
-HttpResult HttpGet(const char* url, uint8_t* buffer, size_t limit, const HttpOptions& options = HttpOptions());
+// The options of requests that do not pass their own: the values above until
+// replaced. Tests shorten the stall window and the size limit here.
+HttpOptions HttpDefaults();
+void SetHttpDefaults(const HttpOptions& options);
+void ResetHttpDefaults();
+
+// Replaces *body with the answer's body. On any failure *body is left empty.
+HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOptions& options = HttpDefaults());
 
 // True for an address that starts with "http://" or "https://" (any case).
 bool IsHttpUrl(const char* url);
+
+// What is wrong with a server address typed by the user or read back from
+// the preferences.
+enum class ServerAddressProblem {
+  None,
+  Characters,  // a space, a control byte or a byte outside printable ASCII
+  Form,        // not http:// or https:// + host [+ :port] [+ /path], or a query or fragment
+};
+// A server address: "http://" or "https://" (scheme in any case), a host name
+// or IPv4 address (letters, digits, '-', '.') or a bracketed IPv6 address, an
+// optional ":port" (1..65535) and an optional path; no user name, query or
+// fragment. The empty text is no address either (Form).
+ServerAddressProblem CheckServerAddress(const char* text);
 
 // RFC 3986 percent-encoding of a query value: every byte except
 // A-Z a-z 0-9 - . _ ~ becomes %XX.

@@ -25,6 +25,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/ui_fixture.h"
 #include "tests/support/http_server.h"
 
 using namespace platform;
@@ -87,7 +88,7 @@ class PrefPagesTest : public ::testing::Test {
     dataServerBase.clear();
   }
   void TearDown() override {
-    dataServerBase.clear();
+    SetDataServerAddress("");
     SetConnectionCheckUrl("http://www.example.com/");
     SetNetworkUp(0);
     imageSyncStopped = 1;
@@ -124,9 +125,19 @@ class PrefPagesTest : public ::testing::Test {
     RunUntilIdle();
   }
   static std::string Text(int id) {
-    char text[256];
+    char text[kTypedAddressSize];
     GetField(id, text, sizeof text);
     return text;
+  }
+  // Types text into a field of the open page through its text entry box.
+  void Type(int id, const std::string& text) {
+    uitest::ModalProbe probe([text] {
+      HWND box = GetActiveWindow();
+      SetWindowText(GetDlgItem(box, 137), text.c_str());
+      InjectTapOn(GetDlgItem(box, IDOK));
+    });
+    SendMessage(currentFormWnd, msgLabelTap, static_cast<WPARAM>(id), 0);
+    RunUntilIdle();
   }
   bool Visible(int id) { return IsWindowVisible(GetDlgItem(currentFormWnd, id)); }
   bool Shown(const std::string& text) {
@@ -373,6 +384,89 @@ TEST_F(PrefPagesTest, UrlFieldsKeepAtMost127Characters) {
   EXPECT_EQ(std::string(Stored().cometUrl), longUrl.substr(0, 127));
   EXPECT_EQ(Stored().cometUrl[127], '\0');
   EXPECT_EQ(std::string(Stored().dataUrl), "http://data.example.org/");
+}
+
+TEST(DataServerAddress, TypedTextsAreTakenOrRefusedWithTheReason) {
+  const char* const kForm =
+      "The address must be http:// or https:// followed by a host name, an optional :port and a path.";
+  const char* const kCharacters = "Spaces, control and non-ASCII characters are not allowed in the address.";
+  const char* const kLong = "The address is too long (at most 255 characters).";
+  const std::string longest = "https://data.example.org/" + std::string(230, 'd');  // 255 characters
+  const struct {
+    std::string typed;
+    const char* problem;  // nullptr: taken
+  } cases[] = {
+      {"", nullptr},  // no server
+      {"http://data.example.org", nullptr},
+      {"https://127.0.0.1:8443/noct/", nullptr},
+      {longest, nullptr},
+      {longest + "d", kLong},
+      {"data.example.org", kForm},
+      {"ftp://data.example.org/", kForm},
+      {"http://", kForm},
+      {"http://host:99999/", kForm},
+      {"http://host/getdata.php?param1=1", kForm},
+      {" http://data.example.org", kCharacters},
+      {"http://data.example.org/my data/", kCharacters},
+      {"http://data.example.org/\r\n", kCharacters},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const char* got = DataServerAddressProblem(c.typed.c_str());
+    if (c.problem == nullptr) {
+      EXPECT_EQ(got, nullptr);
+    } else {
+      EXPECT_STREQ(got, c.problem);
+    }
+  }
+}
+
+TEST_F(PrefPagesTest, DataServerAddressTypedOnPage7IsCheckedStoredAndUsed) {
+  LoopbackHttpServer server([](const std::string& path) {
+    return path.rfind("/srv/getdata.php?", 0) == 0 ? LoopbackHttpServer::Ok("served") : LoopbackHttpServer::NotFound();
+  });
+  const std::string address = server.Url("/srv");
+  Open(1357);
+  EXPECT_TRUE(Visible(kDataServerField));
+  EXPECT_EQ(Text(kDataServerField), "");
+
+  // A bad entry is refused with its reason; the field and the server stay.
+  Type(kDataServerField, "ftp://data.example.org/");
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"The address must be http:// or https:// followed by a host name, an "
+                                               "optional :port and a path.\nThe previous address is kept."});
+  EXPECT_EQ(Text(kDataServerField), "");
+  EXPECT_EQ(dataServerBase, "");
+
+  // A good one takes effect at once.
+  ClearRecordedBoxes();
+  Type(kDataServerField, address);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(Text(kDataServerField), address);
+  EXPECT_EQ(dataServerBase, address);
+
+  // Too long: refused whole, never cut to fit.
+  Type(kDataServerField, "http://data.example.org/" + std::string(300, 'x'));
+  EXPECT_TRUE(Shown("The address is too long (at most 255 characters)."));
+  EXPECT_EQ(Text(kDataServerField), address);
+  Done();
+  EXPECT_EQ(std::string(Stored().dataServerUrl), address);
+
+  // A data-server request now reaches the server.
+  ClearRecordedBoxes();
+  std::vector<uint8_t> data;
+  EXPECT_EQ(GetData(1, "http://elements.example.org/visual.txt", &data), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(data.data()), "served");
+  EXPECT_EQ(server.LastPath(), "/srv/getdata.php?param1=1&param2=65&param3=90817263&param4=30&param5=2&param6="
+                               "http%3A%2F%2Felements.example.org%2Fvisual.txt");
+  EXPECT_TRUE(Alerts().empty());
+
+  // Emptied: no server again, also after a save.
+  Open(1357);
+  EXPECT_EQ(Text(kDataServerField), address);
+  Type(kDataServerField, "");
+  EXPECT_EQ(dataServerBase, "");
+  Done();
+  EXPECT_EQ(Stored().dataServerUrl[0], '\0');
 }
 
 // ---- pictures ----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/prefs_store.h"
+#include "catalog/download.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::vector<uint8_t> StoredValue(int32_t version) {
   std::vector<uint8_t> v(blob.bytes, blob.bytes + kPrefsBlobSize);
   PutI32(v, B + 144, version);
   // Bytes a migration clears, set so that the clearing shows.
-  v[B + 1100] = 0x5A;
+  v[B + 1300] = 0x5A;
   v[B + 1960] = 0x11;
   return v;
 }
@@ -94,7 +95,7 @@ TEST_F(PrefsStoreTest, NoValueGivesTheDefaultsAndTheNextSaveWritesVersion30) {
 
 TEST_F(PrefsStoreTest, AValueOfThisVersionComesBackByteForByte) {
   std::vector<uint8_t> stored = StoredValue(30);
-  stored[B + 1100] = 0;  // reserved bytes a save of this version keeps as loaded
+  stored[B + 1300] = 0;  // reserved bytes a save of this version keeps as loaded
   stored[B + 1960] = 0;
   PutI32(stored, B + 160, 0);  // chartRedrawMode: always 1 after a load
   WriteFile(prefsPath_, stored);
@@ -212,6 +213,48 @@ TEST_F(PrefsStoreTest, TheUserCatalogNameMustBeAPlainFileName) {
   WriteFile(prefsPath_, v);
   LoadPrefs();
   EXPECT_EQ(std::strlen(prefs.userCatalogName), 51u);
+}
+
+// A file written before the data server's address existed (here one a user
+// kept) loads as it did, with no server, and comes back unchanged.
+TEST_F(PrefsStoreTest, AnOlderFileLoadsUnchangedWithNoDataServer) {
+  const std::vector<uint8_t> old = ReadFile(std::string(NOCT_SHARED_DIR) + "/tools/prefs_paris.bin");
+  ASSERT_EQ(old.size(), 2096u);
+  WriteFile(prefsPath_, old);
+  dataServerBase = "http://left.over/";
+  firstRunPending = 0;
+  EXPECT_EQ(LoadPrefs(), 2096);
+  EXPECT_EQ(firstRunPending, 0);
+  EXPECT_EQ(prefs.dataServerUrl[0], '\0');
+  EXPECT_EQ(dataServerBase, "");
+  EXPECT_EQ(std::string(prefs.cometUrl), std::string(reinterpret_cast<const char*>(old.data() + B + 1314)));
+  std::vector<uint8_t> expected = old;
+  PutI32(expected, B + 160, 1);  // chartRedrawMode: always 1 after a load
+  EXPECT_EQ(LoadAndSave(), expected);
+}
+
+TEST_F(PrefsStoreTest, TheDataServerAddressSurvivesSaveAndLoad) {
+  WriteFile(prefsPath_, StoredValue(30));
+  LoadPrefs();
+  const std::string address = "http://127.0.0.1:8080/noct/";
+  SetDataServerAddress(address.c_str());
+  EXPECT_EQ(dataServerBase, address);
+  SavePrefs();
+  const std::vector<uint8_t> saved = ReadFile(prefsPath_);
+  ASSERT_EQ(saved.size(), 2096u);  // still the one fixed-size value
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data() + B + 1004)), address);
+  dataServerBase.clear();
+  std::memset(prefs.dataServerUrl, 0, sizeof prefs.dataServerUrl);
+  LoadPrefs();
+  EXPECT_EQ(std::string(prefs.dataServerUrl), address);
+  EXPECT_EQ(dataServerBase, address);  // the downloads use it from the start
+  EXPECT_STREQ(currentLocation.name, "Lyon");
+  // Emptied again: no server.
+  SetDataServerAddress("");
+  SavePrefs();
+  LoadPrefs();
+  EXPECT_EQ(prefs.dataServerUrl[0], '\0');
+  EXPECT_EQ(dataServerBase, "");
 }
 
 TEST_F(PrefsStoreTest, AFailedWriteLeavesTheStoredValue) {

@@ -11,10 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/alert.h"
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
+#include "app/helpers_draw.h"
 #include "app/prefs_store.h"
+#include "catalog/download.h"
+#include "platform/hooks.h"
 #include "catalog/dbfile.h"
 #include "platform/gfx/image.h"
 #include "platform/serial/serial_port.h"
@@ -189,6 +193,25 @@ TEST_F(StartupTest, ObservingMomentAtStart) {
     EXPECT_EQ(selectionCriteria.year, c.year);
     StopApplication();
   }
+}
+
+// What the downloads need comes with the start: the busy indicator they
+// show while waiting, and the data server's address from the preferences.
+TEST_F(StartupTest, TheStartInstallsTheBusyIndicatorAndTheDataServerAddress) {
+  StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
+  SetDataServerAddress("http://127.0.0.1:8080/noct/");
+  SavePrefs();
+  SetDataServerAddress("");
+  SetBusyHooks(BusyHooks{});  // nothing installed before the start
+  ASSERT_EQ(StartApplication(), 0);
+  EXPECT_EQ(dataServerBase, "http://127.0.0.1:8080/noct/");
+  SetWaitCursorMode(0);
+  ShowWaitCursor(1);
+  EXPECT_EQ(busyIconShown, 1);  // the drawing indicator got the step
+  HideWaitCursor(1);
+  EXPECT_EQ(busyIconShown, 0);
+  StopApplication();
+  SetDataServerAddress("");
 }
 
 TEST_F(StartupTest, NoLocationStartsTheFirstRun) {

@@ -281,6 +281,39 @@ TEST_F(PrefsTest, LoadTerminatesTextsAndKeepsLatitudeTrig) {
   EXPECT_NEAR(currentLocation.cosLatitude, 0.0f, 1e-7);
 }
 
+// The data server's address at block bytes 1004..1259: what a load keeps.
+TEST_F(PrefsTest, DataServerAddressLoadsOnlyAsAnAddressOrEmpty) {
+  const std::string longest = "http://h/" + std::string(246, 'p');  // 255 characters
+  const struct {
+    std::string stored;
+    std::string loaded;
+  } cases[] = {
+      {"", ""},
+      {"http://127.0.0.1:8080/srv/", "http://127.0.0.1:8080/srv/"},
+      {"https://data.example.org", "https://data.example.org"},
+      {longest, longest},
+      {longest + "p", ""},  // fills the field: no terminator inside it
+      {"ftp://data.example.org/", ""},
+      {"http://a b/", ""},
+      {std::string("\x11\x11\x11\x11", 4), ""},  // whatever an older layout left there
+  };
+  const PrefsBlob base = DefaultBlob();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PrefsBlob blob = base;
+    std::memcpy(blob.bytes + B + 1004, c.stored.data(), c.stored.size());
+    PrefsBlob out = Reload(blob);
+    EXPECT_EQ(std::string(prefs.dataServerUrl), c.loaded);
+    // Stored again: the text with zeros behind it, the next field untouched.
+    for (size_t i = 0; i < kServerUrlSize; ++i)
+      EXPECT_EQ(out.bytes[B + 1004 + i], i < c.loaded.size() ? uint8_t(c.loaded[i]) : 0) << i;
+    EXPECT_EQ(out.bytes[B + 1260], 0);
+  }
+  // A reset has no server.
+  SetDefaultPrefs();
+  EXPECT_EQ(prefs.dataServerUrl[0], '\0');
+}
+
 TEST_F(PrefsTest, Version25KeepsSettings) {
   PrefsBlob blob = DefaultBlob();
   PutI32(blob.bytes + B + 144, 25);
@@ -313,7 +346,9 @@ TEST_F(PrefsTest, Version27GetsNewAddresses) {
   EXPECT_EQ(prefs.grsLongitude, 157.0f);
   EXPECT_EQ(prefs.reserved1956[0], 0);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(prefs.reserved996[i], 0x11) << i;  // bytes 996..1003 stay
-  for (int i = 8; i < 318; ++i) EXPECT_EQ(prefs.reserved996[i], 0) << i;
+  // Bytes 1004..1313 are cleared: no data server, zero reserved bytes.
+  for (size_t i = 0; i < kServerUrlSize; ++i) EXPECT_EQ(prefs.dataServerUrl[i], 0) << i;
+  for (int i = 0; i < 54; ++i) EXPECT_EQ(prefs.reserved1260[i], 0) << i;
 }
 
 TEST_F(PrefsTest, UnknownVersionsResetEverything) {

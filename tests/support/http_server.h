@@ -1,6 +1,9 @@
 // A small HTTP/1.0 server on 127.0.0.1 for the download tests. It listens on
 // a free port from construction to destruction; each request is read up to the
 // end of its header and answered by the given function from the request path.
+// An answer ending in Stall() is sent up to that mark, and then the
+// connection is held open without a byte more until the client gives up or
+// the server is destroyed.
 #pragma once
 
 #include <arpa/inet.h>
@@ -63,6 +66,12 @@ class LoopbackHttpServer {
   }
   static std::string Ok(const std::string& body) { return Ok(body, body.size()); }
   static std::string NotFound() { return "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found"; }
+  // A "200 OK" answer without Content-Length: the body ends when the server
+  // closes the connection.
+  static std::string OkUntilClose(const std::string& body) { return "HTTP/1.0 200 OK\r\n\r\n" + body; }
+  // The mark that makes the server stall (see above); alone, the server
+  // accepts the request and never answers.
+  static std::string Stall() { return std::string("\0<stall>", 8); }
 
  private:
   void Run() {
@@ -86,14 +95,30 @@ class LoopbackHttpServer {
         size_t ua = req.find("User-Agent: ");
         agent_ = ua == std::string::npos ? "" : req.substr(ua + 12, req.find("\r\n", ua) - ua - 12);
       }
-      Send(c, answer_(path));
+      std::string answer = answer_(path);
+      const std::string stall = Stall();
+      const bool stalls =
+          answer.size() >= stall.size() && answer.compare(answer.size() - stall.size(), stall.size(), stall) == 0;
+      if (stalls) answer.resize(answer.size() - stall.size());
+      Send(c, answer);
+      if (stalls) HoldOpen(c);
       close(c);
+    }
+  }
+  // Waits, sending nothing, until the client closes or the server stops.
+  void HoldOpen(int c) {
+    char buf[256];
+    while (!stop_) {
+      pollfd p{c, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      if (read(c, buf, sizeof buf) <= 0) return;
     }
   }
   static void Send(int c, const std::string& s) {
     size_t off = 0;
     while (off < s.size()) {
-      ssize_t n = write(c, s.data() + off, s.size() - off);
+      // A client that gave up mid-answer must not end the test by SIGPIPE.
+      ssize_t n = send(c, s.data() + off, s.size() - off, MSG_NOSIGNAL);
       if (n <= 0) break;
       off += static_cast<size_t>(n);
     }

@@ -1,0 +1,135 @@
+// HTTP GET against a server on 127.0.0.1: the size limit, a server that
+// stalls, and the check of server addresses.
+#include "platform/net/http.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/support/http_server.h"
+
+using platform::HttpError;
+using platform::HttpGet;
+using platform::HttpOptions;
+using platform::HttpResult;
+
+namespace {
+
+using S = LoopbackHttpServer;
+
+// "/len/N" and "/close/N": N bytes with and without Content-Length.
+std::string Answer(const std::string& path) {
+  auto size = [&path](size_t prefix) { return std::stoul(path.substr(prefix)); };
+  if (path.rfind("/len/", 0) == 0) return S::Ok(std::string(size(5), 'x'));
+  if (path.rfind("/close/", 0) == 0) return S::OkUntilClose(std::string(size(7), 'y'));
+  if (path == "/missing-big") return "HTTP/1.0 404 Not Found\r\n\r\n" + std::string(5000, 'n');
+  if (path == "/silent") return S::Stall();
+  if (path == "/half") return "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789" + S::Stall();
+  return S::NotFound();
+}
+
+TEST(HttpGet, AnswersUpToTheLimitArriveWholeLongerOnesFail) {
+  S server(Answer);
+  HttpOptions options;
+  options.maxBytes = 1000;
+  const struct {
+    const char* path;
+    HttpError error;
+    size_t bytes;
+  } cases[] = {
+      {"/len/999", HttpError::None, 999},
+      {"/len/1000", HttpError::None, 1000},
+      {"/len/1001", HttpError::TooLarge, 0},    // refused by its announced length
+      {"/close/1000", HttpError::None, 1000},
+      {"/close/1001", HttpError::TooLarge, 0},  // refused while it arrives
+      {"/close/50000", HttpError::TooLarge, 0},
+      {"/missing-big", HttpError::Status, 0},   // an error page stays an error, whatever its size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<uint8_t> body{1, 2, 3};
+    const HttpResult r = HttpGet(server.Url(c.path).c_str(), &body, options);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.bytes, c.bytes);
+    EXPECT_EQ(body.size(), c.bytes);  // nothing of a refused answer is kept
+  }
+}
+
+TEST(HttpGet, TheRealLimitTakes16MiBAndRefusesOneByteMore) {
+  EXPECT_EQ(platform::kHttpMaxBody, 16u * 1024 * 1024);
+  S server(Answer);
+  std::vector<uint8_t> body;
+  const std::string limit = std::to_string(platform::kHttpMaxBody);
+  const std::string over = std::to_string(platform::kHttpMaxBody + 1);
+  EXPECT_EQ(HttpGet(server.Url("/close/" + limit).c_str(), &body).error, HttpError::None);
+  EXPECT_EQ(body.size(), platform::kHttpMaxBody);
+  EXPECT_EQ(body.back(), 'y');
+  EXPECT_EQ(HttpGet(server.Url("/close/" + over).c_str(), &body).error, HttpError::TooLarge);
+  EXPECT_TRUE(body.empty());
+  EXPECT_EQ(HttpGet(server.Url("/len/" + over).c_str(), &body).error, HttpError::TooLarge);
+}
+
+// Shared with the callback below.
+int waitingCalls = 0;
+
+TEST(HttpGet, AServerThatStopsSendingIsLeftAfterTheStallWindow) {
+  S server(Answer);
+  HttpOptions options;
+  options.stallSeconds = 1;  // the real window is 20 s; the total time-out stays 120 s
+  options.waiting = [] { ++waitingCalls; };
+  for (const char* path : {"/silent", "/half"}) {
+    SCOPED_TRACE(path);
+    waitingCalls = 0;
+    std::vector<uint8_t> body;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResult r = HttpGet(server.Url(path).c_str(), &body, options);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.error, HttpError::Stalled);
+    EXPECT_TRUE(body.empty());
+    // Far below the total time-out, with room for a loaded machine.
+    EXPECT_LT(seconds, 15.0);
+    // Once at the start and again while waiting.
+    EXPECT_GE(waitingCalls, 2);
+  }
+  EXPECT_EQ(platform::HttpDefaults().stallSeconds, 20);
+}
+
+TEST(ServerAddress, GoodAndBadAddresses) {
+  using P = platform::ServerAddressProblem;
+  const struct {
+    const char* text;
+    P problem;
+  } cases[] = {
+      {"http://data.example.org", P::None},
+      {"https://data.example.org/noct/", P::None},
+      {"HTTP://127.0.0.1:8080/srv", P::None},
+      {"http://[::1]:80/", P::None},
+      {"http://localhost:65535", P::None},
+      {"", P::Form},
+      {"data.example.org", P::Form},
+      {"ftp://data.example.org/", P::Form},
+      {"file:///etc/passwd", P::Form},
+      {"http://", P::Form},
+      {"http:///path", P::Form},
+      {"http://:80/", P::Form},
+      {"http://host:0/", P::Form},
+      {"http://host:65536/", P::Form},
+      {"http://host:80x/", P::Form},
+      {"http://user@evil.example/", P::Form},
+      {"http://host/getdata.php?x=1", P::Form},
+      {"http://host/#top", P::Form},
+      {"http://[::1/", P::Form},
+      {"http://-host/", P::Form},
+      {"http://host name/", P::Characters},
+      {"http://host/a b", P::Characters},
+      {"http://host/\t", P::Characters},
+      {"http://host/\x7F", P::Characters},
+      {"http://h\xE9te/", P::Characters},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::CheckServerAddress(c.text), c.problem) << c.text;
+  EXPECT_EQ(platform::CheckServerAddress(nullptr), P::Form);
+}
+
+}  // namespace
