@@ -291,6 +291,7 @@ int StartApplication() {
   allocCount = 0;
   GetScreenScale();
   LoadPrefs();
+  ShowPrefsDamageNotice();
   std::memset(txtBuffer, 0, sizeof txtBuffer);
   // The shared buffers: each failure is reported and ends the start.
   if (InitChartBuffers() != 0) return -1;
