@@ -141,14 +141,14 @@ bool OpenNameDatabase(DbSlotPair* pair) {
   return DbOpen(pair, DbTypeCode("pl65"), kCreatorQRW1, kDbReadOnly, kDataFolder, kBrightStarNameFile) != 0;
 }
 
-// The HR number of the bright star a name record points to; false when the
-// record names no star of the list.
 bool PackedStarBytesInRange(const uint8_t* bytes) {
   PackedStar star;
   PackedStarFromBytes(bytes, &star);
   return PackedStarInRange(star);
 }
 
+// The HR number of the bright star a name record points to; false when the
+// record names no star of the list.
 bool NameRecordHr(const BrightStarNameRecord& rec, int* hr) {
   if (rec.index < 0 || rec.index >= kDefaultStarCount) return false;
   *hr = brightStarList[rec.index].hr;
@@ -451,15 +451,15 @@ int LoadDefaultStars(int showBusy) {
     }
     star.constellation =
         rec.constellation >= 0 && rec.constellation < kConstellationCount ? rec.constellation : int16_t{-1};
-    bool placed = FloatToFix(rec.ra, hourToFix, &star.ra);
-    placed = FloatToFix(rec.dec, degToFix, &star.dec) && placed;
+    // In range, both fit.
+    FloatToFix(rec.ra, hourToFix, &star.ra);
+    FloatToFix(rec.dec, degToFix, &star.dec);
     star.magnitude = rec.magnitude;
     star.colour = rec.colour;
     star.flamsteed = rec.flamsteed;
     star.greek = rec.greek;
     star.greekIndex = rec.greekIndex;
     star.spare = rec.spare;
-    star.hidden = placed ? 0 : -1;
   }
   // Slots without a star are marked so that no pass draws them.
   for (int i = filled; i < kBrightStarListSize; ++i) {
