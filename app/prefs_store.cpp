@@ -6,12 +6,27 @@
 #include <cstring>
 #include <vector>
 
+#include "app/base/alert.h"
 #include "app/base/prefs.h"
 #include "catalog/download.h"
 #include "platform/fs/fs.h"
+#include "platform/text.h"
 
 namespace {
 std::string prefsPathOverride;
+// The notice of the last load that found a damaged file; empty when none.
+std::string damageLine1, damageLine2;
+
+// Moves the damaged file (or whatever stands in its place) aside and words
+// the notice.
+void KeepDamagedPrefs(const std::string& path) {
+  const bool kept = platform::MovePath(path, path + ".bad");
+  const std::string shown = platform::Utf8ToCp1252(path);
+  const std::string name = shown.substr(shown.rfind('/') + 1);
+  damageLine1 = "The preferences file " + shown + " was damaged and " +
+                (kept ? "has been kept beside it as " + name + ".bad." : "could not be moved aside.");
+  damageLine2 = "Default preferences are used.";
+}
 }  // namespace
 
 void SetPrefsFilePath(const std::string& path) { prefsPathOverride = path; }
@@ -50,9 +65,12 @@ int16_t PrefsReadRegistry(int32_t /*creator*/, void* data, uint16_t* size) {
 }
 
 int LoadPrefs() {
+  const std::string path = PrefsFilePath();
   PrefsBlob blob{};
   uint16_t size = static_cast<uint16_t>(kPrefsBlobSize);
-  const int16_t got = PrefsReadRegistry(kPrefsCreator, blob.bytes, &size);
+  // This system always stores the whole value: a shorter or longer file is a damaged one.
+  const bool whole = platform::FileSize(path) == static_cast<long long>(kPrefsBlobSize);
+  const int16_t got = whole ? PrefsReadRegistry(kPrefsCreator, blob.bytes, &size) : 0;
   const int result = LoadPrefsFromBytes(got > 0 ? blob.bytes : nullptr, got > 0 ? kPrefsBlobSize : 0);
   // The user catalog is opened by this name inside the user-catalog folder:
   // only a plain file name is taken, anything else falls back to the default.
@@ -62,6 +80,9 @@ int LoadPrefs() {
     std::memcpy(prefs.userCatalogName, kDefaultUserCatalogName, std::strlen(kDefaultUserCatalogName));
   }
   dataServerBase = prefs.dataServerUrl;
+  damageLine1.clear();
+  damageLine2.clear();
+  if (result == 0 && platform::PathExists(path)) KeepDamagedPrefs(path);
   return result;
 }
 
@@ -69,6 +90,13 @@ void SetDataServerAddress(const char* address) {
   std::memset(prefs.dataServerUrl, 0, sizeof prefs.dataServerUrl);
   if (address) std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", address);
   dataServerBase = prefs.dataServerUrl;
+}
+
+void ShowPrefsDamageNotice() {
+  if (damageLine1.empty()) return;
+  ShowAlertOrHold(damageLine1.c_str(), damageLine2.c_str());
+  damageLine1.clear();
+  damageLine2.clear();
 }
 
 void SavePrefs() {

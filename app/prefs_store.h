@@ -19,7 +19,16 @@ std::string PrefsFilePath();
 // Reads the stored value, migrates and validates it into currentLocation and
 // prefs (defaults when there is nothing usable). -> 2096 when a stored value
 // was used, 0 when the defaults were applied.
+// Only a file of exactly 2096 bytes is read. A file that is there but gives
+// nothing usable (another size, unreadable, a folder, an unknown layout) is
+// damaged: it is moved aside as "<file>.bad" (replacing an older one), so its
+// bytes are kept and the next save finds its place free, and the notice below
+// is prepared. A missing file is the first run: no notice.
 int LoadPrefs();
+// Shows the notice of the last LoadPrefs that found a damaged file, once:
+// the file, where it was kept, and that the defaults are used. Nothing when
+// there is none; while no window can own the alert it waits for the first form.
+void ShowPrefsDamageNotice();
 // Stores currentLocation and prefs as one 2096-byte value. Failures are
 // silent; the previous value stays.
 void SavePrefs();

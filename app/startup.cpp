@@ -291,6 +291,7 @@ int StartApplication() {
   allocCount = 0;
   GetScreenScale();
   LoadPrefs();
+  ShowPrefsDamageNotice();
   LoadSerialPortsFile();
   // The busy indicator of long work, downloads among it.
   InstallBusyIndicator();

@@ -85,11 +85,12 @@ int InitInstanceFailure();
 platform::LRESULT MainWndProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
 
-// The start-up sequence: preferences, the serial port file, shared buffers,
-// the observing moment, system colours, chart clock, serial keep-open,
-// first-run rule or the last object list. 0 when every buffer was made; -1
-// after an allocation failure (its message is shown and the rest is skipped).
-// Messages that no window can show yet wait for the first form.
+// The start-up sequence: preferences (and the notice of a damaged preference
+// file), the serial port file, shared buffers, the observing moment, system
+// colours, chart clock, serial keep-open, first-run rule or the last object
+// list. 0 when every buffer was made; -1 after an allocation failure (its
+// message is shown and the rest is skipped). Messages that no window can show
+// yet wait for the first form.
 int StartApplication();
 // The chart's star and object hit buffers; -1 when one could not be made.
 int InitChartBuffers();

@@ -5,6 +5,7 @@
 
 #include "app/base/alert.h"
 #include "app/base/globals.h"
+#include "catalog/damage.h"
 #include "catalog/objects.h"
 #include "catalog/tables.h"
 
@@ -97,6 +98,35 @@ int IsStarCatalogOpen() { return starCatalogDatabasePtr.fileSlot || starCatalogD
 
 void DbErrorStub() {}
 
+// ---- damaged records ------------------------------------------------------------
+
+namespace {
+
+bool ObjectBytesInRange(const uint8_t* bytes) {
+  // Every layout has the place, the magnitude and the sizes in its first 40 bytes.
+  ObjectRecord rec;
+  ObjectRecordFromBytes(bytes, &rec, kObjectStoredSize);
+  return ObjectRecordInRange(rec);
+}
+
+bool CometBytesInRange(const uint8_t* bytes) {
+  CometRecord rec;
+  CometRecordFromBytes(bytes, &rec);
+  return CometRecordInRange(rec);
+}
+
+}  // namespace
+
+int CheckObjectDatabase(DbSlotPair* pair) {
+  if (!pair || !pair->fileSlot) return 0;
+  return CheckDamagedRecords(pair->fileSlot, 1, kObjectStoredSize, ObjectBytesInRange, "record", "records");
+}
+
+int CheckCometDatabase() {
+  if (!cometDatabasePtr.fileSlot) return 0;
+  return CheckDamagedRecords(cometDatabasePtr.fileSlot, 1, kCometRecordSize, CometBytesInRange, "record", "records");
+}
+
 // ---- comets -------------------------------------------------------------------
 
 uint16_t NumComets() { return static_cast<uint16_t>(DbNumRecords(&cometDatabasePtr, 1)); }
@@ -113,6 +143,10 @@ int GetCometData(uint16_t index, CometRecord* out) {
     return 0;
   }
   CometRecordFromBytes(bytes, out);
+  if (!CometRecordInRange(*out)) {
+    *out = CometRecord{};
+    return 0;
+  }
   return 1;
 }
 
@@ -181,8 +215,8 @@ int GetObjectRecord(int index, ObjectRecord* out) {
   ObjectRecordFromBytes(bytes, out, kObjectStoredSize);
   out->name[0] = '\0';
   SanitizeObjectRecord(out);
-  // The filler records of a catalog's range stand for no object.
-  if (IsPlaceholderObject(*out)) return 0;
+  // The filler records of a catalog's range and damaged records stand for no object.
+  if (IsPlaceholderObject(*out) || !ObjectRecordInRange(*out)) return 0;
   return 1;
 }
 
@@ -211,7 +245,7 @@ int GetUserObjectRecord(int index, ObjectRecord* out) {
     std::snprintf(out->name, sizeof out->name, "%s%ld", catalogTable[out->catalog].prefix,
                   static_cast<long>(out->number));
   SanitizeObjectRecord(out);  // after the name: a catalog beyond the table names nothing
-  return 1;
+  return ObjectRecordInRange(*out) ? 1 : 0;
 }
 
 int WriteUserObjectRecord(uint16_t index, const ObjectRecord* rec) {

@@ -37,8 +37,16 @@ int DbGetVersion(const DbSlotPair* pair, uint16_t* version);
 int IsStarCatalogOpen();
 void DbErrorStub();
 
+// ---- damaged records ----------------------------------------------------------
+// The checks made when a database opens (catalog/damage.h): the deep-sky or
+// user objects of pair, and the comets. Each damaged file is reported once per
+// run; its reader leaves the damaged records out. -> damaged records.
+int CheckObjectDatabase(DbSlotPair* pair);
+int CheckCometDatabase();
+
 // ---- per-database access ----------------------------------------------------
 uint16_t NumComets();
+// 0 for a damaged record too (out cleared), which stands for no comet.
 int GetCometData(uint16_t index, CometRecord* out);
 int WriteCometRecord(uint16_t index, const CometRecord* rec);
 int DeleteCometRecord(int index);
@@ -51,10 +59,12 @@ int SortSatellites();
 int16_t CompareNames(const char* a, const char* b);
 
 uint16_t NumObjects();
+// 0 for a placeholder or a damaged record: neither stands for an object.
 int GetObjectRecord(int index, ObjectRecord* out);
 
 // The user-object layout follows the record size in the header: 60-byte
 // records are the old layout (name at 40, no distance), 64-byte the current.
+// A damaged record reads as none (0).
 uint16_t NumUserObjects();
 int GetUserObjectRecord(int index, ObjectRecord* out);
 int WriteUserObjectRecord(uint16_t index, const ObjectRecord* rec);

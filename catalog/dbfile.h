@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 constexpr uint32_t kDbHeaderSize = 16;
 // The largest record any database of the program uses is far below this.
@@ -42,6 +43,10 @@ struct DbFileHandle {
   std::string path;   // the real path of the open file
   bool writable = false;
   long long filePos = -1;  // where the stream stands after a read, -1 unknown
+  // Set by a reader's check of the file (catalog/damage.h): one flag per
+  // record, 1 when it holds an entry out of range; empty when none does.
+  std::vector<uint8_t> damagedRecords;
+  bool damageChecked = false;
 };
 
 // Writes the program folder with a trailing '/' (at most 260 bytes with the

@@ -1,14 +1,17 @@
 #include "catalog/objects.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/base/alert.h"
 #include "astro/constellation.h"
 #include "catalog/bytes.h"
+#include "catalog/damage.h"
 #include "catalog/database.h"
 #include "catalog/opendb.h"
 #include "catalog/stars.h"
@@ -78,6 +81,12 @@ void SanitizeObjectRecord(ObjectRecord* o) {
 }
 
 bool IsPlaceholderObject(const ObjectRecord& o) { return o.name[0] == '\0' && o.ra == 0.0f && o.dec == 0.0f; }
+
+bool ObjectRecordInRange(const ObjectRecord& o) {
+  // Comparisons with a value that is no number fail.
+  return o.ra >= 0.0f && o.ra < 24.0f && o.dec >= -90.0f && o.dec <= 90.0f && o.magnitude >= -30.0f &&
+         o.magnitude <= 100.0f && std::isfinite(o.size1) && std::isfinite(o.size2);
+}
 
 namespace {
 
@@ -247,20 +256,42 @@ int CrossRefSearch(int32_t catalog, int32_t number, int16_t* catalogs, int32_t* 
 
 // ---- object index --------------------------------------------------------------------------
 
+namespace {
+
+constexpr size_t kObjectIndexEntrySize = 20;
+// The index stores places truncated from hours and degrees: a few units of
+// slack at the ends of the ranges.
+constexpr FixAngle kFixSlack = 16;
+
+void ObjectIndexEntryFromBytes(const uint8_t* p, ObjectIndexEntry* out) {
+  ObjectIndexEntry& e = *out;
+  e.number = GetI32(p);
+  e.catalog = GetI16(p + 4);
+  e.recordNumber = GetI16(p + 6);
+  e.ra = GetI32(p + 8);
+  e.dec = GetI32(p + 12);
+  e.kind = GetU16(p + 16);
+  e.magnitude = GetI16(p + 18);
+  if (e.catalog < 0 || e.catalog >= kCatalogCount) e.catalog = static_cast<int16_t>(kNoCatalog);
+  if (e.kind >= kObjectKindCount) e.kind = static_cast<uint16_t>(kNoKind);
+}
+
+bool ObjectIndexEntryBytesInRange(const uint8_t* p) {
+  ObjectIndexEntry e;
+  ObjectIndexEntryFromBytes(p, &e);
+  return ObjectIndexEntryInRange(e);
+}
+
+}  // namespace
+
 void ObjectIndexRecordFromBytes(const uint8_t* in, ObjectIndexRecord* out) {
-  for (int i = 0; i < kObjectIndexEntries; ++i) {
-    const uint8_t* p = in + 20 * i;
-    ObjectIndexEntry& e = out->entries[i];
-    e.number = GetI32(p);
-    e.catalog = GetI16(p + 4);
-    e.recordNumber = GetI16(p + 6);
-    e.ra = GetI32(p + 8);
-    e.dec = GetI32(p + 12);
-    e.kind = GetU16(p + 16);
-    e.magnitude = GetI16(p + 18);
-    if (e.catalog < 0 || e.catalog >= kCatalogCount) e.catalog = static_cast<int16_t>(kNoCatalog);
-    if (e.kind >= kObjectKindCount) e.kind = static_cast<uint16_t>(kNoKind);
-  }
+  for (int i = 0; i < kObjectIndexEntries; ++i) ObjectIndexEntryFromBytes(in + kObjectIndexEntrySize * i, &out->entries[i]);
+  out->count = kObjectIndexEntries;
+}
+
+bool ObjectIndexEntryInRange(const ObjectIndexEntry& e) {
+  return e.ra >= 0 && e.ra <= kFixFullTurn + kFixSlack && e.dec >= -kFixHalfPi - kFixSlack &&
+         e.dec <= kFixHalfPi + kFixSlack && e.magnitude >= -300;
 }
 
 void ObjectIndexRecordToBytes(const ObjectIndexRecord& rec, uint8_t* out) {
@@ -277,14 +308,44 @@ void ObjectIndexRecordToBytes(const ObjectIndexRecord& rec, uint8_t* out) {
   }
 }
 
+void CheckObjectIndex() {
+  DbFileHandle* h = objectIndexDatabasePtr.fileSlot;
+  if (!h || h->recordSize < kObjectIndexRecordSize) return;
+  CheckDamagedRecords(h, kObjectIndexEntries, kObjectIndexEntrySize, ObjectIndexEntryBytesInRange, "entry",
+                      "entries");
+}
+
 int ReadObjectIndexRecord(int record, ObjectIndexRecord* out) {
-  if (!out || !objectIndexDatabasePtr.fileSlot || objectIndexDatabasePtr.fileSlot->recordSize < kObjectIndexRecordSize)
-    return 0;
+  DbFileHandle* h = objectIndexDatabasePtr.fileSlot;
+  if (!out || !h || h->recordSize < kObjectIndexRecordSize) return 0;
+  if (!h->damageChecked) CheckObjectIndex();
   const uint8_t* raw = ReadRaw(&objectIndexDatabasePtr, record);
   if (!raw) return 0;
   ObjectIndexRecordFromBytes(raw, out);
+  // Only a record the check marked has entries to leave out.
+  if (RecordDamaged(h, record)) {
+    int n = 0;
+    for (int i = 0; i < kObjectIndexEntries; ++i)
+      if (ObjectIndexEntryInRange(out->entries[i])) out->entries[n++] = out->entries[i];
+    out->count = n;
+  }
   return 1;
 }
+
+namespace {
+
+// The declination of a record whose first entry is damaged: its first usable
+// entry's, else the last usable one of a record before it, else the south pole.
+FixAngle UsableFirstIndexDec(int record) {
+  ObjectIndexRecord rec;
+  for (int r = record; r >= 0; --r) {
+    if (!ReadObjectIndexRecord(r, &rec) || rec.count == 0) continue;
+    return rec.entries[r == record ? 0 : rec.count - 1].dec;
+  }
+  return -kFixHalfPi;
+}
+
+}  // namespace
 
 int FindObjectIndexByDec(FixAngle dec) {
   DbFileHandle* h = objectIndexDatabasePtr.fileSlot;
@@ -301,7 +362,9 @@ int FindObjectIndexByDec(FixAngle dec) {
       ShowAlert(line, "");
       return -1;
     }
-    FixAngle first = GetI32(raw + 12);
+    ObjectIndexEntry entry;
+    ObjectIndexEntryFromBytes(raw, &entry);
+    const FixAngle first = ObjectIndexEntryInRange(entry) ? entry.dec : UsableFirstIndexDec(mid);
     if (dec == first) return mid;
     if (dec < first)
       high = mid - 1;
@@ -368,22 +431,26 @@ int LoadConstellation(int set) {
     ShowAlert("Could not find noctivane_constellation.ppc", "Please verify your configuration.");
     return 0;
   }
-  // The lines of the set, as many as the file holds (bounded); a line whose
-  // stars are not in the default-star list is left out.
+  // The lines of the set, as many as the file holds (bounded); a line of no
+  // set or whose stars are not in the default-star list is damaged.
   std::vector<ConstellationLineRecord> lines;
   int count = static_cast<int>(DbNumRecords(&pair, 1));
+  int damaged = 0;
   for (int i = 0; i < count && static_cast<int>(lines.size()) < kMaxConstellationRows; ++i) {
     uint8_t bytes[kConstellationLineSize];
     if (!DbReadRecord(&pair, static_cast<uint16_t>(i), bytes, sizeof bytes)) continue;
     ConstellationLineRecord rec;
     ConstellationLineFromBytes(bytes, &rec);
-    if (rec.set != set) continue;
-    if (rec.firstStar < 0 || rec.firstStar >= kDefaultStarCount || rec.secondStar < 0 ||
-        rec.secondStar >= kDefaultStarCount)
+    if ((rec.set != 0 && rec.set != 1) || rec.firstStar < 0 || rec.firstStar >= kDefaultStarCount ||
+        rec.secondStar < 0 || rec.secondStar >= kDefaultStarCount) {
+      ++damaged;
       continue;
-    lines.push_back(rec);
+    }
+    if (rec.set == set) lines.push_back(rec);
   }
+  const std::string path = pair.fileSlot->path;
   DbClose(&pair);
+  ReportDamagedFile(path, damaged, "line", "lines");
   if (lines.empty()) return 0;
   constellationLinesPtr = static_cast<int32_t(*)[3]>(std::calloc(lines.size(), sizeof(int32_t[3])));
   if (!constellationLinesPtr) {

@@ -23,6 +23,11 @@ void SanitizeObjectRecord(ObjectRecord* object);
 // The shipped deep-sky database fills unused record ranges with empty records
 // (no name, position 0, 0); they stand for no object.
 bool IsPlaceholderObject(const ObjectRecord& object);
+// The fields of a deep-sky or user object that no sanitising can mend:
+// right ascension 0..24 hours (24 excluded), declination -90..+90 degrees,
+// magnitude -30..100 (99.9 stands for an unknown one), sizes that are
+// numbers. A record outside them is damaged and stands for no object.
+bool ObjectRecordInRange(const ObjectRecord& object);
 
 // ---- fixed lists ---------------------------------------------------------------------
 
@@ -93,14 +98,25 @@ constexpr int kObjectIndexEntries = 15;
 constexpr size_t kObjectIndexRecordSize = 300;
 struct ObjectIndexRecord {
   ObjectIndexEntry entries[kObjectIndexEntries];
+  int count = kObjectIndexEntries;  // entries in use: damaged ones are left out by the reader
 };
 void ObjectIndexRecordFromBytes(const uint8_t* in, ObjectIndexRecord* out);
 void ObjectIndexRecordToBytes(const ObjectIndexRecord& rec, uint8_t* out);
+// Right ascension within one turn, declination within -90..+90 degrees, a
+// magnitude not brighter than -30 (a fainter one only keeps the entry off
+// every chart, as the index's fillers are kept).
+bool ObjectIndexEntryInRange(const ObjectIndexEntry& entry);
 
-// Record `record` of the open object index; 1 / 0.
+// Checks the open object index for entries out of range (catalog/damage.h):
+// once per file and run, reported as "<file> is damaged: N entries skipped.".
+// Opening an index does it; the reader does it for an index opened otherwise.
+void CheckObjectIndex();
+// Record `record` of the open object index, the damaged entries left out (the
+// others move up, out->count says how many are left); 1 / 0.
 int ReadObjectIndexRecord(int record, ObjectIndexRecord* out);
 // Binary search by the declination of each record's first entry (record 0 is
-// not searched); the entries at dec lie in the result or the record before.
+// not searched; a damaged first entry gives way to the first usable one); the
+// entries at dec lie in the result or the record before.
 // -1 when the index is closed or unreadable.
 int FindObjectIndexByDec(FixAngle dec);
 
@@ -134,6 +150,7 @@ extern int constellationRowCount;
 extern int loadedConstellationSet;  // -1 none
 
 // Loads the lines of set 0 or 1 (once; the same set again does nothing).
-// Lines whose stars lie outside the default-star list are left out.
+// Lines of no set 0 or 1 or whose stars lie outside the default-star list are
+// damaged: left out, and the file reported once.
 int LoadConstellation(int set);
 void FreeConstellationBuffer();

@@ -7,6 +7,7 @@
 #include "app/base/arrays.h"
 #include "app/base/prefs.h"
 #include "catalog/database.h"
+#include "catalog/objects.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "platform/fs/fs.h"
@@ -76,7 +77,9 @@ bool OpenStarCatalogRow(int row) {
               starCatalogFiles[row]))
     return false;
   openStarCatalogRow = row;
-  return TakeStarsPerRecord();
+  if (!TakeStarsPerRecord()) return false;
+  CheckStarCatalog();
+  return true;
 }
 
 // The user catalog is one file name under usercatalogs\; a name that is not a
@@ -85,7 +88,9 @@ bool OpenUserCatalogFile() {
   const char* name = prefs.userCatalogName;
   std::string safe = platform::SafePathComponent(name);
   if (safe.empty() || safe != name) return false;
-  return DbOpen(&userObjectDatabasePtr, DbTypeCode("pl13"), kCreatorQRW1, kDbWritableCopy, "", name) != 0;
+  if (!DbOpen(&userObjectDatabasePtr, DbTypeCode("pl13"), kCreatorQRW1, kDbWritableCopy, "", name)) return false;
+  CheckObjectDatabase(&userObjectDatabasePtr);
+  return true;
 }
 
 void ReadUserObjectVersion() {
@@ -159,6 +164,7 @@ int OpenDatabases() {
         "directory.",
         "");
   if (objectDatabasePtr.fileSlot) ResetCatalogRangesForSmallDatabase(NumObjects());
+  CheckObjectDatabase(&objectDatabasePtr);
 
   if (!DbOpen(&moonDatabasePtr, DbTypeCode("pl08"), kCreatorQRW1, kDbReadOnly, kDataFolder, kMoonFile)) {
     result = -1;
@@ -170,8 +176,10 @@ int OpenDatabases() {
   DbOpen(&marsDatabasePtr, DbTypeCode("pl09"), kCreatorQRW1, kDbReadOnly, kDataFolder, kMarsFile);
   DbOpen(&dreyerDatabasePtr, DbTypeCode("pl10"), kCreatorQRW1, kDbReadOnly, kDataFolder, kDreyerFile);
   DbOpen(&cometDatabasePtr, DbTypeCode("pl11"), kCreatorQRW1, kDbWritableCopy, kDataFolder, kCometFile);
+  CheckCometDatabase();
   DbOpen(&satelliteDatabasePtr, DbTypeCode("pl12"), kCreatorQRW1, kDbWritableCopy, kDataFolder, kSatelliteFile);
   DbOpen(&objectIndexDatabasePtr, DbTypeCode("pl90"), kCreatorQRW1, kDbReadOnly, kDataFolder, objectIndexFiles[0]);
+  CheckObjectIndex();
   DbOpen(&crossRefDatabasePtr, DbTypeCode("pl80"), kCreatorQRW1, kDbReadOnly, kDataFolder, kCrossRefFile);
 
   DbClose(&userObjectDatabasePtr);
@@ -234,8 +242,11 @@ int OpenStarCatalog(int zoom) {
 
 int OpenObjectIndex(int zoom) {
   DbClose(&objectIndexDatabasePtr);
-  return DbOpen(&objectIndexDatabasePtr, DbTypeCode("pl90"), kCreatorQRW1, kDbReadOnly, kDataFolder,
-                objectIndexFiles[ObjectIndexRowForZoom(zoom)]) ? 1 : 0;
+  if (!DbOpen(&objectIndexDatabasePtr, DbTypeCode("pl90"), kCreatorQRW1, kDbReadOnly, kDataFolder,
+              objectIndexFiles[ObjectIndexRowForZoom(zoom)]))
+    return 0;
+  CheckObjectIndex();
+  return 1;
 }
 
 int OpenUserObjects() {

@@ -1,6 +1,8 @@
 #include "catalog/records.h"
 
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "catalog/bytes.h"
 
@@ -19,6 +21,12 @@ void CometRecordToBytes(const CometRecord& r, uint8_t* out) {
   PutI16(out + 122, r.perihelionYear);
   PutI16(out + 124, r.perihelionMonth);
   PutI16(out + 126, r.reserved2);
+}
+
+bool CometRecordInRange(const CometRecord& r) {
+  for (float v : {r.perihelionDay, r.epochJD, r.q, r.meanAnomaly, r.e, r.peri, r.node, r.incl, r.h, r.g})
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 void CometRecordFromBytes(const uint8_t* in, CometRecord* r) {

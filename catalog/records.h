@@ -121,6 +121,10 @@ constexpr size_t kMarsFeatureRecordSize = 36;
 // Field-by-field serialisation. `out` must hold the record size in bytes.
 void CometRecordToBytes(const CometRecord& rec, uint8_t* out);
 void CometRecordFromBytes(const uint8_t* in, CometRecord* rec);
+// Every element of the record is a number (the work area is not looked at).
+// Elements that are numbers but describe no orbit are the orbit solver's to
+// refuse: such a comet keeps its name and has no place.
+bool CometRecordInRange(const CometRecord& rec);
 void SatelliteRecordToBytes(const SatelliteRecord& rec, uint8_t* out);
 void SatelliteRecordFromBytes(const uint8_t* in, SatelliteRecord* rec);
 void EyepieceRecordToBytes(const EyepieceRecord& rec, uint8_t* out);

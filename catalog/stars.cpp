@@ -11,6 +11,7 @@
 #include "app/base/alert.h"
 #include "astro/constellation.h"
 #include "catalog/bytes.h"
+#include "catalog/damage.h"
 #include "catalog/database.h"
 #include "catalog/opendb.h"
 
@@ -89,6 +90,19 @@ struct FirstStarKeys {
 // (degrees, minutes, seconds) as one number in their lexicographic order.
 int32_t DecKey(int d, int m, int s) { return ((d + 128) << 16) | ((m + 128) << 8) | (s + 128); }
 
+// The key of a record whose first star is damaged: its first usable star,
+// else the last usable star of a record before it, else the south pole.
+int32_t UsableFirstStarKey(int record) {
+  PackedStar stars[kMaxStarsPerRecord];
+  for (int r = record; r >= 0; --r) {
+    const int n = ReadStarRecord(r, stars);
+    if (n <= 0) continue;
+    const PackedStar& s = r == record ? stars[0] : stars[n - 1];
+    return DecKey(s.decDegrees, s.decMinutes, s.decSeconds);
+  }
+  return DecKey(-90, 0, 0);
+}
+
 bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
   FirstStarKeys& memo = firstStarKeys;
   if (memo.handle != h || memo.path != h->path || memo.count != h->recordCount || memo.size != h->recordSize) {
@@ -105,7 +119,10 @@ bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
   }
   uint8_t first[kPackedStarSize];
   if (!ReadFirstStar(h, record, first)) return false;
-  *key = DecKey(static_cast<int8_t>(first[7]), static_cast<int8_t>(first[8]), static_cast<int8_t>(first[9]));
+  PackedStar star;
+  PackedStarFromBytes(first, &star);
+  *key = PackedStarInRange(star) ? DecKey(star.decDegrees, star.decMinutes, star.decSeconds)
+                                 : UsableFirstStarKey(record);
   memo.keys[record] = *key;
   return true;
 }
@@ -122,6 +139,12 @@ namespace {
 
 bool OpenNameDatabase(DbSlotPair* pair) {
   return DbOpen(pair, DbTypeCode("pl65"), kCreatorQRW1, kDbReadOnly, kDataFolder, kBrightStarNameFile) != 0;
+}
+
+bool PackedStarBytesInRange(const uint8_t* bytes) {
+  PackedStar star;
+  PackedStarFromBytes(bytes, &star);
+  return PackedStarInRange(star);
 }
 
 // The HR number of the bright star a name record points to; false when the
@@ -160,6 +183,14 @@ void PackedStarToBytes(const PackedStar& s, uint8_t* out) {
   out[11] = static_cast<uint8_t>(s.colour);
 }
 
+bool PackedStarInRange(const PackedStar& s) {
+  if (s.raHours < 0 || s.raHours > 23 || s.raMinutes < 0 || s.raMinutes > 59 || s.raSeconds < 0 || s.raSeconds > 59)
+    return false;
+  if (s.decMinutes < -59 || s.decMinutes > 59 || s.decSeconds < -59 || s.decSeconds > 59) return false;
+  const int arcseconds = s.decDegrees * 3600 + s.decMinutes * 60 + s.decSeconds;
+  return arcseconds >= -90 * 3600 && arcseconds <= 90 * 3600;
+}
+
 FixAngle UnpackStarRa(int8_t hours, int8_t minutes, int8_t seconds) {
   return PackedPart(hours, kRaHourK) + PackedPart(minutes, kRaMinuteK) + PackedPart(seconds, kRaSecondK);
 }
@@ -176,14 +207,27 @@ void UnpackStar(const PackedStar& p, UnpackedStar* out) {
   out->colour = p.colour;
 }
 
+void CheckStarCatalog() {
+  DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
+  if (!h || starsPerRecord <= 0) return;
+  CheckDamagedRecords(h, starsPerRecord, kPackedStarSize, PackedStarBytesInRange, "star", "stars");
+}
+
 int ReadStarRecord(int record, PackedStar* stars) {
   DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
-  if (!h || starsPerRecord <= 0 || !stars) return 0;
-  if (record < 0 || record >= DbFileNumRecords(h)) return 0;
+  if (!h || starsPerRecord <= 0 || !stars) return -1;
+  if (record < 0 || record >= DbFileNumRecords(h)) return -1;
+  if (!h->damageChecked) CheckStarCatalog();
   uint8_t* bytes = nullptr;
-  if (DbFileGetRecord(h, static_cast<uint16_t>(record), &bytes) != 0 || !bytes) return 0;
-  for (int i = 0; i < starsPerRecord; ++i) PackedStarFromBytes(bytes + i * kPackedStarSize, &stars[i]);
-  return starsPerRecord;
+  if (DbFileGetRecord(h, static_cast<uint16_t>(record), &bytes) != 0 || !bytes) return -1;
+  // Only a record the check marked has stars to leave out.
+  const bool damaged = RecordDamaged(h, record);
+  int n = 0;
+  for (int i = 0; i < starsPerRecord; ++i) {
+    PackedStarFromBytes(bytes + i * kPackedStarSize, &stars[n]);
+    if (!damaged || PackedStarInRange(stars[n])) ++n;
+  }
+  return n;
 }
 
 int32_t NumStars() {
@@ -199,8 +243,9 @@ uint32_t GetStarByIndex(uint32_t n, UnpackedStar* out) {
   if (starsPerRecord <= 0 || !out) return 0;
   PackedStar stars[kMaxStarsPerRecord];
   uint32_t record = n / static_cast<uint32_t>(starsPerRecord);
-  if (record > 65535 || !ReadStarRecord(static_cast<int>(record), stars)) return 0;
-  const PackedStar& star = stars[n % static_cast<uint32_t>(starsPerRecord)];
+  const int slot = static_cast<int>(n % static_cast<uint32_t>(starsPerRecord));
+  if (record > 65535 || ReadStarRecord(static_cast<int>(record), stars) <= slot) return 0;
+  const PackedStar& star = stars[slot];
   UnpackStar(star, out);
   return star.id;
 }
@@ -267,7 +312,7 @@ int GetTychoStar(uint32_t id, UnpackedStar* out) {
   PackedStar stars[kMaxStarsPerRecord];
   for (int r = first; r <= last; ++r) {
     int n = ReadStarRecord(r, stars);
-    if (n == 0) {
+    if (n < 0) {
       ShowAlert("Can't get stellar record", "");
       continue;
     }
@@ -317,7 +362,7 @@ int GetHipStar(int32_t number, BrightStar* out) {
   if (record < 0 || record >= DbFileNumRecords(starCatalogDatabasePtr.fileSlot)) return -1;
   PackedStar packed[kMaxStarsPerRecord];
   int n = ReadStarRecord(record, packed);
-  if (n == 0) {
+  if (n < 0) {
     char line[64];
     std::snprintf(line, sizeof line, "Can't find Hipparchos record number %d", indexRecord);
     ShowAlert(line, "");
@@ -368,6 +413,12 @@ void DefaultStarRecordToBytes(const DefaultStarRecord& s, uint8_t* out) {
   out[19] = s.spare;
 }
 
+bool DefaultStarInRange(const DefaultStarRecord& s) {
+  // Comparisons with a value that is no number fail.
+  return s.ra >= 0.0f && s.ra < 24.0f && s.dec >= -90.0f && s.dec <= 90.0f && s.magnitude >= -30 * 16 &&
+         s.magnitude <= 30 * 16;
+}
+
 int GetDefaultStar(int index, DefaultStarRecord* out) {
   if (index < 0 || index >= kDefaultStarCount || !out) return 0;
   if (!defaultStarDatabasePtr.fileSlot) return 0;
@@ -384,7 +435,7 @@ int GetDefaultStar(int index, DefaultStarRecord* out) {
 
 int LoadDefaultStars(int showBusy) {
   if (defaultStarsLoaded) return 1;
-  int filled = 0;
+  int filled = 0, damaged = 0;
   for (int i = 0; i < kDefaultStarCount; ++i) {
     if (i % 150 == 0) ShowWaitCursor(showBusy);
     DefaultStarRecord rec;
@@ -392,18 +443,23 @@ int LoadDefaultStars(int showBusy) {
     BrightStar& star = brightStarList[i];
     star = BrightStar{};
     star.hr = rec.hr;
+    filled = i + 1;
+    if (!DefaultStarInRange(rec)) {
+      star.hidden = -1;
+      ++damaged;
+      continue;
+    }
     star.constellation =
         rec.constellation >= 0 && rec.constellation < kConstellationCount ? rec.constellation : int16_t{-1};
-    bool placed = FloatToFix(rec.ra, hourToFix, &star.ra);
-    placed = FloatToFix(rec.dec, degToFix, &star.dec) && placed;
+    // In range, both fit.
+    FloatToFix(rec.ra, hourToFix, &star.ra);
+    FloatToFix(rec.dec, degToFix, &star.dec);
     star.magnitude = rec.magnitude;
     star.colour = rec.colour;
     star.flamsteed = rec.flamsteed;
     star.greek = rec.greek;
     star.greekIndex = rec.greekIndex;
     star.spare = rec.spare;
-    star.hidden = placed ? 0 : -1;  // a position that is no number draws nothing
-    filled = i + 1;
   }
   // Slots without a star are marked so that no pass draws them.
   for (int i = filled; i < kBrightStarListSize; ++i) {
@@ -412,6 +468,8 @@ int LoadDefaultStars(int showBusy) {
   }
   defaultStarsLoaded = 1;
   HideWaitCursor(showBusy);
+  if (defaultStarDatabasePtr.fileSlot)
+    ReportDamagedFile(defaultStarDatabasePtr.fileSlot->path, damaged, "star", "stars");
   return 1;
 }
 

@@ -28,6 +28,10 @@ constexpr int kMaxStarsPerRecord = 80;
 
 void PackedStarFromBytes(const uint8_t* in, PackedStar* out);
 void PackedStarToBytes(const PackedStar& star, uint8_t* out);
+// Right ascension 0h..23h59m59s, declination fields within a minute or a
+// degree and the whole within -90..+90 degrees. The magnitude byte cannot be
+// out of range.
+bool PackedStarInRange(const PackedStar& star);
 
 // A star unpacked to fixed point (16 bytes in the original layout).
 struct UnpackedStar {
@@ -45,9 +49,16 @@ FixAngle UnpackStarRa(int8_t hours, int8_t minutes, int8_t seconds);
 FixAngle UnpackStarDec(int8_t degrees, int8_t minutes, int8_t seconds);
 void UnpackStar(const PackedStar& packed, UnpackedStar* out);
 
+// Checks the open star catalog for stars out of range (catalog/damage.h):
+// once per file and run, reported as "<file> is damaged: N stars skipped.".
+// Opening a catalog does it; the readers do it for a catalog opened otherwise.
+void CheckStarCatalog();
+
 // Reads star-catalog record `record` into stars (room for kMaxStarsPerRecord).
-// Returns the number of stars in it (starsPerRecord), 0 when the catalog is
-// closed or the record cannot be read.
+// Returns the number of stars read: starsPerRecord, fewer when damaged stars
+// were left out (the others move up in their order, so a star's number
+// record x starsPerRecord + slot is the same for every reader); -1 when the
+// catalog is closed or the record cannot be read.
 int ReadStarRecord(int record, PackedStar* stars);
 
 // Stars in the open catalog: record count x starsPerRecord; 0 when none is open.
@@ -88,6 +99,9 @@ struct DefaultStarRecord {
 };
 void DefaultStarRecordFromBytes(const uint8_t* in, DefaultStarRecord* out);
 void DefaultStarRecordToBytes(const DefaultStarRecord& star, uint8_t* out);
+// Right ascension 0..24 hours (24 excluded), declination -90..+90 degrees,
+// magnitude -30..+30; no value that is no number.
+bool DefaultStarInRange(const DefaultStarRecord& star);
 
 // A bright star in memory: an entry of brightStarList, or a star returned by
 // GetHipStar (whose first fields are those of an UnpackedStar).
@@ -116,7 +130,8 @@ extern int defaultStarsLoaded;
 // (silently); "Could not retrieve star record!" / "recId %d" on a failed read.
 int GetDefaultStar(int index, DefaultStarRecord* out);
 // Loads the default stars into brightStarList once per run; later calls do
-// nothing. Always 1.
+// nothing. A star out of range holds no slot (hidden -1, its HR number kept
+// for the order), and the file is reported once as damaged. Always 1.
 int LoadDefaultStars(int showBusy);
 
 // The star Hipparcos or HR number `number` of the open catalog (Hipparcos with

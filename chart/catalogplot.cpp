@@ -266,7 +266,7 @@ int PlotCatalogStars(int centreX, int centreY, int useFixed, int d, float zoomSc
   PackedStar stars[kMaxStarsPerRecord];
   for (int record = first; record < last; ++record) {
     const int n = std::min(ReadStarRecord(record, stars), kMaxStarsPerRecord);
-    if (n <= 0) {
+    if (n < 0) {
       ShowAlert("Can't get stellar record", "");
       continue;
     }
@@ -401,7 +401,8 @@ int PlotIndexObjects(SelectionRecord* records, int count, const Rectangle* area,
       ShowAlert("Can't get stellar record", "");
       continue;
     }
-    for (const ObjectIndexEntry& e : rec.entries) {
+    for (int k = 0; k < rec.count; ++k) {
+      const ObjectIndexEntry& e = rec.entries[k];
       if (e.kind >= kObjectKindCount || objectKindTable[e.kind].enabled == 0) continue;
       if (e.magnitude > limit10 || !win.Passes(e.ra)) continue;
       int x = 0, y = 0;

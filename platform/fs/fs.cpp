@@ -216,6 +216,11 @@ bool FolderExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
 bool MakeFolder(const std::string& path) {
   std::string p = StripTrailingSlash(path);
   if (mkdir(p.c_str(), 0755) == 0) return true;
@@ -232,6 +237,15 @@ bool MakeFolders(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
   return std::remove(path.c_str()) == 0 || !FileExists(path);
+}
+
+bool MovePath(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  // A file where a folder goes, or the other way round: the old one makes
+  // room when it is a file, a link or an empty folder (remove does either).
+  if (errno != EISDIR && errno != ENOTDIR && errno != ENOTEMPTY && errno != EEXIST) return false;
+  if (std::remove(to.c_str()) != 0) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 long long FileSize(const std::string& path) {

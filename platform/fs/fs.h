@@ -52,9 +52,14 @@ bool PathInside(const std::string& folder, const std::string& path);
 
 bool FileExists(const std::string& path);     // a regular file
 bool FolderExists(const std::string& path);   // a folder
+bool PathExists(const std::string& path);     // anything, a dangling link included
 bool MakeFolder(const std::string& path);     // one level; an existing folder is fine
 bool MakeFolders(const std::string& path);    // every missing level
 bool RemoveFile(const std::string& path);     // true when gone afterwards
+// Renames from to to (same file system). A file, a link or an empty folder
+// already at to is replaced; a folder with entries is not. False when from
+// is still where it was.
+bool MovePath(const std::string& from, const std::string& to);
 // Size of a regular file, -1 when it cannot be read.
 long long FileSize(const std::string& path);
 

@@ -1,5 +1,5 @@
-// The preference file: missing, oversized, short and older stored values, and
-// values that come back byte for byte.
+// The preference file: missing, damaged and older stored values, and values
+// that come back byte for byte.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,8 @@
 #include "app/base/prefs.h"
 #include "app/prefs_store.h"
 #include "catalog/download.h"
+#include "platform/fs/fs.h"
+#include "platform/hooks.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -164,28 +166,94 @@ TEST_F(PrefsStoreTest, UnknownVersionsResetEverythingIncludingTheLocation) {
   }
 }
 
-TEST_F(PrefsStoreTest, OversizedValuesAreMissingAndShortOnesArePadded) {
-  std::vector<uint8_t> big = StoredValue(30);
-  big.push_back(0);
-  WriteFile(prefsPath_, big);
-  EXPECT_EQ(LoadPrefs(), 0);
-  EXPECT_STREQ(currentLocation.name, "None");
-
-  // Cut inside the block: the version word is kept, the tail reads as zeros.
-  std::vector<uint8_t> shortValue = StoredValue(30);
-  shortValue.resize(600);
-  WriteFile(prefsPath_, shortValue);
-  EXPECT_EQ(LoadPrefs(), 2096);
-  EXPECT_STREQ(currentLocation.name, "Lyon");
-  EXPECT_EQ(prefs.cometUrl[0], '\0');
-  EXPECT_EQ(prefs.savedDateTime[0], 0);
-
-  // The registry-style read: a value longer than asked for is refused.
+TEST_F(PrefsStoreTest, TheRegistryReadRefusesAValueLongerThanAskedFor) {
+  WriteFile(prefsPath_, StoredValue(30));
   uint8_t buffer[16];
   std::memset(buffer, 0xEE, sizeof buffer);
   uint16_t size = sizeof buffer;
   EXPECT_EQ(PrefsReadRegistry(kPrefsCreator, buffer, &size), 0);
   EXPECT_EQ(buffer[0], 0xEE);
+}
+
+// A file that is there but cannot be used: the defaults, the file kept
+// byte for byte beside it as prefs.bin.bad (an older one replaced), one
+// notice, and the next load and save as usual.
+TEST_F(PrefsStoreTest, DamagedFilesAreKeptAsBadWithOneNoticeAndTheDefaultsUsed) {
+  std::vector<uint8_t> truncated = StoredValue(30);
+  truncated.resize(600);
+  std::vector<uint8_t> grown = StoredValue(30);
+  grown.push_back(0);
+  std::vector<uint8_t> noise(kPrefsBlobSize);
+  uint32_t seed = 12345;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  const int32_t noiseVersion = noise[B + 144] | noise[B + 145] << 8 | noise[B + 146] << 16 | noise[B + 147] << 24;
+  ASSERT_TRUE(noiseVersion < 24 || noiseVersion > 30);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool folder;
+  } cases[] = {
+      {"truncated", truncated, false}, {"one byte too many", grown, false}, {"empty", {}, false},
+      {"random bytes", noise, false},  {"a folder", {}, true},
+  };
+  const std::string bad = prefsPath_ + ".bad";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(bad, {1, 2, 3});  // left by an earlier damage
+    if (c.folder) {
+      std::filesystem::create_directories(prefsPath_);
+      WriteFile(prefsPath_ + "/inside", {7});
+    } else {
+      WriteFile(prefsPath_, c.bytes);
+    }
+    firstRunPending = 0;
+    EXPECT_EQ(LoadPrefs(), 0);
+    EXPECT_EQ(firstRunPending, 1);
+    EXPECT_EQ(prefs.prefsVersion, 30);
+    EXPECT_EQ(prefs.currentFormId, 1950);
+    EXPECT_STREQ(prefs.asteroidUrl, kDefaultAsteroidUrl);
+    EXPECT_FALSE(platform::PathExists(prefsPath_));
+    if (c.folder) {
+      EXPECT_EQ(ReadFile(bad + "/inside"), std::vector<uint8_t>{7});
+    } else {
+      EXPECT_EQ(ReadFile(bad), c.bytes);
+    }
+    EXPECT_TRUE(Alerts().empty());
+    ShowPrefsDamageNotice();
+    ShowPrefsDamageNotice();
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0], "The preferences file " + prefsPath_ +
+                               " was damaged and has been kept beside it as prefs.bin.bad.\n"
+                               "Default preferences are used.");
+    platform::ClearRecordedBoxes();
+
+    SavePrefs();
+    EXPECT_EQ(ReadFile(prefsPath_).size(), 2096u);
+    EXPECT_EQ(LoadPrefs(), 2096);
+    ShowPrefsDamageNotice();
+    EXPECT_TRUE(Alerts().empty());
+    std::filesystem::remove_all(bad);
+    std::filesystem::remove(prefsPath_);
+  }
+
+  // A missing file is the first run: no notice and nothing kept.
+  EXPECT_EQ(LoadPrefs(), 0);
+  ShowPrefsDamageNotice();
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_FALSE(platform::PathExists(bad));
+}
+
+// A folder full of entries where the .bad goes: the damaged file stays where
+// it is, and the notice says so.
+TEST_F(PrefsStoreTest, ADamagedFileThatCannotBeMovedAsideIsSaidSo) {
+  WriteFile(prefsPath_ + ".bad/entry", {1});
+  WriteFile(prefsPath_, {1, 2, 3});
+  EXPECT_EQ(LoadPrefs(), 0);
+  EXPECT_EQ(ReadFile(prefsPath_), (std::vector<uint8_t>{1, 2, 3}));
+  ShowPrefsDamageNotice();
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], "The preferences file " + prefsPath_ +
+                             " was damaged and could not be moved aside.\nDefault preferences are used.");
 }
 
 TEST_F(PrefsStoreTest, TheUserCatalogNameMustBeAPlainFileName) {
@@ -260,9 +328,9 @@ TEST_F(PrefsStoreTest, TheDataServerAddressSurvivesSaveAndLoad) {
 TEST_F(PrefsStoreTest, AFailedWriteLeavesTheStoredValue) {
   WriteFile(prefsPath_, StoredValue(30));
   const std::vector<uint8_t> before = ReadFile(prefsPath_);
+  LoadPrefs();
   // A folder where the file should be: the rename over it fails.
   SetPrefsFilePath(root_ + "/config");
-  LoadPrefs();
   SavePrefs();
   SetPrefsFilePath(prefsPath_);
   EXPECT_EQ(ReadFile(prefsPath_), before);

@@ -229,6 +229,30 @@ TEST_F(StartupTest, NoLocationStartsTheFirstRun) {
   StopApplication();
 }
 
+TEST_F(StartupTest, ADamagedPreferenceFileIsSaidOnceAndTheNextStartSavesAsUsual) {
+  // A folder where the preference file belongs.
+  WriteFile(prefsPath_ + "/stray", {1});
+  auto damageNotices = [this] {
+    int n = 0;
+    for (const std::string& text : Alerts()) n += text.find("was damaged") != std::string::npos;
+    return n;
+  };
+  StartHeadless();
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  ASSERT_FALSE(Alerts().empty());
+  EXPECT_EQ(Alerts()[0].rfind("The preferences file " + prefsPath_ + " was damaged", 0), 0u) << Alerts()[0];
+  EXPECT_EQ(damageNotices(), 1);
+  EXPECT_TRUE(HeadlessProgramStop());
+  EXPECT_EQ(ReadFile(prefsPath_).size(), 2096u);
+  EXPECT_EQ(ReadFile(prefsPath_ + ".bad/stray"), std::vector<uint8_t>{1});
+
+  ClearRecordedBoxes();
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  EXPECT_EQ(damageNotices(), 0);
+  EXPECT_TRUE(HeadlessProgramStop());
+  EXPECT_EQ(ReadFile(prefsPath_).size(), 2096u);
+}
+
 TEST_F(StartupTest, AFailedAllocationEndsTheStartWithItsMessage) {
   const struct {
     int nth;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/base/prefs.h"
+#include "catalog/damage.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"
 #include "catalog/stars.h"
@@ -67,6 +68,7 @@ class CatalogTest : public ::testing::Test {
     platform::SetProgramFolder(home.path);
     platform::SetBoxEcho(false);
     platform::ClearRecordedBoxes();
+    ForgetDamagedFiles();
     savedPrefs = prefs;
     std::copy(std::begin(catalogTable), std::end(catalogTable), savedCatalogs);
     platform::MakeFolder(home / "data");

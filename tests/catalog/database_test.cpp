@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
+#include "catalog/damage.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/tables.h"
@@ -258,6 +260,74 @@ TEST_F(DbTest, UserObjectLayoutFollowsTheRecordSize) {
   EXPECT_EQ(userObjectDatabasePtr.fileSlot->recordSize, 64u);
   DbClose(&userObjectDatabasePtr);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// Damaged records of the object and comet databases: found when the file is
+// checked (opening it does that), said once per file, and read as no object.
+TEST_F(DbTest, DamagedObjectAndCometRecordsStandForNoneAndTheFileIsSaidOnce) {
+  ForgetDamagedFiles();
+  const float nan = std::nanf("");
+  const struct {
+    const char* what;
+    float ra, dec, magnitude, size1;
+    bool usable;
+  } cases[] = {
+      {"a galaxy", 11.3f, 13.0f, 8.9f, 9.1f, true},
+      {"an unknown magnitude", 0.5f, -89.9f, 99.9f, 0.0f, true},
+      {"25 hours", 25.0f, 13.0f, 8.9f, 9.1f, false},
+      {"negative hours", -0.5f, 13.0f, 8.9f, 9.1f, false},
+      {"beyond the pole", 11.0f, -90.5f, 8.9f, 9.1f, false},
+      {"a magnitude that is no number", 11.0f, 13.0f, nan, 9.1f, false},
+      {"magnitude 150", 11.0f, 13.0f, 150.0f, 9.1f, false},
+      {"an endless size", 11.0f, 13.0f, 8.9f, INFINITY, false},
+  };
+  const uint32_t count = sizeof cases / sizeof cases[0];
+  auto records = [&](uint32_t size) {
+    std::vector<uint8_t> b(16 + count * size, 0);
+    DbHeaderToBytes({26, DbTypeCode("pl00"), count, size}, b.data());
+    for (uint32_t i = 0; i < count; ++i) {
+      ObjectRecord r;
+      r.catalog = kCatNgc;
+      r.number = int32_t(i + 1);
+      r.ra = cases[i].ra;
+      r.dec = cases[i].dec;
+      r.magnitude = cases[i].magnitude;
+      r.size1 = r.size2 = cases[i].size1;
+      ObjectRecordToBytes(r, b.data() + 16 + i * size, size);
+    }
+    return b;
+  };
+  WriteBytes(home / "data/objects.ppc", records(kObjectStoredSize));
+  ASSERT_EQ(DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, 0, "data\\", "objects.ppc"), 1);
+  EXPECT_EQ(CheckObjectDatabase(&objectDatabasePtr), 6);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"objects.ppc is damaged: 6 records skipped.\n"});
+  EXPECT_EQ(CheckObjectDatabase(&objectDatabasePtr), 6);
+  EXPECT_EQ(Boxes().size(), 1u);
+  WriteBytes(home / "data/user.ppc", records(kObjectRecordSize));
+  ASSERT_EQ(DbOpen(&userObjectDatabasePtr, DbTypeCode("pl13"), kCreatorQRW1, 1, "data\\", "user.ppc"), 1);
+  for (uint32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ObjectRecord r;
+    EXPECT_EQ(GetObjectRecord(int(i), &r), cases[i].usable ? 1 : 0);
+    EXPECT_EQ(GetUserObjectRecord(int(i), &r), cases[i].usable ? 1 : 0);
+  }
+  DbClose(&objectDatabasePtr);
+  DbClose(&userObjectDatabasePtr);
+
+  ASSERT_EQ(DbFileCreate(0, "comet.ppc", kCreatorQRW1, DbTypeCode("pl11")), 0);
+  ASSERT_EQ(DbOpen(&cometDatabasePtr, DbTypeCode("pl11"), kCreatorQRW1, 1, "", "comet.ppc"), 1);
+  CometRecord comet;
+  comet.kind = kKindComet;
+  comet.q = 0.586f;
+  ASSERT_EQ(WriteCometRecord(kDbAppend, &comet), 1);
+  comet.e = nan;
+  ASSERT_EQ(WriteCometRecord(kDbAppend, &comet), 1);
+  EXPECT_EQ(CheckCometDatabase(), 1);
+  EXPECT_EQ(Boxes().back(), "comet.ppc is damaged: 1 record skipped.\n");
+  EXPECT_EQ(GetCometData(0, &comet), 1);
+  EXPECT_EQ(GetCometData(1, &comet), 0);
+  EXPECT_EQ(comet.q, 0.0f);
+  DbClose(&cometDatabasePtr);
 }
 
 }  // namespace

@@ -186,6 +186,52 @@ TEST_F(ObjectsTest, ObjectIndexSearchByDeclination) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Bytes changed in three entries of the chart's object index: a first entry
+// (the search key) beyond the pole, a negative right ascension, a magnitude
+// far brighter than any object.
+TEST_F(ObjectsTest, DamagedIndexEntriesAreLeftOutAndTheIndexSaidOnce) {
+  const int records = 21;
+  auto firstDec = [](int r) { return FixAngle((r - 10) * 1000000); };
+  std::vector<uint8_t> image = DbImage(0, DbTypeCode("pl90"), 300, records, [&](uint32_t r, uint8_t* p) {
+    ObjectIndexRecord rec;
+    for (int e = 0; e < kObjectIndexEntries; ++e) {
+      rec.entries[e].number = e;
+      rec.entries[e].ra = 1000 * e;
+      rec.entries[e].dec = firstDec(int(r)) + e * 50000;
+      rec.entries[e].magnitude = 50;
+    }
+    ObjectIndexRecordToBytes(rec, p);
+  });
+  auto byte = [&](int r, int e, int at) -> uint8_t& { return image[16 + r * 300 + e * 20 + at]; };
+  byte(5, 0, 15) = 0x40;  // declination, top byte
+  byte(7, 3, 11) = 0x80;  // right ascension, top byte
+  byte(9, 2, 19) = 0xF0;  // magnitude, top byte
+  Write("data/noctivane_obj_18k_idx.ppc", image);
+  ASSERT_EQ(OpenObjectIndex(13), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"noctivane_obj_18k_idx.ppc is damaged: 3 entries skipped.\n"});
+
+  ObjectIndexRecord rec;
+  ASSERT_EQ(ReadObjectIndexRecord(5, &rec), 1);
+  ASSERT_EQ(rec.count, 14);
+  EXPECT_EQ(rec.entries[0].number, 1);
+  ASSERT_EQ(ReadObjectIndexRecord(7, &rec), 1);
+  ASSERT_EQ(rec.count, 14);
+  EXPECT_EQ(rec.entries[3].number, 4);
+  ASSERT_EQ(ReadObjectIndexRecord(6, &rec), 1);
+  EXPECT_EQ(rec.count, 15);
+  for (int r = 1; r < records; ++r) {
+    const FixAngle dec = firstDec(r) + 700000;
+    const int got = FindObjectIndexByDec(dec);
+    EXPECT_TRUE(got == r || got == r + 1) << r << " -> " << got;
+  }
+
+  // Opened again within the run: the same entries left out, nothing said.
+  ASSERT_EQ(OpenObjectIndex(13), 1);
+  ASSERT_EQ(ReadObjectIndexRecord(9, &rec), 1);
+  EXPECT_EQ(rec.count, 14);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ObjectsTest, MarsFeatureRuns) {
   // Kinds by record: 0 0 2 2 2 7.
   const int16_t kinds[] = {0, 0, 2, 2, 2, 7};
@@ -238,13 +284,15 @@ TEST_F(ObjectsTest, ConstellationLinesComeFromTheFile) {
   EXPECT_EQ(constellationRowCount, 0);
   FreeConstellationBuffer();
 
-  // Set 0 has 3 lines (one with a star outside the list), set 1 has 2.
+  // Set 0 has 3 lines, set 1 has 2, and one line with a star outside the
+  // list is damaged: left out and said once.
   const int16_t lines[][4] = {{0, 7, 1, 2}, {1, 0, 5, 6}, {0, 8, 2, 3}, {0, 9, 4, 1646}, {1, 0, 6, 7}, {0, 10, 3, 4}};
   Write("data/noctivane_constellation.ppc", DbImage(0, DbTypeCode("pl64"), 8, 6, [&](uint32_t i, uint8_t* p) {
           ConstellationLineToBytes({lines[i][0], lines[i][1], lines[i][2], lines[i][3]}, p);
         }));
   ASSERT_EQ(LoadConstellation(0), 1);
   ASSERT_EQ(constellationRowCount, 3);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"noctivane_constellation.ppc is damaged: 1 line skipped.\n"});
   EXPECT_EQ(loadedConstellationSet, 0);
   EXPECT_EQ(constellationLinesPtr[0][0], 7);
   EXPECT_EQ(constellationLinesPtr[0][1], 1);
@@ -264,6 +312,7 @@ TEST_F(ObjectsTest, ConstellationLinesComeFromTheFile) {
   ASSERT_EQ(LoadConstellation(1), 1);
   EXPECT_EQ(constellationRowCount, 2);
   EXPECT_EQ(constellationLinesPtr[1][1], 6);
+  EXPECT_TRUE(Boxes().empty());  // said once per run
   FreeConstellationBuffer();
   EXPECT_EQ(constellationRowCount, 0);
   EXPECT_EQ(LoadConstellation(1), 1);  // loads again after being freed

@@ -261,6 +261,74 @@ TEST_F(StarsTest, DefaultStarsLoadOnceIntoFixedPoint) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Bytes changed inside some records: a star out of range anywhere, a first
+// star (the declination search's key) and a record with no usable star.
+TEST_F(StarsTest, DamagedCatalogStarsAreLeftOutAndTheFileSaidOnce) {
+  std::vector<uint8_t> image = StarCatalogImage(SortedStars(3 * 42), 42);
+  auto star = [&](int n, int field) -> uint8_t& { return image[16 + n * kPackedStarSize + field]; };
+  star(5, 4) = 30;   // 30 hours
+  star(42, 8) = 70;  // 70 arcminutes
+  star(50, 7) = 100; // 100 degrees
+  for (int n = 84; n < 126; ++n) star(n, 4) = 0x7F;
+  Write("data/noctivane_hr.ppc", image);
+  prefs.starCatalog = 6;
+  ASSERT_EQ(OpenStarCatalog(0), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"noctivane_hr.ppc is damaged: 45 stars skipped.\n"});
+
+  // The usable stars move up in their record, for every reader alike.
+  PackedStar stars[kMaxStarsPerRecord];
+  ASSERT_EQ(ReadStarRecord(0, stars), 41);
+  EXPECT_EQ(stars[4].id, 5u);
+  EXPECT_EQ(stars[5].id, 7u);
+  ASSERT_EQ(ReadStarRecord(1, stars), 40);
+  EXPECT_EQ(stars[0].id, 44u);
+  EXPECT_EQ(ReadStarRecord(2, stars), 0);
+  EXPECT_EQ(ReadStarRecord(3, stars), -1);
+  UnpackedStar u;
+  EXPECT_EQ(GetStarByIndex(5, &u), 7u);
+  EXPECT_EQ(GetStarByIndex(41, &u), 0u);
+  EXPECT_EQ(GetStarByIndex(84, &u), 0u);
+
+  // The search keys of records 1 and 2 come from usable stars.
+  const std::vector<PackedStar> sorted = SortedStars(3 * 42);
+  for (int n : {0, 41, 43, 49, 51, 83}) {
+    const PackedStar& s = sorted[size_t(n)];
+    const float dec = float(s.decDegrees + s.decMinutes / 60.0 + s.decSeconds / 3600.0 + 1e-5);
+    const int r = FindStarRecordByDec(dec);
+    EXPECT_TRUE(r == n / 42 || r == n / 42 + 1) << n << " -> " << r;
+  }
+  EXPECT_EQ(FindStarRecordByDec(89.9f), 2);
+  EXPECT_TRUE(Boxes().empty());
+
+  // Opened again within the run: the same stars left out, nothing said.
+  CloseAllDatabases();
+  ASSERT_EQ(OpenStarCatalog(0), 1);
+  EXPECT_EQ(ReadStarRecord(0, stars), 41);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(StarsTest, DamagedDefaultStarsHoldNoSlotAndTheFileIsSaidOnce) {
+  const float nan = std::nanf("");
+  DefaultStarRecord recs[6] = {
+      {21, 0, 6.75f, -16.5f, 23, 0, 0, 0, 0, 0},   {30, 0, nan, 10.0f, 23, 0, 0, 0, 0, 0},
+      {40, 0, 24.0f, 10.0f, 23, 0, 0, 0, 0, 0},    {50, 0, 1.0f, 90.5f, 23, 0, 0, 0, 0, 0},
+      {60, 0, 1.0f, -INFINITY, 23, 0, 0, 0, 0, 0}, {70, 0, 1.0f, 10.0f, 481, 0, 0, 0, 0, 0},
+  };
+  Write("data/noctivane_default_stars.ppc", DbImage(0, DbTypeCode("pl01"), 44, 6, [&](uint32_t i, uint8_t* p) {
+          DefaultStarRecordToBytes(recs[i], p);
+        }));
+  ASSERT_TRUE(DbOpen(&defaultStarDatabasePtr, DbTypeCode("pl01"), kCreatorQRW1, 0, "data\\",
+                     "noctivane_default_stars.ppc"));
+  EXPECT_EQ(LoadDefaultStars(0), 1);
+  EXPECT_EQ(brightStarList[0].hidden, 0);
+  for (int i = 1; i < 6; ++i) {
+    EXPECT_EQ(brightStarList[i].hidden, -1) << i;
+    EXPECT_EQ(brightStarList[i].hr, recs[i].hr) << i;  // the order by HR number holds
+  }
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Could not retrieve star record!\nrecId 6",
+                                               "noctivane_default_stars.ppc is damaged: 5 stars skipped.\n"}));
+}
+
 TEST_F(StarsTest, BrightStarNames) {
   // Three named stars: list entries 0..2 with HR 10, 20, 30; names sorted:
   // "Alpha" (entry 2), "Beta" (entry 0), "Gamma" (entry 1).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "chart/stars.h"
 #include "chart/symbols.h"
 #include "astro/altaz.h"
+#include "catalog/damage.h"
 #include "chart_catalog_fixture.h"
 
 namespace {
@@ -360,6 +362,113 @@ TEST_F(CatalogDraw, IndexObjectsDrawTheirSymbolAndLabels) {
   DeleteDrawWindow(plain);
   DeleteDrawWindow(labelled);
   DeleteDrawWindow(expected);
+}
+
+// The fixture's databases with a few bytes changed in one record of each:
+// Zosma's declination among the default stars, the line Denebola - Regulus,
+// the catalog star "Test 6.9", M66's entry of the object index and M67's
+// deep-sky record. Those are left out, the rest is drawn as before, each file
+// is said once, and nothing is drawn where the undamaged chart shows empty
+// sky: no stray line, star or symbol.
+TEST_F(CatalogDraw, DamagedRecordsAreLeftOutAndDrawNothingStray) {
+  prefs.chartConstLines = 1;
+  const int types[] = {chartSkyMap, chartWholeSky};
+  const uint32_t testStar = FindFixtureStar("Test 6.9")->hip;
+  const int zosma = charttest::detail::DefaultStarSlot(FindFixtureStar("Zosma")->hr);
+  const int m66 = charttest::FixtureObjectRecord("M66");
+  const int m67 = charttest::FixtureObjectRecord("M67");
+  struct Drawn {
+    std::vector<uint16_t> pixels;
+    std::set<uint32_t> stars;
+    std::set<int> objects;
+  };
+  // The second of two drawings: the info bar of the first shows the drawing before.
+  auto draw = [&](int type) {
+    LoadConstellation(prefs.constellationLineSet);
+    DrawChart(type, 5, centre);
+    DrawChart(type, 5, centre);
+    Drawn d;
+    for (int y = chartTop; y < chartHeight; ++y)
+      for (int x = 0; x < chartWidth; ++x) d.pixels.push_back(Pixel(x, y));
+    for (int i = 0; i < CountStarMarks(); ++i) {
+      UnpackedStar u;
+      d.stars.insert(GetStarByIndex(GetStarMark(i).star, &u));
+    }
+    for (int i = 0; i < CountObjectMarks(); ++i) d.objects.insert(GetObjectMark(i).record);
+    return d;
+  };
+  Drawn clean[2];
+  for (int i = 0; i < 2; ++i) {
+    clean[i] = draw(types[i]);
+    ASSERT_EQ(clean[i].stars.count(testStar), 1u);
+    ASSERT_EQ(clean[i].objects.count(m66), 1u);
+    clean[i].stars.erase(testStar);
+    clean[i].objects.erase(m66);
+  }
+
+  TempFolder damaged;
+  const std::string from = charttest::ChartCatalogFolder() + "/data/";
+  auto copy = [&](const std::string& file) {
+    std::vector<uint8_t> bytes = ReadBytes(from + file);
+    EXPECT_FALSE(bytes.empty()) << file;
+    return bytes;
+  };
+  auto put = [&](const std::string& file, const std::vector<uint8_t>& bytes) {
+    WriteBytes(damaged / ("data/" + file), bytes);
+  };
+  for (const std::string file : {objectIndexFiles[1], objectIndexFiles[2]}) put(file, copy(file));
+  std::vector<uint8_t> stars = copy(kDefaultStarFile);
+  stars[16 + zosma * 44 + 11] = 0x43;  // 328 degrees
+  put(kDefaultStarFile, stars);
+  std::vector<uint8_t> lines = copy(kConstellationFile);
+  lines[16 + 3 * 8 + 7] = 0x13;  // second star 4864 and more
+  put(kConstellationFile, lines);
+  const std::string catalogFile = starCatalogFiles[charttest::kFixtureStarRow];
+  std::vector<uint8_t> catalog = copy(catalogFile);
+  catalog[16 + CatalogIndexOf(testStar) * 12 + 7] = 0x7F;  // 127 degrees
+  put(catalogFile, catalog);
+  std::vector<uint8_t> index = copy(objectIndexFiles[0]);
+  for (size_t at = 16; at + 20 <= index.size(); at += 20)
+    if (index[at] == 66 && index[at + 4] == kCatMessier) index[at + 15] = 0x40;  // far beyond the pole
+  put(objectIndexFiles[0], index);
+  std::vector<uint8_t> objects = copy(kObjectFileLarge);
+  objects[16 + m67 * 44 + 23] = 0x43;  // 188 degrees
+  put(kObjectFileLarge, objects);
+
+  ForgetDatabases();
+  ForgetDamagedFiles();
+  platform::SetProgramFolder(damaged.path);
+  platform::ClearRecordedBoxes();
+  ASSERT_EQ(OpenDatabases(), -1);
+  databasesOpen = 1;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kTypeNames[types[i]]);
+    const Drawn d = draw(types[i]);
+    const uint16_t back = Background();
+    int stray = 0, gone = 0;
+    for (size_t p = 0; p < d.pixels.size(); ++p) {
+      if (d.pixels[p] == clean[i].pixels[p]) continue;
+      if (clean[i].pixels[p] == back) ++stray;
+      else ++gone;
+    }
+    EXPECT_EQ(stray, 0);
+    EXPECT_GT(gone, 0);  // the lines to Zosma, the star and the symbol left out
+    EXPECT_EQ(d.stars, clean[i].stars);
+    EXPECT_EQ(d.objects, clean[i].objects);
+  }
+  EXPECT_EQ(brightStarList[zosma].hidden, -1);
+  ObjectRecord o;
+  EXPECT_EQ(GetObjectRecord(m67, &o), 0);
+  EXPECT_EQ(GetObjectRecord(m66, &o), 1);
+  std::vector<std::string> said;
+  for (const auto& box : platform::RecordedBoxes()) said.push_back(box.text);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "noctivane_hip_16k.ppc is damaged: 1 star skipped.\n",
+                      "noctivane_obj_18k.ppc is damaged: 1 record skipped.\n",
+                      "noctivane_obj_1k_idx.ppc is damaged: 1 entry skipped.\n",
+                      "noctivane_constellation.ppc is damaged: 1 line skipped.\n",
+                      "noctivane_default_stars.ppc is damaged: 1 star skipped.\n",
+                  }));
 }
 
 TEST_F(CatalogDraw, ScreenshotsOfEveryChartTypeByDayAndNight) {

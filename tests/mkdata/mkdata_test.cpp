@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/base/prefs.h"
+#include "catalog/damage.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"
@@ -215,6 +216,34 @@ TEST_F(MkdataReal, TychoCatalogOpensAtEightyStarsSortedByDeclination) {
               std::fabs(s.dec / degToFix - (7 + 24 / 60.0 + 25.0 / 3600)) < 2.0 / 3600 && s.magnitude < 16;
     }
   EXPECT_TRUE(found);
+  CloseAllDatabases();
+}
+
+// The range checks of the readers hold for every record the build writes:
+// every star catalog and object index the zoom levels open, the deep-sky
+// objects, the comets, the default stars and both figure sets.
+TEST_F(MkdataReal, NoRecordOfTheBuiltFilesIsDamaged) {
+  platform::SetBoxEcho(false);
+  platform::SetProgramFolder(home);
+  platform::ClearRecordedBoxes();
+  ForgetDamagedFiles();
+  ASSERT_EQ(OpenDatabases(), 0);
+  prefs.starCatalog = 6;
+  for (int zoom = 0; zoom < 14; ++zoom) {
+    ASSERT_EQ(OpenStarCatalog(zoom), 1) << zoom;
+    ASSERT_EQ(OpenObjectIndex(zoom), 1) << zoom;
+  }
+  defaultStarsLoaded = 0;
+  LoadDefaultStars(0);
+  for (int set = 0; set < 2; ++set) {
+    FreeConstellationBuffer();
+    ASSERT_EQ(LoadConstellation(set), 1);
+  }
+  int hidden = 0;
+  for (int i = 0; i < kDefaultStarCount; ++i) hidden += brightStarList[i].hidden < 0;
+  EXPECT_EQ(hidden, 0);
+  for (const platform::RecordedBox& box : platform::RecordedBoxes()) ADD_FAILURE() << box.text;
+  FreeConstellationBuffer();
   CloseAllDatabases();
 }
 
