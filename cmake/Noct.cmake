@@ -1,8 +1,17 @@
 # Shared build helpers: warnings, sanitizers, libraries, tests.
 
 # snprintf cutting a text to its field is the intended bounded form here, so
-# the truncation warning is off.
-set(NOCT_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-format-truncation)
+# the truncation warning is off (where the compiler has it). Warnings are
+# errors only with NOCT_WERROR, which CI turns on.
+include(CheckCXXCompilerFlag)
+set(NOCT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+check_cxx_compiler_flag(-Wformat-truncation NOCT_HAS_FORMAT_TRUNCATION)
+if(NOCT_HAS_FORMAT_TRUNCATION)
+  list(APPEND NOCT_WARNINGS -Wno-format-truncation)
+endif()
+if(NOCT_WERROR)
+  list(APPEND NOCT_WARNINGS -Werror)
+endif()
 
 function(noct_flags target)
   target_compile_options(${target} PRIVATE ${NOCT_WARNINGS})
