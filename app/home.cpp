@@ -85,7 +85,6 @@ const ButtonPlace kButtons[] = {
     {homeUserObjects, "UObj", 5065, 47, 124}, {homeUserSelection, "NT", 5110, 70, 124},
     {homeVazevOzerper, "M", 5066, 93, 124},  {homeObserverLog, "C", 5104, 115, 124},
 };
-constexpr int kButtonCount = static_cast<int>(sizeof kButtons / sizeof kButtons[0]);
 
 const DialogItem kHomeItems[] = {
     {kButtonClass, "Inf", homeInfo, kVis, 124, 1, 10, 10},

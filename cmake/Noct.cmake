@@ -1,8 +1,17 @@
 # Shared build helpers: warnings, sanitizers, libraries, tests.
 
 # snprintf cutting a text to its field is the intended bounded form here, so
-# the truncation warning is off.
-set(NOCT_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-format-truncation)
+# the truncation warning is off (where the compiler has it). Warnings are
+# errors only with NOCT_WERROR, which CI turns on.
+include(CheckCXXCompilerFlag)
+set(NOCT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+check_cxx_compiler_flag(-Wformat-truncation NOCT_HAS_FORMAT_TRUNCATION)
+if(NOCT_HAS_FORMAT_TRUNCATION)
+  list(APPEND NOCT_WARNINGS -Wno-format-truncation)
+endif()
+if(NOCT_WERROR)
+  list(APPEND NOCT_WARNINGS -Werror)
+endif()
 
 function(noct_flags target)
   target_compile_options(${target} PRIVATE ${NOCT_WARNINGS})
@@ -41,7 +50,7 @@ endfunction()
 
 # noct_test(<folder> DEPS libs... [PROPERTIES test properties...])
 # One GoogleTest executable per tests/<folder>, from every .cpp file there.
-# Tests see NOCT_SOURCE_DIR, NOCT_SHARED_DIR, NOCT_TEST_DIR and NOCT_BINARY_DIR.
+# Tests see NOCT_SOURCE_DIR, NOCT_TEST_DIR and NOCT_BINARY_DIR.
 function(noct_test folder)
   cmake_parse_arguments(A "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -54,7 +63,6 @@ function(noct_test folder)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     NOCT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    NOCT_SHARED_DIR="${NOCT_SHARED_DIR}"
     NOCT_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     NOCT_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} ${A_PROPERTIES})

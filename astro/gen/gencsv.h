@@ -1,5 +1,5 @@
 // Shared by the table generators (astro/gen, ephem/gen): reading the CSV
-// files of the shared data folder and writing numbers as C++ literals.
+// files of data/tables/ and writing numbers as C++ literals.
 #pragma once
 
 #include <cstdio>

@@ -1,13 +1,14 @@
 // Writes ephem/moon_elp_tables.cpp, the main-problem terms of the long lunar
-// series, from the ELP 2000-82B main-problem files of the shared data folder.
+// series, from the ELP 2000-82B main-problem files in data/tables/elp82b_main/.
 // Amplitudes are the ones fitted to DE200/LE200 (column A_fit_de200), copied
 // as text; a term is kept when its amplitude reaches the threshold of its
 // series: 0.00108" in longitude, 0.00052" in latitude, 0.00065 km in
 // distance. The constant distance term is left out (the series code holds it).
 //
-// Build and run (the normal build never needs the data folder):
-//   cmake --build <dir> --target noct_moon_elp_gen
-//   <dir>/ephem/noct_moon_elp_gen /work/shared/data/tables /work/main
+// Build and run from the top of the source tree (the normal build never needs
+// the tables):
+//   cmake --build build --target noct_moon_elp_gen
+//   build/ephem/noct_moon_elp_gen data/tables .
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The generated coefficient tables: the rows printed in the descriptions, and
-// (when the shared data folder is present) every row of the source CSV files.
+// every row of the source CSV files in data/tables/.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,9 +66,7 @@ TEST(Tables, PrintedSampleRows) {
 double D(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 TEST(Tables, EqualTheSourceFiles) {
-  const std::string dir = std::string(NOCT_SHARED_DIR) + "/data/tables/";
-  auto nut = ReadCsv(dir + "nutation_iau1980.csv");
-  if (nut.empty()) GTEST_SKIP() << "shared data folder not present";
+  auto nut = ReadCsv(TablePath("nutation_iau1980.csv"));
   ASSERT_EQ(nut.size(), 106u);
   for (int k = 0; k < 106; ++k) {
     const auto& r = nut[105 - k];  // summed in reverse source order
@@ -83,11 +81,11 @@ TEST(Tables, EqualTheSourceFiles) {
     EXPECT_EQ(t.epsCos, D(r[8]));
     EXPECT_EQ(t.epsCosT, D(r[9]));
   }
-  auto sol = ReadCsv(dir + "solar_series_50.csv");
+  auto sol = ReadCsv(TablePath("solar_series_50.csv"));
   ASSERT_EQ(sol.size(), 50u);
   for (int k = 0; k < 50; ++k)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(kSolarSeries[k][c], D(sol[k][c + 1]));
-  auto con = ReadCsv(dir + "constellation_boundaries_1875.csv");
+  auto con = ReadCsv(TablePath("constellation_boundaries_1875.csv"));
   ASSERT_EQ(con.size(), 357u);
   for (int k = 0; k < 357; ++k) {
     const ConstellationBoundary& b = constellationBoundaries[k];

@@ -238,18 +238,21 @@ TEST(CometPosition, OppositionAndConjunctionGeometry) {
 TEST(CometPosition, EquinoxYearTurnsHeliocentricLongitudeOnly) {
   const CometOrbit o = Orbit(2451545.0, 0.1, 1.5, 30.0, 40.0, 25.0);
   const double jd = 2451700.0;
-  auto vec = [&](int year, double v[3], float* r) {
+  // The geocentric vector for the equinox of a year; a failure stops the test.
+  auto vec = [&](int year, double v[3], float* r) -> ::testing::AssertionResult {
     float ra, dec, delta, elong, phase;
-    ASSERT_EQ(ComputeCometPosition(&o, jd, year, &ra, &dec, &delta, r, &elong, &phase), 1);
+    if (ComputeCometPosition(&o, jd, year, &ra, &dec, &delta, r, &elong, &phase) != 1)
+      return ::testing::AssertionFailure() << "no place for the equinox of " << year;
     const double a = ra * 15.0 * kDeg, d = dec * kDeg;
     v[0] = delta * std::cos(d) * std::cos(a);
     v[1] = delta * std::cos(d) * std::sin(a);
     v[2] = delta * std::sin(d);
+    return ::testing::AssertionSuccess();
   };
-  double v0[3], v1[3];
-  float r0, r1;
-  vec(2000, v0, &r0);
-  vec(2010, v1, &r1);
+  double v0[3] = {}, v1[3] = {};
+  float r0 = 0, r1 = 0;
+  ASSERT_TRUE(vec(2000, v0, &r0));
+  ASSERT_TRUE(vec(2010, v1, &r1));
   EXPECT_FLOAT_EQ(r0, r1);
   const double eps = 0.4090928042221351;
   const double dx = v1[0] - v0[0], dy = v1[1] - v0[1], dz = v1[2] - v0[2];

@@ -98,10 +98,10 @@ TEST(MoonPositionELP, StaysWithinItsRangesOverCenturies) {
   EXPECT_NEAR(jumps, 36525.0 / 27.321661, 2.0);
 }
 
-// The checked-in tables hold exactly the main-problem terms of the shared
-// ELP files whose fitted amplitude reaches the series' threshold, in file
+// The checked-in tables hold exactly the main-problem terms of the ELP
+// files of data/tables/ whose fitted amplitude reaches the series' threshold, in file
 // order (a stale or hand-edited table fails here).
-TEST(MoonPositionELP, TablesMatchTheSharedData) {
+TEST(MoonPositionELP, TablesMatchTheSourceFiles) {
   struct Series {
     const char* file;
     double threshold;
@@ -116,8 +116,8 @@ TEST(MoonPositionELP, TablesMatchTheSharedData) {
   for (const Series& s : series) {
     SCOPED_TRACE(s.file);
     bool found = false;
-    const auto rows = ReadCsv(std::string(NOCT_SHARED_DIR) + "/data/tables/elp82b_main/" + s.file, &found);
-    if (!found) GTEST_SKIP() << "shared ELP tables not available";
+    const auto rows = ReadCsv(TablePath(std::string("elp82b_main/") + s.file), &found);
+    ASSERT_TRUE(found);
     int k = 0;
     for (const std::vector<std::string>& cells : rows) {
       ASSERT_EQ(cells.size(), 13u);

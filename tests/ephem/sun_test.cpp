@@ -19,13 +19,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadToDeg = 180.0 / kPi;
 constexpr double kArcsec = kPi / 180.0 / 3600.0;
 
-// The full VSOP87D Earth series of the shared data folder, summed straight.
+// The full VSOP87D Earth series of data/tables/, summed straight.
 struct FullVsop {
   std::map<std::string, std::vector<double>> rows;  // A, B, C triples
   bool ok = false;
   FullVsop() {
     // Cells: series, term, A, B, C.
-    for (const auto& r : ReadCsv(std::string(NOCT_SHARED_DIR) + "/data/tables/vsop87d_earth.csv")) {
+    for (const auto& r : ReadCsv(TablePath("vsop87d_earth.csv"))) {
       auto& v = rows[r.at(0)];
       v.push_back(std::stod(r.at(2)));
       v.push_back(std::stod(r.at(3)));
@@ -75,7 +75,7 @@ TEST(SunPositionVSOP, PublishedValues) {
 // (0.09" in longitude, < 0.06" in latitude) is allowed for.
 TEST(SunPositionVSOP, AgreesWithTheFullSeries) {
   static const FullVsop full;
-  if (!full.ok) GTEST_SKIP() << "the shared VSOP87D table is not beside the checkout";
+  ASSERT_TRUE(full.ok) << "the VSOP87D table " << TablePath("vsop87d_earth.csv") << " is missing or incomplete";
   for (double T = -2.0; T <= 2.0; T += 0.1373) {
     SCOPED_TRACE(T);
     const double tau = T / 10.0;

@@ -159,7 +159,7 @@ TEST(MkdataPictures, RingMapKeepsTheKeyCornerAndPlacesTheProfileByRadius) {
   // Profile: inner half red, outer half green, between 1.5 and 2.0 planet radii.
   Image profile;
   profile.width = 4, profile.height = 1;
-  for (int i = 0; i < 4; ++i) profile.rgb.insert(profile.rgb.end(), {uint8_t(i < 2 ? 200 : 0), uint8_t(i < 2 ? 0 : 200), 0});
+  profile.rgb = {200, 0, 0, 200, 0, 0, 0, 200, 0, 0, 200, 0};
   const int size = 200;
   Image ring = RenderRingMap(profile, 1.5, 2.0, size);
   ASSERT_EQ(ring.width, size);

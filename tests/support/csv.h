@@ -1,12 +1,16 @@
-// The comma-separated tables of the shared data folder, read as text cells:
-// blank lines and '#' comments are skipped, the first remaining line is the
-// header and is left out.
+// The coefficient tables of data/tables/ (comma-separated), read as text
+// cells: blank lines and '#' comments are skipped, the first remaining line is
+// the header and is left out.
 #pragma once
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The path of a file of data/tables/ in the source tree, e.g.
+// TablePath("elp82b_main/elp1_longitude.csv").
+inline std::string TablePath(const std::string& name) { return std::string(NOCT_SOURCE_DIR) + "/data/tables/" + name; }
 
 // The data rows of the file, each split at commas; found (when given) tells
 // whether the file could be opened.

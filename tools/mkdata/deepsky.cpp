@@ -20,6 +20,13 @@ bool Brighter(const DeepSkyObject& a, const DeepSkyObject& b) {
   return a.size1 > b.size1;
 }
 
+// "M102", "C33": a Messier or Caldwell number as the warnings write it.
+std::string ListName(char list, int number) {
+  std::string name(1, list);
+  name += std::to_string(number);
+  return name;
+}
+
 DeepSkyObject Placeholder(int catalog) {
   DeepSkyObject o;
   o.catalog = catalog;
@@ -132,7 +139,7 @@ DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const st
   for (int m = 1; m <= kMessierCount; ++m) {
     auto it = messier.find(m);
     if (it == messier.end()) {
-      b.warnings.push_back("M" + std::to_string(m) + " is missing from the sources");
+      b.warnings.push_back(ListName('M', m) + " is missing from the sources");
       continue;
     }
     anchors[messierRecords[m - 1]] = *it->second;
@@ -161,9 +168,9 @@ DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const st
         anchors[rec] = o;
         found = true;
       }
-      if (!found) b.warnings.push_back("C" + std::to_string(c) + " is missing from the sources");
+      if (!found) b.warnings.push_back(ListName('C', c) + " is missing from the sources");
     } else {
-      b.warnings.push_back("C" + std::to_string(c) + " has no NGC or IC object in the sources");
+      b.warnings.push_back(ListName('C', c) + " has no NGC or IC object in the sources");
     }
   }
   FillBlock(0, kIcBlockEnd, kCatIc, anchors, ic, &b.records, &b.warnings);
