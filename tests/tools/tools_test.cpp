@@ -275,7 +275,8 @@ TEST_F(ToolTest, ListThatCannotBeReadKeepsTheOldDatabase) {
 TEST_F(ToolTest, GarbageAndEndlessLinesAreRefused) {
   // A line of control bytes, a line of random bytes, then a good line with
   // 10 MB of blanks behind it (which would still parse if read whole).
-  std::string garbage = std::string("\x00\x01\x02junk\xff\xfe\x1b[2J\x7f", 16) + "\n";
+  static const char kControlBytes[] = "\x00\x01\x02junk\xff\xfe\x1b[2J\x7f";
+  std::string garbage = std::string(kControlBytes, sizeof kControlBytes - 1) + "\n";
   std::mt19937 random(7);
   for (int i = 0; i < 3000; ++i) {
     char c = static_cast<char>(random());
