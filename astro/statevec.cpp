@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "astro/astrotables.h"
+#include "astro/planets.h"
 #include "astro/precnut.h"
-#include "ephem/planets.h"
 
 int barycentreEvaluations = 0;
 

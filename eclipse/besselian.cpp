@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "astro/leastsq.h"
 #include "astro/precnut.h"
 #include "ephem/bodies.h"
 #include "ephem/moon_apparent.h"
 #include "ephem/sun.h"
-#include "scope/pointmodel.h"
 
 BesselianSample besselianSample{};
 BesselianPolynomialSet besselianSet{};

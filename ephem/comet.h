@@ -14,7 +14,7 @@
 // the solvers return 0 and leave xyz alone.
 #pragma once
 
-#include "catalog/records.h"
+#include "ephem/cometrecord.h"
 
 struct CometOrbit {
   double periTime = 0;  // Julian date of perihelion passage

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/planets.h"
 #include "ephem/moon_elp.h"
-#include "ephem/planets.h"
 #include "ephem/sun.h"
 
 void BodyHeliocentric(BodyId body, double jd, double* longitude, double* latitude, double* radius) {

@@ -3,7 +3,7 @@
 //   astro/tables_nutation.cpp       IAU 1980 nutation series (106 terms)
 //   astro/tables_solar.cpp          50-term solar series
 //   astro/tables_constellation.cpp  constellation boundary strips, B1875.0
-//   ephem/tables_planets.cpp        mean elements and periodic terms of the planets
+//   astro/tables_planets.cpp        mean elements and periodic terms of the planets
 // The numbers are copied as text, exactly as they stand in the CSV files.
 //
 // Build and run from the top of the source tree (the normal build never needs
@@ -129,7 +129,7 @@ bool Planets(const std::string& dir, const std::string& out) {
   s += "// Mean elements and periodic terms of the planets, Simon et al. (1994),\n"
        "// A&A 282, 663. Rows: Mercury, Venus, Earth-Moon barycentre, Mars, Jupiter,\n"
        "// Saturn, Uranus, Neptune.\n"
-       "#include \"ephem/planettables.h\"\n";
+       "#include \"astro/planettables.h\"\n";
   for (const Table& t : tables) {
     std::vector<Row> rows;
     if (!ReadCsv(dir + "/planets_simon1994/" + t.file + ".csv", &rows) || rows.size() != 8) return false;
@@ -148,7 +148,7 @@ bool Planets(const std::string& dir, const std::string& out) {
     }
     s += "};\n";
   }
-  return WriteFile(out + "/ephem/tables_planets.cpp", s);
+  return WriteFile(out + "/astro/tables_planets.cpp", s);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "astro/planets.h"
 #include "astro/precnut.h"
 #include "astro/statevec.h"
-#include "ephem/planets.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "astro/planets.h"
 #include "ephem/moon_elp.h"
-#include "ephem/planets.h"
 #include "ephem/sun.h"
 
 namespace {

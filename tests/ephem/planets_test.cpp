@@ -1,11 +1,11 @@
 // Planets by mean elements with perturbations.
-#include "ephem/planets.h"
+#include "astro/planets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "ephem/planettables.h"
+#include "astro/planettables.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "astro/planets.h"
 #include "ephem/helio.h"
-#include "ephem/planets.h"
 #include "ephem/saturn_events.h"
 
 namespace {

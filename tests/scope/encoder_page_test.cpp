@@ -1,7 +1,7 @@
 // The encoder page: its texts and positions for a known box state, its
 // drawing on a small surface (erased value areas, night colours, nothing when
 // the box cannot be connected), and the refresh rows driving the form's timer.
-#include "scope/encoder_page.h"
+#include "scope/ui/encoder_page.h"
 
 #include <gtest/gtest.h>
 

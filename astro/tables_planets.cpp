@@ -3,7 +3,7 @@
 // Mean elements and periodic terms of the planets, Simon et al. (1994),
 // A&A 282, 663. Rows: Mercury, Venus, Earth-Moon barycentre, Mars, Jupiter,
 // Saturn, Uranus, Neptune.
-#include "ephem/planettables.h"
+#include "astro/planettables.h"
 
 const double kPlanetA[8][3] = {
     {0.3870983098, 0.0, 0.0},  // Mercury

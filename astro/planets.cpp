@@ -1,10 +1,10 @@
 // Planets by mean elements with perturbations (Simon et al. 1994).
-#include "ephem/planets.h"
+#include "astro/planets.h"
 
 #include <cmath>
 
+#include "astro/planettables.h"
 #include "astro/sidereal.h"
-#include "ephem/planettables.h"
 
 namespace {
 constexpr double kGauss = 0.01720209895;             // Gaussian gravitational constant

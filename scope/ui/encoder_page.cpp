@@ -1,4 +1,4 @@
-#include "scope/encoder_page.h"
+#include "scope/ui/encoder_page.h"
 
 #include <cstdio>
 #include <cstring>
