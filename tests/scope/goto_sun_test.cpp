@@ -3,8 +3,10 @@
 // nothing. Any other object, the Moon included, still slews.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/base/prefs.h"
@@ -205,8 +207,15 @@ TEST_F(GotoSun, EachDriveRefusesTheSunAndSlewsToTheMoon) {
     const std::vector<std::string> boxes = BoxTexts();
     for (const std::string& b : boxes) EXPECT_EQ(b.find("Sun"), std::string::npos) << b;
     if (c.slew) {
-      const std::string received = sim.Received();
-      EXPECT_TRUE(std::regex_search(received, std::regex(c.slew))) << ::testing::PrintToString(received);
+      // A drive that does not wait for its controller's answer may return
+      // before the controller has read the command: wait for it (bounded).
+      const std::regex slew(c.slew);
+      std::string received = sim.Received();
+      for (int i = 0; i < 500 && !std::regex_search(received, slew); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        received = sim.Received();
+      }
+      EXPECT_TRUE(std::regex_search(received, slew)) << ::testing::PrintToString(received);
     } else if (c.box) {
       ASSERT_FALSE(boxes.empty());
       EXPECT_EQ(boxes.back().rfind(c.box, 0), 0u) << boxes.back();
