@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/base/prefs.h"
 #include "catalog/damage.h"
 #include "catalog/database.h"
@@ -120,7 +122,7 @@ TEST(MkdataFeatures, MoonNearSideMappingAndMarsRuns) {
 }
 
 TEST(MkdataFeatures, MissingSourceNamesThePackageAndLeavesNoFolder) {
-  fs::path dir = fs::temp_directory_path() / "mkdata_missing";
+  fs::path dir = fs::temp_directory_path() / ("mkdata_missing_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SourcePaths src;
   src.root = (dir / "root").string();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/mkdata/mkdata.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +97,7 @@ const uint8_t* Px(const Image& i, int x, int y) { return &i.rgb[(static_cast<siz
 }  // namespace
 
 TEST(MkdataTycho, QuantizedVectorsBecomePlacesWithMagnitudes) {
-  std::string path = (fs::temp_directory_path() / "mkdata_tycho_fixture.fits").string();
+  std::string path = (fs::temp_directory_path() / ("mkdata_tycho_fixture_" + std::to_string(::getpid()) + ".fits")).string();
   const std::vector<FixtureStar> stars = {{5.91953, 7.40694, 0.5f}, {18.0, -45.5, 11.25f}, {0.001, 89.9, 9.0f}};
   ASSERT_FALSE(WriteIndex(path, stars, true, true).empty());
   std::vector<CatalogStar> out;
@@ -172,7 +174,7 @@ TEST(MkdataPictures, RingMapKeepsTheKeyCornerAndPlacesTheProfileByRadius) {
 }
 
 TEST(MkdataPictures, JpegAndPngFilesReadBackOrFailWithAMessage) {
-  fs::path dir = fs::temp_directory_path() / "mkdata_pictures";
+  fs::path dir = fs::temp_directory_path() / ("mkdata_pictures_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::string err;
