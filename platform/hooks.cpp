@@ -112,6 +112,7 @@ void SetClockSource(ClockSource source) {
   clockSource.ticksMs = source.ticksMs ? source.ticksMs : RealTicks;
   clockSource.sleepMs = source.sleepMs ? source.sleepMs : RealSleep;
 }
+ClockSource CurrentClockSource() { return clockSource; }
 void ResetClock() { SetClockSource({}); }
 LocalDateTime LocalNow() { return clockSource.localNow(); }
 uint32_t TickCountMs() { return clockSource.ticksMs(); }

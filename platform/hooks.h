@@ -65,6 +65,7 @@ struct ClockSource {
   void (*sleepMs)(uint32_t ms) = nullptr;
 };
 void SetClockSource(ClockSource source);  // fields left null keep the real ones
+ClockSource CurrentClockSource();          // so a test can wrap one of its functions
 void ResetClock();
 LocalDateTime LocalNow();
 uint32_t TickCountMs();

@@ -210,8 +210,9 @@ size_t SerialPort::Read(uint8_t* buffer, size_t maxBytes) {
   size_t got = 0;
   while (got < maxBytes) {
     uint64_t elapsed = static_cast<uint32_t>(NowMs() - start);
-    if (elapsed >= total) break;
-    uint64_t wait = total - elapsed;
+    // Past the deadline the bytes already waiting are still taken: a reader
+    // that the system let run late loses no answer that came in time.
+    uint64_t wait = elapsed >= total ? 0 : total - elapsed;
     // After the first byte, a gap longer than the interval ends the read.
     if (got > 0 && timeouts_.readIntervalMs && wait > timeouts_.readIntervalMs) wait = timeouts_.readIntervalMs;
     if (!WaitFd(fd_, POLLIN, static_cast<int>(wait))) break;

@@ -127,7 +127,8 @@ TEST_F(FormSwitchTest, EveryFormOfTheTableOpensFullScreenAndGoesBack) {
 }
 
 TEST_F(FormSwitchTest, RegisteredFormsReplaceTheGenericOne) {
-  static int inits = 0;
+  static int inits;
+  inits = 0;  // a repeated run counts afresh
   RegisterFormProc(2830, [](HWND form, UINT msg, WPARAM, LPARAM) -> LRESULT {
     if (msg == WM_INITDIALOG) {
       ++inits;

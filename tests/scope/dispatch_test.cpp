@@ -382,12 +382,13 @@ TEST_F(Dispatch, DrainIsBoundedAgainstAStreamingDevice) {
   prefs.scopeDrive = 5;
   ASSERT_EQ(ConnectScope(), 1);
   sim.SetStreaming(true);
-  // At most 256 bytes, however fast the device streams (a starved device
-  // may also end the drain early by its read time-out).
-  int drained = DrainScopeReply(-1);
-  EXPECT_GT(drained, 0);
-  EXPECT_LE(drained, 256);
+  // 256 bytes, however long the device streams. The read time-outs are far
+  // above the device's pace even on a loaded machine, so only the byte bound
+  // can end the drain.
+  SetSerialTimeouts({5000, 1, 5000, 1, 400});
+  EXPECT_EQ(DrainScopeReply(-1), 256);
   sim.SetStreaming(false);
+  SetSerialTimeouts({60, 1, 60, 1, 400});
   sim.ClearRecord();
   FlushSerialInput();
   sim.Send("abc#def");

@@ -47,12 +47,28 @@ TEST(SerialPort, ReadStopsAtTheIntervalAfterAPartialReply) {
   ASSERT_TRUE(peer.Ok());
   SerialPort port;
   ASSERT_TRUE(port.Open(peer.SlavePath()));
-  port.SetTimeouts({50, 1, 1000, 1, 400});
+  port.SetTimeouts({50, 1, 30000, 1, 400});
   peer.Send("12:3");
   uint8_t buf[9];
   auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(port.Read(buf, sizeof buf), 4u);
-  EXPECT_LT(ElapsedMs(t0), 900);  // the 50 ms gap ended it, not the 1009 ms total
+  EXPECT_LT(ElapsedMs(t0), 10000);  // the 50 ms gap ended it, not the 30 s total
+}
+
+TEST(SerialPort, ALateReaderStillTakesWhatArrived) {
+  // A read that gets to run only after its deadline (here: a total of 0 ms)
+  // still takes the bytes already waiting, up to the count asked for.
+  PtyPeer peer;
+  ASSERT_TRUE(peer.Ok());
+  SerialPort port;
+  ASSERT_TRUE(port.Open(peer.SlavePath()));
+  port.SetTimeouts({50, 0, 0, 1, 400});
+  peer.Send("12:34:56#xyz");
+  uint8_t buf[9];
+  ASSERT_EQ(port.Read(buf, sizeof buf), 9u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 9), "12:34:56#");
+  EXPECT_EQ(port.Read(buf, sizeof buf), 3u);
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);  // nothing waits: no wait either
 }
 
 TEST(SerialPort, SilentPeerCostsTheTotalTimeout) {
@@ -66,7 +82,7 @@ TEST(SerialPort, SilentPeerCostsTheTotalTimeout) {
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
   long ms = ElapsedMs(t0);
   EXPECT_GE(ms, 55);
-  EXPECT_LT(ms, 1000);
+  EXPECT_LT(ms, 5000);  // the 64 ms total, with room for a loaded machine
 }
 
 TEST(SerialPort, StreamingPeerIsBoundedByTheByteCount) {

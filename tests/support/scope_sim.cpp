@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "app/base/prefs.h"
@@ -25,7 +24,18 @@ ScopeSim::ScopeSim() {
   thread_ = std::thread([this] { Run(); });
 }
 
+namespace {
+// The device that the program's pauses wait for (AnswerWithinPauses).
+const ScopeSim* pausingDevice = nullptr;
+
+void PauseForTheDevice(uint32_t ms) {
+  if (pausingDevice) pausingDevice->WaitUntilAnswered();
+  platform::AdvanceManualClock(ms);
+}
+}  // namespace
+
 ScopeSim::~ScopeSim() {
+  if (pausingDevice == this) pausingDevice = nullptr;
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (master_ >= 0) ::close(master_);
@@ -98,41 +108,42 @@ void ScopeSim::Send(const std::string& bytes) {
   WriteBytes(bytes);
 }
 
-namespace {
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+bool ScopeSim::UnreadBytes() const {
+  // A poll of the device's side also hands on the bytes the kernel still
+  // holds for it, so nothing written before this call is missed.
+  pollfd p{master_, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
-}  // namespace
 
-void ScopeSim::Settle() const {
-  // The kernel hands bytes from the program's side to the device's side a
-  // little later, so settling means 10 ms of quiet with nothing unread and
-  // nothing being matched.
-  const int64_t start = NowMs();
-  while (NowMs() - start < 200) {
-    int unread = 0;
-    if (::ioctl(master_, FIONREAD, &unread) != 0) unread = 0;
-    const int64_t quietSince = std::max<int64_t>(lastRxMs_, start);
-    if (unread == 0 && !processing_ && NowMs() - quietSince >= 10) return;
+void ScopeSim::WaitUntilAnswered() const {
+  // Unread bytes are checked before the processing flag: bytes no longer
+  // unread were taken in under the flag, so both clear means done.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((UnreadBytes() || processing_) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+}
+
+void ScopeSim::AnswerWithinPauses() const {
+  pausingDevice = this;
+  platform::ClockSource clock = platform::CurrentClockSource();
+  clock.sleepMs = PauseForTheDevice;
+  platform::SetClockSource(clock);
 }
 
 std::vector<std::string> ScopeSim::Commands() const {
-  Settle();
+  WaitUntilAnswered();
   std::lock_guard<std::mutex> lock(mutex_);
   return commands_;
 }
 
 std::string ScopeSim::Received() const {
-  Settle();
+  WaitUntilAnswered();
   std::lock_guard<std::mutex> lock(mutex_);
   return received_;
 }
 
 void ScopeSim::ClearRecord() {
-  Settle();
+  WaitUntilAnswered();
   std::lock_guard<std::mutex> lock(mutex_);
   commands_.clear();
   received_.clear();
@@ -229,7 +240,6 @@ void ScopeSim::Run() {
         received_.append(buf, static_cast<std::size_t>(n));
         pending_.append(buf, static_cast<std::size_t>(n));
         Consume();
-        lastRxMs_ = NowMs();
       }
       processing_ = false;
     } else if (r > 0) {
@@ -255,6 +265,7 @@ ScopePortSession::ScopePortSession(ScopeSim& sim, int timeoutMs) {
   platform::ClearRecordedBoxes();
   platform::ResetBusyCounters();
   platform::UseManualClock({2024, 3, 20, 22, 0, 0}, 0);
+  sim.AnswerWithinPauses();
   const uint32_t t = static_cast<uint32_t>(timeoutMs);
   SetSerialTimeouts({t, 1, t, 1, 400});
   SetSerialKeepOpen(0);

@@ -55,13 +55,24 @@ class ScopeSim {
 
   // ---- what arrived ----------------------------------------------------------
   // These first let the device take in every byte already written to the port
-  // (10 ms of quiet, at most 200 ms), so a command the program has just sent
-  // is counted.
+  // (WaitUntilAnswered), so a command the program has just sent is counted.
   std::vector<std::string> Commands() const;  // matched commands, in order
   std::string Received() const;               // every byte received
   void ClearRecord();                         // forgets everything sent so far
   // Waits (real time) until at least n commands were matched; false on time-out.
-  bool WaitForCommands(std::size_t n, int timeoutMs = 1000) const;
+  bool WaitForCommands(std::size_t n, int timeoutMs = 10000) const;
+
+  // ---- keeping step with the program -------------------------------------------
+  // Waits (real time, at most 10 s) until the device has taken in every byte
+  // written to the port so far and has sent its answers.
+  void WaitUntilAnswered() const;
+  // Makes each pause of the program on the manual clock (the write pauses, the
+  // open settle) last until the device has answered, as a real device answers
+  // within the pause. A read after a write then finds the answer waiting, so
+  // the short read time-outs only ever run out on silence, however late the
+  // device's thread gets to run on a loaded machine. Needs the manual clock;
+  // ends with ResetClock or with the device.
+  void AnswerWithinPauses() const;
 
  private:
   struct Rule {
@@ -73,7 +84,7 @@ class ScopeSim {
   };
 
   void Run();
-  void Settle() const;  // waits until no written byte is left unprocessed
+  bool UnreadBytes() const;  // bytes written to the port that the device has not read
   void Consume();  // matches rules against pending_, with mutex_ held
   void WriteBytes(const std::string& bytes);
 
@@ -81,8 +92,7 @@ class ScopeSim {
   std::string slavePath_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
-  std::atomic<bool> processing_{false};
-  std::atomic<int64_t> lastRxMs_{0};  // steady clock of the last bytes taken in
+  std::atomic<bool> processing_{false};  // bytes being read and answered
 
   mutable std::mutex mutex_;
   std::vector<Rule> rules_;
@@ -99,7 +109,8 @@ class ScopeSim {
 // The program side of a telescope test: default preferences, the telescope
 // port (COM3:) pointed at the device, a manual clock fixed at 2024-03-20
 // 22:00:00 (so the 3.5 s settle and the write pauses are counted, not waited
-// for), short read time-outs (timeoutMs of real time), keep-open off, the port
+// for) whose pauses wait for the device's answers, short read time-outs
+// (timeoutMs of real time, spent only on silence), keep-open off, the port
 // closed, emulation off, message boxes recorded silently. Everything is put
 // back when it goes out of scope.
 class ScopePortSession {
