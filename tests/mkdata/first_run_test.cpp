@@ -130,20 +130,26 @@ TEST_P(FirstRun, InTheDesktopWindow) {
   char* argv[] = {const_cast<char*>("noctivane"), const_cast<char*>("--home"), homeArg.data(),
                   const_cast<char*>("--dpi"), dpiArg.data(), nullptr};
   // Back on the home form the user opens the settings list; one SIGTERM comes
-  // while it is open (its loop takes no timers, so the signal comes from
-  // outside). A user who has not got through within two minutes stops the
-  // program the same way.
-  std::atomic<bool> listTapped{false}, ended{false};
-  User user(FirstHour([&listTapped] {
+  // while it is open. The list's loop takes no timers, so the test watches
+  // the list itself (its paint) and the signal comes from outside. A user who
+  // has not got through within two minutes stops the program the same way.
+  static std::atomic<bool> listShown;
+  static WndProc listProc;
+  listShown = false;
+  std::atomic<bool> ended{false};
+  User user(FirstHour([] {
+    HWND list = GetDlgItem(currentFormWnd, homeSettingsList);
+    listProc = SubclassWindow(list, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_PAINT && IsWindowVisible(h)) listShown = true;
+      return CallWindowProc(listProc, h, m, w, l);
+    });
     InjectTapOn(GetDlgItem(currentFormWnd, homeSettingsTrigger));
-    listTapped = true;
   }));
   std::thread signaller([&] {
     const auto start = std::chrono::steady_clock::now();
-    while (!listTapped && !ended && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+    while (!listShown && !ended && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (ended) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     kill(getpid(), SIGTERM);
     for (int i = 0; i < 3000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!ended) {
@@ -157,6 +163,7 @@ TEST_P(FirstRun, InTheDesktopWindow) {
   unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(user.Done()) << "the program stopped while the user waited for " << user.Waiting();
+  EXPECT_TRUE(listShown) << "the stop came before the settings list was open";
   ASSERT_TRUE(std::filesystem::exists(root_ + "/config/noctivane/prefs.bin"));
   ExpectSecondStartKeepsThePlace();
 }
