@@ -327,6 +327,7 @@ void ChartLocationChanged() {
   SetChartRotationFix(static_cast<int>(chartRotation));
   // The Moon's tilt depends on the place, its cache only on the hour.
   moonIconInputs[0] = -1;
+  GetMoonBitmap(curYear, curMonth, curDay, curHour);
 }
 
 namespace {
