@@ -28,6 +28,7 @@
 #include "astro/fixtrig.h"
 #include "astro/precnut.h"
 #include "catalog/listfile.h"
+#include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
@@ -497,6 +498,8 @@ int InitInstance(int showCommand) {
   // The telescope layer opens its forms and asks for the open one through these.
   scopeSwitchToForm = SwitchToForm;
   scopeActiveFormId = [] { return currentFormWnd != nullptr ? GetActiveFormId() : 0; };
+  // The Finder opens through the frame (its titled stub until the form exists).
+  finderSwitchToFormHook = SwitchToForm;
   ShellFullScreen(window, kFullScreenHide);
   ShowWindow(window, showCommand);
   UpdateWindow(window);

@@ -11,7 +11,7 @@
 #include "app/draw/draw.h"
 #include "platform/gfx/dc.h"
 
-// ---- Moon icon state (written by GetMoonBitmap only) -------------------------------
+// ---- Moon icon state (written by GetMoonBitmap; a new place forgets it) -----------
 extern int moonIconInputs[4];  // year, month, day, hour of the last computation
 extern int moonIconId;         // 6050..6063, 0 before the first at a scale above 1
 extern int moonAgeDays;

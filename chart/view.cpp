@@ -6,6 +6,8 @@
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
+#include "app/home.h"
+#include "app/location.h"
 #include "app/prefpages.h"
 #include "app/startup.h"
 #include "astro/sidereal.h"
@@ -15,6 +17,7 @@
 #include "chart/colors.h"
 #include "chart/helpers.h"
 #include "chart/projection.h"
+#include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/stars.h"
 #include "chart/taps.h"
@@ -314,9 +317,29 @@ void SetChartTracks(int on) { chartTracks = on; }
 
 void SetChartStandalone(int on) { chartStandalone = on; }
 
+void ChartLocationChanged() {
+  chartLst = ComputeChartLst(curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  chartLstFix = static_cast<FixAngle>(chartLst * hourToFix);
+  lastChartLst = -1.0f;
+  chartTimeValid = 0;
+  chartListProjected = 0;
+  InvalidateChartTime();
+  SetChartRotationFix(static_cast<int>(chartRotation));
+  // The Moon's tilt depends on the place, its cache only on the hour.
+  moonIconInputs[0] = -1;
+  GetMoonBitmap(curYear, curMonth, curDay, curHour);
+}
+
 namespace {
 void ChartClockHook(int force) { UpdateChartClock(force); }
 void MoonBitmapHook(int year, int month, int day, int hour) { GetMoonBitmap(year, month, day, hour); }
+int ChartFollowsScope() { return chartScopeTracking; }
+void CentreChartAt(float ra, float dec, int year, int month, int day, int hour, int minute) {
+  ObjectRecord centre;
+  centre.ra = ra;
+  centre.dec = dec;
+  SetChartDateTime(&centre, year, month, day, hour, minute);
+}
 }  // namespace
 
 void InstallChartHooks() {
@@ -328,4 +351,8 @@ void InstallChartHooks() {
   freeStarSpritesHook = FreeStarSprites;
   addObjectToSelectionHook = AddObjectToSelection;
   prefsSetChartColoursHook = SetChartColours;
+  scopeChartTracking = ChartFollowsScope;
+  freeScopeBoxBitmapsHook = FreeScopeBoxBitmaps;
+  setChartDateTimeHook = CentreChartAt;
+  locationChangedHook = ChartLocationChanged;
 }

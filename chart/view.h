@@ -89,9 +89,14 @@ void StepChartTime(int direction, int* year, int* month, int* day, int* hour, in
 void SetLookDirection(int row);
 void SetChartTracks(int on);
 void SetChartStandalone(int on);
+// The observing place changed: the sidereal time of the chart's clock, the
+// view matrices, the projected list and the Moon icon are computed afresh.
+void ChartLocationChanged();
 
-// Installs the chart's services in the hooks of the frame and the catalog
-// layer (chart clock, Moon icon, chart bitmaps, list and hit-buffer resets).
+// Installs the chart's services in the hooks of the frame, the catalog and the
+// telescope layers (chart clock, Moon icon, chart bitmaps, list and hit-buffer
+// resets, the chart's telescope tracking flag, the scope box bitmaps, centring
+// on a date and time, the change of place).
 void InstallChartHooks();
 
 // Actions of the chart form that this layer triggers: the redraw after a

@@ -365,6 +365,7 @@ TEST_F(ResolveTest, SelectedObjectState) {
   EXPECT_EQ(IsObjectSelected(), 1);
 
   static int switched = 0;
+  // The catalog layer alone, without the frame that installs this in the program.
   finderSwitchToFormHook = [](int form) { switched = form; };
   finderCatalog = 40;
   OpenFinder(1950, -1);

@@ -18,6 +18,7 @@
 #include "chart/draworder.h"
 #include "chart/scopemark.h"
 #include "chart/taps.h"
+#include "main/program.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
@@ -50,9 +51,8 @@ class ChartProgramTest : public ::testing::Test {
     SetBoxEcho(false);
     ClearRecordedBoxes();
     UseManualClock({2024, 3, 5, 21, 30, 17});
-    InstallChartHooks();
+    InstallModuleHooks();  // what the program plugs in before its start-up
     RegisterHomeForm();
-    RegisterSkyChartForm();
     LoadPrefsFromBytes(nullptr, 0);
     std::snprintf(currentLocation.name, sizeof currentLocation.name, "Lyon");
     SetLocationLatitude(45.75f);

@@ -223,6 +223,7 @@ TEST_F(Dispatch, GotoFromAFollowingChartLeavesTheChartOpen) {
   prefs.scopeDrive = 5;
   emulationMode = 1;
   scopeActiveFormId = [] { return activeForm; };
+  // The telescope layer alone, without the chart that installs this in the program.
   scopeChartTracking = [] { return chartTracking; };
   struct Case {
     int form, tracking, request;

@@ -1,0 +1,137 @@
+// What the program's own start-up plugs into the frame, the catalog and the
+// telescope layer for the chart and the Finder, and what each does once the
+// program runs: a GoTo from a chart that follows the telescope stays on the
+// chart, the Finder opens its form, and a new observing place reaches the
+// chart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/location.h"
+#include "app/startup.h"
+#include "catalog/object.h"
+#include "chart/chartform.h"
+#include "chart/helpers.h"
+#include "chart/scopeactions.h"
+#include "chart/view.h"
+#include "chart_program_fixture.h"
+#include "platform/hooks.h"
+#include "platform/serial/serial_port.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "scope/align.h"
+#include "scope/dispatch.h"
+#include "scope/serial.h"
+#include "tests/support/scope_sim.h"
+
+using namespace platform;
+
+namespace {
+
+class ProgramServices : public charttest::ChartProgramTest {
+ protected:
+  void SetUp() override {
+    // Nothing left from an earlier test of this process: only the start-up fills them.
+    scopeChartTracking = nullptr;
+    freeScopeBoxBitmapsHook = nullptr;
+    setChartDateTimeHook = nullptr;
+    locationChangedHook = nullptr;
+    finderSwitchToFormHook = nullptr;
+    ChartProgramTest::SetUp();
+  }
+  static void OpenChart() {
+    SwitchToForm(kSkyChartFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  }
+};
+
+TEST_F(ProgramServices, StartUpInstallsTheChartAndFinderServices) {
+  EXPECT_NE(scopeChartTracking, nullptr);
+  EXPECT_NE(freeScopeBoxBitmapsHook, nullptr);
+  EXPECT_NE(setChartDateTimeHook, nullptr);
+  EXPECT_NE(locationChangedHook, nullptr);
+  EXPECT_NE(finderSwitchToFormHook, nullptr);
+}
+
+// An LX200 on a pseudo-terminal takes the slew; the chart that follows the
+// telescope stays open, one that does not gives way to the Scope Control form.
+TEST_F(ProgramServices, GotoFromAChartFollowingTheTelescopeStaysOnTheChart) {
+  ScopeSim sim;
+  ASSERT_TRUE(sim.Ok());
+  const std::string deg = "\xDF";
+  sim.On("#:GD#", "+22" + deg + "01:00#");
+  sim.OnTerminated("#:Sr", '#', "1");
+  sim.OnTerminated(":Sd", '#', "1");
+  sim.On("#:MS#", "0");
+  sim.AnswerWithinPauses();
+  SetSerialTimeouts({60, 1, 60, 1, 400});
+  SetSerialDevicePath("COM3:", sim.SlavePath());
+  prefs.scopePort = 3;
+  prefs.scopeDrive = 5;
+  prefs.alignMethod = 0;
+  // An identity two-star solution: the GoTo goes straight to the mount.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) alignMatrix[r][c] = r == c ? 1.0 : 0.0;
+  alignValid = 1;
+  alignRefTime = 0;
+
+  OpenChart();
+  const struct {
+    int tracking, request, form;
+  } cases[] = {{1, 0, kSkyChartFormId}, {0, kScopeControlFormId, kScopeControlFormId}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tracking);
+    chartScopeTracking = c.tracking;
+    ClearScopeFormRequest();
+    const std::size_t slews = sim.Commands().size();
+    GotoChartObject(&chartObject);
+    RunUntilIdle();
+    sim.WaitUntilAnswered();
+    const auto commands = sim.Commands();
+    ASSERT_GT(commands.size(), slews);
+    EXPECT_EQ(commands.back(), "#:MS#");
+    EXPECT_EQ(LastScopeFormRequest(), c.request);
+    EXPECT_EQ(GetActiveFormId(), c.form);
+  }
+  chartScopeTracking = 0;
+  ClearAlignment();
+  SetSerialKeepOpen(0);
+  CloseSerialPort();
+  ResetSerialTimings();
+  ClearSerialDevicePaths();
+}
+
+TEST_F(ProgramServices, LoadOpensTheFinderForm) {
+  OpenFinder(kHomeFormId, -1);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kFinderFormId);
+}
+
+// Lyon -> Sydney through the location form: the Moon's tilt on the chart is
+// computed for the new place, though its date and hour stay the same.
+TEST_F(ProgramServices, NewPlaceReachesTheChart) {
+  OpenChart();
+  const int lyonTilt = moonLimbAngle;
+  SwitchToForm(kLocationFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  SetField(kLocLatField, "33.87S");
+  SetField(kLocLonField, "-151.21");
+  LocationApplyFields();
+  SendMessage(currentFormWnd, WM_COMMAND, kLocOkButton, 0);
+  RunUntilIdle();
+  ASSERT_NEAR(currentLocation.latitude, -33.87f, 1e-3);
+  EXPECT_NE(moonLimbAngle, lyonTilt);
+  const int sydneyTilt = moonLimbAngle;
+  moonIconInputs[0] = -1;  // the same place computed afresh
+  GetMoonBitmap(curYear, curMonth, curDay, curHour);
+  EXPECT_EQ(moonLimbAngle, sydneyTilt);
+}
+
+}  // namespace
