@@ -45,15 +45,6 @@ const char kHomeHelpText[] =
     "or hours.";
 const char kHomeFirstRunText[] = "\x95 First set your location. Then try other Wizard icons.";
 
-void (*offerRestoreAlignmentHook)() = nullptr;
-void (*initSelectionContextHook)(int, int, int) = nullptr;
-void (*searchObjectsHook)() = nullptr;
-void (*setChartDateTimeHook)(float, float, int, int, int, int, int) = nullptr;
-void (*selectPlanetViewHook)(int) = nullptr;
-void (*updateCometsHook)(int) = nullptr;
-void (*updateTLEsHook)(int) = nullptr;
-void (*requestImageSyncHook)() = nullptr;
-
 namespace {
 
 HWND homeForm = nullptr;
@@ -180,7 +171,7 @@ void OpenDateTime() {
   int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute, second = curSecond;
   if (DateTimeDialog(&year, &month, &day, &hour, &minute, &second)) {
     SetCurrentDateTime(year, month, day, hour, minute, 0);
-    if (updateChartClockHook) updateChartClockHook(1);
+    if (chartServices.updateClock) chartServices.updateClock(1);
   }
   if (homeForm != nullptr && IsWindow(homeForm)) {
     BindFormAsDrawTarget(homeForm);
@@ -243,7 +234,7 @@ LRESULT HomeFormWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (alignmentOfferPending) {
         alignmentOfferPending = 0;
-        if (offerRestoreAlignmentHook) offerRestoreAlignmentHook();
+        if (formServices.offerRestoreAlignment) formServices.offerRestoreAlignment();
       }
       return 1;
     case WM_TIMER: {
@@ -367,7 +358,7 @@ int HomeFormHandleCommand(int id) {
     case homeMars:
     case homeJupiter:
     case homeSaturn:
-      if (selectPlanetViewHook) selectPlanetViewHook(id == homeMars ? 4 : id == homeJupiter ? 5 : 6);
+      if (formServices.selectPlanetView) formServices.selectPlanetView(id == homeMars ? 4 : id == homeJupiter ? 5 : 6);
       SwitchToForm(kPlanetViewFormId);
       return 1;
     case homeMoon: SwitchToForm(kMoonAssistantFormId); return 1;
@@ -421,15 +412,15 @@ int HomeFormHandleCommand(int id) {
         SwitchToForm(kPref1FormId);
       } else if (std::strcmp(entry, "Sync Comet & Sat.") == 0) {
         if (CheckInternetConnection()) {
-          if (updateCometsHook) updateCometsHook(3);
-          if (updateTLEsHook) updateTLEsHook(2);
+          if (formServices.updateComets) formServices.updateComets(3);
+          if (formServices.updateTLEs) formServices.updateTLEs(2);
         } else {
           ShowNetworkAlert();
         }
         SetNetworkUp(0);
       } else if (std::strcmp(entry, "Sync Images") == 0) {
         if (CheckInternetConnection()) {
-          if (requestImageSyncHook) requestImageSyncHook();
+          if (formServices.requestImageSync) formServices.requestImageSync();
           SwitchToForm(kPref7FormId);
         } else {
           ShowNetworkAlert();
@@ -496,20 +487,20 @@ void SelectVisibleObjects(int kindGroup, int catalog, int kind) {
 }
 
 void SelectObjects(int kindGroup, int catalog, int kind) {
-  if (initSelectionContextHook) initSelectionContextHook(kindGroup, catalog, kind);
+  if (formServices.initSelectionContext) formServices.initSelectionContext(kindGroup, catalog, kind);
   EmptySelection();
   selectionCriteria.magnitude = static_cast<int16_t>(catalog == 12 ? 2 : 0);
-  if (searchObjectsHook) searchObjectsHook();
-  if (selectionListCount > 0 && selectionPtr != nullptr && setChartDateTimeHook)
-    setChartDateTimeHook(selectionPtr[0].ra, selectionPtr[0].dec, selectionCriteria.year, selectionCriteria.month,
+  if (formServices.searchObjects) formServices.searchObjects();
+  if (selectionListCount > 0 && selectionPtr != nullptr && chartServices.setDateTime)
+    chartServices.setDateTime(selectionPtr[0].ra, selectionPtr[0].dec, selectionCriteria.year, selectionCriteria.month,
                          selectionCriteria.day, selectionCriteria.hour, selectionCriteria.minute);
 }
 
 void ReselectObjects(int kindGroup, int catalog, int kind) {
   const int32_t kept = currentSelection;
-  if (initSelectionContextHook) initSelectionContextHook(kindGroup, catalog, kind);
+  if (formServices.initSelectionContext) formServices.initSelectionContext(kindGroup, catalog, kind);
   if (catalog == 12) selectionCriteria.magnitude = 2;
-  if (searchObjectsHook) searchObjectsHook();
+  if (formServices.searchObjects) formServices.searchObjects();
   currentSelection = kept;
 }
 
@@ -526,7 +517,7 @@ void SelectTonightBest() {
   selectionCriteria.magnitude = 6;
   for (int catalog : kCatalogs) {
     selectionCriteria.catalog = static_cast<int16_t>(catalog);
-    if (searchObjectsHook) searchObjectsHook();
+    if (formServices.searchObjects) formServices.searchObjects();
   }
   selectionCriteria.magnitude = 0;
   selectionCriteria.catalog = 0;

@@ -9,6 +9,7 @@
 // SelectObjects, SelectVisibleObjects, SelectTonightBest, ReselectObjects.
 #pragma once
 
+#include "app/services.h"
 #include "platform/win/win.h"
 
 constexpr int kHomeDialogId = 1950;
@@ -96,16 +97,4 @@ void ReselectObjects(int kindGroup, int catalog, int kind);
 // The "Please wait, selecting" second line of SelectVisibleObjects.
 const char* SelectionWaitText(int kindGroup, int catalog);
 
-// ---- services of modules built above the frame ------------------------------------------
-// Each is installed by its module when it is linked in; a null one is skipped
-// (a selection then stays empty, a view opens on its previous planet).
-extern void (*offerRestoreAlignmentHook)();
-extern void (*initSelectionContextHook)(int kindGroup, int catalog, int kind);
-extern void (*searchObjectsHook)();
-// Centres the chart on ra (hours), dec (degrees) for a local date and time.
-extern void (*setChartDateTimeHook)(float ra, float dec, int year, int month, int day, int hour, int minute);
-// The planet views: body 4 Mars, 5 Jupiter, 6 Saturn.
-extern void (*selectPlanetViewHook)(int body);
-extern void (*updateCometsHook)(int mode);
-extern void (*updateTLEsHook)(int mode);
-extern void (*requestImageSyncHook)();
+// (The services of modules built above the frame: app/services.h.)

@@ -42,7 +42,6 @@ int locationPenDown = 0;
 int locationMarkerX = 0, locationMarkerY = 0;
 CurrentLocationRecord locationAtOpen = {};
 int locationSlotAtOpen = -1;
-void (*locationChangedHook)() = nullptr;
 
 namespace {
 
@@ -191,8 +190,8 @@ void SetLatitudeAndLongitude(double latitude, double longitude) {
 }
 
 void PlaceChanged() {
-  if (updateChartClockHook) updateChartClockHook(1);
-  if (locationChangedHook) locationChangedHook();
+  if (chartServices.updateClock) chartServices.updateClock(1);
+  if (chartServices.locationChanged) chartServices.locationChanged();
 }
 
 void SaveBlob() { SavePrefs(); }

@@ -14,6 +14,7 @@
 
 #include "app/base/prefs.h"
 #include "app/draw/draw.h"
+#include "app/services.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"
 
@@ -68,8 +69,7 @@ extern int locationMarkerX, locationMarkerY;
 extern CurrentLocationRecord locationAtOpen;
 extern int locationSlotAtOpen;
 
-// Told that the observing place changed (the chart installs it); null when none.
-extern void (*locationChangedHook)();
+// A change of place reaches the chart through chartServices.locationChanged (app/services.h).
 
 // ---- conversions ---------------------------------------------------------------------
 // 60 x the whole number of hours nearest to -longitude / 15, halves away from zero.

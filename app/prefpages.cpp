@@ -34,7 +34,6 @@ using namespace platform;
 
 void (*prefsPageSaveFn)() = nullptr;
 int pref1FirstPaint = 0, pref2FirstPaint = 0, pref3FirstPaint = 0, pref4FirstPaint = 0;
-void (*prefsSetChartColoursHook)() = nullptr;
 
 const int kZoomStarTriggers[5] = {1624, 1626, 1628, 1630, 1632};
 const int kZoomObjectTriggers[10] = {1660, 1658, 1656, 1652, 1654, 1638, 1640, 1642, 1644, 1646};
@@ -674,7 +673,7 @@ int Pref3Save() {
   prefs.starColor = PrefRow(kStarColorList);
   const int background = PrefRow(kBackgroundList);
   if (background != prefs.chartBackground) {
-    if (freeStarSpritesHook) freeStarSpritesHook();
+    if (chartServices.freeStarSprites) chartServices.freeStarSprites();
     FreeIconStrips();
   }
   prefs.chartBackground = background;
@@ -689,7 +688,7 @@ int Pref3Save() {
   const int chartType = PrefRow(kChartTypeList);
   if (chartType != prefs.chartType) {
     prefs.chartType = chartType;
-    if (updateChartClockHook) updateChartClockHook(1);
+    if (chartServices.updateClock) chartServices.updateClock(1);
   }
   prefs.fontSize = PrefRow(kFontSizeList);
   const int catalog = PrefRow(kCardCatalogList);
@@ -697,9 +696,9 @@ int Pref3Save() {
     prefs.starCatalog = catalog;
     InitDatabases(1);
     if (!IsStarCatalogOpen()) prefs.starCatalog = 0;
-    if (updateChartClockHook) updateChartClockHook(1);
+    if (chartServices.updateClock) chartServices.updateClock(1);
   }
-  if (prefsSetChartColoursHook) prefsSetChartColoursHook();
+  if (chartServices.setColours) chartServices.setColours();
   SavePrefs();
   return 1;
 }

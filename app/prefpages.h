@@ -9,6 +9,7 @@
 // saves it; closing it any other way does not.
 #pragma once
 
+#include "app/services.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"
 
@@ -78,11 +79,10 @@ constexpr int kViewIconNightBase = 2008;
 extern void (*prefsPageSaveFn)();
 extern int pref1FirstPaint, pref2FirstPaint, pref3FirstPaint, pref4FirstPaint;
 
-// The sky chart's colour service, installed by the chart module: every page-3
-// save recomputes the chart colours. (A background change frees the star
-// sprites and a chart type or star catalog change restarts the chart clock
-// through the start-up hooks freeStarSpritesHook and updateChartClockHook.)
-extern void (*prefsSetChartColoursHook)();
+// Every page-3 save recomputes the chart colours through chartServices.setColours;
+// a background change frees the star sprites and a chart type or star catalog
+// change restarts the chart clock through its freeStarSprites and updateClock
+// (app/services.h).
 
 // ---- the pages ------------------------------------------------------------------------
 platform::LRESULT Pref1WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);

@@ -57,17 +57,6 @@ uint8_t* alignmentStars = nullptr;
 char* dreyerLong = nullptr;
 char** objListNamePtr = nullptr;
 
-void (*setChartBitmapsHook)(int on) = nullptr;
-void (*updateChartClockHook)(int force) = nullptr;
-void (*getMoonBitmapHook)(int year, int month, int day, int hour) = nullptr;
-void (*freeMoonFeatureListHook)() = nullptr;
-void (*freeMoonFeatureIndexHook)() = nullptr;
-void (*freeScopeBoxBitmapsHook)() = nullptr;
-void (*freeMoonSpritesHook)() = nullptr;
-void (*obsLogFreeRecordHook)() = nullptr;
-void (*freeEventListHook)() = nullptr;
-void (*freeStarSpritesHook)() = nullptr;
-
 namespace {
 
 constexpr const char* kClassName = "POCKETPC";
@@ -320,9 +309,9 @@ int StartApplication() {
   const int order = GetDateFormatOrder(0);
   weekStartsSunday = (order >= 1 && order <= 3) ? 1 : 0;
   SetNightSystemColors(prefs.nightMode);
-  if (setChartBitmapsHook) setChartBitmapsHook(1);
-  if (updateChartClockHook) updateChartClockHook(1);
-  if (getMoonBitmapHook) getMoonBitmapHook(curYear, curMonth, curDay, curHour);
+  if (chartServices.setBitmaps) chartServices.setBitmaps(1);
+  if (chartServices.updateClock) chartServices.updateClock(1);
+  if (chartServices.getMoonBitmap) chartServices.getMoonBitmap(curYear, curMonth, curDay, curHour);
   SetSerialKeepOpen(prefs.scopeDrive > 0 ? 1 : 0);
   startupComplete = true;
 
@@ -355,21 +344,21 @@ void StopApplication() {
   if (prefs.nightMode != 0) SetNightSystemColors(0);
   DeleteColorSet();
   FreeSinCosTables();
-  if (freeMoonFeatureListHook) freeMoonFeatureListHook();
-  if (freeMoonFeatureIndexHook) freeMoonFeatureIndexHook();
+  if (formServices.freeMoonFeatureList) formServices.freeMoonFeatureList();
+  if (formServices.freeMoonFeatureIndex) formServices.freeMoonFeatureIndex();
   FreeFormOffscreen();
   NopRelease();
   SetSerialKeepOpen(0);
   CloseSerialPort();
   FreeConstellationBuffer();
-  if (freeScopeBoxBitmapsHook) freeScopeBoxBitmapsHook();
-  if (freeMoonSpritesHook) freeMoonSpritesHook();
-  if (obsLogFreeRecordHook) obsLogFreeRecordHook();
-  if (freeEventListHook) freeEventListHook();
+  if (chartServices.freeScopeBoxBitmaps) chartServices.freeScopeBoxBitmaps();
+  if (formServices.freeMoonSprites) formServices.freeMoonSprites();
+  if (formServices.obsLogFreeRecord) formServices.obsLogFreeRecord();
+  if (formServices.freeEventList) formServices.freeEventList();
   FreeNutationTables();
   FreeIconStrips();
   FreeSelection();
-  if (freeStarSpritesHook) freeStarSpritesHook();
+  if (chartServices.freeStarSprites) chartServices.freeStarSprites();
   CloseAllDatabases();
 
   FreeBuffer(&buttonList[0]);
@@ -462,6 +451,14 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int InitInstanceFailure() { return failureReason; }
 
+void InstallFrameServices() {
+  // The telescope layer opens its forms and asks for the open one through these.
+  scopeFrame.switchToForm = SwitchToForm;
+  scopeFrame.activeFormId = [] { return currentFormWnd != nullptr ? GetActiveFormId() : 0; };
+  // The Finder opens through the frame (its titled stub until the form exists).
+  selectionServices.finderSwitchToForm = SwitchToForm;
+}
+
 int InitInstance(int showCommand) {
   failureReason = 0;
   // Another instance in this process, then one anywhere for this user.
@@ -495,11 +492,7 @@ int InitInstance(int showCommand) {
   }
   mainWindow = window;
   SdlSetStopTarget(window);
-  // The telescope layer opens its forms and asks for the open one through these.
-  scopeSwitchToForm = SwitchToForm;
-  scopeActiveFormId = [] { return currentFormWnd != nullptr ? GetActiveFormId() : 0; };
-  // The Finder opens through the frame (its titled stub until the form exists).
-  finderSwitchToFormHook = SwitchToForm;
+  InstallFrameServices();
   ShellFullScreen(window, kFullScreenHide);
   ShowWindow(window, showCommand);
   UpdateWindow(window);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/forms.h"
+#include "app/services.h"
 #include "platform/win/win.h"
 
 // ---- program-wide values ----------------------------------------------------------
@@ -57,18 +58,8 @@ constexpr int cmdRaiseInstance = 9902;
 
 // ---- modules built after the frame ------------------------------------------------
 // The chart, the Moon and planet assistants and the observer log live in
-// libraries above this one; they install these when they are linked in. A
-// hook left null is skipped.
-extern void (*setChartBitmapsHook)(int on);
-extern void (*updateChartClockHook)(int force);
-extern void (*getMoonBitmapHook)(int year, int month, int day, int hour);
-extern void (*freeMoonFeatureListHook)();
-extern void (*freeMoonFeatureIndexHook)();
-extern void (*freeScopeBoxBitmapsHook)();
-extern void (*freeMoonSpritesHook)();
-extern void (*obsLogFreeRecordHook)();
-extern void (*freeEventListHook)();
-extern void (*freeStarSpritesHook)();
+// libraries above this one: the start-up and the stop reach them through
+// chartServices and formServices (app/services.h).
 
 // ---- entry and main window -----------------------------------------------------------
 // The whole program on the front end already started (SDL or headless):
@@ -82,6 +73,10 @@ int InitInstance(int showCommand);
 // Why the last InitInstance returned 0: 1 another instance runs, 2 the
 // window could not be made, 3 a start-up buffer failed; 0 it went on.
 int InitInstanceFailure();
+// The frame's own services to the layers below it: the telescope layer's form
+// switch and open form, the Finder's form switch. InitInstance installs them,
+// and so does the program's module install before the start-up.
+void InstallFrameServices();
 platform::LRESULT MainWndProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
 

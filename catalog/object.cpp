@@ -18,6 +18,7 @@
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
+#include "catalog/services.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "ephem/bodydata.h"
@@ -43,7 +44,6 @@ int32_t finderRow = 0;
 int32_t finderObjectChosen = 0;
 char finderNumberText[kFinderNumberTextSize] = {};
 
-void (*finderSwitchToFormHook)(int formId) = nullptr;
 CometPositionFn computeCometPositionHook = ComputeCometPosition;
 
 namespace {
@@ -460,7 +460,10 @@ int AddSelectedObjectToList() {
   // The list replaces a Messier or Caldwell entry by its deep-sky record;
   // that happens on a copy, so the selected object stays as chosen.
   ObjectRecord object = selectedObject;
-  if (addObjectToSelectionHook) addObjectToSelectionHook(&object, -1);
+  if (selectionServices.addObjectToSelection)
+    selectionServices.addObjectToSelection(&object, -1);
+  else
+    AppendObjectToSelection(&object, -1);
   if (selectionPtr) {
     const int record = FindSelectionRecord(selectionPtr, &object);
     currentSelection = record < 0 ? -1 : FindInSelection(record);
@@ -472,7 +475,7 @@ void OpenFinder(int32_t returnForm, int32_t catalog) {
   (void)returnForm;  // the Finder goes back through the form history
   ClearFinderChoice();
   if (catalog >= 0) finderCatalog = catalog;
-  if (finderSwitchToFormHook) finderSwitchToFormHook(kFinderFormId);
+  if (selectionServices.finderSwitchToForm) selectionServices.finderSwitchToForm(kFinderFormId);
 }
 
 void FillCometWorkArea(CometRecord* c) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "catalog/records.h"
+#include "catalog/services.h"
 
 // ---- body names ----------------------------------------------------------------
 
@@ -67,9 +68,7 @@ int ResolveObject(int32_t catalog, int32_t index, ObjectRecord* out, char* text,
                   int32_t withPosition, int32_t* activeFlag);
 
 // ---- services of other subsystems, set by them ---------------------------------
-
-// The form switcher; until the frame sets it OpenFinder only prepares the state.
-extern void (*finderSwitchToFormHook)(int formId);
+// (The Finder's form switch is selectionServices.finderSwitchToForm, catalog/services.h.)
 
 // The comet and minor-planet orbit solver (ComputeCometPosition of the
 // ephemerides unless replaced): place of the record (its work area filled) at

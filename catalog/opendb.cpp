@@ -8,6 +8,7 @@
 #include "app/base/prefs.h"
 #include "catalog/database.h"
 #include "catalog/objects.h"
+#include "catalog/services.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "platform/fs/fs.h"
@@ -35,9 +36,6 @@ int openStarCatalogZoom = -1;
 int openStarCatalogRow = -1;
 int starsPerRecord = 0;
 uint16_t userObjectDatabaseVersion = 0;
-
-static void NoStarHitBuffer() {}
-void (*clearStarHitBufferHook)() = NoStarHitBuffer;
 
 namespace {
 
@@ -134,7 +132,7 @@ int OpenDatabases() {
     ShowAlert("Could not open star database\nPlease install noctivane_default_stars.ppc into data sub directory.", "");
     result = -1;
   }
-  clearStarHitBufferHook();
+  if (selectionServices.clearStarHitBuffer) selectionServices.clearStarHitBuffer();
 
   openStarCatalogRow = -1;
   int cap = StarCatalogCap();

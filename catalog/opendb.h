@@ -35,9 +35,6 @@ extern uint16_t userObjectDatabaseVersion;
 int StarCatalogRowForZoom(int zoom);
 int ObjectIndexRowForZoom(int zoom);
 
-// Marks the chart's star hit buffer empty; the chart sets it, the default does nothing.
-extern void (*clearStarHitBufferHook)();
-
 // Opens everything once (reopen: close and open again). Always 1.
 int InitDatabases(int reopen);
 // 0, or -1 when the default stars, the star catalog, the deep-sky objects or the

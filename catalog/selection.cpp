@@ -21,6 +21,7 @@
 #include "catalog/database.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
+#include "catalog/services.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "ephem/bodydata.h"
@@ -36,12 +37,8 @@ int32_t selectionCategory = 0;
 int32_t selectionLimit = -1;
 double searchSunRise = 0, searchSunSet = 0;
 
-int (*addObjectToSelectionHook)(ObjectRecord* object, int category) = AppendObjectToSelection;
-void (*invalidateChartListHook)() = nullptr;
-void (*selectionSortOrderTransitHook)() = nullptr;
-
 void InvalidateSelectionOnChart() {
-  if (invalidateChartListHook) invalidateChartListHook();
+  if (selectionServices.invalidateChartList) selectionServices.invalidateChartList();
 }
 
 // ---- record bytes -------------------------------------------------------------------
@@ -517,7 +514,7 @@ void SortSelectionWith(SelectionCompare compare) {
 
 void SortSelection() {
   SortSelectionWith(CompareSelectionByNightTime);
-  if (selectionSortOrderTransitHook) selectionSortOrderTransitHook();
+  if (selectionServices.sortOrderTransit) selectionServices.sortOrderTransit();
 }
 
 // ---- distance text -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
+#include "catalog/services.h"
 
 // ---- record bytes (".lst" files keep these 76 bytes per entry) -------------------
 
@@ -94,13 +95,6 @@ void FormatObjectDistance(const ObjectRecord* obj, char* out);  // out: kDistanc
 // its last record. Returns the list position, -1 when the list is not allocated.
 int AppendObjectToSelection(ObjectRecord* object, int category);
 
-// ---- services of other subsystems, set by them -------------------------------------
+// ---- services of other subsystems (catalog/services.h) ------------------------------
 
-// The chart's adding of an object (it also projects the entry); by default
-// AppendObjectToSelection.
-extern int (*addObjectToSelectionHook)(ObjectRecord* object, int category);
-// Tells the chart that the list changed, so it projects it again.
-extern void (*invalidateChartListHook)();
-// Puts the list view in its Transit order with times shown.
-extern void (*selectionSortOrderTransitHook)();
-void InvalidateSelectionOnChart();  // calls invalidateChartListHook when set
+void InvalidateSelectionOnChart();  // calls selectionServices.invalidateChartList when set

@@ -306,16 +306,16 @@ void DrawChartObjectPicture() {
 void RegisterSkyChartForm() {
   if (FindDialogTemplate(kSkyChartDialogId) != &kChartTemplate) RegisterDialogTemplate(&kChartTemplate);
   RegisterFormProc(kSkyChartFormId, SkyChartWndProc);
-  chartScopeTimerHook = ScopeTimerHook;
-  chartOpenFormHook = OpenFormFromChart;
-  chartRedrawHook = RedrawChart;
-  chartTapRedrawHook = RedrawChart;
-  chartHitTestHook = ChartHitTest;
-  chartRebuildListPopupsHook = RefillChartList;
-  chartSetListSelectionHook = ShowListPosition;
-  chartShowToolBarHook = ShowToolbarState;
-  chartFlushPenEventsHook = FlushPenEvents;
-  chartDrawObjectPictureHook = DrawChartObjectPicture;
+  chartForm.scopeTimer = ScopeTimerHook;
+  chartForm.openForm = OpenFormFromChart;
+  chartForm.redraw = RedrawChart;
+  chartForm.tapRedraw = RedrawChart;
+  chartForm.hitTest = ChartHitTest;
+  chartForm.rebuildListPopups = RefillChartList;
+  chartForm.setListSelection = ShowListPosition;
+  chartForm.showToolBar = ShowToolbarState;
+  chartForm.flushPenEvents = FlushPenEvents;
+  chartForm.drawObjectPicture = DrawChartObjectPicture;
 }
 
 // ---- window procedure ---------------------------------------------------------------------

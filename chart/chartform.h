@@ -87,7 +87,8 @@ extern int listManagerStartPage;
 unsigned ChartOpenTimerMs();
 unsigned ChartPenUpTimerMs();
 
-// Registers the template and window procedure of form 1900.
+// Registers the template and window procedure of form 1900 and installs the
+// chart form services (chart/services.h).
 void RegisterSkyChartForm();
 
 platform::LRESULT SkyChartWndProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,

@@ -50,12 +50,6 @@ DrawWindow* cursorSaveWindow = nullptr;
 double lastScopeDec = -1000.0;
 ColorRef constNameColor = MakeColorRef(153, 153, 153);
 
-void (*chartRebuildListPopupsHook)() = nullptr;
-void (*chartSetListSelectionHook)(int position) = nullptr;
-void (*chartDrawObjectPictureHook)() = nullptr;
-void (*chartShowToolBarHook)(int show) = nullptr;
-void (*chartFlushPenEventsHook)() = nullptr;
-
 namespace {
 
 constexpr int kStarKind = 30;
@@ -121,7 +115,7 @@ void SkyFieldPath() {
     const int before = selectionListCount;
     const int keep = currentSelection;
     ProjectObjectList(selectionPtr, count);
-    ChartModeHook(chartRebuildListPopupsHook);
+    ChartModeHook(chartForm.rebuildListPopups);
     if (selectionListCount == before && keep >= 0) currentSelection = keep;
     chartListProjected = 1;
   }
@@ -129,7 +123,7 @@ void SkyFieldPath() {
     if (currentSelection >= selectionListCount) currentSelection = 0;
     SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
     rec.forceShown = 1;
-    if (chartSetListSelectionHook) chartSetListSelectionHook(currentSelection);
+    if (chartForm.setListSelection) chartForm.setListSelection(currentSelection);
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
     int32_t x, y, z;
@@ -153,10 +147,10 @@ void SkyFieldPath() {
   if (prefs.starCatalog != 0) OpenStarCatalog(chartZoom);
   OpenObjectIndex(chartZoom);
   DrawSkyField(selectionPtr, count, &chartRect, chartOffscreen, chartZoom, chartFieldLon, chartFieldLat, 1);
-  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartDrawObjectPictureHook);
+  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
   chartCursorX = chartRect.x + chartRect.width / 2;
   chartCursorY = chartRect.y + chartRect.height / 2;
-  if (chartShowToolBarHook) chartShowToolBarHook(prefs.chartHideToolBar ? 0 : 1);
+  if (chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;
   lastCentreRa = chartObject.ra;
   lastCentreDec = chartObject.dec;
@@ -319,7 +313,7 @@ void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected
       if (i % 100 == 99) ShowWaitCursor(1);
       ProjectListRecord(&selectionPtr[i], lstHours);
     }
-    ChartModeHook(chartRebuildListPopupsHook);
+    ChartModeHook(chartForm.rebuildListPopups);
     HideWaitCursor(0);
     *listProjected = 1;
     *dragging = 0;
@@ -501,7 +495,7 @@ void DrawSkyChart() {
     ProjectCentre(chartObject, &y0, &x0, &ok);
     if (!ok) y0 = x0 = 0;
   }
-  if (currentSelection >= 0 && count > 0 && chartSetListSelectionHook) chartSetListSelectionHook(currentSelection);
+  if (currentSelection >= 0 && count > 0 && chartForm.setListSelection) chartForm.setListSelection(currentSelection);
   chartCentreX = chartWidth / 2 + (static_cast<int32_t>((static_cast<int64_t>(chartScaleX) * x0) >> 24) >> 10);
   chartCentreY = chartHeight / 2 + (static_cast<int32_t>((static_cast<int64_t>(chartScaleY) * y0) >> 24) >> 10);
   chartCentredSelection = currentSelection;
@@ -636,9 +630,9 @@ void DrawSkyChart() {
   DrawChartInfoBar(static_cast<double>(chartLst), &chartObject);
   if (chartOffscreen && previousTarget) CopyRectangle(previousTarget, chartOffscreen, &chartClipRect, chartLeft, chartTop, 0);
   ClipToWindow();
-  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartDrawObjectPictureHook);
+  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
   SetTextColorRef(chartBlack);
-  if (!chartScopeTracking) ChartModeHook(chartFlushPenEventsHook);
-  if (!chartDragging && chartShowToolBarHook) chartShowToolBarHook(prefs.chartHideToolBar ? 0 : 1);
+  if (!chartScopeTracking) ChartModeHook(chartForm.flushPenEvents);
+  if (!chartDragging && chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;
 }

@@ -10,6 +10,7 @@
 #include "app/draw/draw.h"
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
+#include "chart/services.h"
 
 // ---- per-drawing chart state ----------------------------------------------------
 extern int chartLeft, chartRight, chartTop, chartBottom;
@@ -52,11 +53,6 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
 // from entry i, so that its label is left out.
 int SelectionLabelCrowded(const SelectionRecord* records, int i);
 
-// Actions of the chart form around the drawing. Null hooks are skipped.
-extern void (*chartRebuildListPopupsHook)();            // the list popups after a re-projection
+// Actions of the chart form around the drawing: chartForm (chart/services.h).
 // The position kObjPopupEmpty leaves the "Obj" trigger without a label.
 constexpr int kObjPopupEmpty = -2;
-extern void (*chartSetListSelectionHook)(int position);  // the object list popup shows position
-extern void (*chartDrawObjectPictureHook)();            // saves the picture area, draws the picture
-extern void (*chartShowToolBarHook)(int show);
-extern void (*chartFlushPenEventsHook)();

@@ -29,7 +29,6 @@ int moonAgeDays = 0;
 int moonLimbAngle = 0;
 int radiantBitmapId = 4107;
 DrawWindow* compassWindow = nullptr;
-void (*freeSphereMapHook)() = nullptr;
 
 namespace {
 
@@ -576,9 +575,9 @@ void SetChartBitmaps(int white) {
 }
 
 void ChangeNightMode() {
-  if (freeStarSpritesHook) freeStarSpritesHook();
+  if (chartServices.freeStarSprites) chartServices.freeStarSprites();
   FreeIconStrips();
-  if (freeSphereMapHook) freeSphereMapHook();
+  if (chartForm.freeSphereMap) chartForm.freeSphereMap();
   UpdateChartClock(1);
   NightModeDialog();
   SetChartColours();

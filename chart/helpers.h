@@ -9,6 +9,7 @@
 
 #include "astro/fixtrig.h"
 #include "app/draw/draw.h"
+#include "chart/services.h"
 #include "platform/gfx/dc.h"
 
 // ---- Moon icon state (written by GetMoonBitmap; a new place forgets it) -----------
@@ -52,7 +53,6 @@ void ChangeNightMode();
 // Frees the compass box window (the chart form's release).
 void FreeCompassWindow();
 
-// Called by ChangeNightMode before the night-mode box so that the sphere
-// maps are loaded again, recoloured (the star sprites go through
-// freeStarSpritesHook of app/startup.h). Null is skipped.
-extern void (*freeSphereMapHook)();
+// ChangeNightMode frees the sphere maps through chartForm.freeSphereMap
+// (chart/services.h) and the star sprites through
+// chartServices.freeStarSprites (app/services.h).

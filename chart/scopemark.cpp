@@ -31,8 +31,6 @@ Rectangle scopeSaveRect{};
 DrawWindow* scopeSaveWindow = nullptr;
 
 int chartScopeMenuRow = -1;
-void (*chartScopeTimerHook)(int periodMs) = nullptr;
-void (*chartOpenFormHook)(int formId) = nullptr;
 
 const char* const chartScopeMenuRows[kScopeMenuRows] = {
     "2-StarAligment", "N-StarAligment", "Goto Object",      "Get Scope RA&Dec", "ScopeAssistant",
@@ -46,15 +44,15 @@ constexpr int kScopePrefForm = 1400;
 constexpr platform::ColorRef kScopeMarkColour = platform::MakeColorRef(255, 0, 0);
 
 void OpenForm(int id) {
-  if (chartOpenFormHook)
-    chartOpenFormHook(id);
-  else if (scopeSwitchToForm)
-    scopeSwitchToForm(id);
+  if (chartForm.openForm)
+    chartForm.openForm(id);
+  else if (scopeFrame.switchToForm)
+    scopeFrame.switchToForm(id);
 }
 
 void Redraw() {
-  if (chartTapRedrawHook)
-    chartTapRedrawHook();
+  if (chartForm.tapRedraw)
+    chartForm.tapRedraw();
   else
     DrawSkyChart();
 }
@@ -89,7 +87,7 @@ void RestoreArea(DrawWindow* saved, const Rectangle& rect, int x, int y, const R
 }
 
 void StopTracking() {
-  if (chartScopeTimerHook) chartScopeTimerHook(0);
+  if (chartForm.scopeTimer) chartForm.scopeTimer(0);
   chartScopeTracking = 0;
   prefs.chartStarsMode = savedStarsShown;
   DisconnectScope();
@@ -146,7 +144,7 @@ void ToggleChartScopeTracking() {
     return;
   }
   if (!ConnectScope()) return;
-  if (chartScopeTimerHook) chartScopeTimerHook(250);
+  if (chartForm.scopeTimer) chartForm.scopeTimer(250);
   savedStarsShown = prefs.chartStarsMode;
   chartScopeTracking = 1;
   lastScopeDec = -1000.0;
@@ -193,7 +191,7 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
     d = dec;
   } else if (!GetScopePosition(&r, &d)) {
     ShowAlert("fail scope", "");
-    if (chartScopeTimerHook) chartScopeTimerHook(0);
+    if (chartForm.scopeTimer) chartForm.scopeTimer(0);
     chartScopeTracking = 0;
     prefs.chartStarsMode = savedStarsShown;
     DisconnectScope();

@@ -6,6 +6,7 @@
 
 #include "app/draw/draw.h"
 #include "catalog/records.h"
+#include "chart/services.h"
 
 extern double scopeRa, scopeDec;          // hours, degrees
 extern double lastScopeRa;                // with lastScopeDec (draworder.h)
@@ -37,7 +38,5 @@ void PutBackScopeBox();
 // Turns chart tracking of the telescope on or off (menu row 5).
 void ToggleChartScopeTracking();
 
-// Timer 1 of the chart form (period in ms, 0 stops it) and the form
-// switch; set by the form. Null hooks are skipped.
-extern void (*chartScopeTimerHook)(int periodMs);
-extern void (*chartOpenFormHook)(int formId);
+// Timer 1 of the chart form and the form switch: chartForm.scopeTimer and
+// chartForm.openForm (chart/services.h).

@@ -43,8 +43,6 @@ int chartDistanceMode = 0;
 float fieldDragLon = 0.0f, fieldDragLat = 0.0f;
 const float zoomDragPixels[14] = {100, 100, 110, 110, 130, 140, 150, 155, 160, 160, 160, 160, 160, 170};
 
-void (*chartTapRedrawHook)() = nullptr;
-
 namespace {
 
 constexpr int kCatBrightStarName = kCatBrightStars;
@@ -60,8 +58,8 @@ constexpr int kChartCrossRefs = 1;
 constexpr int kFieldCrossRefs = 2;
 
 void RedrawChart() {
-  if (chartTapRedrawHook)
-    chartTapRedrawHook();
+  if (chartForm.tapRedraw)
+    chartForm.tapRedraw();
   else
     DrawSkyChart();
 }
@@ -82,7 +80,7 @@ int HorizonWrapWidth() {
 }
 
 void ShowEntryInPopup(int position) {
-  if (chartSetListSelectionHook) chartSetListSelectionHook(position);
+  if (chartForm.setListSelection) chartForm.setListSelection(position);
 }
 
 // The catalog prefix of a catalog row ("" for rows outside the table).
@@ -280,7 +278,7 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
   const int position = AppendObjectToSelection(object, category);
   const int record = GetSelectionItem(position);
   if (record < 0 || record >= selectionRecordCount || !selectionPtr) {
-    if (chartRebuildListPopupsHook) chartRebuildListPopupsHook();
+    if (chartForm.rebuildListPopups) chartForm.rebuildListPopups();
     return position;
   }
   // The entry is projected at once so that its below-horizon flag and plane
@@ -292,7 +290,7 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
   // A new entry: the chart's list is rebuilt by its own filter (category and
   // visibility) with the entry kept whatever its category, and it is current.
   if (!known) RebuildChartList(record);
-  if (chartRebuildListPopupsHook) chartRebuildListPopupsHook();
+  if (chartForm.rebuildListPopups) chartForm.rebuildListPopups();
   return currentSelection;
 }
 
@@ -401,7 +399,7 @@ int ChartHandleTap(int x, int y) {
   DrawChartInfoBar(chartLst, &chartObject);
   DrawAzAltCompass(0, chartBottom + static_cast<int>(-10 * screenScaleX) - static_cast<int>(20 * screenScaleY),
                    static_cast<FixAngle>(centreAzimuth * degToFix), static_cast<FixAngle>(centreAltitude * degToFix));
-  if (chartObject.kind != 30 && chartObject.kind != 0 && chartDrawObjectPictureHook) chartDrawObjectPictureHook();
+  if (chartObject.kind != 30 && chartObject.kind != 0 && chartForm.drawObjectPicture) chartForm.drawObjectPicture();
   const int s = GetScreenScale();
   SaveCursorArea(GetDrawWindow(), chartCursorX - 8 * s, chartCursorY - 8 * s);
   DrawCursorMark(chartCursorX, chartCursorY);
@@ -606,7 +604,7 @@ void ChartShowInfo() {
     }
     selectionListCount = selectionRecordCount;
   }
-  if (chartOpenFormHook) chartOpenFormHook(kObjectInfoFormId);
+  if (chartForm.openForm) chartForm.openForm(kObjectInfoFormId);
 }
 
 int EntryPictureName(const SelectionRecord& entry, char* name, int size) {

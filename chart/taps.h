@@ -9,6 +9,7 @@
 #include "app/draw/draw.h"
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
+#include "chart/services.h"
 
 // ---- tap state -----------------------------------------------------------------
 extern int chartPenX, chartPenY;      // last pen point
@@ -70,6 +71,5 @@ int EntryPictureName(const SelectionRecord& entry, char* name, int size);
 // photograph is on hand, the picture icon in the lower right of the box.
 void DrawEntryBadges(DrawWindow* target, int x, int y, int row);
 
-// Called after a tap or drag that needs a full chart redraw (the form sets
-// it; null draws the chart with DrawSkyChart).
-extern void (*chartTapRedrawHook)();
+// After a tap or drag that needs a full chart redraw: chartForm.tapRedraw
+// (chart/services.h; empty draws the chart with DrawSkyChart).

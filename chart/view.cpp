@@ -58,9 +58,6 @@ int chartFrame = 0;
 int chartTimeCache[5] = {0, 0, 0, 0, 0};
 int chartTimeSecond = -1;
 
-void (*chartRedrawHook)() = nullptr;
-int (*chartHitTestHook)(int x, int y, int radius) = nullptr;
-
 namespace {
 
 // The divisor of each level's factor: 1.5 x the label's degrees.
@@ -74,7 +71,7 @@ float ComputeChartLst(int year, int month, int day, int hour, int minute, int se
 }
 
 void RedrawChart() {
-  if (chartRedrawHook) chartRedrawHook();
+  if (chartForm.redraw) chartForm.redraw();
 }
 
 }  // namespace
@@ -302,7 +299,7 @@ void SetLookDirection(int row) {
     if (scale < 1) scale = 1;
     const int x = ChartMapX(planeX) / scale;
     const int y = static_cast<int>(80 * screenScaleY);
-    if (chartHitTestHook) chartHitTestHook(x, y, 2 * scale);
+    if (chartForm.hitTest) chartForm.hitTest(x, y, 2 * scale);
     RedrawChart();
   } else {
     int lon = -azimuth;
@@ -343,16 +340,16 @@ void CentreChartAt(float ra, float dec, int year, int month, int day, int hour, 
 }  // namespace
 
 void InstallChartHooks() {
-  updateChartClockHook = ChartClockHook;
-  getMoonBitmapHook = MoonBitmapHook;
-  setChartBitmapsHook = SetChartBitmaps;
-  invalidateChartListHook = InvalidateChartList;
-  clearStarHitBufferHook = ClearStarHitBuffer;
-  freeStarSpritesHook = FreeStarSprites;
-  addObjectToSelectionHook = AddObjectToSelection;
-  prefsSetChartColoursHook = SetChartColours;
-  scopeChartTracking = ChartFollowsScope;
-  freeScopeBoxBitmapsHook = FreeScopeBoxBitmaps;
-  setChartDateTimeHook = CentreChartAt;
-  locationChangedHook = ChartLocationChanged;
+  chartServices.updateClock = ChartClockHook;
+  chartServices.getMoonBitmap = MoonBitmapHook;
+  chartServices.setBitmaps = SetChartBitmaps;
+  chartServices.freeStarSprites = FreeStarSprites;
+  chartServices.setColours = SetChartColours;
+  chartServices.freeScopeBoxBitmaps = FreeScopeBoxBitmaps;
+  chartServices.setDateTime = CentreChartAt;
+  chartServices.locationChanged = ChartLocationChanged;
+  selectionServices.invalidateChartList = InvalidateChartList;
+  selectionServices.clearStarHitBuffer = ClearStarHitBuffer;
+  selectionServices.addObjectToSelection = AddObjectToSelection;
+  scopeFrame.chartTracking = ChartFollowsScope;
 }

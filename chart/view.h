@@ -11,6 +11,7 @@
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
 #include "app/draw/draw.h"
+#include "chart/services.h"
 
 constexpr int kZoomLevels = 14;
 constexpr int kMaxZoomLevel = 13;
@@ -99,9 +100,5 @@ void ChartLocationChanged();
 // on a date and time, the change of place).
 void InstallChartHooks();
 
-// Actions of the chart form that this layer triggers: the redraw after a
-// time step or a look-direction change, and the hit test of the Horizon View
-// look direction (x, y density-independent; 1 when something was found and
-// made the chart object). Left null they are skipped.
-extern void (*chartRedrawHook)();
-extern int (*chartHitTestHook)(int x, int y, int radius);
+// The redraw after a time step and the Horizon View hit test this layer
+// triggers: chartForm.redraw and chartForm.hitTest (chart/services.h).

@@ -15,15 +15,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/home.h"
 #include "app/prefpages2.h"
+#include "app/services.h"
 #include "app/startup.h"
+#include "catalog/services.h"
 #include "chart/chartform.h"
+#include "chart/services.h"
 #include "chart/view.h"
 #include "platform/fs/fs.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
+#include "scope/dispatch.h"
 
 namespace {
 
@@ -62,15 +67,42 @@ int RunHeadless(const std::string& screenshot, int dpi) {
 
 }  // namespace
 
-// The modules above the frame plug their services into its hooks.
+// Each module installs the services it gives the layers below it.
 void InstallModuleHooks() {
+  InstallFrameServices();
   InstallChartHooks();
   RegisterSkyChartForm();
-  requestImageSyncHook = RequestImageSync;
+  formServices.requestImageSync = RequestImageSync;
+}
+
+void ResetAllServices() {
+  ResetScopeFrameServices();
+  ResetSelectionServices();
+  ResetChartServices();
+  ResetFormServices();
+  ResetChartFormServices();
+}
+
+std::vector<std::string> EmptyServices() {
+  std::vector<std::string> empty;
+  ListEmptyScopeFrameServices(&empty);
+  ListEmptySelectionServices(&empty);
+  ListEmptyChartServices(&empty);
+  ListEmptyFormServices(&empty);
+  ListEmptyChartFormServices(&empty);
+  return empty;
 }
 
 int NoctivaneMain(int argc, char** argv) {
   InstallModuleHooks();
+  // The self-check of the start-up: the services no module installed (the
+  // forms still to come), listed by debug builds.
+  const std::vector<std::string> emptyServices = EmptyServices();
+#ifndef NDEBUG
+  for (const std::string& entry : emptyServices) std::fprintf(stderr, "noctivane: no service %s\n", entry.c_str());
+#else
+  (void)emptyServices;
+#endif
   if (!platform::ProgramFolderFromArgs(&argc, argv)) {
     std::fprintf(stderr, "noctivane: --home needs a folder\n");
     return 2;

@@ -25,9 +25,15 @@
 #include "scope/skycommander.h"
 #include "scope/takahashi.h"
 
-void (*scopeSwitchToForm)(int formId) = nullptr;
-int (*scopeActiveFormId)() = nullptr;
-int (*scopeChartTracking)() = nullptr;
+ScopeFrameServices scopeFrame;
+
+void ResetScopeFrameServices() { scopeFrame = ScopeFrameServices{}; }
+
+void ListEmptyScopeFrameServices(std::vector<std::string>* out) {
+  if (!scopeFrame.switchToForm) out->push_back("scopeFrame.switchToForm");
+  if (!scopeFrame.activeFormId) out->push_back("scopeFrame.activeFormId");
+  if (!scopeFrame.chartTracking) out->push_back("scopeFrame.chartTracking");
+}
 
 namespace {
 
@@ -65,7 +71,7 @@ bool AltAzMount() { return prefs.mountType != 0; }
 
 void SwitchToScopeForm() {
   lastFormRequest = kScopeControlFormId;
-  if (scopeSwitchToForm) scopeSwitchToForm(kScopeControlFormId);
+  if (scopeFrame.switchToForm) scopeFrame.switchToForm(kScopeControlFormId);
 }
 
 // The local sidereal time of the device clock at the current location.
@@ -528,8 +534,8 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   }
 
   if (accepted && formAfterwards) {
-    const bool chartFollows = scopeActiveFormId && scopeActiveFormId() == kSkyChartFormId && scopeChartTracking &&
-                              scopeChartTracking();
+    const bool chartFollows = scopeFrame.activeFormId && scopeFrame.activeFormId() == kSkyChartFormId &&
+                              scopeFrame.chartTracking && scopeFrame.chartTracking();
     if (!chartFollows) SwitchToScopeForm();
   }
 }

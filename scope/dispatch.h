@@ -18,6 +18,9 @@
 // unless noted.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct ObjectRecord;
 
 constexpr int kScopeDriveCount = 21;  // list rows 0..20
@@ -32,12 +35,19 @@ const char* ScopeDriveName(int drive);
 bool UsesEncoderBox(int drive);
 
 // ---- what the frame provides ---------------------------------------------------
-// The frame sets these when its forms exist. Until then a form request is
-// only recorded (LastScopeFormRequest), no form counts as active and the chart
-// does not follow the telescope.
-extern void (*scopeSwitchToForm)(int formId);
-extern int (*scopeActiveFormId)();     // the open form's id, 0 for none
-extern int (*scopeChartTracking)();    // the chart's chartScopeTracking flag
+// The telescope-frame services: the frame and the chart install them at the
+// program's start-up. Until then a form request is only recorded
+// (LastScopeFormRequest), no form counts as active and the chart does not
+// follow the telescope.
+struct ScopeFrameServices {
+  void (*switchToForm)(int formId) = nullptr;  // the frame's SwitchToForm
+  int (*activeFormId)() = nullptr;             // the open form's id, 0 for none
+  int (*chartTracking)() = nullptr;            // the chart's chartScopeTracking flag
+};
+extern ScopeFrameServices scopeFrame;
+void ResetScopeFrameServices();  // every entry empty again
+// Appends "scopeFrame.<entry>" for each empty entry.
+void ListEmptyScopeFrameServices(std::vector<std::string>* out);
 int LastScopeFormRequest();            // the last form asked for, 0 for none
 void ClearScopeFormRequest();
 

@@ -180,7 +180,7 @@ int EncoderConnect() {
   if (encoderOpen) return 1;
   if (prefs.encoderStepsAz == 0 || prefs.encoderStepsAlt == 0) {
     ShowAlert("Please check the encoder's resolutions.", "It must not be equal to 0.");
-    if (scopeSwitchToForm) scopeSwitchToForm(kPrefsPage1Form);
+    if (scopeFrame.switchToForm) scopeFrame.switchToForm(kPrefsPage1Form);
     return 0;
   }
   if (emulationMode) {

@@ -47,17 +47,17 @@ class HomeTest : public AppTest {
     WriteFile(Path("home/data/noctivane_obj_18k.ppc"), Database(26, "pl00", 44, 1));
     WriteFile(Path("home/data/noctivane_moon.ppc"), Database(24, "pl08", 44, 1));
     initCalls = searchCalls = 0;
-    initSelectionContextHook = [](int g, int c, int k) {
+    // The object search is not built yet: recorders show what the home form asks of it.
+    formServices.initSelectionContext = [](int g, int c, int k) {
       ++initCalls;
       lastArgs[0] = g;
       lastArgs[1] = c;
       lastArgs[2] = k;
     };
-    searchObjectsHook = [] { ++searchCalls; };
+    formServices.searchObjects = [] { ++searchCalls; };
   }
   void TearDown() override {
-    initSelectionContextHook = nullptr;
-    searchObjectsHook = nullptr;
+    ResetFormServices();
     AppTest::TearDown();
   }
   // A stored location and time mode, then the program up to its home form.
@@ -252,7 +252,8 @@ TEST_F(HomeTest, TonightsBestSearchesEveryCatalogAndPutsTheChartTypeBack) {
   prefs.chartType = 1;
   static std::vector<int> catalogs;
   catalogs.clear();
-  searchObjectsHook = [] { catalogs.push_back(selectionCriteria.catalog); };
+  // A recorder in place of the object search: the catalog each search ran on.
+  formServices.searchObjects = [] { catalogs.push_back(selectionCriteria.catalog); };
   SelectTonightBest();
   RunUntilIdle();
   EXPECT_EQ(catalogs.size(), 10u);  // the planets, then nine catalogs

@@ -323,8 +323,8 @@ TEST_F(StartupTest, ATapOnTheBareMainWindowBringsBackTheHomeForm) {
   EXPECT_EQ(GetActiveFormId(), 1950);
   EXPECT_TRUE(Alerts().empty());  // one home form, no second one closing the first
   // The telescope layer sees the open form and opens forms through the frame.
-  EXPECT_EQ(scopeActiveFormId(), 1950);
-  scopeSwitchToForm(2450);
+  EXPECT_EQ(scopeFrame.activeFormId(), 1950);
+  scopeFrame.switchToForm(2450);
   RunUntilIdle();
   EXPECT_EQ(GetActiveFormId(), 2450);
   // A resume report changes nothing.

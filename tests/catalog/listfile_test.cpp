@@ -91,10 +91,11 @@ TEST_F(ListFileTest, LoadingFiltersByTheCategoryTabAndTellsTheChart) {
   Fill(4);
   ASSERT_EQ(SaveUserList("tab"), 1);
   static int invalidated = 0;
-  invalidateChartListHook = [] { ++invalidated; };
+  // No chart here: a counter stands in for the chart's projection of the list.
+  selectionServices.invalidateChartList = [] { ++invalidated; };
   selectionCategory = 4;  // Galaxy
   LoadUserFile("tab.lst", 0);
-  invalidateChartListHook = nullptr;
+  ResetSelectionServices();
   EXPECT_EQ(selectionRecordCount, 4);
   EXPECT_EQ(selectionListCount, 2);
   EXPECT_EQ(invalidated, 1);

@@ -366,7 +366,7 @@ TEST_F(ResolveTest, SelectedObjectState) {
 
   static int switched = 0;
   // The catalog layer alone, without the frame that installs this in the program.
-  finderSwitchToFormHook = [](int form) { switched = form; };
+  selectionServices.finderSwitchToForm = [](int form) { switched = form; };
   finderCatalog = 40;
   OpenFinder(1950, -1);
   EXPECT_EQ(finderCatalog, 40);

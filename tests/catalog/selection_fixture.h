@@ -124,7 +124,7 @@ class SelectionState : public ::testing::Test {
     FreeSelection();
     CloseAllDatabases();
     computeCometPositionHook = savedCometSolver;
-    finderSwitchToFormHook = nullptr;
+    ResetSelectionServices();
     std::memcpy(catalogTable, savedTable, sizeof savedTable);
     prefs = savedPrefs;
     currentLocation = savedLocation;

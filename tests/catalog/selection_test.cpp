@@ -254,9 +254,10 @@ TEST_F(SelectionTest, NightTimeOrder) {
   EXPECT_GT(CompareSelectionByNightTime(&selectionPtr[1], &selectionPtr[2]), 0);
   EXPECT_DOUBLE_EQ(SelectionNightTimeKey(&selectionPtr[0]), 96.0);
   static int transitOrder = 0;
-  selectionSortOrderTransitHook = [] { ++transitOrder; };
+  // No list form here: a counter stands in for its Transit order.
+  selectionServices.sortOrderTransit = [] { ++transitOrder; };
   SortSelection();
-  selectionSortOrderTransitHook = nullptr;
+  ResetSelectionServices();
   EXPECT_EQ(selectionPtr[0].number, 3);
   EXPECT_EQ(selectionPtr[1].number, 2);
   EXPECT_EQ(selectionPtr[2].number, 1);

@@ -88,7 +88,7 @@ class ChartTargetTest : public ChartTest {
     chartTimeValid = chartListProjected = 0;
   }
   void TearDown() override {
-    chartTapRedrawHook = nullptr;
+    ResetChartFormServices();
     charttarget::Close(target);
     ChartTest::TearDown();
   }

@@ -69,16 +69,8 @@ class ChartProgramTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(mainWindow)) HeadlessProgramStop();
     HeadlessStop();
-    // The chart's hooks go back to their unset state for the other tests.
-    chartScopeTimerHook = nullptr;
-    chartOpenFormHook = nullptr;
-    chartRedrawHook = nullptr;
-    chartHitTestHook = nullptr;
-    chartTapRedrawHook = nullptr;
-    chartRebuildListPopupsHook = nullptr;
-    chartSetListSelectionHook = nullptr;
-    chartShowToolBarHook = nullptr;
-    chartFlushPenEventsHook = nullptr;
+    // What the start-up installed goes back to empty for the other tests.
+    ResetAllServices();
     SetPrefsFilePath("");
     SetProgramFolder("");
     ResetClock();

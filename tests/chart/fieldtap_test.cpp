@@ -43,7 +43,8 @@ class FieldTap : public charttest::ChartTargetTest {
     for (auto& s : brightStarList) s.hidden = -1;
     selectionRecordCount = selectionListCount = 0;
     currentSelection = -1;
-    chartTapRedrawHook = CountRedraw;
+    // The chart's drawing without its form: a counter stands in for the form's redraw.
+    chartForm.tapRedraw = CountRedraw;
     redraws = 0;
     prefs.chartRedrawMode = 2;
   }

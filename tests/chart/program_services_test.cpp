@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
@@ -37,11 +38,7 @@ class ProgramServices : public charttest::ChartProgramTest {
  protected:
   void SetUp() override {
     // Nothing left from an earlier test of this process: only the start-up fills them.
-    scopeChartTracking = nullptr;
-    freeScopeBoxBitmapsHook = nullptr;
-    setChartDateTimeHook = nullptr;
-    locationChangedHook = nullptr;
-    finderSwitchToFormHook = nullptr;
+    ResetAllServices();
     ChartProgramTest::SetUp();
   }
   static void OpenChart() {
@@ -51,12 +48,31 @@ class ProgramServices : public charttest::ChartProgramTest {
   }
 };
 
-TEST_F(ProgramServices, StartUpInstallsTheChartAndFinderServices) {
-  EXPECT_NE(scopeChartTracking, nullptr);
-  EXPECT_NE(freeScopeBoxBitmapsHook, nullptr);
-  EXPECT_NE(setChartDateTimeHook, nullptr);
-  EXPECT_NE(locationChangedHook, nullptr);
-  EXPECT_NE(finderSwitchToFormHook, nullptr);
+// The start-up's self-check names only the entries whose forms are not built
+// yet; each form that lands installs its entries and leaves this list.
+TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
+  const std::vector<std::string> waiting = {
+      "selectionServices.sortOrderTransit",  // the object list's Transit order
+      "formServices.freeMoonFeatureList",    // the Moon features
+      "formServices.freeMoonFeatureIndex",
+      "formServices.freeMoonSprites",        // the Moon views
+      "formServices.obsLogFreeRecord",       // the observer log
+      "formServices.freeEventList",          // the event list
+      "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
+      "formServices.initSelectionContext",   // the object search
+      "formServices.searchObjects",
+      "formServices.selectPlanetView",  // the planet views
+      "formServices.updateComets",      // the comet download
+      "formServices.updateTLEs",        // the satellite download
+      "chartForm.freeSphereMap",        // the planet views' sphere maps
+  };
+  EXPECT_EQ(EmptyServices(), waiting);
+  // What this program wires now, by name.
+  EXPECT_NE(scopeFrame.chartTracking, nullptr);
+  EXPECT_NE(chartServices.freeScopeBoxBitmaps, nullptr);
+  EXPECT_NE(chartServices.setDateTime, nullptr);
+  EXPECT_NE(chartServices.locationChanged, nullptr);
+  EXPECT_NE(selectionServices.finderSwitchToForm, nullptr);
 }
 
 // An LX200 on a pseudo-terminal takes the slew; the chart that follows the

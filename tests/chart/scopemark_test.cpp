@@ -33,7 +33,8 @@ class ChartScope : public charttest::DrawnChartTest {
  protected:
   void SetUp() override {
     DrawnChartTest::SetUp();
-    chartTapRedrawHook = CountScopeRedraw;
+    // The chart's drawing without its form: a counter stands in for the form's redraw.
+    chartForm.tapRedraw = CountScopeRedraw;
     scopeRedraws = 0;
     cursorBlinkPhase = 0;
     lastScopeRa = 0;
@@ -138,7 +139,8 @@ int openedForm = 0;
 void RecordForm(int id) { openedForm = id; }
 
 TEST(ChartScopeMenuRows, FormRows) {
-  chartOpenFormHook = RecordForm;
+  // No chart form here: the form asked for is recorded instead of opened.
+  chartForm.openForm = RecordForm;
   const struct {
     int row, form;
   } rows[] = {{0, 1300}, {1, 2100}, {7, 1400}, {9, 0}, {-1, 0}};
@@ -148,7 +150,7 @@ TEST(ChartScopeMenuRows, FormRows) {
     EXPECT_EQ(ChartScopeMenu(&chartObject, 0), 1);
     EXPECT_EQ(openedForm, r.form) << "row " << r.row;
   }
-  chartOpenFormHook = nullptr;
+  ResetChartFormServices();
   chartScopeMenuRow = -1;
 }
 

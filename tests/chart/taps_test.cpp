@@ -43,7 +43,8 @@ class ChartTaps : public charttest::DrawnChartTest {
     DrawnChartTest::SetUp();
     ClearChartHitBuffers();
     for (auto& s : brightStarList) s.hidden = -1;
-    chartTapRedrawHook = CountRedraw;
+    // The chart's drawing without its form: a counter stands in for the form's redraw.
+    chartForm.tapRedraw = CountRedraw;
     redraws = 0;
     prefs.chartRedrawMode = 2;
     chartDistanceMode = 0;
@@ -268,7 +269,8 @@ int openedForm = 0;
 void RecordForm(int id) { openedForm = id; }
 
 TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
-  chartOpenFormHook = RecordForm;
+  // No chart form here: the form asked for is recorded instead of opened.
+  chartForm.openForm = RecordForm;
   charttest::ListEntry(0, 40, 2, 30, 31, "M31");             // Messier page, entry 31
   charttest::ListEntry(1, 63, 0, 0, 30001, "Manual Input");  // a typed position
   currentSelection = 0;
@@ -294,7 +296,7 @@ TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
   ChartShowInfo();
   EXPECT_EQ(openedForm, kObjectInfoFormId);
   EXPECT_EQ(selectionRecordCount, records);
-  chartOpenFormHook = nullptr;
+  ResetChartFormServices();
 }
 
 // The picture box: the entry's type picture (M31: 3000 + its index) and, when
@@ -330,7 +332,8 @@ TEST_F(ChartTaps, PictureBoxShowsTheTypePictureAndThePhotographIcon) {
   EXPECT_EQ(paint(true, true), paint(true, false));
   EXPECT_NE(paint(true, true), paint(false, false));
   // Taps: on the entry the box is drawn, on the empty sky (a sky point) not.
-  chartDrawObjectPictureHook = CountPictureBox;
+  // A counter in place of the form's picture box: whether a tap asks for it.
+  chartForm.drawObjectPicture = CountPictureBox;
   r.kind = 1;
   r.screenX = 60;
   r.screenY = Mid();
@@ -342,7 +345,7 @@ TEST_F(ChartTaps, PictureBoxShowsTheTypePictureAndThePhotographIcon) {
   chartTapStarted = 1;
   ChartHandleTap(200, Mid() + 60);
   EXPECT_EQ(pictureBoxDraws, 1);
-  chartDrawObjectPictureHook = nullptr;
+  ResetChartFormServices();
   platform::SetProgramFolder("");
   std::filesystem::remove_all(home);
 }

@@ -47,9 +47,7 @@ class Dispatch : public ::testing::Test {
     activeForm = 0;
     chartTracking = 0;
     switchedForms.clear();
-    scopeSwitchToForm = nullptr;
-    scopeActiveFormId = nullptr;
-    scopeChartTracking = nullptr;
+    ResetScopeFrameServices();
     prefs.alignMethod = 0;
     prefs.mountType = 0;
 
@@ -67,9 +65,7 @@ class Dispatch : public ::testing::Test {
     sim.OnFixed("S", 9, "#");
   }
   void TearDown() override {
-    scopeSwitchToForm = nullptr;
-    scopeActiveFormId = nullptr;
-    scopeChartTracking = nullptr;
+    ResetScopeFrameServices();
     ClearAlignment();
     ClearPointingModel();
     EncoderReset();
@@ -209,7 +205,8 @@ TEST_F(Dispatch, GotoWithoutDriveShowsWhereItWouldPoint) {
 
 TEST_F(Dispatch, UnalignedGotoStillSlewsTheLx200) {
   prefs.scopeDrive = 5;
-  scopeSwitchToForm = [](int id) { switchedForms.push_back(id); };
+  // The telescope layer alone: a recorder stands in for the frame's form switch.
+  scopeFrame.switchToForm = [](int id) { switchedForms.push_back(id); };
   GotoScope(5.5757, 22.0167, -1, nullptr);  // -1: the place is already apparent
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please first perfom the 2 star aligment\n"});
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"#:GD#", "#:Sr 05:34:33#", ":Sd +22" + kDeg + "01:00#",
@@ -222,9 +219,9 @@ TEST_F(Dispatch, UnalignedGotoStillSlewsTheLx200) {
 TEST_F(Dispatch, GotoFromAFollowingChartLeavesTheChartOpen) {
   prefs.scopeDrive = 5;
   emulationMode = 1;
-  scopeActiveFormId = [] { return activeForm; };
-  // The telescope layer alone, without the chart that installs this in the program.
-  scopeChartTracking = [] { return chartTracking; };
+  // The telescope layer alone, without the frame and the chart that install these in the program.
+  scopeFrame.activeFormId = [] { return activeForm; };
+  scopeFrame.chartTracking = [] { return chartTracking; };
   struct Case {
     int form, tracking, request;
   } cases[] = {{kSkyChartFormId, 1, 0}, {kSkyChartFormId, 0, kScopeControlFormId}, {1950, 1, kScopeControlFormId}};

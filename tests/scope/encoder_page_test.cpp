@@ -75,11 +75,12 @@ class EncoderPage : public ::testing::Test {
     encoderSimCountAz = 2048;
     encoderSimCountAlt = 1024;
     formRequested = 0;
-    scopeSwitchToForm = RecordForm;
+    // No frame here: the form the encoder asks for is recorded instead of opened.
+    scopeFrame.switchToForm = RecordForm;
     timerTicks.clear();
   }
   void TearDown() override {
-    scopeSwitchToForm = nullptr;
+    ResetScopeFrameServices();
     if (target != nullptr) {
       SetDrawWindow(nullptr);
       DeleteDrawWindow(target);

@@ -33,10 +33,11 @@ class EncoderBox : public ::testing::Test {
     prefs.encoderStepsAz = 8192;
     prefs.encoderStepsAlt = 8192;
     requestedForm = 0;
-    scopeSwitchToForm = RecordForm;
+    // No frame here: the form the encoder asks for is recorded instead of opened.
+    scopeFrame.switchToForm = RecordForm;
   }
   void TearDown() override {
-    scopeSwitchToForm = nullptr;
+    ResetScopeFrameServices();
     EndSerialTest();
     EncoderReset();
     emulationMode = 0;

@@ -114,9 +114,7 @@ class GotoSun : public ::testing::Test {
     SiderealTechReset();
     ClearScopeFormRequest();
     meadeHighPrecision = 0;
-    scopeSwitchToForm = nullptr;
-    scopeActiveFormId = nullptr;
-    scopeChartTracking = nullptr;
+    ResetScopeFrameServices();
   }
   static void Align() {
     for (int r = 0; r < 3; ++r)

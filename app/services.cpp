@@ -1,0 +1,36 @@
+#include "app/services.h"
+
+ChartServices chartServices;
+FormServices formServices;
+
+void ResetChartServices() { chartServices = ChartServices{}; }
+void ResetFormServices() { formServices = FormServices{}; }
+
+#define NOCT_LIST_EMPTY(table, entry) \
+  if (!table.entry) out->push_back(#table "." #entry)
+
+void ListEmptyChartServices(std::vector<std::string>* out) {
+  NOCT_LIST_EMPTY(chartServices, setBitmaps);
+  NOCT_LIST_EMPTY(chartServices, updateClock);
+  NOCT_LIST_EMPTY(chartServices, getMoonBitmap);
+  NOCT_LIST_EMPTY(chartServices, freeStarSprites);
+  NOCT_LIST_EMPTY(chartServices, freeScopeBoxBitmaps);
+  NOCT_LIST_EMPTY(chartServices, setColours);
+  NOCT_LIST_EMPTY(chartServices, setDateTime);
+  NOCT_LIST_EMPTY(chartServices, locationChanged);
+}
+
+void ListEmptyFormServices(std::vector<std::string>* out) {
+  NOCT_LIST_EMPTY(formServices, freeMoonFeatureList);
+  NOCT_LIST_EMPTY(formServices, freeMoonFeatureIndex);
+  NOCT_LIST_EMPTY(formServices, freeMoonSprites);
+  NOCT_LIST_EMPTY(formServices, obsLogFreeRecord);
+  NOCT_LIST_EMPTY(formServices, freeEventList);
+  NOCT_LIST_EMPTY(formServices, offerRestoreAlignment);
+  NOCT_LIST_EMPTY(formServices, initSelectionContext);
+  NOCT_LIST_EMPTY(formServices, searchObjects);
+  NOCT_LIST_EMPTY(formServices, selectPlanetView);
+  NOCT_LIST_EMPTY(formServices, updateComets);
+  NOCT_LIST_EMPTY(formServices, updateTLEs);
+  NOCT_LIST_EMPTY(formServices, requestImageSync);
+}

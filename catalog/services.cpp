@@ -1,0 +1,13 @@
+#include "catalog/services.h"
+
+SelectionServices selectionServices;
+
+void ResetSelectionServices() { selectionServices = SelectionServices{}; }
+
+void ListEmptySelectionServices(std::vector<std::string>* out) {
+  if (!selectionServices.addObjectToSelection) out->push_back("selectionServices.addObjectToSelection");
+  if (!selectionServices.invalidateChartList) out->push_back("selectionServices.invalidateChartList");
+  if (!selectionServices.sortOrderTransit) out->push_back("selectionServices.sortOrderTransit");
+  if (!selectionServices.clearStarHitBuffer) out->push_back("selectionServices.clearStarHitBuffer");
+  if (!selectionServices.finderSwitchToForm) out->push_back("selectionServices.finderSwitchToForm");
+}

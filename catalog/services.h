@@ -1,0 +1,29 @@
+// The selection services: what the catalog layer asks of the chart and the
+// frame above it. The chart and the frame install them at the program's
+// start-up; an empty entry is skipped (the adding of an object then falls
+// back on the catalog's own AppendObjectToSelection).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ObjectRecord;
+
+struct SelectionServices {
+  // The chart's adding of an object (it also projects the entry).
+  int (*addObjectToSelection)(ObjectRecord* object, int category) = nullptr;
+  // Tells the chart that the list changed, so it projects it again.
+  void (*invalidateChartList)() = nullptr;
+  // Puts the list view in its Transit order with times shown.
+  void (*sortOrderTransit)() = nullptr;
+  // Marks the chart's star hit buffer empty when the star catalogues open again.
+  void (*clearStarHitBuffer)() = nullptr;
+  // The form switcher that opens the Finder; until it is set OpenFinder only
+  // prepares the state.
+  void (*finderSwitchToForm)(int formId) = nullptr;
+};
+extern SelectionServices selectionServices;
+
+void ResetSelectionServices();  // every entry empty again
+// Appends "selectionServices.<entry>" for each empty entry.
+void ListEmptySelectionServices(std::vector<std::string>* out);

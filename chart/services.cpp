@@ -1,0 +1,22 @@
+#include "chart/services.h"
+
+ChartFormServices chartForm;
+
+void ResetChartFormServices() { chartForm = ChartFormServices{}; }
+
+#define NOCT_LIST_EMPTY(entry) \
+  if (!chartForm.entry) out->push_back("chartForm." #entry)
+
+void ListEmptyChartFormServices(std::vector<std::string>* out) {
+  NOCT_LIST_EMPTY(scopeTimer);
+  NOCT_LIST_EMPTY(openForm);
+  NOCT_LIST_EMPTY(redraw);
+  NOCT_LIST_EMPTY(hitTest);
+  NOCT_LIST_EMPTY(tapRedraw);
+  NOCT_LIST_EMPTY(rebuildListPopups);
+  NOCT_LIST_EMPTY(setListSelection);
+  NOCT_LIST_EMPTY(drawObjectPicture);
+  NOCT_LIST_EMPTY(showToolBar);
+  NOCT_LIST_EMPTY(flushPenEvents);
+  NOCT_LIST_EMPTY(freeSphereMap);
+}
