@@ -96,13 +96,9 @@ std::vector<std::string> EmptyServices() {
 int NoctivaneMain(int argc, char** argv) {
   InstallModuleHooks();
   // The self-check of the start-up: the services no module installed (the
-  // forms still to come), listed by debug builds.
-  const std::vector<std::string> emptyServices = EmptyServices();
-#ifndef NDEBUG
-  for (const std::string& entry : emptyServices) std::fprintf(stderr, "noctivane: no service %s\n", entry.c_str());
-#else
-  (void)emptyServices;
-#endif
+  // forms still to come), listed for developers who ask for it.
+  if (std::getenv("NOCTIVANE_LIST_SERVICES") != nullptr)
+    for (const std::string& entry : EmptyServices()) std::fprintf(stderr, "noctivane: no service %s\n", entry.c_str());
   if (!platform::ProgramFolderFromArgs(&argc, argv)) {
     std::fprintf(stderr, "noctivane: --home needs a folder\n");
     return 2;
