@@ -184,6 +184,7 @@ Dc* CreateDcForArea(Surface* surface, int originX, int originY, int width, int h
   Dc* dc = new (std::nothrow) Dc;
   if (dc == nullptr) return nullptr;
   dc->surface = surface;
+  AttachSurfaceContext(surface);
   dc->origin = Point{originX, originY};
   dc->width = std::max(0, width);
   dc->height = std::max(0, height);
@@ -199,12 +200,18 @@ Dc* CreateDc(Surface* surface) {
   return CreateDcForArea(surface, 0, 0, surface ? surface->width : 0, surface ? surface->height : 0);
 }
 
-void DeleteDc(Dc* dc) { delete dc; }
+void DeleteDc(Dc* dc) {
+  if (dc == nullptr) return;
+  DetachSurfaceContext(dc->surface);
+  delete dc;
+}
 
 Surface* SelectSurface(Dc* dc, Surface* surface) {
   if (dc == nullptr) return nullptr;
   Surface* old = dc->surface;
+  AttachSurfaceContext(surface);
   dc->surface = surface;
+  DetachSurfaceContext(old);  // the caller may still destroy it: it was its own
   dc->origin = Point{0, 0};
   dc->width = surface ? surface->width : 0;
   dc->height = surface ? surface->height : 0;

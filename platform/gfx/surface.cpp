@@ -28,7 +28,23 @@ Surface* CreateSurface(int width, int height, bool pixelAccess) {
   return s;
 }
 
-void DestroySurface(Surface* surface) { delete surface; }
+void DestroySurface(Surface* surface) {
+  if (surface == nullptr) return;
+  if (surface->contexts > 0) {
+    surface->destroyed = true;
+    return;
+  }
+  delete surface;
+}
+
+void AttachSurfaceContext(Surface* surface) {
+  if (surface != nullptr) ++surface->contexts;
+}
+
+void DetachSurfaceContext(Surface* surface) {
+  if (surface == nullptr) return;
+  if (--surface->contexts <= 0 && surface->destroyed) delete surface;
+}
 
 uint8_t* SurfaceBits(Surface* surface) {
   if (surface == nullptr || !surface->pixelAccess) return nullptr;

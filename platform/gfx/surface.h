@@ -67,12 +67,20 @@ struct Surface {
   int bytesPerRow = 0;       // ((width * 16 + 31) / 32) * 4
   bool pixelAccess = false;  // SurfaceBits gives the memory only when set
   std::vector<uint16_t> memory;  // bytesPerRow / 2 * height pixels, bottom-up
+  // Device contexts over the surface (dc.h). A surface destroyed while one
+  // still draws into it (a window's backing replaced inside a paint) is freed
+  // when the last of them goes, so no context is left over freed memory.
+  int contexts = 0;
+  bool destroyed = false;
 };
 
 // A new surface filled with black (pixel 0), or null when width or height is
 // below 1 or above 16384. Free it with DestroySurface.
 Surface* CreateSurface(int width, int height, bool pixelAccess);
 void DestroySurface(Surface* surface);  // null is ignored
+// Kept by the device contexts over a surface (dc.cpp).
+void AttachSurfaceContext(Surface* surface);
+void DetachSurfaceContext(Surface* surface);
 
 // The first byte of the pixel memory (memory row 0 = image row height - 1);
 // null for a surface without pixel access or null.

@@ -244,6 +244,21 @@ TEST(Copies, NoSizeReachesOutsideEitherSurface) {
   TransparentBlt(ddc.get(), -100, -100, 500, 700, area.get(), -50, -50, 300, 400, PixelToColorRef(3));
 }
 
+TEST(Copies, ASurfaceDestroyedUnderAContextLastsUntilTheContextGoes) {
+  // A window's backing replaced while a paint still holds its context: the
+  // paint's copies and drawing reach the old surface, never freed memory
+  // (the sanitizers check), and the old surface goes with the context.
+  Surface* backing = CreateSurface(240, 320, false);
+  Dc* paint = CreateDcForArea(backing, 0, 0, 242, 328);
+  SurfacePtr saved(CreateSurface(240, 320, false));
+  DcPtr savedDc(CreateDc(saved.get()));
+  DestroySurface(backing);
+  FillRect(paint, Rect{0, 0, 10, 10}, GetStockBrush(StockObject::WhiteBrush));
+  EXPECT_TRUE(BitBlt(savedDc.get(), 0, 0, 242, 328, paint, 0, 0));
+  EXPECT_EQ(GetSurfacePixel(saved.get(), 5, 5), 0x7FFF);
+  DeleteDc(paint);  // frees the old backing
+}
+
 TEST(Copies, StretchNearestNeighbourMirrorAndKey) {
   SurfacePtr src(CreateSurface(2, 2, true));
   SetSurfacePixel(src.get(), 0, 0, 1);
