@@ -196,15 +196,162 @@ bool TimeFieldsValid(int hour, int minute, int second) {
 
 }  // namespace
 
+// ---- the form ----------------------------------------------------------------------------------
+namespace {
+
+void DateTimeSetUp(HWND form) {
+  if (dateTimeFormModal) {
+    InitDialogTitle(form, dtTitle, "DateTime");
+    SetActiveForm(form);
+    BindFormAsDrawTarget(form);
+  } else {
+    InitTitle(form, dtTitle, "DateTime");
+  }
+  // The lists' items go in last first: each one is inserted at the top.
+  AddListItem(form, dtModeList, "UT Time");
+  AddListItem(form, dtModeList, "Local Time");
+  InitPopup(form, dtModeTrigger, dtModeList, -1, 0, 0);
+  InitButton(form, dtInfo, 5076, 0, 0);
+  InitButton(form, dtJdButton, -1, 0, 0);
+  InitButton(form, dtNowButton, -1, 0, 0);
+  InitButton(form, dtOkButton, -1, 0, 0);
+  InitButton(form, dtCancelButton, -1, 0, 0);
+  InitPopup(form, dtYearTrigger, dtYearList, kYearRows, 13, -1);
+  SetPopupDrawFunc(form, dtYearTrigger, DrawYearListRow);
+  InitPopup(form, dtDayTrigger, dtDayList, 31, 13, -1);
+  SetPopupDrawFunc(form, dtDayTrigger, DrawDayListRow);
+  char text[8];
+  for (int h = 11; h >= 0; --h) {
+    snprintf(text, sizeof text, "%2d", h);
+    AddListItem(form, dtHourAmList, text);
+  }
+  for (int h = 23; h >= 12; --h) {
+    snprintf(text, sizeof text, "%02d", h);
+    AddListItem(form, dtHourPmList, text);
+  }
+  for (int m = 55; m >= 0; m -= 5) {
+    snprintf(text, sizeof text, "%02d", m);
+    AddListItem(form, dtMinuteList, text);
+  }
+  InitList(form, dtHourAmList, -1, -1, 0);
+  InitList(form, dtHourPmList, -1, -1, 0);
+  InitList(form, dtMinuteList, -1, -1, 0);
+  for (int m = 11; m >= 0; --m) AddListItem(form, dtMonthList, kMonthNames[m]);
+  InitPopup(form, dtMonthTrigger, dtMonthList, -1, 12, -1);
+  InitLabel(form, dtHourField, 0);
+  InitLabel(form, dtMinuteField, 0);
+  InitLabel(form, dtSecondField, 0);
+  InitLabel(form, dtJdField, 0);
+}
+
+void DateTimeLabelTap(HWND form, int id) {
+  if (id == dtMinuteField)
+    EditFieldInDialog(form, dtMinuteField, "Minutes :", 3);
+  else if (id == dtSecondField)
+    EditFieldInDialog(form, dtSecondField, "Seconds :", 3);
+  else if (id == dtJdField)
+    EditFieldInDialog(form, dtJdField, "JD :", 16);
+}
+
+bool DateTimeCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  switch (id) {
+    case cmdTitleTap:
+      CloseDateTimeForm(form, true);
+      return true;
+    case dtInfo:
+    case dtHourAmList:
+    case dtHourPmList:
+    case dtMinuteList:
+      DateFormHandleControl(id);
+      return true;
+    case dtOkButton:
+      if (DateFormHandleControl(id) == 1) CloseDateTimeForm(form, true);
+      return true;
+    case dtCancelButton:
+      DateFormHandleControl(id);
+      CloseDateTimeForm(form, false);
+      return true;
+    case dtNowButton:
+    case dtJdButton:
+      BindFormAsDrawTarget(form);
+      DateFormHandleControl(id);
+      DrawTitleBandLine(form, GetDrawDC(), dtTitle);
+      SaveScreen();
+      return true;
+    case dtYearTrigger:
+    case dtMonthTrigger:
+    case dtDayTrigger:
+    case dtModeTrigger:
+      if (listId == 0) return false;
+      BindFormAsDrawTarget(form);
+      EraseControl(GetDrawDC());
+      DateFormHandleControl(listId);
+      DrawTitleBandLine(form, GetDrawDC(), dtTitle);
+      SaveScreen();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DateTimeRelease(HWND form) {
+  DateTimeFormFreeCalendar();
+  DateTimeReleaseControls(form);
+}
+
+bool DateTimeMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (msg) {
+    case WM_COMMAND:
+      // The modal dialog ends through its own Ok and Cancel, never the switcher.
+      if (static_cast<int>(LoWord(wParam)) != cmdCloseForm || !dateTimeFormModal) return false;
+      *result = 1;
+      return true;
+    case WM_LBUTTONDOWN:
+      BindFormAsDrawTarget(form);
+      if (DateTimeCalendarTap(GetXLParam(lParam), GetYLParam(lParam)) == 1) SaveScreen();
+      *result = 0;
+      return true;
+    case WM_DESTROY:
+      // A dialog ended from outside (its loop stopped) is released here.
+      DateTimeRelease(form);
+      if (dateTimeForm == form) dateTimeForm = nullptr;
+      *result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+const FormDesc kDateTimeForm{
+    .formId = kDateTimeFormId,
+    .dialog = &kDateTimeTemplate,
+    .window = &dateTimeForm,
+    .redraw = &dateTimeRedrawPending,
+    .activate = &dateTimeActivateInfo,
+    .setUp = DateTimeSetUp,
+    .layout = [](HWND form, int width, int height) { DateTimeFormResize(form, width, height); },
+    .draw = DateFormInit,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .ownBackground = true,
+    .done = FormDone::kCommand,
+    .command = DateTimeCommand,
+    .labelTap = DateTimeLabelTap,
+    .message = DateTimeMessage,
+    .release = DateTimeRelease,
+    // A turned screen cancels the box: it opens again from where it was asked for.
+    .rotated = [](HWND form) { SendMessage(form, WM_COMMAND, static_cast<WPARAM>(dtCancelButton), 0); },
+};
+
+}  // namespace
+
 // ---- entry points ---------------------------------------------------------------------------
 void RegisterDateTimeTemplate() {
   if (FindDialogTemplate(kDateTimeDialogId) != &kDateTimeTemplate) RegisterDialogTemplate(&kDateTimeTemplate);
 }
 
-void RegisterDateTimeForm() {
-  RegisterDateTimeTemplate();
-  RegisterFormProc(kDateTimeFormId, DateTimeWndProc);
-}
+void RegisterDateTimeForm() { RegisterForm(kDateTimeForm); }
 
 void DateTimeFormSetUT() { dateTimeFormUT = 1; }
 void DateTimeFormSetLocal() { dateTimeFormUT = 0; }
@@ -250,7 +397,7 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   dateTimeFormOrigTime[1] = dateTimeFormMinute;
   dateTimeFormOrigTime[2] = dateTimeFormSecond;
   dateTimeRedrawPending = 1;
-  ShowModalDialog(kDateTimeDialogId, DateTimeWndProc);
+  ShowModalDialog(kDateTimeDialogId, FormProc, FormParam(kDateTimeForm));
   dateTimeFormModal = 0;
   // A dialog that ended without its own close (the loop was stopped) leaves
   // nothing behind.
@@ -277,160 +424,6 @@ int TimeDialog(int year, int month, int day, int* hour, int* minute, int* second
   dateTimeFormTimeOnly = 0;
   *second = 0;
   return 1;
-}
-
-// ---- the window procedure ---------------------------------------------------------------------
-LRESULT DateTimeWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      dateTimeForm = form;
-      FormFitScreen(form);
-      dateTimeActivateInfo = ShellActivateInfo{};
-      if (dateTimeFormModal) {
-        InitDialogTitle(form, dtTitle, "DateTime");
-        SetActiveForm(form);
-        BindFormAsDrawTarget(form);
-      } else {
-        InitTitle(form, dtTitle, "DateTime");
-      }
-      // The lists' items go in last first: each one is inserted at the top.
-      AddListItem(form, dtModeList, "UT Time");
-      AddListItem(form, dtModeList, "Local Time");
-      InitPopup(form, dtModeTrigger, dtModeList, -1, 0, 0);
-      InitButton(form, dtInfo, 5076, 0, 0);
-      InitButton(form, dtJdButton, -1, 0, 0);
-      InitButton(form, dtNowButton, -1, 0, 0);
-      InitButton(form, dtOkButton, -1, 0, 0);
-      InitButton(form, dtCancelButton, -1, 0, 0);
-      InitPopup(form, dtYearTrigger, dtYearList, kYearRows, 13, -1);
-      SetPopupDrawFunc(form, dtYearTrigger, DrawYearListRow);
-      InitPopup(form, dtDayTrigger, dtDayList, 31, 13, -1);
-      SetPopupDrawFunc(form, dtDayTrigger, DrawDayListRow);
-      char text[8];
-      for (int h = 11; h >= 0; --h) {
-        snprintf(text, sizeof text, "%2d", h);
-        AddListItem(form, dtHourAmList, text);
-      }
-      for (int h = 23; h >= 12; --h) {
-        snprintf(text, sizeof text, "%02d", h);
-        AddListItem(form, dtHourPmList, text);
-      }
-      for (int m = 55; m >= 0; m -= 5) {
-        snprintf(text, sizeof text, "%02d", m);
-        AddListItem(form, dtMinuteList, text);
-      }
-      InitList(form, dtHourAmList, -1, -1, 0);
-      InitList(form, dtHourPmList, -1, -1, 0);
-      InitList(form, dtMinuteList, -1, -1, 0);
-      for (int m = 11; m >= 0; --m) AddListItem(form, dtMonthList, kMonthNames[m]);
-      InitPopup(form, dtMonthTrigger, dtMonthList, -1, 12, -1);
-      InitLabel(form, dtHourField, 0);
-      InitLabel(form, dtMinuteField, 0);
-      InitLabel(form, dtSecondField, 0);
-      InitLabel(form, dtJdField, 0);
-      dateTimeRedrawPending = 1;
-      const Rect sized = GetClientRect(form);
-      DateTimeFormResize(form, sized.right, sized.bottom);
-      return 1;
-    }
-    case WM_PAINT:
-      FormPaint(form, DateFormInit, &dateTimeRedrawPending, 22, 1);
-      return 1;
-    case WM_LBUTTONDOWN: {
-      BindFormAsDrawTarget(form);
-      if (DateTimeCalendarTap(GetXLParam(lParam), GetYLParam(lParam)) == 1) SaveScreen();
-      return 0;
-    }
-    case msgLabelTap: {
-      BindFormAsDrawTarget(form);
-      SaveScreen();
-      const int id = static_cast<int>(wParam);
-      if (id == dtMinuteField)
-        EditFieldInDialog(form, dtMinuteField, "Minutes :", 3);
-      else if (id == dtSecondField)
-        EditFieldInDialog(form, dtSecondField, "Seconds :", 3);
-      else if (id == dtJdField)
-        EditFieldInDialog(form, dtJdField, "JD :", 16);
-      return 1;
-    }
-    case WM_COMMAND: {
-      const int id = static_cast<int>(LoWord(wParam));
-      const int listId = static_cast<int>(HiWord(wParam));
-      switch (id) {
-        case cmdTitleTap:
-          CloseDateTimeForm(form, true);
-          return 1;
-        case cmdCloseForm:
-          // The switcher closing the ordinary form.
-          if (!dateTimeFormModal) {
-            DateTimeFormFreeCalendar();
-            DateTimeReleaseControls(form);
-            dateTimeForm = nullptr;
-            DestroyOpenForm();
-          }
-          return 1;
-        case dtInfo:
-        case dtHourAmList:
-        case dtHourPmList:
-        case dtMinuteList:
-          DateFormHandleControl(id);
-          return 1;
-        case dtOkButton:
-          if (DateFormHandleControl(id) == 1) CloseDateTimeForm(form, true);
-          return 1;
-        case dtCancelButton:
-          DateFormHandleControl(id);
-          CloseDateTimeForm(form, false);
-          return 1;
-        case dtNowButton:
-        case dtJdButton: {
-          BindFormAsDrawTarget(form);
-          DateFormHandleControl(id);
-          DrawTitleBandLine(form, GetDrawDC(), dtTitle);
-          SaveScreen();
-          return 1;
-        }
-        case dtYearTrigger:
-        case dtMonthTrigger:
-        case dtDayTrigger:
-        case dtModeTrigger: {
-          if (listId == 0) return 0;
-          BindFormAsDrawTarget(form);
-          EraseControl(GetDrawDC());
-          DateFormHandleControl(listId);
-          DrawTitleBandLine(form, GetDrawDC(), dtTitle);
-          SaveScreen();
-          return 1;
-        }
-        default:
-          return 0;
-      }
-    }
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &dateTimeActivateInfo, dateTimeRedrawPending);
-      return 0;
-    case WM_SETTINGCHANGE:
-      if (wParam == kSettingScreenRotated) {
-        SendMessage(form, WM_COMMAND, static_cast<WPARAM>(dtCancelButton), 0);
-        return 0;
-      }
-      ShellHandleSettingChange(form, wParam, lParam, &dateTimeActivateInfo);
-      return 0;
-    case WM_CLOSE:
-      DateTimeFormFreeCalendar();
-      DateTimeReleaseControls(form);
-      return 0;
-    case WM_DESTROY:
-      // A dialog ended from outside (its loop stopped) is released here.
-      DateTimeFormFreeCalendar();
-      DateTimeReleaseControls(form);
-      if (dateTimeForm == form) dateTimeForm = nullptr;
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 // ---- first paint and drawing ---------------------------------------------------------------------

@@ -73,8 +73,6 @@ int DateTimeFormIsModal();
 // -> 1 when something changed, else 0.
 int DateTimeFormCopyBack(int* year, int* month, int* day, int* hour, int* minute, int* second);
 
-platform::LRESULT DateTimeWndProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
-                                  platform::LPARAM lParam);
 void DateFormInit();
 void DateTimeFormDraw();
 // The command handler: 1 handled, 0 any other id.
@@ -90,7 +88,7 @@ void DateTimeReleaseControls(platform::HWND form);
 void DateTimeFormFreeCalendar();
 // Registers dialog template 5200 (idempotent).
 void RegisterDateTimeTemplate();
-// The template and the form's procedure with the switcher, for the ordinary form.
+// Registers the ordinary form and its template with the switcher (the frame's install does).
 void RegisterDateTimeForm();
 // The column of a day in the calendar: 0 Sunday, or 0 Monday when weeks
 // start on Monday (weekStartsSunday 0).

@@ -137,9 +137,9 @@ int MessageBoxText(const char* text, const char* title) {
   return 1;
 }
 
-int ShowModalDialog(int dialogId, DlgProc dialogProc) {
+int ShowModalDialog(int dialogId, DlgProc dialogProc, LPARAM initParam) {
   HWND form = GetActiveForm();
-  DialogBoxFromTemplate(dialogId, form, dialogProc, 0);
+  DialogBoxFromTemplate(dialogId, form, dialogProc, initParam);
   SetActiveForm(form);
   if (form != nullptr && IsWindow(form)) {
     BindFormAsDrawTarget(form);

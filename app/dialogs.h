@@ -24,7 +24,7 @@ int MessageBoxText(const char* text, const char* title);
 
 // Runs dialog resource dialogId modally over the active form and makes that
 // form active and the drawing target again. -> 1.
-int ShowModalDialog(int dialogId, platform::DlgProc dialogProc);
+int ShowModalDialog(int dialogId, platform::DlgProc dialogProc, platform::LPARAM initParam = 0);
 
 // Edits the text of control fieldId of form in the full-screen text entry box
 // (at most maxLength - 1 characters kept). Cancel leaves the field unchanged.

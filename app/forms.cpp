@@ -7,13 +7,8 @@
 #include "app/base/alert.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
-#include "app/datetime.h"
-#include "app/home.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
-#include "app/locchooser.h"
-#include "app/location.h"
-#include "app/prefpages.h"
 #include "app/startup.h"
 
 using namespace platform;
@@ -84,71 +79,39 @@ int FormIndex(int formId) {
   return -1;
 }
 
-DlgProc registeredProcs[kFormCount] = {};
+const FormDesc* registeredForms[kFormCount] = {};
+const FormDesc* formBeingMade = nullptr;  // from its creation to its WM_INITDIALOG
+DlgProc standInProcs[kFormCount] = {};
 
 // ---- the generic form -------------------------------------------------------------
 // Forms whose module is not part of this build open as a full-screen form that
-// shows their title; a tap on the title leaves it like any form's Done.
+// shows their title; a tap on the title leaves it like any form's Done (the
+// home form's is the program's Quit).
 constexpr int kGenericTitleId = 100;
 constexpr int kGenericFormWidthDu = 138;   // 240 design pixels
 constexpr int kGenericFormHeightDu = 181;  // 320 with the menu bar band added by the fit
 
 DialogItem genericItems[kFormCount][1];
 DialogTemplate genericTemplates[kFormCount];
+FormDesc genericForms[kFormCount];
 
-int genericFormId = 0;
 int genericRedraw = 0;
 ShellActivateInfo genericActivateInfo;
 
-void GenericFormDraw() {}
-
 void GenericFormRelease(HWND form) { ReleaseControl(form, kGenericTitleId); }
 
-LRESULT GenericFormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      genericRedraw = 1;
-      ShellFullScreen(form, kFullScreenHide);
-      FormFitScreen(form);
-      genericFormId = GetActiveFormId();
-      const int index = FormIndex(genericFormId);
-      InitTitle(form, kGenericTitleId, index >= 0 ? kForms[index].title : "");
-      genericRedraw = 1;
-      genericActivateInfo = ShellActivateInfo{};
-      PushFormHistory(genericFormId);
-      return 1;
-    }
-    case WM_PAINT:
-      FormPaint(form, GenericFormDraw, &genericRedraw, 0, 1);
-      return 1;
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &genericActivateInfo, genericRedraw);
-      return 0;
-    case WM_SETTINGCHANGE:
-      if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
-      ShellHandleSettingChange(form, wParam, lParam, &genericActivateInfo);
-      return 0;
-    case WM_COMMAND:
-      if (static_cast<int>(LoWord(wParam)) == cmdCloseForm) {
-        GenericFormRelease(form);
-        DestroyOpenForm();
-        return 1;
-      }
-      if (static_cast<int>(LoWord(wParam)) == cmdTitleTap) {
-        // The home form's Done is the program's Quit; every other form goes back.
-        if (genericFormId == kHomeFormId)
-          PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdQuit), 0);
-        else
-          GoBackForm();
-        return 1;
-      }
-      return 0;
-    case WM_CLOSE:
-      GenericFormRelease(form);
-      return 0;
-    default:
-      return 0;
-  }
+const FormDesc& GenericForm(int index) {
+  FormDesc& desc = genericForms[index];
+  desc.formId = kForms[index].id;
+  desc.titleId = kGenericTitleId;
+  desc.title = kForms[index].title;
+  desc.redraw = &genericRedraw;
+  desc.activate = &genericActivateInfo;
+  desc.history = true;
+  desc.underlineTitle = true;
+  desc.done = desc.formId == kHomeFormId ? FormDone::kQuit : FormDone::kGoBack;
+  desc.release = GenericFormRelease;
+  return desc;
 }
 
 const DialogTemplate* EnsureTemplate(int index) {
@@ -197,14 +160,28 @@ int ShellHandleSettingChange(HWND window, WPARAM wParam, LPARAM /*lParam*/, Shel
 }
 
 // ---- the form table --------------------------------------------------------------------
+bool RegisterForm(const FormDesc& desc) {
+  const int index = FormIndex(desc.formId);
+  if (index < 0) return false;
+  if (desc.dialog != nullptr && FindDialogTemplate(desc.dialog->id) != desc.dialog)
+    RegisterDialogTemplate(desc.dialog);
+  registeredForms[index] = &desc;
+  return true;
+}
+
+const FormDesc* RegisteredForm(int formId) {
+  const int index = FormIndex(formId);
+  return index >= 0 ? registeredForms[index] : nullptr;
+}
+
 void RegisterFormProc(int formId, DlgProc proc) {
   const int index = FormIndex(formId);
-  if (index >= 0) registeredProcs[index] = proc;
+  if (index >= 0) standInProcs[index] = proc;
 }
 
 DlgProc RegisteredFormProc(int formId) {
   const int index = FormIndex(formId);
-  return index >= 0 ? registeredProcs[index] : nullptr;
+  return index >= 0 ? standInProcs[index] : nullptr;
 }
 
 const char* FormTitle(int formId) {
@@ -263,26 +240,19 @@ HWND CreateFormById(int formId) {
     ShowAlert("No Scope Drive Selected", "");
     return nullptr;
   }
-  // The home and date and time forms register themselves on first use.
-  if (formId == kHomeFormId && registeredProcs[index] == nullptr) RegisterHomeForm();
-  if (formId == kDateTimeFormId && registeredProcs[index] == nullptr) RegisterDateTimeForm();
-  DlgProc proc = registeredProcs[index] ? registeredProcs[index] : GenericFormProc;
-  if (registeredProcs[index] == nullptr) {
-    switch (formId) {
-      case kLocationFormId: proc = LocationFormSetUp(); break;
-      case kLocationListFormId: proc = LocationListSetUp(); break;
-      case kPref1FormId:
-      case kPref2FormId:
-      case kPref3FormId:
-      case kPref4FormId:
-      case kPref5FormId:
-      case kPref6FormId:
-      case kPref7FormId: proc = PrefPageFormProc(formId); break;
-      default: break;
-    }
+  if (standInProcs[index] != nullptr) {
+    const FormDesc* desc = registeredForms[index];
+    const int templateId = desc && desc->dialog ? desc->dialog->id : EnsureTemplate(index)->id;
+    return CreateDialogFromTemplate(templateId, mainWindow, standInProcs[index], 0);
   }
-  EnsureTemplate(index);
-  return CreateDialogFromTemplate(formId, mainWindow, proc, 0);
+  const FormDesc* desc = registeredForms[index] ? registeredForms[index] : &GenericForm(index);
+  const int templateId = desc->dialog ? desc->dialog->id : EnsureTemplate(index)->id;
+  // The controls are made before WM_INITDIALOG brings the descriptor, and
+  // measure their rows through the form already.
+  formBeingMade = desc;
+  HWND form = CreateDialogFromTemplate(templateId, mainWindow, FormProc, FormParam(*desc));
+  formBeingMade = nullptr;
+  return form;
 }
 
 void SetActiveFormId(int formId) { activeFormId = formId; }
@@ -360,6 +330,107 @@ int FormOnActivate(HWND form, WPARAM wParam, LPARAM lParam, ShellActivateInfo* i
     SetFocus(form);
   }
   return result;
+}
+
+// ---- the procedure every form shares ---------------------------------------------------
+const FormDesc* FormOf(HWND form) {
+  if (!IsWindow(form) || GetWindowLongPtr(form, DWL_DLGPROC) != reinterpret_cast<intptr_t>(&FormProc)) return nullptr;
+  return reinterpret_cast<const FormDesc*>(GetWindowLongPtr(form, DWL_USER));
+}
+
+LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const FormDesc* desc = msg == WM_INITDIALOG ? reinterpret_cast<const FormDesc*>(lParam) : FormOf(form);
+  if (desc == nullptr) desc = formBeingMade;
+  if (desc == nullptr) return 0;
+  if (msg == WM_INITDIALOG) SetWindowLongPtr(form, DWL_USER, lParam);
+  if (desc->message != nullptr) {
+    LRESULT result = 0;
+    if (desc->message(form, msg, wParam, lParam, &result)) return result;
+  }
+  switch (msg) {
+    case WM_INITDIALOG: {
+      if (desc->window) *desc->window = form;
+      ShellFullScreen(form, kFullScreenHide);
+      FormFitScreen(form);
+      if (desc->activate) *desc->activate = ShellActivateInfo{};
+      if (desc->titleId != 0) InitTitle(form, desc->titleId, desc->title ? desc->title : FormTitle(desc->formId));
+      if (desc->setUp) desc->setUp(form);
+      if (desc->redraw) *desc->redraw = 1;
+      if (desc->timerId != 0 && desc->timerPeriod)
+        SetTimer(form, desc->timerId, desc->timerPeriod(), nullptr);
+      if (desc->history) PushFormHistory(desc->formId);
+      if (desc->layout) {
+        const Rect client = GetClientRect(form);
+        desc->layout(form, client.right, client.bottom);
+      }
+      return 1;
+    }
+    case WM_PAINT:
+      FormPaint(form, desc->draw, desc->redraw, static_cast<int>(desc->bottomMargin * screenScaleY),
+                desc->underlineTitle ? 1 : 0);
+      if (desc->painted) desc->painted(form);
+      return 1;
+    case WM_ERASEBKGND:
+      return desc->ownBackground ? 1 : 0;
+    case WM_ACTIVATE: {
+      ShellActivateInfo scratch;
+      FormOnActivate(form, wParam, lParam, desc->activate ? desc->activate : &scratch,
+                     desc->redraw ? *desc->redraw : 0);
+      return 0;
+    }
+    case WM_SETTINGCHANGE: {
+      ShellActivateInfo scratch;
+      if (wParam == kSettingScreenRotated) {
+        if (desc->rotated) {
+          desc->rotated(form);
+          return 0;
+        }
+        SwitchToForm(GetActiveFormId());
+      }
+      ShellHandleSettingChange(form, wParam, lParam, desc->activate ? desc->activate : &scratch);
+      return 0;
+    }
+    case WM_TIMER:
+      if (desc->timer == nullptr || wParam != desc->timerId) return 0;
+      desc->timer(form);
+      return 1;
+    case msgLabelTap:
+      if (desc->labelTap) {
+        // The paint that drew the form let its device context go: the screen
+        // is saved from the form's own one.
+        BindFormAsDrawTarget(form);
+        SaveScreen();
+        desc->labelTap(form, static_cast<int>(wParam));
+      }
+      return 1;
+    case WM_COMMAND: {
+      const int id = static_cast<int>(LoWord(wParam));
+      if (id == cmdCloseForm) {
+        if (desc->closing) desc->closing(form);
+        if (desc->timerId != 0) KillTimer(form, desc->timerId);
+        if (desc->release) desc->release(form);
+        if (desc->window && *desc->window == form) *desc->window = nullptr;
+        DestroyOpenForm();
+        return 1;
+      }
+      if (id == cmdTitleTap && desc->done != FormDone::kCommand) {
+        if (desc->done == FormDone::kQuit)
+          PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdQuit), 0);
+        else
+          GoBackForm();
+        return 1;
+      }
+      LRESULT result = 0;
+      if (desc->command && desc->command(form, id, static_cast<int>(HiWord(wParam)), &result)) return result;
+      return 0;
+    }
+    case WM_CLOSE:
+      if (desc->timerId != 0) KillTimer(form, desc->timerId);
+      if (desc->release) desc->release(form);
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 // ---- history ---------------------------------------------------------------------------------

@@ -12,53 +12,11 @@
 
 #include <cstdint>
 
+#include "app/base/formids.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"
-#include "scope/dispatch.h"  // kSkyChartFormId (1900), kScopeControlFormId (2400)
 
-// ---- form ids and commands -----------------------------------------------------
-enum FormId : int {
-  kObjectInfoFormId = 112,
-  kListManagerFormId = 1050,
-  kLocationFormId = 1200,
-  kTwoStarAlignFormId = 1300,
-  kPref6FormId = 1337,
-  kPref7FormId = 1357,
-  kPref1FormId = 1400,
-  kPref2FormId = 1430,
-  kPref3FormId = 1450,
-  kPref5FormId = 1476,
-  kCcdAssistantFormId = 1550,
-  kLocationListFormId = 1600,
-  kPref4FormId = 1620,
-  kSelectionCriteriaFormId = 1700,
-  kVazevOzerperFormId = 1800,
-  kImageViewFormId = 1940,
-  kHomeFormId = 1950,
-  kNStarAlignFormId = 2100,
-  kCheckList1FormId = 2200,
-  kCheckList2FormId = 2203,
-  kCheckList3FormId = 2206,
-  kMonitorFormId = 2300,
-  kFinderAssistantFormId = 2350,
-  kRiseSetGraphFormId = 2410,
-  kDayNightFormId = 2423,
-  kPlanetsAssistantFormId = 2450,
-  kPlanetViewFormId = 2460,
-  kPolarAssistantFormId = 2470,
-  kEphemerisAssistantFormId = 2530,
-  kOrbitAssistantFormId = 2550,
-  kObserverLogFormId = 2600,
-  kEclipseAssistantFormId = 2700,
-  kSatellitesAssistantFormId = 2800,
-  kCompassChartFormId = 2830,
-  kImportMemoFormId = 2900,
-  kDateTimeFormId = 5200,
-  kCameraControlFormId = 5300,
-  kMoonAssistantFormId = 6000,
-  kMoonMapFormId = 6020,
-};
-
+// ---- commands -------------------------------------------------------------------
 constexpr int cmdTitleTap = 1;        // title tapped or Done: leave the form
 constexpr int cmdLabelTap = 9500;     // message (not a command) of a tapped label
 constexpr int cmdCloseForm = 9502;    // to the open form: release the controls and close
@@ -105,15 +63,102 @@ void SwitchToForm(int formId);
 // destroyed). Nothing without an open form.
 void CloseActiveForm();
 // Creates the form of that id (the modeless dialog from its template, owned
-// by the main window) and returns it; null with an alert for 2300 ("MonitorForm
-// not done"), for 2400 without a telescope drive ("No Scope Drive Selected")
-// and for any unknown id ("Unkown form call").
+// by the main window, run by FormProc with its registered descriptor, or the
+// generic form with its title when none is registered) and returns it; null
+// with an alert for 2300 ("MonitorForm not done"), for 2400 without a
+// telescope drive ("No Scope Drive Selected") and for any unknown id ("Unkown
+// form call").
 platform::HWND CreateFormById(int formId);
 
-// A form's window procedure, for forms built in other parts of the program.
-// A registered procedure replaces the generic form of that id. The template
-// must be registered (platform RegisterDialogTemplate) under the same id;
-// without one the generic full-screen template is used.
+// ---- form descriptors -------------------------------------------------------------
+// What a form is: its id, its template, its title and the pieces that are its
+// own. FormProc, the one window procedure of every form, does what all forms
+// repeat around them (see FormProc below).
+enum class FormDone : uint8_t {
+  kGoBack,    // a title tap (Done) goes back to the previous form
+  kQuit,      // a title tap stops the program (the home form)
+  kCommand,   // a title tap reaches the form's command handler as cmdTitleTap
+};
+
+struct FormDesc {
+  int formId = 0;
+  // The form's template (dialog units on the 138 x 180 design), registered
+  // with the form; null: the template registered under the form id, else the
+  // generic full-screen template with the title.
+  const platform::DialogTemplate* dialog = nullptr;
+  int titleId = 0;              // the title control; 0: the set-up draws its own title
+  const char* title = nullptr;  // null: the form table's title of formId
+  // What forms of one kind tell their shared functions apart by (FormOf).
+  const void* data = nullptr;
+  // The form's own state: its window while open (optional), its first-paint
+  // flag (1 from the set-up to the first paint) and its activation record.
+  platform::HWND* window = nullptr;
+  int* redraw = nullptr;
+  ShellActivateInfo* activate = nullptr;
+
+  // WM_INITDIALOG, after the fit, the activation record and the title.
+  void (*setUp)(platform::HWND form) = nullptr;
+  // Then, with the client size: moves what depends on the screen's shape.
+  void (*layout)(platform::HWND form, int width, int height) = nullptr;
+  bool history = false;  // the set-up records the form in the history
+
+  // The first paint draws the form with draw and saves the screen; every
+  // later one copies the saved screen back (FormPaint). painted runs after
+  // each paint (work that waits for the form to be on screen).
+  void (*draw)() = nullptr;
+  void (*painted)(platform::HWND form) = nullptr;
+  int bottomMargin = 0;  // design pixels at the bottom cleared on later paints
+  bool underlineTitle = false;
+  bool ownBackground = false;  // WM_ERASEBKGND answered: the paint covers the form
+
+  FormDone done = FormDone::kGoBack;
+  // WM_COMMAND (id = low word, listId = high word: the list a popup chose
+  // from); true when handled, with the result in *result.
+  bool (*command)(platform::HWND form, int id, int listId, platform::LRESULT* result) = nullptr;
+  // A tapped label (tracked labels send msgLabelTap): the screen is saved
+  // from the form's own context first.
+  void (*labelTap)(platform::HWND form, int labelId) = nullptr;
+  // A timer started at the set-up and stopped at the release.
+  unsigned timerId = 0;
+  unsigned (*timerPeriod)() = nullptr;  // milliseconds
+  void (*timer)(platform::HWND form) = nullptr;
+  // Any other message, seen before the shared handling; true when handled.
+  bool (*message)(platform::HWND form, platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam,
+                  platform::LRESULT* result) = nullptr;
+  // Lets go of the tracked controls (a close from the switcher or the window).
+  void (*release)(platform::HWND form) = nullptr;
+  // What the form frees for good when the switcher closes it (before release).
+  void (*closing)(platform::HWND form) = nullptr;
+  // A rotated screen; null: the form opens again in the new orientation.
+  void (*rotated)(platform::HWND form) = nullptr;
+};
+
+// The window procedure of every form. Its initParam (or, for a window made
+// elsewhere, the value of FormParam) is the descriptor.
+//   WM_INITDIALOG  keeps the window, full screen and fit, a fresh activation
+//                  record, the title, setUp, the first-paint flag, the timer,
+//                  the history, layout
+//   WM_PAINT       FormPaint with draw, then painted
+//   WM_ACTIVATE    refit (not before the first paint)
+//   rotation       rotated, else the form again
+//   msgLabelTap    labelTap on the saved screen
+//   WM_COMMAND     cmdCloseForm: closing, release, DestroyOpenForm;
+//                  cmdTitleTap: done; everything else: command
+//   WM_CLOSE       release
+platform::LRESULT FormProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
+                           platform::LPARAM lParam);
+inline platform::LPARAM FormParam(const FormDesc& desc) { return reinterpret_cast<platform::LPARAM>(&desc); }
+// The descriptor of a window FormProc runs (null for any other window).
+const FormDesc* FormOf(platform::HWND form);
+
+// Registers a form: its descriptor (kept: descriptors are static) and its
+// template. Each module registers its forms from its install function, which
+// the program's start-up calls. False for an id the form table does not know.
+bool RegisterForm(const FormDesc& desc);
+const FormDesc* RegisteredForm(int formId);  // null when none
+
+// A window procedure in place of a form's descriptor, for tests that stand a
+// plain form in for a real one (null: the descriptor again).
 void RegisterFormProc(int formId, platform::DlgProc proc);
 platform::DlgProc RegisteredFormProc(int formId);  // null when none
 // The title of a form id ("" for an unknown id).

@@ -194,107 +194,93 @@ void EmptySelection() {
 
 }  // namespace
 
-void RegisterHomeForm() {
-  if (FindDialogTemplate(kHomeDialogId) != &kHomeTemplate) RegisterDialogTemplate(&kHomeTemplate);
-  RegisterFormProc(kHomeFormId, HomeFormWndProc);
-}
+// ---- the form ---------------------------------------------------------------------------------
+namespace {
 
-// ---- the window procedure -----------------------------------------------------------------
-LRESULT HomeFormWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      homeForm = form;
-      ShellFullScreen(form, kFullScreenHide);
-      const Rect client = GetClientRect(form);
-      SetWindowPos(form, HWND_TOP, 0, 0, client.right, client.bottom + SX(26), SWP_NOZORDER | SWP_SHOWWINDOW);
-      homeActivateInfo = ShellActivateInfo{};
-      InitTitle(form, -1, nullptr);
-      InitButton(form, homeInfo, 4998, 0, 0);
-      InitButton(form, homeClock, 120, 0, 0);
-      for (const ButtonPlace& b : kButtons) InitButton(form, b.id, b.bitmap, 0, 0);
-      for (const Popup& p : kPopups) {
-        for (int i = p.count - 1; i >= 0; --i) AddListItem(form, p.list, p.rows[i]);
-        InitPopup(form, p.trigger, p.list, p.count, 0, -1);
-        SetPopupBitmap(form, p.trigger, p.bitmap, 0, 0);
-        SetPopupFlag(form, p.trigger, 0);
-      }
-      SetTimer(form, kHomeTimerId, kHomeTimerMs, nullptr);
-      homeRedrawPending = 1;
-      const Rect sized = GetClientRect(form);
-      HomeFormLayout(form, sized.right, sized.bottom);
-      return 1;
-    }
-    case WM_PAINT:
-      FormPaint(form, HomeFormInit, &homeRedrawPending, 0, 0);
-      if (locationFormPending) {
-        locationFormPending = 0;
-        ShowHelpAlert();
-        SwitchToForm(kLocationFormId);
-        return 1;
-      }
-      if (alignmentOfferPending) {
-        alignmentOfferPending = 0;
-        if (formServices.offerRestoreAlignment) formServices.offerRestoreAlignment();
-      }
-      return 1;
-    case WM_TIMER: {
-      InvalidateRect(form, nullptr, false);
-      PaintStruct ps;
-      Dc* dc = BeginPaint(form, &ps);
-      if (dc != nullptr) {
-        SetDrawWindowDC(form, dc);
-        RefreshHomeTime();
-        SaveScreen();
-      }
-      EndPaint(form, &ps);
-      // The buttons lie over the panel: they paint again over the new picture.
-      InvalidateRect(form, nullptr, false);
-      return 1;
-    }
-    case WM_COMMAND: {
-      const int id = static_cast<int>(LoWord(wParam));
-      if (id == cmdTitleTap) {
-        PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdQuit), 0);
-        return 1;
-      }
-      if (id == cmdCloseForm) {
-        HomeFormReleaseControls(form);
-        homeForm = nullptr;
-        DestroyOpenForm();
-        return 1;
-      }
-      if (id == homeToolsTrigger || id == homeScopeTrigger || id == homeSettingsTrigger) {
-        const int listId = static_cast<int>(HiWord(wParam));
-        if (listId == 0) return 0;
-        BindFormAsDrawTarget(form);
-        HomeFormHandleCommand(listId);
-        return 1;
-      }
-      if (IsButtonId(id)) {
-        FreeSavedScreen();
-        BindFormAsDrawTarget(form);
-        SaveScreen();
-        HomeFormHandleCommand(id);
-        return 0;
-      }
-      return 0;
-    }
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &homeActivateInfo, homeRedrawPending);
-      return 0;
-    case WM_SETTINGCHANGE:
-      ShellHandleSettingChange(form, wParam, lParam, &homeActivateInfo);
-      if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
-      return 0;
-    case WM_CLOSE:
-      HomeFormReleaseControls(form);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    default:
-      return 0;
+void HomeSetUp(HWND form) {
+  InitButton(form, homeInfo, 4998, 0, 0);
+  InitButton(form, homeClock, 120, 0, 0);
+  for (const ButtonPlace& b : kButtons) InitButton(form, b.id, b.bitmap, 0, 0);
+  for (const Popup& p : kPopups) {
+    for (int i = p.count - 1; i >= 0; --i) AddListItem(form, p.list, p.rows[i]);
+    InitPopup(form, p.trigger, p.list, p.count, 0, -1);
+    SetPopupBitmap(form, p.trigger, p.bitmap, 0, 0);
+    SetPopupFlag(form, p.trigger, 0);
   }
 }
+
+// After a paint: the first-run visit to the location form and the offer of
+// the saved alignment wait until the home form is on the screen.
+void HomePainted(HWND) {
+  if (locationFormPending) {
+    locationFormPending = 0;
+    ShowHelpAlert();
+    SwitchToForm(kLocationFormId);
+    return;
+  }
+  if (alignmentOfferPending) {
+    alignmentOfferPending = 0;
+    if (formServices.offerRestoreAlignment) formServices.offerRestoreAlignment();
+  }
+}
+
+unsigned HomeTimerPeriod() { return kHomeTimerMs; }
+
+void HomeTimer(HWND form) {
+  InvalidateRect(form, nullptr, false);
+  PaintStruct ps;
+  Dc* dc = BeginPaint(form, &ps);
+  if (dc != nullptr) {
+    SetDrawWindowDC(form, dc);
+    RefreshHomeTime();
+    SaveScreen();
+  }
+  EndPaint(form, &ps);
+  // The buttons lie over the panel: they paint again over the new picture.
+  InvalidateRect(form, nullptr, false);
+}
+
+bool HomeCommand(HWND form, int id, int listId, LRESULT* result) {
+  if (id == homeToolsTrigger || id == homeScopeTrigger || id == homeSettingsTrigger) {
+    if (listId == 0) return false;
+    BindFormAsDrawTarget(form);
+    HomeFormHandleCommand(listId);
+    *result = 1;
+    return true;
+  }
+  if (IsButtonId(id)) {
+    FreeSavedScreen();
+    BindFormAsDrawTarget(form);
+    SaveScreen();
+    HomeFormHandleCommand(id);
+    return true;
+  }
+  return false;
+}
+
+const FormDesc kHomeForm{
+    .formId = kHomeFormId,
+    .dialog = &kHomeTemplate,
+    .titleId = -1,
+    .window = &homeForm,
+    .redraw = &homeRedrawPending,
+    .activate = &homeActivateInfo,
+    .setUp = HomeSetUp,
+    .layout = HomeFormLayout,
+    .draw = HomeFormInit,
+    .painted = HomePainted,
+    .ownBackground = true,
+    .done = FormDone::kQuit,
+    .command = HomeCommand,
+    .timerId = kHomeTimerId,
+    .timerPeriod = HomeTimerPeriod,
+    .timer = HomeTimer,
+    .release = HomeFormReleaseControls,
+};
+
+}  // namespace
+
+void RegisterHomeForm() { RegisterForm(kHomeForm); }
 
 void HomeFormReleaseControls(HWND form) {
   KillTimer(form, kHomeTimerId);

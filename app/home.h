@@ -77,8 +77,6 @@ extern int tonightPanelTextCount;
 extern const char kHomeHelpText[];
 extern const char kHomeFirstRunText[];
 
-platform::LRESULT HomeFormWndProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
-                                  platform::LPARAM lParam);
 void HomeFormReleaseControls(platform::HWND form);
 void HomeFormInit();
 void HomeFormLayout(platform::HWND form, int width, int height);
@@ -86,7 +84,7 @@ void RefreshHomeTime();
 int HomeFormHandleCommand(int id);
 void DrawTonightPanel();
 void DrawHomeClock();
-// Registers dialog template 1950 and the form's procedure with the switcher (idempotent).
+// Registers the form and its template 1950 with the switcher (the frame's install does).
 void RegisterHomeForm();
 
 void SelectObjects(int kindGroup, int catalog, int kind);

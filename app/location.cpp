@@ -691,11 +691,6 @@ void LocationFormReleaseControls(HWND form) {
   locationRedraw = 1;
 }
 
-DlgProc LocationFormSetUp() {
-  if (FindDialogTemplate(kLocationFormId) != &kLocationTemplate) RegisterDialogTemplate(&kLocationTemplate);
-  return LocationFormWndProc;
-}
-
 namespace {
 
 struct FieldBox {
@@ -710,7 +705,6 @@ const FieldBox kFieldBoxes[] = {
 };
 
 void InitLocationControls(HWND form) {
-  InitTitle(form, kLocTitleCtl, "Location");
   InitButton(form, kLocInfButton, 5076, 0, 0);
   InitButton(form, kLocOkButton, 5074, 0, 0);
   for (int id : {kLocCancelButton, kLocGpsButton, kLocListButton, kLocMapButton}) InitButton(form, id, -1, 0, 0);
@@ -742,106 +736,103 @@ void EditLabel(HWND form, int id) {
   }
 }
 
-}  // namespace
-
-LRESULT LocationFormWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      ShellFullScreen(form, kFullScreenHide);
-      FormFitScreen(form);
-      InitLocationControls(form);
-      locationRedraw = 1;
-      locationActivateInfo = ShellActivateInfo{};
-      Rect client = GetClientRect(form);
-      LocationFormLayout(form, client.right, client.bottom);
-      return 1;
+bool LocationCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  switch (id) {
+    case cmdTitleTap:
+    case kLocOkButton:
+    case kLocListButton:
+    case kLocCancelButton:
+    case kLocMapButton: {
+      BindForm(form);
+      EraseForm(form);
+      LocationHandleControl(id == cmdTitleTap ? kLocOkButton : id);
+      UnderlineAndSave(form);
+      return true;
     }
-    case WM_PAINT:
-      FormPaint(form, LocationFormInit, &locationRedraw, ScaleY(22), 1);
-      return 1;
+    case kLocInfButton:
+    case kLocDayLightBox:
+      LocationHandleControl(id);
+      return true;
+    case kLocGpsButton:
+      BindForm(form);
+      LocationHandleControl(id);
+      if (IsWindow(form) && currentFormWnd == form) {
+        FormFitScreen(form);
+        BindForm(form);
+        SaveScreen();
+      }
+      return true;
+    case kLocConditionTrigger:
+      if (listId == kLocConditionList) LocationHandleControl(kLocConditionList);
+      return true;
+    case kLocSiteTrigger:
+      if (listId == kLocSiteList) {
+        BindForm(form);
+        EraseForm(form);
+        UnderlineAndSave(form);
+        LocationHandleControl(kLocSiteList);
+        UnderlineAndSave(form);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The pen on the map: a drag moves the marked place.
+bool LocationPen(HWND form, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
       locationPenDown = LocationMapDragStart(GetXLParam(lParam), GetYLParam(lParam));
-      return 1;
+      *result = 1;
+      return true;
     case WM_MOUSEMOVE:
+      *result = 0;
       if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) && locationPenDown) {
         BindForm(form);
         LocationMapDrag(GetXLParam(lParam), GetYLParam(lParam));
         SaveScreen();
-        return 1;
+        *result = 1;
       }
-      return 0;
+      return true;
     case WM_LBUTTONUP:
       BindForm(form);
       LocationPenUp(GetXLParam(lParam), GetYLParam(lParam));
       if (IsWindow(form)) SaveScreen();
       locationPenDown = 0;
-      return 1;
-    case msgLabelTap:
-      EditLabel(form, static_cast<int>(wParam));
-      return 1;
-    case WM_COMMAND: {
-      const int id = static_cast<int>(LoWord(wParam));
-      const int listId = static_cast<int>(HiWord(wParam));
-      switch (id) {
-        case cmdCloseForm:
-          LocationFreeMap();
-          LocationFormReleaseControls(form);
-          DestroyOpenForm();
-          return 1;
-        case cmdTitleTap:
-        case kLocOkButton:
-        case kLocListButton:
-        case kLocCancelButton:
-        case kLocMapButton: {
-          BindForm(form);
-          EraseForm(form);
-          LocationHandleControl(id == cmdTitleTap ? kLocOkButton : id);
-          UnderlineAndSave(form);
-          return 1;
-        }
-        case kLocInfButton:
-        case kLocDayLightBox:
-          LocationHandleControl(id);
-          return 1;
-        case kLocGpsButton:
-          BindForm(form);
-          LocationHandleControl(id);
-          if (IsWindow(form) && currentFormWnd == form) {
-            FormFitScreen(form);
-            BindForm(form);
-            SaveScreen();
-          }
-          return 1;
-        case kLocConditionTrigger:
-          if (listId == kLocConditionList) LocationHandleControl(kLocConditionList);
-          return 1;
-        case kLocSiteTrigger:
-          if (listId == kLocSiteList) {
-            BindForm(form);
-            EraseForm(form);
-            UnderlineAndSave(form);
-            LocationHandleControl(kLocSiteList);
-            UnderlineAndSave(form);
-          }
-          return 1;
-        default:
-          return 0;
-      }
-    }
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &locationActivateInfo, locationRedraw);
-      return 0;
-    case WM_SETTINGCHANGE:
-      if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
-      ShellHandleSettingChange(form, wParam, lParam, &locationActivateInfo);
-      return 0;
-    case WM_CLOSE:
-      LocationFreeMap();
-      LocationFormReleaseControls(form);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+      *result = 1;
+      return true;
     default:
-      return 0;
+      return false;
   }
 }
+
+void LocationRelease(HWND form) {
+  LocationFreeMap();
+  LocationFormReleaseControls(form);
+}
+
+const FormDesc kLocationForm{
+    .formId = kLocationFormId,
+    .dialog = &kLocationTemplate,
+    .titleId = kLocTitleCtl,
+    .title = "Location",
+    .redraw = &locationRedraw,
+    .activate = &locationActivateInfo,
+    .setUp = InitLocationControls,
+    .layout = [](HWND form, int width, int height) { LocationFormLayout(form, width, height); },
+    .draw = LocationFormInit,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .ownBackground = true,
+    .done = FormDone::kCommand,
+    .command = LocationCommand,
+    .labelTap = EditLabel,
+    .message = LocationPen,
+    .release = LocationRelease,
+};
+
+}  // namespace
+
+void RegisterLocationForm() { RegisterForm(kLocationForm); }

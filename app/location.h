@@ -86,10 +86,8 @@ double LongitudeFromText(const char* text);
 // zone offset of the current location; nothing else.
 void LocationSetPosition(double longitude, double latitude, int16_t zoneOffset);
 
-platform::LRESULT LocationFormWndProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
-                                      platform::LPARAM lParam);
-// Registers the dialog template of form 1200 (idempotent) and gives its procedure.
-platform::DlgProc LocationFormSetUp();
+// Registers the form and its template 1200 with the switcher (the frame's install does).
+void RegisterLocationForm();
 
 void LocationFormInit();
 int LocationHandleControl(int ctlId);

@@ -208,73 +208,67 @@ void LocationListReleaseControls(HWND form) {
   listRedraw = 1;
 }
 
-DlgProc LocationListSetUp() {
-  if (FindDialogTemplate(kLocationListFormId) != &kListTemplate) RegisterDialogTemplate(&kListTemplate);
-  return LocationListWndProc;
+namespace {
+
+void LocationListSetUpControls(HWND form) {
+  InitButton(form, kLocListOkButton, 5074, 0, 0);
+  InitButton(form, kLocListCancelButton, -1, 0, 0);
+  InitLabel(form, kLocListLatField, 1);
+  InitLabel(form, kLocListLonField, 1);
+  InitList(form, kLocListList, 0, -1, 1);
 }
 
-LRESULT LocationListWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      ShellFullScreen(form, kFullScreenHide);
-      FormFitScreen(form);
-      InitTitle(form, kLocListTitleCtl, "LocationList");
-      InitButton(form, kLocListOkButton, 5074, 0, 0);
-      InitButton(form, kLocListCancelButton, -1, 0, 0);
-      InitLabel(form, kLocListLatField, 1);
-      InitLabel(form, kLocListLonField, 1);
-      InitList(form, kLocListList, 0, -1, 1);
-      listRedraw = 1;
-      listActivateInfo = ShellActivateInfo{};
-      Rect client = GetClientRect(form);
-      LocationListLayout(form, client.right, client.bottom);
-      return 1;
-    }
-    case WM_PAINT:
-      FormPaint(form, LocationListFormInit, &listRedraw, 0, 1);
-      return 1;
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
-      if (item == nullptr || static_cast<int>(wParam) != kLocListList) return 0;
-      DrawListItem(form, item, LocationListRowDraw);
-      return 1;
-    }
-    case WM_KEYDOWN:
-      if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
-        BindFormAsDrawTarget(form);
-        LocationListKey(static_cast<int>(wParam));
-        PaintCycleEnd(form);
-        return 1;
-      }
-      return 0;
-    case WM_COMMAND: {
-      int id = static_cast<int>(LoWord(wParam));
-      if (id == cmdCloseForm) {
-        LocationDbClose();
-        LocationListReleaseControls(form);
-        DestroyOpenForm();
-        return 1;
-      }
-      if (id == cmdTitleTap) id = kLocListOkButton;
-      if (id == kLocListList || id == kLocListOkButton || id == kLocListCancelButton) {
-        BindFormAsDrawTarget(form);
-        LocationListHandleControl(id);
-        PaintCycleEnd(form);
-        return 1;
-      }
-      return 0;
-    }
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &listActivateInfo, listRedraw);
-      return 0;
-    case WM_SETTINGCHANGE:
-      if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
-      ShellHandleSettingChange(form, wParam, lParam, &listActivateInfo);
-      return 0;
-    case WM_CLOSE:
-      LocationListReleaseControls(form);
-      return 0;
-    default:
-      return 0;
-  }
+bool LocationListCommand(HWND form, int id, int, LRESULT* result) {
+  if (id == cmdTitleTap) id = kLocListOkButton;
+  if (id != kLocListList && id != kLocListOkButton && id != kLocListCancelButton) return false;
+  BindFormAsDrawTarget(form);
+  LocationListHandleControl(id);
+  PaintCycleEnd(form);
+  *result = 1;
+  return true;
 }
+
+// The list's own rows and the arrow and page keys.
+bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (msg == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
+    *result = 0;
+    if (item == nullptr || static_cast<int>(wParam) != kLocListList) return true;
+    DrawListItem(form, item, LocationListRowDraw);
+    *result = 1;
+    return true;
+  }
+  if (msg == WM_KEYDOWN) {
+    *result = 0;
+    if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
+      BindFormAsDrawTarget(form);
+      LocationListKey(static_cast<int>(wParam));
+      PaintCycleEnd(form);
+      *result = 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+const FormDesc kLocationListForm{
+    .formId = kLocationListFormId,
+    .dialog = &kListTemplate,
+    .titleId = kLocListTitleCtl,
+    .title = "LocationList",
+    .redraw = &listRedraw,
+    .activate = &listActivateInfo,
+    .setUp = LocationListSetUpControls,
+    .layout = [](HWND form, int width, int height) { LocationListLayout(form, width, height); },
+    .draw = LocationListFormInit,
+    .underlineTitle = true,
+    .done = FormDone::kCommand,
+    .command = LocationListCommand,
+    .message = LocationListMessage,
+    .release = LocationListReleaseControls,
+    .closing = [](HWND) { LocationDbClose(); },
+};
+
+}  // namespace
+
+void RegisterLocationListForm() { RegisterForm(kLocationListForm); }

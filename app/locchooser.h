@@ -41,9 +41,8 @@ int LocationDbWriteRecord(uint16_t index, const LocationRecord* record);
 int LocationDbRead(int index, LocationRecord* out);
 
 // ---- chooser ----------------------------------------------------------------------------
-platform::LRESULT LocationListWndProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
-                                      platform::LPARAM lParam);
-platform::DlgProc LocationListSetUp();  // registers template 1600 (idempotent)
+// Registers the chooser and its template 1600 with the switcher (the frame's install does).
+void RegisterLocationListForm();
 void LocationListFormInit();
 int LocationListHandleControl(int ctlId);
 void LocationListShowCoords();

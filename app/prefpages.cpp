@@ -200,7 +200,19 @@ int PrefRow(int listId) { return GetListSelection(listId); }
 // ---- the page pattern ---------------------------------------------------------------------------
 namespace {
 
-void PageLayout(const PrefPageDesc& page, HWND form, int width, int height) {
+const PrefPageDesc& PageOf(HWND form) { return *static_cast<const PrefPageDesc*>(FormOf(form)->data); }
+
+void PageSetUp(HWND form) {
+  const PrefPageDesc& page = PageOf(form);
+  pageControls.clear();
+  Track(FormOf(form)->titleId);
+  for (int i = 0; i < page.infoCount; ++i) PrefInitButton(form, page.infoButtons[i], kPrefInfoBitmap, 1);
+  for (int id = kPrefPageButtonFirst; id <= kPrefPageButtonLast; ++id) PrefInitButton(form, id, -1, 0);
+  if (page.setup) page.setup(form);
+}
+
+void PageLayout(HWND form, int width, int height) {
+  const PrefPageDesc& page = PageOf(form);
   int dx = 0, dy = 0;
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
   if (page.shortScreenShift && height <= ScaleY(260)) dy = -ScaleY(20);
@@ -212,77 +224,41 @@ void PageLayout(const PrefPageDesc& page, HWND form, int width, int height) {
   for (int id = kPrefPageButtonFirst; id <= kPrefPageButtonLast; ++id) MoveObject(form, id, 0, dy, 0, 0);
 }
 
+// The title saves and goes back like Ok; the page and information buttons
+// go to the common handler.
+bool PageCommand(HWND form, int id, int, LRESULT* result) {
+  const PrefPageDesc& page = PageOf(form);
+  *result = 1;
+  if (id == cmdTitleTap) {
+    PrefsHandleCommand(page.okCommand);
+    return true;
+  }
+  if (id >= kPrefPageButtonFirst && id <= kPrefPageButtonLast) {
+    PrefsHandleCommand(id);
+    return true;
+  }
+  for (int i = 0; i < page.infoCount; ++i)
+    if (id == page.infoButtons[i]) {
+      PrefsHandleCommand(id);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
-LRESULT PrefPageProc(const PrefPageDesc& page, HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (page.extra != nullptr) {
-    LRESULT result = 0;
-    if (page.extra(form, msg, wParam, lParam, &result)) return result;
-  }
-  switch (msg) {
-    case WM_INITDIALOG: {
-      ShellFullScreen(form, kFullScreenHide);
-      FormFitScreen(form);
-      pageControls.clear();
-      InitTitle(form, page.titleId, page.title);
-      Track(page.titleId);
-      for (int i = 0; i < page.infoCount; ++i) PrefInitButton(form, page.infoButtons[i], kPrefInfoBitmap, 1);
-      for (int id = kPrefPageButtonFirst; id <= kPrefPageButtonLast; ++id) PrefInitButton(form, id, -1, 0);
-      if (page.setup) page.setup(form);
-      *page.firstPaint = 1;
-      prefActivateInfo = ShellActivateInfo{};
-      PushFormHistory(page.formId);
-      const Rect client = GetClientRect(form);
-      PageLayout(page, form, client.right, client.bottom);
-      return 1;
-    }
-    case WM_PAINT:
-      FormPaint(form, page.load, page.firstPaint, ScaleY(22), 1);
-      return 1;
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &prefActivateInfo, *page.firstPaint);
-      return 0;
-    case WM_SETTINGCHANGE:
-      if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
-      ShellHandleSettingChange(form, wParam, lParam, &prefActivateInfo);
-      return 0;
-    case WM_CLOSE:
-      ReleasePageControls(form);
-      return 0;
-    case msgLabelTap:
-      if (page.labelTap) {
-        // The paint that drew the page let its device context go: the screen
-        // is saved from the form's own one.
-        BindFormAsDrawTarget(form);
-        SaveScreen();
-        page.labelTap(form, static_cast<int>(wParam));
-      }
-      return 1;
-    case WM_COMMAND: {
-      const int id = static_cast<int>(LoWord(wParam));
-      if (id == cmdCloseForm) {
-        ReleasePageControls(form);
-        DestroyOpenForm();
-        return 1;
-      }
-      if (id == cmdTitleTap) {
-        PrefsHandleCommand(page.okCommand);
-        return 1;
-      }
-      if (id >= kPrefPageButtonFirst && id <= kPrefPageButtonLast) {
-        PrefsHandleCommand(id);
-        return 1;
-      }
-      for (int i = 0; i < page.infoCount; ++i)
-        if (id == page.infoButtons[i]) {
-          PrefsHandleCommand(id);
-          return 1;
-        }
-      return 0;
-    }
-    default:
-      return 0;
-  }
+FormDesc PrefPageForm(const PrefPageDesc& page, FormDesc form) {
+  form.data = &page;
+  form.activate = &prefActivateInfo;
+  form.setUp = PageSetUp;
+  form.layout = PageLayout;
+  form.history = true;
+  form.bottomMargin = 22;
+  form.underlineTitle = true;
+  form.done = FormDone::kCommand;
+  form.command = PageCommand;
+  form.release = ReleasePageControls;
+  return form;
 }
 
 // ---- the common command handler ---------------------------------------------------------------------
@@ -404,24 +380,22 @@ bool Pref1Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   return false;
 }
 
-const PrefPageDesc kPage1{kPref1FormId, 8004, "Preference 1/7", kPref1OkCmd, {1485, 1487, 0}, 2,
-                          &pref1FirstPaint, Pref1Setup, Pref1Load, Pref1Extra, Pref1LabelTap, 0, 0,
-                          1425, 0, 1426};
+const PrefPageDesc kPage1{kPref1OkCmd, {1485, 1487, 0}, 2, Pref1Setup, 0, 0, 1425, 0, 1426};
+const FormDesc kPage1Form = PrefPageForm(kPage1, {.formId = kPref1FormId, .titleId = 8004, .title = "Preference 1/7",
+                                                  .redraw = &pref1FirstPaint, .draw = Pref1Load,
+                                                  .labelTap = Pref1LabelTap, .message = Pref1Extra});
 
 }  // namespace
 
 void Pref1Init(HWND form) {
   pageControls.clear();
-  InitTitle(form, kPage1.titleId, kPage1.title);
-  Track(kPage1.titleId);
+  InitTitle(form, kPage1Form.titleId, kPage1Form.title);
+  Track(kPage1Form.titleId);
   for (int i = 0; i < kPage1.infoCount; ++i) PrefInitButton(form, kPage1.infoButtons[i], kPrefInfoBitmap, 1);
   for (int id = kPrefPageButtonFirst; id <= kPrefPageButtonLast; ++id) PrefInitButton(form, id, -1, 0);
   Pref1Setup(form);
 }
 
-LRESULT Pref1WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage1, form, msg, wParam, lParam);
-}
 
 void Pref1Load() {
   prefsPageSaveFn = Pref1Save;
@@ -503,15 +477,13 @@ bool Pref2Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   return true;
 }
 
-const PrefPageDesc kPage2{kPref2FormId, 8005, "Preference 2/7", kPref2OkCmd, {1488, 1489, 1490}, 3,
-                          &pref2FirstPaint, Pref2Setup, Pref2Load, Pref2Extra, Pref2LabelTap, 0, 0,
-                          1447, 1517, 1448};
+const PrefPageDesc kPage2{kPref2OkCmd, {1488, 1489, 1490}, 3, Pref2Setup, 0, 0, 1447, 1517, 1448};
+const FormDesc kPage2Form = PrefPageForm(kPage2, {.formId = kPref2FormId, .titleId = 8005, .title = "Preference 2/7",
+                                                  .redraw = &pref2FirstPaint, .draw = Pref2Load,
+                                                  .labelTap = Pref2LabelTap, .message = Pref2Extra});
 
 }  // namespace
 
-LRESULT Pref2WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage2, form, msg, wParam, lParam);
-}
 
 void Pref2Load() {
   prefsPageSaveFn = Pref2Save;
@@ -633,15 +605,12 @@ void Pref3Setup(HWND form) {
   PrefInitFontLabel(form, 138);
 }
 
-const PrefPageDesc kPage3{kPref3FormId, 8006, "Preference 3/7", kPref3OkCmd, {1469, 0, 0}, 1,
-                          &pref3FirstPaint, Pref3Setup, Pref3Load, nullptr, nullptr, 0, 0,
-                          1463, 1518, 1466};
+const PrefPageDesc kPage3{kPref3OkCmd, {1469, 0, 0}, 1, Pref3Setup, 0, 0, 1463, 1518, 1466};
+const FormDesc kPage3Form = PrefPageForm(kPage3, {.formId = kPref3FormId, .titleId = 8006, .title = "Preference 3/7",
+                                                  .redraw = &pref3FirstPaint, .draw = Pref3Load});
 
 }  // namespace
 
-LRESULT Pref3WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage3, form, msg, wParam, lParam);
-}
 
 void Pref3Load() {
   prefsPageSaveFn = []() { Pref3Save(); };
@@ -741,15 +710,13 @@ bool Pref4Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   return false;
 }
 
-const PrefPageDesc kPage4{kPref4FormId, 8007, "Preference 4/7", kPref4OkCmd, {0, 0, 0}, 0,
-                          &pref4FirstPaint, Pref4Setup, Pref4Load, Pref4Extra, nullptr, 1, 0,
-                          1621, 1519, 1622};
+const PrefPageDesc kPage4{kPref4OkCmd, {0, 0, 0}, 0, Pref4Setup, 1, 0, 1621, 1519, 1622};
+const FormDesc kPage4Form = PrefPageForm(kPage4, {.formId = kPref4FormId, .titleId = 8007, .title = "Preference 4/7",
+                                                  .redraw = &pref4FirstPaint, .draw = Pref4Load,
+                                                  .message = Pref4Extra});
 
 }  // namespace
 
-LRESULT Pref4WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage4, form, msg, wParam, lParam);
-}
 
 void Pref4Load() {
   prefsPageSaveFn = Pref4Save;
@@ -912,7 +879,7 @@ void BuildPage4() {
 
 }  // namespace
 
-void RegisterPrefPageTemplates() {
+void RegisterPrefPageForms() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -921,18 +888,6 @@ void RegisterPrefPageTemplates() {
   BuildPage3();
   BuildPage4();
   RegisterPrefPage2Templates();
-}
-
-DlgProc PrefPageFormProc(int formId) {
-  RegisterPrefPageTemplates();
-  switch (formId) {
-    case kPref1FormId: return Pref1WndProc;
-    case kPref2FormId: return Pref2WndProc;
-    case kPref3FormId: return Pref3WndProc;
-    case kPref4FormId: return Pref4WndProc;
-    case kPref5FormId: return Pref5WndProc;
-    case kPref6FormId: return Pref6WndProc;
-    case kPref7FormId: return Pref7WndProc;
-    default: return nullptr;
-  }
+  for (const FormDesc* form : {&kPage1Form, &kPage2Form, &kPage3Form, &kPage4Form}) RegisterForm(*form);
+  RegisterPrefPage2Forms();
 }

@@ -9,6 +9,7 @@
 // saves it; closing it any other way does not.
 #pragma once
 
+#include "app/forms.h"
 #include "app/services.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"
@@ -85,11 +86,6 @@ extern int pref1FirstPaint, pref2FirstPaint, pref3FirstPaint, pref4FirstPaint;
 // (app/services.h).
 
 // ---- the pages ------------------------------------------------------------------------
-platform::LRESULT Pref1WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
-platform::LRESULT Pref2WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
-platform::LRESULT Pref3WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
-platform::LRESULT Pref4WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
-
 void Pref1Load();
 void Pref2Load();
 void Pref3Load();
@@ -107,35 +103,28 @@ void Pref1Init(platform::HWND form);
 // Sync and Stop of page 7/7.
 void PrefsHandleCommand(int commandId);
 
-// The page's window procedure for a preference form id (registering the
-// page templates on first use); null for any other id.
-platform::DlgProc PrefPageFormProc(int formId);
-// Registers the templates of the seven pages (idempotent).
-void RegisterPrefPageTemplates();
+// Registers the seven pages and their templates with the switcher (the
+// frame's install does; idempotent).
+void RegisterPrefPageForms();
 
 // ---- shared by both halves of the pages (internal) -----------------------------------
-// One page: its form id, title, Ok command, information buttons, and the
-// page's own pieces. PrefPageProc is the window procedure pattern they share.
+// What one page adds to its form: its Ok command, information buttons, its
+// own controls and the buttons that move with the screen's shape. Every page
+// is a form (FormDesc) made by PrefPageForm, which gives it the functions the
+// pages share: the set-up of the title, information and page buttons, the
+// layout, the commands and the release of the tracked controls.
 struct PrefPageDesc {
-  int formId;
-  int titleId;
-  const char* title;
   int okCommand;
   int infoButtons[3];
   int infoCount;
-  int* firstPaint;
   void (*setup)(platform::HWND form);  // page-specific lists, labels and headings
-  void (*load)();
-  // Page-specific messages; answers true when handled (result in *result).
-  bool (*extra)(platform::HWND form, platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam,
-                platform::LRESULT* result);
-  void (*labelTap)(platform::HWND form, int fieldId);
   int shortScreenShift;  // pages 4/7 and 5/7: a short screen lifts the bottom row by 20
   int pageButtonsOnly;   // page 7/7 moves only its page buttons
   int okId, prevId, nextId;
 };
-platform::LRESULT PrefPageProc(const PrefPageDesc& page, platform::HWND form, platform::UINT msg,
-                               platform::WPARAM wParam, platform::LPARAM lParam);
+// The page's form: form holds its id, title, first-paint flag, load (draw)
+// and its own messages and label taps; the rest is the pages' common part.
+FormDesc PrefPageForm(const PrefPageDesc& page, FormDesc form);
 // Control set-up that the page's release function undoes.
 void PrefInitPopup(platform::HWND form, int triggerId, int listId, const char* const* rows, int count,
                    int visibleRows = -1);

@@ -82,9 +82,10 @@ void Pref5LabelTap(HWND form, int id) {
   if (id == kTelradField3) EditFieldInDialog(form, id, "Telrad 3:", 4);
 }
 
-const PrefPageDesc kPage5{kPref5FormId, 8008, "Preference 5/7", kPref5OkCmd, {0, 0, 0}, 0,
-                          &pref5FirstPaint, Pref5Setup, Pref5Load, nullptr, Pref5LabelTap, 1, 0,
-                          1479, 1520, 1338};
+const PrefPageDesc kPage5{kPref5OkCmd, {0, 0, 0}, 0, Pref5Setup, 1, 0, 1479, 1520, 1338};
+const FormDesc kPage5Form = PrefPageForm(kPage5, {.formId = kPref5FormId, .titleId = 8008, .title = "Preference 5/7",
+                                                  .redraw = &pref5FirstPaint, .draw = Pref5Load,
+                                                  .labelTap = Pref5LabelTap});
 
 // =====================================================================================================
 // Page 6/7
@@ -110,9 +111,10 @@ void Pref6LabelTap(HWND form, int id) {
   if (id == kEqDelayField) EditFieldInDialog(form, id, "Delay", 4);
 }
 
-const PrefPageDesc kPage6{kPref6FormId, 8009, "Preference 6/7", kPref6OkCmd, {1492, 1486, 0}, 2,
-                          &pref6FirstPaint, Pref6Setup, Pref6Load, nullptr, Pref6LabelTap, 0, 0,
-                          1340, 1339, 0};
+const PrefPageDesc kPage6{kPref6OkCmd, {1492, 1486, 0}, 2, Pref6Setup, 0, 0, 1340, 1339, 0};
+const FormDesc kPage6Form = PrefPageForm(kPage6, {.formId = kPref6FormId, .titleId = 8009, .title = "Preference 6/7",
+                                                  .redraw = &pref6FirstPaint, .draw = Pref6Load,
+                                                  .labelTap = Pref6LabelTap});
 
 // Text of value with that many decimals, cut to `keep` characters.
 void SetFieldCut(int id, double value, int decimals, int keep) {
@@ -212,20 +214,15 @@ bool Pref7Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   }
 }
 
-const PrefPageDesc kPage7{kPref7FormId, 1366, "Preference 7/7", kPref7OkCmd, {0, 0, 0}, 0,
-                          &pref7FirstPaint, Pref7Setup, Pref7Load, Pref7Extra, Pref7LabelTap, 0, 1,
-                          1356, 1348, 0};
+const PrefPageDesc kPage7{kPref7OkCmd, {0, 0, 0}, 0, Pref7Setup, 0, 1, 1356, 1348, 0};
+const FormDesc kPage7Form = PrefPageForm(kPage7, {.formId = kPref7FormId, .titleId = 1366, .title = "Preference 7/7",
+                                                  .redraw = &pref7FirstPaint, .draw = Pref7Load,
+                                                  .labelTap = Pref7LabelTap, .message = Pref7Extra});
 
 }  // namespace
 
-LRESULT Pref5WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage5, form, msg, wParam, lParam);
-}
-LRESULT Pref6WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage6, form, msg, wParam, lParam);
-}
-LRESULT Pref7WndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return PrefPageProc(kPage7, form, msg, wParam, lParam);
+void RegisterPrefPage2Forms() {
+  for (const FormDesc* form : {&kPage5Form, &kPage6Form, &kPage7Form}) RegisterForm(*form);
 }
 
 // ---- page 5/7 -------------------------------------------------------------------------------------

@@ -38,9 +38,6 @@ extern const char* const kMarsPicturePrefixes[10];
 extern int pref5FirstPaint, pref6FirstPaint, pref7FirstPaint;
 
 // ---- the pages -----------------------------------------------------------------------------
-platform::LRESULT Pref5WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
-platform::LRESULT Pref6WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
-platform::LRESULT Pref7WndProc(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM);
 void Pref5Load();
 void Pref6Load();
 void Pref7Load();
@@ -48,6 +45,8 @@ void Pref5Save();
 void Pref6Save();
 void Pref7Save();
 void RegisterPrefPage2Templates();
+// Registers pages 5/7 to 7/7 with the switcher (RegisterPrefPageForms does).
+void RegisterPrefPage2Forms();
 
 // Why a typed data-server address is refused (the first line of the message),
 // or nullptr when it is taken: the empty text (no server) or an http or https

@@ -21,8 +21,14 @@
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
+#include "app/datetime.h"
 #include "app/draw/draw.h"
 #include "app/helpers_draw.h"
+#include "app/home.h"
+#include "app/locchooser.h"
+#include "app/location.h"
+#include "app/prefpages.h"
+#include "app/prefpages2.h"
 #include "app/prefs_store.h"
 #include "astro/fastsin.h"
 #include "astro/fixtrig.h"
@@ -451,12 +457,18 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int InitInstanceFailure() { return failureReason; }
 
-void InstallFrameServices() {
+void InstallFrame() {
   // The telescope layer opens its forms and asks for the open one through these.
   scopeFrame.switchToForm = SwitchToForm;
   scopeFrame.activeFormId = [] { return currentFormWnd != nullptr ? GetActiveFormId() : 0; };
   // The Finder opens through the frame (its titled stub until the form exists).
   selectionServices.finderSwitchToForm = SwitchToForm;
+  formServices.requestImageSync = RequestImageSync;
+  RegisterHomeForm();
+  RegisterDateTimeForm();
+  RegisterLocationForm();
+  RegisterLocationListForm();
+  RegisterPrefPageForms();
 }
 
 int InitInstance(int showCommand) {
@@ -492,7 +504,7 @@ int InitInstance(int showCommand) {
   }
   mainWindow = window;
   SdlSetStopTarget(window);
-  InstallFrameServices();
+  InstallFrame();
   ShellFullScreen(window, kFullScreenHide);
   ShowWindow(window, showCommand);
   UpdateWindow(window);

@@ -73,10 +73,12 @@ int InitInstance(int showCommand);
 // Why the last InitInstance returned 0: 1 another instance runs, 2 the
 // window could not be made, 3 a start-up buffer failed; 0 it went on.
 int InitInstanceFailure();
-// The frame's own services to the layers below it: the telescope layer's form
-// switch and open form, the Finder's form switch. InitInstance installs them,
-// and so does the program's module install before the start-up.
-void InstallFrameServices();
+// The frame's install: its services to the layers below it (the telescope
+// layer's form switch and open form, the Finder's form switch, the picture
+// synchronisation request) and its forms (home, date and time, location and
+// its chooser, the seven preference pages). The program's module install runs
+// it before the start-up, and InitInstance again (it is idempotent).
+void InstallFrame();
 platform::LRESULT MainWndProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
 

@@ -302,119 +302,131 @@ void DrawChartObjectPicture() {
   DrawEntryBadges(GetDrawWindow(), chartPictureBox.x, chartPictureBox.y, currentSelection);
 }
 
-// ---- registration -----------------------------------------------------------------------
-void RegisterSkyChartForm() {
-  if (FindDialogTemplate(kSkyChartDialogId) != &kChartTemplate) RegisterDialogTemplate(&kChartTemplate);
-  RegisterFormProc(kSkyChartFormId, SkyChartWndProc);
-  chartForm.scopeTimer = ScopeTimerHook;
-  chartForm.openForm = OpenFormFromChart;
-  chartForm.redraw = RedrawChart;
-  chartForm.tapRedraw = RedrawChart;
-  chartForm.hitTest = ChartHitTest;
-  chartForm.rebuildListPopups = RefillChartList;
-  chartForm.setListSelection = ShowListPosition;
-  chartForm.showToolBar = ShowToolbarState;
-  chartForm.flushPenEvents = FlushPenEvents;
-  chartForm.drawObjectPicture = DrawChartObjectPicture;
+// ---- the form -------------------------------------------------------------------------------
+namespace {
+
+void SkyChartSetUp(HWND form) {
+  for (int id : kPlainButtons) InitButton(form, id, id == chartBackButton ? 5074 : 5124, 0, 0);
+  for (int id : kStripButtons) InitButton(form, id, 5143, 0, 0);
+  for (int id : kCornerButtons) InitButton(form, id, 120, 0, 0);
+  for (int i = 9; i >= 0; --i) AddListItem(form, chartMenuList, kChartMenuRows[i]);
+  InitPopup(form, chartMenuTrigger, chartMenuList, 10, 0, GetChartMenuRow());
+  for (int i = kZoomLevels - 1; i >= 0; --i) AddListItem(form, chartZoomList, zoomLabels[i]);
+  InitPopup(form, chartZoomTrigger, chartZoomList, kZoomLevels, 0, GetChartZoom());
+  for (int i = kScopeMenuRows - 1; i >= 0; --i) AddListItem(form, chartScopeList, chartScopeMenuRows[i]);
+  InitPopup(form, chartScopeTrigger, chartScopeList, kScopeMenuRows, 0, -1);
+  for (int i = 10; i >= 0; --i) AddListItem(form, chartCategoryList, kCategoryRows[i]);
+  InitPopup(form, chartCategoryTrigger, chartCategoryList, 11, 0, GetChartCategoryRow());
+  const int rows = selectionListCount > 0 ? selectionListCount : 0;
+  InitPopup(form, chartObjTrigger, chartObjList, rows, 0, GetChartListRow());
+  SetPopupDrawFunc(form, chartObjTrigger, ChartListRowDraw);
+  for (int i = 3; i >= 0; --i) AddListItem(form, chartViewList, "");
+  InitPopup(form, chartViewTrigger, chartViewList, 4, 0, GetZoomView());
+  SetPopupDrawFunc(form, chartViewTrigger, ViewListRowDraw);
+  for (int i = 7; i >= 0; --i) AddListItem(form, chartDirectionList, kDirectionRows[i]);
+  InitPopup(form, chartDirectionTrigger, chartDirectionList, 8, 0, -1);
+  for (const PopupPlace& p : kPopups) SetPopupFlag(form, p.trigger, 0);
+  SetViewIcon(GetZoomView());
+  chartPenActive = 0;
+  toolbarShownState = -1;
 }
 
-// ---- window procedure ---------------------------------------------------------------------
-LRESULT SkyChartWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      skyChartForm = form;
-      ShellFullScreen(form, kFullScreenHide);
-      const Rect client = GetClientRect(form);
-      SetWindowPos(form, HWND_TOP, 0, 0, client.right, client.bottom + SX(26), SWP_NOZORDER | SWP_SHOWWINDOW);
-      chartActivateInfo = ShellActivateInfo{};
-      InitTitle(form, -1, nullptr);
-      for (int id : kPlainButtons) InitButton(form, id, id == chartBackButton ? 5074 : 5124, 0, 0);
-      for (int id : kStripButtons) InitButton(form, id, 5143, 0, 0);
-      for (int id : kCornerButtons) InitButton(form, id, 120, 0, 0);
-      for (int i = 9; i >= 0; --i) AddListItem(form, chartMenuList, kChartMenuRows[i]);
-      InitPopup(form, chartMenuTrigger, chartMenuList, 10, 0, GetChartMenuRow());
-      for (int i = kZoomLevels - 1; i >= 0; --i) AddListItem(form, chartZoomList, zoomLabels[i]);
-      InitPopup(form, chartZoomTrigger, chartZoomList, kZoomLevels, 0, GetChartZoom());
-      for (int i = kScopeMenuRows - 1; i >= 0; --i) AddListItem(form, chartScopeList, chartScopeMenuRows[i]);
-      InitPopup(form, chartScopeTrigger, chartScopeList, kScopeMenuRows, 0, -1);
-      for (int i = 10; i >= 0; --i) AddListItem(form, chartCategoryList, kCategoryRows[i]);
-      InitPopup(form, chartCategoryTrigger, chartCategoryList, 11, 0, GetChartCategoryRow());
-      const int rows = selectionListCount > 0 ? selectionListCount : 0;
-      InitPopup(form, chartObjTrigger, chartObjList, rows, 0, GetChartListRow());
-      SetPopupDrawFunc(form, chartObjTrigger, ChartListRowDraw);
-      for (int i = 3; i >= 0; --i) AddListItem(form, chartViewList, "");
-      InitPopup(form, chartViewTrigger, chartViewList, 4, 0, GetZoomView());
-      SetPopupDrawFunc(form, chartViewTrigger, ViewListRowDraw);
-      for (int i = 7; i >= 0; --i) AddListItem(form, chartDirectionList, kDirectionRows[i]);
-      InitPopup(form, chartDirectionTrigger, chartDirectionList, 8, 0, -1);
-      for (const PopupPlace& p : kPopups) SetPopupFlag(form, p.trigger, 0);
-      SetViewIcon(GetZoomView());
-      skyChartRedrawPending = 1;
-      chartPenActive = 0;
-      toolbarShownState = -1;
-      SetTimer(form, kSkyChartTimerId, ChartOpenTimerMs(), nullptr);
-      LayoutSkyChartForm(form);
-      return 1;
+// The clock and, while the chart follows the telescope or shows the cursor,
+// the telescope's mark.
+void SkyChartTimer(HWND form) {
+  InPaint(form, [] {
+    if (prefs.chartCursorStyle != 0 || chartScopeTracking) ChartShowScopePosition(5084, 0, 0);
+    if (UpdateChartClock(0) == 1) DrawSkyChart();
+  });
+}
+
+bool SkyChartCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  if (id == cmdTitleTap) {
+    ChartOnButton(chartBackButton);
+    return true;
+  }
+  if (id == chartCategoryTrigger && listId == chartCategoryList &&
+      GetListSelection(chartCategoryList) > categoryEditList - 1) {
+    BindFormAsDrawTarget(form);
+    ChartOnControl(listId);
+    return true;
+  }
+  if (listId != 0 && (id == chartZoomTrigger || id == chartViewTrigger || id == chartObjTrigger ||
+                      id == chartCategoryTrigger || id == chartMenuTrigger || id == chartDirectionTrigger ||
+                      id == chartScopeTrigger)) {
+    InPaint(form, [listId] { ChartOnControl(listId); });
+    if (skyChartForm != form) return true;  // the choice left the form
+    RefillBottomBand();
+    BindFormAsDrawTarget(form);
+    SaveScreen();
+    if (id == chartZoomTrigger || id == chartViewTrigger) RedrawObject(form, chartViewTrigger);
+    return true;
+  }
+  if (id == chartRaDecInputButton || id == chartAzAltInputButton) {
+    InPaint(form, [id] { ChartOnButton(id); });
+    RefillBottomBand();
+    return true;
+  }
+  BindFormAsDrawTarget(form);
+  if (ChartOnButton(id)) {
+    if (skyChartForm == form) {
+      SaveScreen();
+      SetFocus(form);
     }
-    case WM_PAINT:
-      FormPaint(form, SkyChartInit, &skyChartRedrawPending, 0, 0);
-      return 1;
+    return true;
+  }
+  return false;
+}
+
+// The chart's own messages: the title band's background, the rows of its
+// lists, the keys and the pen.
+bool SkyChartMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  *result = 1;
+  switch (msg) {
     case WM_ERASEBKGND: {
       Dc* dc = reinterpret_cast<Dc*>(wParam);
       if (dc != nullptr) {
         const Rect band{0, 0, GetClientRect(form).right, SY(21)};
         FillRectColor(dc, band, GetBackColor());
       }
-      return 1;
+      return true;
     }
-    case WM_ACTIVATE:
-      FormOnActivate(form, wParam, lParam, &chartActivateInfo, skyChartRedrawPending);
-      return 0;
-    case WM_SETTINGCHANGE:
-      if (wParam == kSettingScreenRotated) SwitchToForm(GetActiveFormId());
-      ShellHandleSettingChange(form, wParam, lParam, &chartActivateInfo);
-      return 0;
     case WM_MEASUREITEM: {
       // The zoom-view list's rows are 18 units high; the object list keeps the default.
       auto* item = reinterpret_cast<MeasureItemStruct*>(lParam);
-      if (item == nullptr || static_cast<int>(wParam) != chartViewList) return 0;
+      if (item == nullptr || static_cast<int>(wParam) != chartViewList) return false;
       item->itemHeight = static_cast<unsigned>(static_cast<int>(18 * screenScaleY));
-      return 1;
+      return true;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
-      if (item == nullptr) return 0;
+      if (item == nullptr) return false;
       if (static_cast<int>(wParam) == chartObjList) {
         DrawListItem(form, item, ChartListRowDraw);
-        return 1;
+        return true;
       }
       if (static_cast<int>(wParam) == chartViewList) {
         DrawListItem(form, item, ViewListRowDraw);
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
     }
-    case WM_TIMER:
-      InPaint(form, [] {
-        if (prefs.chartCursorStyle != 0 || chartScopeTracking) ChartShowScopePosition(5084, 0, 0);
-        if (UpdateChartClock(0) == 1) DrawSkyChart();
-      });
-      return 1;
     case WM_KEYDOWN: {
       const int key = static_cast<int>(wParam);
       if (key != VK_PRIOR && key != VK_NEXT && key != VK_LEFT && key != VK_UP && key != VK_RIGHT && key != VK_DOWN)
-        return 0;
+        return false;
       InPaint(form, [key] {
         ChartOnKey(key);
         SaveScreen();
       });
-      return 1;
+      return true;
     }
     case WM_LBUTTONDOWN:
       BindFormAsDrawTarget(form);
       chartPenActive = ChartFormPenDown(GetXLParam(lParam), GetYLParam(lParam));
       KillTimer(form, kSkyChartTimerId);
-      return 1;
+      return true;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0 && chartPenActive) {
         const int x = GetXLParam(lParam), y = GetYLParam(lParam);
@@ -427,13 +439,13 @@ LRESULT SkyChartWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
           }
         });
       }
-      return 1;
-    case WM_LBUTTONUP: {
+      return true;
+    case WM_LBUTTONUP:
       if (!chartPenActive) {
         // A pen-down outside the chart stopped the timer like any other; it
         // runs again at its opening period, without the period of a tap.
         RestartTimer(form, ChartOpenTimerMs());
-        return 1;
+        return true;
       }
       BindFormAsDrawTarget(form);
       if (chartDragging) {
@@ -443,60 +455,50 @@ LRESULT SkyChartWndProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       chartPenActive = 0;
       if (skyChartForm == form) RestartTimer(form, ChartPenUpTimerMs());
-      return 1;
-    }
-    case WM_COMMAND: {
-      const int id = static_cast<int>(LoWord(wParam));
-      if (id == cmdTitleTap) {
-        ChartOnButton(chartBackButton);
-        return 1;
-      }
-      if (id == cmdCloseForm) {
-        SkyChartReleaseControls(form);
-        skyChartForm = nullptr;
-        DestroyOpenForm();
-        return 1;
-      }
-      const int listId = static_cast<int>(HiWord(wParam));
-      if (id == chartCategoryTrigger && listId == chartCategoryList &&
-          GetListSelection(chartCategoryList) > categoryEditList - 1) {
-        BindFormAsDrawTarget(form);
-        ChartOnControl(listId);
-        return 1;
-      }
-      if (listId != 0 && (id == chartZoomTrigger || id == chartViewTrigger || id == chartObjTrigger ||
-                          id == chartCategoryTrigger || id == chartMenuTrigger || id == chartDirectionTrigger ||
-                          id == chartScopeTrigger)) {
-        InPaint(form, [listId] { ChartOnControl(listId); });
-        if (skyChartForm != form) return 1;  // the choice left the form
-        RefillBottomBand();
-        BindFormAsDrawTarget(form);
-        SaveScreen();
-        if (id == chartZoomTrigger || id == chartViewTrigger) RedrawObject(form, chartViewTrigger);
-        return 1;
-      }
-      if (id == chartRaDecInputButton || id == chartAzAltInputButton) {
-        InPaint(form, [id] { ChartOnButton(id); });
-        RefillBottomBand();
-        return 1;
-      }
-      BindFormAsDrawTarget(form);
-      if (ChartOnButton(id)) {
-        if (skyChartForm == form) {
-          SaveScreen();
-          SetFocus(form);
-        }
-        return 1;
-      }
-      return DefWindowProc(form, msg, wParam, lParam);
-    }
-    case WM_CLOSE:
-      ReleaseSkyChart();
-      SkyChartReleaseControls(form);
-      return 0;
+      return true;
     default:
-      return 0;
+      return false;
   }
+}
+
+const FormDesc kSkyChartForm{
+    .formId = kSkyChartFormId,
+    .dialog = &kChartTemplate,
+    .titleId = -1,
+    .window = &skyChartForm,
+    .redraw = &skyChartRedrawPending,
+    .activate = &chartActivateInfo,
+    .setUp = SkyChartSetUp,
+    .layout = [](HWND form, int, int) { LayoutSkyChartForm(form); },
+    .draw = SkyChartInit,
+    .done = FormDone::kCommand,
+    .command = SkyChartCommand,
+    .timerId = kSkyChartTimerId,
+    .timerPeriod = ChartOpenTimerMs,
+    .timer = SkyChartTimer,
+    .message = SkyChartMessage,
+    .release = SkyChartReleaseControls,
+};
+
+}  // namespace
+
+void RegisterSkyChartForm() {
+  RegisterForm(kSkyChartForm);
+  chartForm.scopeTimer = ScopeTimerHook;
+  chartForm.openForm = OpenFormFromChart;
+  chartForm.redraw = RedrawChart;
+  chartForm.tapRedraw = RedrawChart;
+  chartForm.hitTest = ChartHitTest;
+  chartForm.rebuildListPopups = RefillChartList;
+  chartForm.setListSelection = ShowListPosition;
+  chartForm.showToolBar = ShowToolbarState;
+  chartForm.flushPenEvents = FlushPenEvents;
+  chartForm.drawObjectPicture = DrawChartObjectPicture;
+}
+
+void InstallChart() {
+  InstallChartHooks();
+  RegisterSkyChartForm();
 }
 
 // ---- first paint -----------------------------------------------------------------------------

@@ -87,12 +87,13 @@ extern int listManagerStartPage;
 unsigned ChartOpenTimerMs();
 unsigned ChartPenUpTimerMs();
 
-// Registers the template and window procedure of form 1900 and installs the
-// chart form services (chart/services.h).
+// Registers form 1900 and its template and installs the chart form services
+// (chart/services.h).
 void RegisterSkyChartForm();
+// The chart's install: its services to the layers below it (InstallChartHooks)
+// and its form. The program's module install runs it.
+void InstallChart();
 
-platform::LRESULT SkyChartWndProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
-                                  platform::LPARAM lParam);
 void SkyChartInit();
 void ChartOnControl(int listId);
 int ChartOnButton(int controlId);

@@ -17,14 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/home.h"
-#include "app/prefpages2.h"
 #include "app/services.h"
 #include "app/startup.h"
 #include "catalog/services.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
-#include "chart/view.h"
 #include "platform/fs/fs.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
@@ -69,10 +66,8 @@ int RunHeadless(const std::string& screenshot, int dpi) {
 
 // Each module installs the services it gives the layers below it.
 void InstallModuleHooks() {
-  InstallFrameServices();
-  InstallChartHooks();
-  RegisterSkyChartForm();
-  formServices.requestImageSync = RequestImageSync;
+  InstallFrame();
+  InstallChart();
 }
 
 void ResetAllServices() {

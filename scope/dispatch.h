@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "app/base/formids.h"  // kSkyChartFormId, kScopeControlFormId
+
 struct ObjectRecord;
 
 constexpr int kScopeDriveCount = 21;  // list rows 0..20
-constexpr int kScopeControlFormId = 2400;
-constexpr int kSkyChartFormId = 1900;
 
 // The list text of a drive id 0..20 ("" for any other id).
 const char* ScopeDriveName(int drive);
