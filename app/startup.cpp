@@ -67,6 +67,7 @@ constexpr int kDesignHeight = 320;
 int failureReason = 0;
 int allocFailAt = 0;
 int allocCount = 0;
+bool windowFails = false;  // test switch: the main window cannot be made
 bool startupComplete = false;  // the preferences were loaded and every buffer made
 
 InstanceLock instanceLock;
@@ -137,6 +138,17 @@ bool AllocBuffer(T** out, std::size_t size, const char* message) {
   if (*out) return true;
   ShowAlert(message, "");
   return false;
+}
+
+// The selection's three arrays count as three start-up allocations; a failed
+// one is reported by the selection itself.
+bool AllocStartupSelection() {
+  const int first = allocCount + 1;
+  allocCount += 3;
+  SetSelectionAllocFailure(allocFailAt >= first && allocFailAt <= allocCount ? allocFailAt - first + 1 : 0);
+  const int made = AllocSelection();
+  SetSelectionAllocFailure(0);
+  return made != 0;
 }
 
 template <typename T>
@@ -261,6 +273,7 @@ void ReleaseInstanceLock(InstanceLock* lock) {
 
 // ---- start-up and stop ----------------------------------------------------------------------------
 void SetStartupAllocFailure(int nth) { allocFailAt = nth; }
+void SetStartupWindowFailure(bool fail) { windowFails = fail; }
 
 int InitChartBuffers() {
   if (!AllocBuffer(&starBuffer, kStarBufferSize, "Can't allocate memory during initialization for star buffer"))
@@ -287,8 +300,7 @@ int StartApplication() {
   InstallBusyIndicator();
   std::memset(txtBuffer, 0, sizeof txtBuffer);
   // The shared buffers: each failure is reported and ends the start.
-  if (InitChartBuffers() != 0) return -1;
-  AllocSelection();
+  if (InitChartBuffers() != 0 || !AllocStartupSelection()) return -1;
   if (!AllocBuffer(&buttonList[0], kButtonListSize, "Can't allocate memory during initialization for buttonList") ||
       !AllocBuffer(&buttonList[1], kButtonListSize, "Can't allocate memory during initialization for buttonList") ||
       !AllocBuffer(&buttonListSave, kButtonListSize,
@@ -480,10 +492,14 @@ int InitInstance(int showCommand) {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.background = 0;  // black
   RegisterClass(wc);   // false when an earlier run registered it: the same class
-  HWND window = CreateWindow(kClassName, kWindowTitle, WS_VISIBLE, 0, 0,
-                             static_cast<int>(kDesignWidth * screenScaleX),
-                             static_cast<int>(kDesignHeight * screenScaleY), nullptr, 0, nullptr);
+  HWND window = windowFails ? nullptr
+                             : CreateWindow(kClassName, kWindowTitle, WS_VISIBLE, 0, 0,
+                                            static_cast<int>(kDesignWidth * screenScaleX),
+                                            static_cast<int>(kDesignHeight * screenScaleY), nullptr, 0, nullptr);
   if (window == nullptr) {
+    // No window owns a box yet: the alert goes to standard error (and to a
+    // box of the display's own where there is one).
+    SayHeldAlerts();
     ShowAlert("Can't Create window", "");
     StopPowerThread();
     ReleaseInstanceLock(&instanceLock);
@@ -500,6 +516,7 @@ int InitInstance(int showCommand) {
   if (StartApplication() != 0) {
     // A start without its shared buffers would fail later in any form: stop now.
     DestroyWindow(window);
+    SayHeldAlerts();
     failureReason = 3;
     return 0;
   }
