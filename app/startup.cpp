@@ -73,6 +73,7 @@ constexpr int kDesignHeight = 320;
 int failureReason = 0;
 int allocFailAt = 0;
 int allocCount = 0;
+bool windowFails = false;  // test switch: the main window cannot be made
 bool startupComplete = false;  // the preferences were loaded and every buffer made
 
 InstanceLock instanceLock;
@@ -143,6 +144,17 @@ bool AllocBuffer(T** out, std::size_t size, const char* message) {
   if (*out) return true;
   ShowAlert(message, "");
   return false;
+}
+
+// The selection's three arrays count as three start-up allocations; a failed
+// one is reported by the selection itself.
+bool AllocStartupSelection() {
+  const int first = allocCount + 1;
+  allocCount += 3;
+  SetSelectionAllocFailure(allocFailAt >= first && allocFailAt <= allocCount ? allocFailAt - first + 1 : 0);
+  const int made = AllocSelection();
+  SetSelectionAllocFailure(0);
+  return made != 0;
 }
 
 template <typename T>
@@ -267,6 +279,7 @@ void ReleaseInstanceLock(InstanceLock* lock) {
 
 // ---- start-up and stop ----------------------------------------------------------------------------
 void SetStartupAllocFailure(int nth) { allocFailAt = nth; }
+void SetStartupWindowFailure(bool fail) { windowFails = fail; }
 
 int InitChartBuffers() {
   if (!AllocBuffer(&starBuffer, kStarBufferSize, "Can't allocate memory during initialization for star buffer"))
@@ -293,8 +306,7 @@ int StartApplication() {
   InstallBusyIndicator();
   std::memset(txtBuffer, 0, sizeof txtBuffer);
   // The shared buffers: each failure is reported and ends the start.
-  if (InitChartBuffers() != 0) return -1;
-  AllocSelection();
+  if (InitChartBuffers() != 0 || !AllocStartupSelection()) return -1;
   if (!AllocBuffer(&buttonList[0], kButtonListSize, "Can't allocate memory during initialization for buttonList") ||
       !AllocBuffer(&buttonList[1], kButtonListSize, "Can't allocate memory during initialization for buttonList") ||
       !AllocBuffer(&buttonListSave, kButtonListSize,
@@ -492,10 +504,14 @@ int InitInstance(int showCommand) {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.background = 0;  // black
   RegisterClass(wc);   // false when an earlier run registered it: the same class
-  HWND window = CreateWindow(kClassName, kWindowTitle, WS_VISIBLE, 0, 0,
-                             static_cast<int>(kDesignWidth * screenScaleX),
-                             static_cast<int>(kDesignHeight * screenScaleY), nullptr, 0, nullptr);
+  HWND window = windowFails ? nullptr
+                             : CreateWindow(kClassName, kWindowTitle, WS_VISIBLE, 0, 0,
+                                            static_cast<int>(kDesignWidth * screenScaleX),
+                                            static_cast<int>(kDesignHeight * screenScaleY), nullptr, 0, nullptr);
   if (window == nullptr) {
+    // No window owns a box yet: the alert goes to standard error (and to a
+    // box of the display's own where there is one).
+    SayHeldAlerts();
     ShowAlert("Can't Create window", "");
     StopPowerThread();
     ReleaseInstanceLock(&instanceLock);
@@ -512,6 +528,7 @@ int InitInstance(int showCommand) {
   if (StartApplication() != 0) {
     // A start without its shared buffers would fail later in any form: stop now.
     DestroyWindow(window);
+    SayHeldAlerts();
     failureReason = 3;
     return 0;
   }

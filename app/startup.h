@@ -96,9 +96,15 @@ int InitChartBuffers();
 // every shared buffer. Frees only what exists; safe to call twice.
 void StopApplication();
 
-// Test hook: the n-th allocation of the start-up sequence (1 = txtBuffer
-// check, counting from 1) fails; 0 = none fails.
+// Test hooks. The n-th allocation of the start-up sequence fails, counting
+// from 1: the star and object hit buffers (1, 2), the selection's index,
+// records and pointers (3 to 5), the two buttonList buffers (6, 7),
+// buttonListSave, buttonListTypeSave, the two catalogList buffers,
+// alignmentStars, dreyerLong and objListNamePtr (8 to 14); 0 = none fails.
 void SetStartupAllocFailure(int nth);
+// While set, the main window cannot be made (InitInstance ends with
+// "Can't Create window"). The program sets it from NOCTIVANE_FAULT=window.
+void SetStartupWindowFailure(bool fail);
 
 // ---- single instance -------------------------------------------------------------------
 // The runtime folder: $XDG_RUNTIME_DIR, else /tmp/noctivane-<uid> (made, mode 0700).

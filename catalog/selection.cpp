@@ -131,22 +131,38 @@ void FreeSelection() {
   currentSelection = selectionListCount = selectionRecordCount = -1;
 }
 
+namespace {
+int selectionAllocFailAt = 0;  // test switch
+
+// Array nth (1 the index, 2 the records, 3 the pointers) of the selection.
+template <typename T>
+T* NewSelectionArray(int nth, int capacity) {
+  if (nth == selectionAllocFailAt) return nullptr;
+  return new (std::nothrow) T[capacity];
+}
+}  // namespace
+
+void SetSelectionAllocFailure(int nth) { selectionAllocFailAt = nth; }
+
 int AllocSelection() {
   FreeSelection();
   const int capacity = GetListCapacity();
-  selectionListIndexPtr = new (std::nothrow) int32_t[capacity];
+  // A failed array frees the ones made before it: the list is whole or absent.
+  selectionListIndexPtr = NewSelectionArray<int32_t>(1, capacity);
   if (!selectionListIndexPtr) {
+    FreeSelection();
     ShowAlert("Can't allocate memory during initialization for selection list index", nullptr);
     return 0;
   }
   std::fill(selectionListIndexPtr, selectionListIndexPtr + capacity, -1);
-  selectionPtr = new (std::nothrow) SelectionRecord[capacity];
+  selectionPtr = NewSelectionArray<SelectionRecord>(2, capacity);
   if (!selectionPtr) {
+    FreeSelection();
     ShowAlert("Can't allocate memory during initialization for selection", nullptr);
     return 0;
   }
   for (int i = 0; i < capacity; ++i) selectionPtr[i].number = -1;
-  selectionListPtr = new (std::nothrow) SelectionRecord*[capacity];
+  selectionListPtr = NewSelectionArray<SelectionRecord*>(3, capacity);
   if (!selectionListPtr) {
     FreeSelection();
     ShowAlert("Can't allocate memory selectionListPtr", nullptr);

@@ -41,8 +41,13 @@ int GetMaxSelectedItems();
 // GetMaxSelectedItems() + the bright-star names + 5: the slots of the arrays.
 int GetListCapacity();
 
+// (Re)allocates the list's three arrays at GetListCapacity() slots, empty.
+// 1 done; 0 after a failed array (its alert shown): then no array is left.
 int AllocSelection();
 void FreeSelection();
+// For tests: array nth of the next allocations (1 the index, 2 the records,
+// 3 the pointers) fails as when memory is short; 0 none.
+void SetSelectionAllocFailure(int nth);
 
 // Builds record selectionListCount from obj (see the label rules in the
 // source). Messier, Caldwell, Herschel and best-NGC entries (obj's number is

@@ -8,6 +8,10 @@
 // display and stops again, --screenshot writes that first form as PNG (it
 // implies --headless), --dpi sets the display's dots per inch (the screen is
 // 240 x 320 at 96 dpi and grows with it, in the window as headless).
+//
+// A start that fails says why (in a box, else on standard error) and ends
+// with 1. NOCTIVANE_FAULT=window makes the main window's creation fail, to try
+// that path.
 #include "main/program.h"
 
 #include <cstdio>
@@ -94,6 +98,8 @@ int NoctivaneMain(int argc, char** argv) {
   // forms still to come), listed for developers who ask for it.
   if (std::getenv("NOCTIVANE_LIST_SERVICES") != nullptr)
     for (const std::string& entry : EmptyServices()) std::fprintf(stderr, "noctivane: no service %s\n", entry.c_str());
+  const char* fault = std::getenv("NOCTIVANE_FAULT");
+  SetStartupWindowFailure(fault != nullptr && std::strcmp(fault, "window") == 0);
   if (!platform::ProgramFolderFromArgs(&argc, argv)) {
     std::fprintf(stderr, "noctivane: --home needs a folder\n");
     return 2;

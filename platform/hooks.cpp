@@ -20,6 +20,7 @@ std::deque<BoxAnswer> scriptedAnswers;
 bool boxEcho = true;
 MessageBoxHandler boxHandler = nullptr;
 ForegroundQuery foregroundQuery = nullptr;
+OwnerlessBoxHandler ownerlessBoxHandler = nullptr;
 
 BoxAnswer HeadlessBox(const char* title, const char* text, BoxButtons buttons) {
   BoxAnswer answer = BoxAnswer::Ok;
@@ -47,6 +48,10 @@ BoxAnswer RunMessageBox(const char* title, const char* text, BoxButtons buttons)
 }
 void SetForegroundQuery(ForegroundQuery query) { foregroundQuery = query; }
 bool HasForegroundWindow() { return foregroundQuery ? foregroundQuery() : true; }
+void SetOwnerlessBoxHandler(OwnerlessBoxHandler handler) { ownerlessBoxHandler = handler; }
+bool RunOwnerlessBox(const char* title, const char* text) {
+  return ownerlessBoxHandler != nullptr && ownerlessBoxHandler(title ? title : "", text ? text : "");
+}
 const std::vector<RecordedBox>& RecordedBoxes() { return recordedBoxes; }
 void ClearRecordedBoxes() {
   recordedBoxes.clear();

@@ -34,6 +34,13 @@ using ForegroundQuery = bool (*)();
 void SetForegroundQuery(ForegroundQuery query);
 bool HasForegroundWindow();
 
+// A box that needs no owner window, for what must be said before any window
+// exists: the desktop front end installs one while its display is open.
+// -> false when no such box could be shown (headless, no display).
+using OwnerlessBoxHandler = bool (*)(const char* title, const char* text);
+void SetOwnerlessBoxHandler(OwnerlessBoxHandler handler);  // nullptr: none
+bool RunOwnerlessBox(const char* title, const char* text);
+
 // Headless record of every box shown, and scripted answers for Yes/No boxes.
 const std::vector<RecordedBox>& RecordedBoxes();
 void ClearRecordedBoxes();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/hooks.h"
+#include "platform/text.h"
 
 namespace {
 int alertShowing = 0;
@@ -30,9 +31,29 @@ int busyIconShown = 0;
 int busyIconFrame = 0;
 }  // namespace
 
-int ShowAlert(const char* line1, const char* line2) {
+namespace {
+// An alert no box can show is said on standard error (in the program's own
+// text, one line), and in a box of the front end's own where one can be
+// opened without a window.
+void SayWithoutBox(const std::string& line1, const std::string& line2) {
+  std::string text = line1;
+  if (!line2.empty()) text += "\n" + line2;
+  std::string said = platform::Cp1252ToUtf8(text);
+  for (char& c : said)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::fprintf(stderr, "noctivane: %s\n", said.c_str());
+  std::fflush(stderr);
+  platform::RunOwnerlessBox("Information", text.c_str());
+}
+
+// Shows the box, or queues the alert while one is open. 0 when no window can
+// own a box (nothing shown).
+int ShowAlertBox(const char* line1, const char* line2) {
   if (alertShowing) {
-    if (waitingAlerts.size() < kMaxWaiting) waitingAlerts.push_back({Cut(line1), Cut(line2)});
+    if (waitingAlerts.size() < kMaxWaiting)
+      waitingAlerts.push_back({Cut(line1), Cut(line2)});
+    else
+      SayWithoutBox(Cut(line1), Cut(line2));  // more than the box can keep
     return 1;
   }
   if (!platform::HasForegroundWindow()) return 0;
@@ -41,7 +62,7 @@ int ShowAlert(const char* line1, const char* line2) {
   alertShowing = 1;
   platform::RunMessageBox("Information", text.c_str(), platform::BoxButtons::Ok);
   alertShowing = 0;
-  if (!waitingAlerts.empty()) {
+  while (!waitingAlerts.empty()) {
     // Slot 0 is shown next and the last waiting alert moves into its place,
     // so waiting alerts A, B, C, D are shown as A, D, C, B.
     WaitingAlert next = waitingAlerts.front();
@@ -51,10 +72,20 @@ int ShowAlert(const char* line1, const char* line2) {
   }
   return 1;
 }
+}  // namespace
+
+int ShowAlert(const char* line1, const char* line2) {
+  if (ShowAlertBox(line1, line2)) return 1;
+  SayWithoutBox(line1 ? line1 : "", line2 ? line2 : "");
+  return 0;
+}
 
 void ShowAlertOrHold(const char* line1, const char* line2) {
-  if (ShowAlert(line1, line2)) return;
-  if (heldAlerts.size() < kMaxHeld) heldAlerts.push_back({Cut(line1), Cut(line2)});
+  if (ShowAlertBox(line1, line2)) return;
+  if (heldAlerts.size() < kMaxHeld)
+    heldAlerts.push_back({Cut(line1), Cut(line2)});
+  else
+    SayWithoutBox(Cut(line1), Cut(line2));
 }
 
 void ShowHeldAlerts() {
@@ -62,6 +93,12 @@ void ShowHeldAlerts() {
   std::vector<WaitingAlert> held;
   held.swap(heldAlerts);
   for (const WaitingAlert& a : held) ShowAlertOrHold(a.line1.c_str(), a.line2.c_str());
+}
+
+void SayHeldAlerts() {
+  std::vector<WaitingAlert> held;
+  held.swap(heldAlerts);
+  for (const WaitingAlert& a : held) ShowAlert(a.line1.c_str(), a.line2.c_str());
 }
 
 bool AskYesNo(const char* line1, const char* line2) {

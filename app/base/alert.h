@@ -2,15 +2,22 @@
 // indicator. They go through platform hooks, so they work headless too.
 #pragma once
 
-// Shows the box, or queues the alert while one is open (at most 5 wait; more are
-// dropped). Returns non-zero when a window can own the box.
+// Shows the box, or queues the alert while one is open (at most 5 wait).
+// Returns non-zero when a window can own the box. An alert no box can show
+// (no window to own it, or a sixth one waiting) is never dropped: it is
+// written to standard error as "noctivane: line1 line2", and shown in a box of
+// the front end's own when one can be opened without a window.
 int ShowAlert(const char* line1, const char* line2);
 
 // Shows the box like ShowAlert, or, while no window can own a box (early in
-// the start), keeps it for ShowHeldAlerts (at most 20 are kept).
+// the start), keeps it for ShowHeldAlerts (at most 20 are kept; more are said
+// as ShowAlert says what it cannot show).
 void ShowAlertOrHold(const char* line1, const char* line2);
 // Shows the kept alerts, in the order they came, when a window can own them.
 void ShowHeldAlerts();
+// A start that ends before its first form: the kept alerts, in the order they
+// came, shown or said through ShowAlert now, so none is lost.
+void SayHeldAlerts();
 
 // Asks a Yes/No question. Returns true when the answer is No, so callers go on
 // with their action when the result is false.

@@ -206,6 +206,12 @@ bool MakeTexture(int w, int h) {
   textureH = texture ? h : 0;
   return texture != nullptr;
 }
+// What is said before any window of the program exists: a box of the
+// display's own, with no parent window.
+bool OwnerlessBox(const char* title, const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(title).c_str(),
+                                  Cp1252ToUtf8(text).c_str(), nullptr) == 0;
+}
 }  // namespace
 
 const char* NoDisplayMessage() {
@@ -241,6 +247,7 @@ bool SdlFrontStart(const SdlOptions& options) {
   winsys::SetFrontEnd(fe);
   UseWindowedMessageBoxes(true);
   SetForegroundQuery([]() { return GetForegroundWindow() != nullptr; });
+  SetOwnerlessBoxHandler(OwnerlessBox);
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnSigterm;
@@ -263,6 +270,7 @@ void SdlFrontStop() {
     winsys::SetFrontEnd(winsys::FrontEnd{});
     UseWindowedMessageBoxes(false);
     SetForegroundQuery(nullptr);
+    SetOwnerlessBoxHandler(nullptr);
     std::signal(SIGTERM, SIG_DFL);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -6,7 +6,8 @@
 // zoom stays) and the active window gets WM_SETTINGCHANGE 0x3002, as a screen
 // rotation does. Closing the window or SIGTERM becomes the program's Quit:
 // WM_COMMAND 1035 to the stop target (or WM_QUIT when none is set).
-// Message boxes become real modal windows while it runs.
+// Message boxes become real modal windows while it runs; what is said while
+// no window of the program exists yet gets a box of the display's own.
 #pragma once
 
 #include <cstdint>

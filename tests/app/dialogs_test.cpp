@@ -24,7 +24,7 @@ class DialogsTest : public UiTest {
   }
 };
 
-TEST_F(DialogsTest, WaitingAlertsShowInTheOrderADCBAndTheSixthIsLost) {
+TEST_F(DialogsTest, WaitingAlertsShowInTheOrderADCBAndTheSixthGoesToStandardError) {
   // The first alert's box raises six more while it is open.
   static std::string seen;
   static int raised = 0;
@@ -37,9 +37,11 @@ TEST_F(DialogsTest, WaitingAlertsShowInTheOrderADCBAndTheSixthIsLost) {
       seen += text[0];
     return BoxAnswer::Ok;
   });
+  testing::internal::CaptureStderr();
   ShowAlert("first", "");
   SetMessageBoxHandler(nullptr);
   EXPECT_EQ(seen, "AEDCB");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "noctivane: F\n");
 }
 
 TEST_F(DialogsTest, WaitingAlertKeepsItsPercentSign) {

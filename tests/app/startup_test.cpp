@@ -20,6 +20,7 @@
 #include "catalog/download.h"
 #include "platform/hooks.h"
 #include "catalog/dbfile.h"
+#include "catalog/selection.h"
 #include "platform/gfx/image.h"
 #include "platform/serial/serial_port.h"
 #include "platform/win/headless.h"
@@ -260,9 +261,12 @@ TEST_F(StartupTest, AFailedAllocationEndsTheStartWithItsMessage) {
   } cases[] = {
       {1, "Can't allocate memory during initialization for star buffer"},
       {2, "Can't allocate memory during initialization for object buffer"},
-      {4, "Can't allocate memory during initialization for buttonList"},
-      {9, "Can't allocate memory during initialization for alignment stars"},
-      {11, "Can't allocate memory objListNamePtr"},
+      {3, "Can't allocate memory during initialization for selection list index"},
+      {4, "Can't allocate memory during initialization for selection\n"},
+      {5, "Can't allocate memory selectionListPtr"},
+      {7, "Can't allocate memory during initialization for buttonList"},
+      {12, "Can't allocate memory during initialization for alignment stars"},
+      {14, "Can't allocate memory objListNamePtr"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nth);
@@ -277,9 +281,36 @@ TEST_F(StartupTest, AFailedAllocationEndsTheStartWithItsMessage) {
     EXPECT_EQ(starBuffer, nullptr);
     EXPECT_EQ(buttonList[0], nullptr);
     EXPECT_EQ(objListNamePtr, nullptr);
+    EXPECT_EQ(selectionListIndexPtr, nullptr);
+    EXPECT_EQ(selectionPtr, nullptr);
     SetStartupAllocFailure(0);
     HeadlessStop();
   }
+}
+
+TEST_F(StartupTest, AMainWindowThatCannotBeMadeIsSaidWithWhatWasKeptAndNothingStaysHalfMade) {
+  StartHeadless();
+  // No window owns a box yet: what the start had kept for one and the window's
+  // failure are written to standard error, in that order, once.
+  SetForegroundQuery([] { return false; });
+  ShowAlertOrHold("Serial port file: bad line 3", "");
+  SetStartupWindowFailure(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InitInstance(SW_SHOW), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  SetStartupWindowFailure(false);
+  SetForegroundQuery(nullptr);
+  EXPECT_EQ(InitInstanceFailure(), 2);
+  EXPECT_EQ(said, "noctivane: Serial port file: bad line 3\nnoctivane: Can't Create window\n");
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(FindWindow("POCKETPC", nullptr), nullptr);
+  EXPECT_EQ(starBuffer, nullptr);
+  // The instance lock went with it: the next start runs.
+  InstanceLock other;
+  EXPECT_TRUE(TakeInstanceLock(runtime_, &other));
+  ReleaseInstanceLock(&other);
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  EXPECT_TRUE(HeadlessProgramStop());
 }
 
 TEST_F(StartupTest, ASecondInstanceIsRefusedAndAsksTheFirstToComeForward) {

@@ -50,6 +50,26 @@ TEST_F(SelectionTest, CapacityAndAllocation) {
   EXPECT_EQ(selectionPtr, nullptr);
 }
 
+TEST_F(SelectionTest, AFailedArrayLeavesNoArrayBehind) {
+  const char* messages[] = {"Can't allocate memory during initialization for selection list index\n",
+                            "Can't allocate memory during initialization for selection\n",
+                            "Can't allocate memory selectionListPtr\n"};
+  for (int nth = 1; nth <= 3; ++nth) {
+    SCOPED_TRACE(nth);
+    platform::ClearRecordedBoxes();
+    SetSelectionAllocFailure(nth);
+    EXPECT_EQ(AllocSelection(), 0);
+    SetSelectionAllocFailure(0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{messages[nth - 1]});
+    EXPECT_EQ(selectionListIndexPtr, nullptr);
+    EXPECT_EQ(selectionPtr, nullptr);
+    EXPECT_EQ(selectionListPtr, nullptr);
+    EXPECT_EQ(selectionCapacity, 0);
+    EXPECT_EQ(selectionListCount, -1);
+  }
+  EXPECT_EQ(AllocSelection(), 1);
+}
+
 TEST_F(SelectionTest, Labels) {
   ObjectRecord tycho = Obj(kCatTycho, 123400567, fixture::kStarKind);
   ObjectRecord hip = Obj(kCatHip, 91262, fixture::kStarKind);
