@@ -3,11 +3,14 @@
 // give the same place on random dates 1800-2200.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "ephem/moon_elp.h"
 #include "ephem/moon_elp_tables.h"
+#include "ephem/sun.h"
+#include "ephem/vsop_earth.h"
 
 namespace {
 
@@ -179,6 +182,70 @@ TEST(SeriesByMultiples, MoonMatchesTheDirectSeries) {
   }
   EXPECT_LT(worstAngle / kArcsecToRad, 1e-6);
   EXPECT_LT(worstKm, 1e-3);
+}
+
+
+// ---- the Sun (the Earth's VSOP87 series), direct ----------------------------
+
+constexpr double kRadToDeg = 180.0 / kPi;
+
+double VsopSumDirect(int series, double tau) {
+  const VsopSeries& s = kVsopEarth[series];
+  double sum = 0.0;
+  for (int k = 0; k < s.count; ++k) {
+    const VsopTerm& t = s.terms[k];
+    if (t.c == 0.0 && t.b == 0.0)
+      sum += t.a;
+    else
+      sum += t.a * std::cos(t.b + t.c * tau);
+  }
+  return sum;
+}
+
+double EarthLongitudeDirect(double T) {
+  const double tau = T / 10.0;
+  double x = VsopSumDirect(kVsopL0, tau) + VsopSumDirect(kVsopL0 + 1, tau) * tau;
+  const double turn = 2.0 * kPi * 1e8;
+  x -= turn * std::floor(x / turn);
+  const double tau2 = tau * tau;
+  double l = x + VsopSumDirect(kVsopL0 + 2, tau) * tau2 + VsopSumDirect(kVsopL0 + 3, tau) * tau2 * tau +
+             VsopSumDirect(kVsopL0 + 4, tau) * tau2 * tau2 + VsopSumDirect(kVsopL0 + 5, tau) * tau2 * tau2 * tau;
+  return std::fmod(l * 1e-8 * kRadToDeg, 360.0);
+}
+
+void SunDirect(double T, double* lon, double* lat, double* dist) {
+  const double tau = T / 10.0;
+  const double theta = EarthLongitudeDirect(T) + 180.0;
+  const double b = (VsopSumDirect(kVsopB0, tau) + VsopSumDirect(kVsopB0 + 1, tau) * tau) * 1e-8 * kRadToDeg;
+  double r = 0.0;
+  double p = 1.0;
+  for (int n = 0; n < 5; ++n) {
+    r += VsopSumDirect(kVsopR0 + n, tau) * p;
+    p *= tau;
+  }
+  r *= 1e-8;
+  const double lp = (theta - 1.397 * T - 0.00031 * T * T) * kDegToRad;
+  *lon = (theta - 0.09033 / 3600.0) * kDegToRad;
+  *lat = (0.03916 / 3600.0 * (std::cos(lp) - std::sin(lp)) - b) * kDegToRad;
+  *dist = r;
+}
+
+TEST(SeriesByMultiples, SunMatchesTheDirectSeries) {
+  // 1e-6 arc second in longitude and latitude, 1 m in distance. The
+  // longitude's turn may fall on either side of a reduction: compare the
+  // difference modulo one turn.
+  double worstAngle = 0.0, worstM = 0.0;
+  for (double T : RandomCenturies(2)) {
+    double lon, lat, dist, lon0, lat0, dist0;
+    SunPositionVSOP(T, &lon, &lat, &dist);
+    SunDirect(T, &lon0, &lat0, &dist0);
+    worstAngle = std::max({worstAngle, std::fabs(std::remainder(lon - lon0, kTwoPi)), std::fabs(lat - lat0)});
+    worstM = std::max(worstM, std::fabs(dist - dist0) * kKmPerAU * 1000.0);
+    const double l = EarthLongitudeVSOP(T), l0 = EarthLongitudeDirect(T);
+    worstAngle = std::max(worstAngle, std::fabs(std::remainder(l - l0, 360.0)) * kDegToRad);
+  }
+  EXPECT_LT(worstAngle / kArcsecToRad, 1e-6);
+  EXPECT_LT(worstM, 1.0);
 }
 
 }  // namespace
