@@ -52,27 +52,24 @@ const SolarSteps& Steps() {
   return steps;
 }
 
-// Heliocentric Earth, mean equator and equinox of J2000.0, from the series'
-// longitude (sl) and radius (sr) sums at U: the geocentric Sun on the mean
-// equator of date (mean obliquity), precessed to J2000.0 and reversed.
-void EarthFromSums(double jd, double U, double sl, double sr, double out[3]) {
+// Geocentric Sun on the mean equator of date (mean obliquity), from the
+// series' longitude (sl) and radius (sr) sums at U.
+void SunFromSums(double U, double sl, double sr, double out[3]) {
   double lon = std::fmod(62833.196168 * U + 1e-7 * sl + 4.9353929, kTwoPi);
   if (lon < 0.0) lon += kTwoPi;
   const double dist = 1.0001026 + 1e-7 * sr;
   const double t = 100.0 * U;
   const double eps = (0.001813 * t * t * t - 0.00059 * t * t - 46.815 * t + 84381.448) * 4.84813681109536e-6;
   const double sinLon = std::sin(lon);
-  const double v[3] = {dist * std::cos(lon), dist * std::cos(eps) * sinLon, dist * std::sin(eps) * sinLon};
-  double p[3];
-  Precession(jd, v, 2451545.0, p);
-  out[0] = -p[0];
-  out[1] = -p[1];
-  out[2] = -p[2];
+  out[0] = dist * std::cos(lon);
+  out[1] = dist * std::cos(eps) * sinLon;
+  out[2] = dist * std::sin(eps) * sinLon;
 }
 
-// The Earth at jd - h, jd and jd + h (h = kVelocityStepDays).
+// The heliocentric Earth, mean equator and equinox of J2000.0, at jd - h, jd
+// and jd + h (h = kVelocityStepDays).
 void EarthHelioPositions(double jd, double before[3], double mid[3], double after[3]) {
-  const double jdBefore = jd - kVelocityStepDays, jdAfter = jd + kVelocityStepDays;
+  const double dates[3] = {jd - kVelocityStepDays, jd, jd + kVelocityStepDays};
   const double U = (jd - 2451545.0) * kDaysToU;
   const SolarSteps& step = Steps();
   double sl = 0.0, sr = 0.0, slBefore = 0.0, srBefore = 0.0, slAfter = 0.0, srAfter = 0.0;
@@ -88,9 +85,16 @@ void EarthHelioPositions(double jd, double before[3], double mid[3], double afte
     slAfter += l * (sc + cs);
     srAfter += r * (cc - ss);
   }
-  EarthFromSums(jdBefore, (jdBefore - 2451545.0) * kDaysToU, slBefore, srBefore, before);
-  EarthFromSums(jd, U, sl, sr, mid);
-  EarthFromSums(jdAfter, (jdAfter - 2451545.0) * kDaysToU, slAfter, srAfter, after);
+  double sun[3][3], p[3][3];
+  SunFromSums((dates[0] - 2451545.0) * kDaysToU, slBefore, srBefore, sun[0]);
+  SunFromSums(U, sl, sr, sun[1]);
+  SunFromSums((dates[2] - 2451545.0) * kDaysToU, slAfter, srAfter, sun[2]);
+  PrecessionOfThree(dates, sun, 2451545.0, p);
+  for (int i = 0; i < 3; ++i) {
+    before[i] = -p[0][i];
+    mid[i] = -p[1][i];
+    after[i] = -p[2][i];
+  }
 }
 }  // namespace
 

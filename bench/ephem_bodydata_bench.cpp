@@ -10,7 +10,12 @@
 
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
+#include "astro/planets.h"
+#include "astro/precnut.h"
+#include "astro/statevec.h"
 #include "ephem/bodydata.h"
+#include "ephem/moon_elp.h"
+#include "ephem/sun.h"
 
 namespace {
 
@@ -65,5 +70,79 @@ BENCHMARK(BM_BodyDataRandomJupiter)->Arg(2);
 
 void BM_BodyDataRandomSun(benchmark::State& state) { RunBody(state, kBodySun); }
 BENCHMARK(BM_BodyDataRandomSun)->Arg(0)->Arg(2);
+
+
+// The parts, at random instants 1950-2050, to show where a place's time goes.
+const std::vector<double>& Centuries() {
+  static const std::vector<double> v = [] {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> T(-0.5, 0.5);
+    std::vector<double> out(4096);
+    for (double& t : out) t = T(rng);
+    return out;
+  }();
+  return v;
+}
+
+void BM_PartNutationSeries(benchmark::State& state) {
+  const std::vector<double>& T = Centuries();
+  size_t i = 0;
+  double dPsi, dEps;
+  for (auto _ : state) {
+    NutationSeries(T[i], &dPsi, &dEps);
+    benchmark::DoNotOptimize(dPsi);
+    i = (i + 1) % T.size();
+  }
+}
+BENCHMARK(BM_PartNutationSeries);
+
+void BM_PartMoonPositionELP(benchmark::State& state) {
+  const std::vector<double>& T = Centuries();
+  size_t i = 0;
+  double lon, lat, dist;
+  for (auto _ : state) {
+    MoonPositionELP(T[i], &lon, &lat, &dist);
+    benchmark::DoNotOptimize(lon);
+    i = (i + 1) % T.size();
+  }
+}
+BENCHMARK(BM_PartMoonPositionELP);
+
+void BM_PartSunPositionVSOP(benchmark::State& state) {
+  const std::vector<double>& T = Centuries();
+  size_t i = 0;
+  double lon, lat, dist;
+  for (auto _ : state) {
+    SunPositionVSOP(T[i], &lon, &lat, &dist);
+    benchmark::DoNotOptimize(lon);
+    i = (i + 1) % T.size();
+  }
+}
+BENCHMARK(BM_PartSunPositionVSOP);
+
+// The Earth of the pipelines (solar series at three instants) and Mars.
+void BM_PartEarthState(benchmark::State& state) {
+  const std::vector<double>& T = Centuries();
+  size_t i = 0;
+  double p[3], v[3];
+  for (auto _ : state) {
+    PlanetStateVector(2451545.0 + T[i] * 36525.0, 3, 1, p, v);
+    benchmark::DoNotOptimize(p);
+    i = (i + 1) % T.size();
+  }
+}
+BENCHMARK(BM_PartEarthState);
+
+void BM_PartPlanetHeliocentric(benchmark::State& state) {
+  const std::vector<double>& T = Centuries();
+  size_t i = 0;
+  double pv[6];
+  for (auto _ : state) {
+    PlanetHeliocentric(2451545.0 + T[i] * 36525.0, 0.0, 3, pv, nullptr, nullptr, nullptr);
+    benchmark::DoNotOptimize(pv);
+    i = (i + 1) % T.size();
+  }
+}
+BENCHMARK(BM_PartPlanetHeliocentric);
 
 }  // namespace

@@ -167,26 +167,18 @@ void FillMainTables(const Rot* d, const Rot* lp, const Rot* l, const Rot* f, Mai
       t->lf[(i + kMoonMaxL) * kFSpan + j + kMoonMaxF] = Mul(Multiple(l, i), Multiple(f, j));
 }
 
-double SumMainSine(const MoonMainTerm* terms, int count, const MainTables& tables) {
-  double sum = 0.0;
+// The sum runs in four interleaved parts, so that one addition need not wait
+// for the one before.
+template <bool kCosine>
+double SumMain(const MoonMainTerm* terms, int count, const MainTables& tables) {
+  double part[4] = {0.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < count; ++i) {
     const MoonMainTerm& t = terms[i];
     const Rot& p = tables.dlp[t.d * kLpSpan + t.lp + kMoonMaxLp];
     const Rot& q = tables.lf[(t.l + kMoonMaxL) * kFSpan + t.f + kMoonMaxF];
-    sum += t.a * (p.s * q.c + p.c * q.s);
+    part[i & 3] += t.a * (kCosine ? p.c * q.c - p.s * q.s : p.s * q.c + p.c * q.s);
   }
-  return sum;
-}
-
-double SumMainCosine(const MoonMainTerm* terms, int count, const MainTables& tables) {
-  double sum = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const MoonMainTerm& t = terms[i];
-    const Rot& p = tables.dlp[t.d * kLpSpan + t.lp + kMoonMaxLp];
-    const Rot& q = tables.lf[(t.l + kMoonMaxL) * kFSpan + t.f + kMoonMaxF];
-    sum += t.a * (p.c * q.c - p.s * q.s);
-  }
-  return sum;
+  return (part[0] + part[1]) + (part[2] + part[3]);
 }
 
 // Sum of a sin(argument + phase) over further terms; first: the index of
@@ -238,12 +230,12 @@ void MoonPositionELP(double T, double* longitude, double* latitude, double* dist
   MainTables tables;
   FillMainTables(mult[kD], mult[kLp], mult[kL], mult[kF], &tables);
 
-  double sumL = SumMainSine(kMoonLongitudeMain, kMoonLongitudeMainCount, tables) +
+  double sumL = SumMain<false>(kMoonLongitudeMain, kMoonLongitudeMainCount, tables) +
                 SumExtra(kLongitudeExtra, kLongitudeExtraCount, 0, mult);
-  double sumB = SumMainSine(kMoonLatitudeMain, kMoonLatitudeMainCount, tables) +
+  double sumB = SumMain<false>(kMoonLatitudeMain, kMoonLatitudeMainCount, tables) +
                 SumExtra(kLatitudeExtra, kLatitudeExtraCount, kLongitudeExtraCount, mult) +
                 kLatitudeTAmplitude * std::sin(kLatitudeTRate * T + kLatitudeTPhase);
-  double sumR = SumMainCosine(kMoonDistanceMain, kMoonDistanceMainCount, tables);
+  double sumR = SumMain<true>(kMoonDistanceMain, kMoonDistanceMainCount, tables);
 
   *longitude = w1 + sumL * kArcsecToRad;
   *latitude = sumB * kArcsecToRad;
