@@ -191,13 +191,14 @@ void EvaluateArguments(const double args[5], double* c, double* s) {
 
 // Summation of the series over the prepared cosines and sines.
 void SumSeries(double T, const double* c, const double* s, double* dPsi, double* dEps) {
+  // A zero amplitude adds a zero product, which leaves a sum as it is.
   double psiT = 0.0, psi = 0.0, epsT = 0.0, eps = 0.0;
   for (int k = 0; k < kNutationTermCount; ++k) {
     const NutationTerm& t = kNutationTerms[k];
-    if (t.psiSinT != 0.0) psiT += t.psiSinT * s[k];
+    psiT += t.psiSinT * s[k];
     psi += t.psiSin * s[k];
-    if (t.epsCosT != 0.0) epsT += t.epsCosT * c[k];
-    if (t.epsCos != 0.0) eps += t.epsCos * c[k];
+    epsT += t.epsCosT * c[k];
+    eps += t.epsCos * c[k];
   }
   *dPsi = (psiT * T + psi) * 0.0001;
   *dEps = (epsT * T + eps) * 0.0001;
