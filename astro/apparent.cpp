@@ -109,12 +109,18 @@ int EarthStateVectors(double jdTT, const SolarBody* earth, double* jdTDB, double
     double jdtt, diff;
     TdbTtDifference(jdTT, &jdtt, &diff);
     const double tdb = jdTT + diff * 1.1574074074074073e-5;
-    double pb[3], vb[3], ph[3], vh[3];
-    int r = PlanetStateVector(tdb, earth->number, 0, pb, vb);
-    if (r == 0) r = PlanetStateVector(tdb, earth->number, 1, ph, vh);
+    // The heliocentric Earth once; its barycentric state adds the Sun's
+    // offset from the barycentre (the Sun's own barycentric state).
+    double pb[3], vb[3], ph[3], vh[3], sb[3], sv[3];
+    int r = PlanetStateVector(tdb, earth->number, 1, ph, vh);
+    if (r == 0) r = PlanetStateVector(tdb, 10, 0, sb, sv);
     if (r) {
       esKept = false;
       return r;
+    }
+    for (int i = 0; i < 3; ++i) {
+      pb[i] = ph[i] + sb[i];
+      vb[i] = vh[i] + sv[i];
     }
     Copy(pb, esPb);
     Copy(vb, esVb);

@@ -21,6 +21,10 @@ double tiltDate = 0.0;
 double tiltDPsi = 0.0;
 double tiltDEps = 0.0;
 bool tiltValid = false;
+// The mean obliquity and the equation of the equinoxes of the last date
+// asked (the pipelines ask the same date several times a place).
+double tiltMeanObl = 0.0;
+double tiltEqEquinox = 0.0;
 }  // namespace
 
 int earthTiltEvaluations = 0;
@@ -103,6 +107,14 @@ void TdbTtDifference(double jd, double* jdTT, double* tdbMinusTtSec) {
 void EarthTilt(double jdTDB, double* meanOblDeg, double* trueOblDeg, double* eqEquinoxSec,
                double* dPsiArcsec, double* dEpsArcsec) {
   const double T = (jdTDB - 2451545.0) / 36525.0;
+  if (tiltValid && jdTDB == tiltDate) {
+    *meanOblDeg = tiltMeanObl / 3600.0;
+    *trueOblDeg = (tiltMeanObl + tiltDEps) / 3600.0;
+    *eqEquinoxSec = tiltEqEquinox;
+    *dPsiArcsec = tiltDPsi;
+    *dEpsArcsec = tiltDEps;
+    return;
+  }
   if (!tiltValid || std::fabs(jdTDB - tiltDate) > 1e-6) {
     NutationSeries(T, &tiltDPsi, &tiltDEps);
     tiltValid = true;
@@ -116,6 +128,8 @@ void EarthTilt(double jdTDB, double* meanOblDeg, double* trueOblDeg, double* eqE
   const double ee =
       (tiltDPsi * std::cos(eps0 / 3600.0 * kDegToRad) + 0.00264 * std::sin(om) + 0.000063 * std::sin(2.0 * om)) /
       15.0;
+  tiltMeanObl = eps0;
+  tiltEqEquinox = ee;
   *meanOblDeg = eps0 / 3600.0;
   *trueOblDeg = (eps0 + tiltDEps) / 3600.0;
   *eqEquinoxSec = ee;

@@ -1,7 +1,9 @@
 // Planets by mean elements with perturbations (Simon et al. 1994).
 #include "astro/planets.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "astro/planettables.h"
 #include "astro/sidereal.h"
@@ -16,6 +18,62 @@ constexpr double kTwoPi = 6.283185307179586;
 // Angle of a [8][3] row in radians: 3600 c0 + c1 t + c2 t^2 arcseconds.
 double ElementAngle(const double row[3], double t) {
   return (3600.0 * row[0] + (row[1] + row[2] * t) * t) * kArcsecToRad;
+}
+
+// The periodic terms' arguments are whole multiples of mu. Per planet, the
+// distinct multiples are kept in ascending order; each one's cosine and sine
+// comes by angle addition from two smaller multiples summing to it where
+// there are such, else from cos and sin. Slot 0 is the multiple 0.
+constexpr int kTermsA = 9, kTermsL = 10;
+constexpr int kMaxSlots = kTermsA + kTermsL + 1;
+
+struct MultiplePlan {
+  int count;
+  double k[kMaxSlots];
+  int from[kMaxSlots][2];  // two smaller slots summing to this one; -1 when direct
+  int slotA[kTermsA], slotL[kTermsL];
+};
+
+int SlotOf(MultiplePlan* p, double k) {
+  int i = 0;
+  while (i < p->count && p->k[i] != k) ++i;
+  return i;
+}
+
+MultiplePlan BuildPlan(int planet) {
+  MultiplePlan p{};
+  double all[kMaxSlots];
+  int n = 0;
+  all[n++] = 0.0;
+  for (int i = 0; i < kTermsA; ++i) all[n++] = kPlanetKp[planet][i];
+  for (int i = 0; i < kTermsL; ++i) all[n++] = kPlanetKq[planet][i];
+  // Ascending, duplicates once (every multiple is whole and not negative).
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && all[j - 1] > all[j]; --j) std::swap(all[j - 1], all[j]);
+  for (int i = 0; i < n; ++i)
+    if (p.count == 0 || all[i] != p.k[p.count - 1]) p.k[p.count++] = all[i];
+  for (int i = 0; i < p.count; ++i) {
+    p.from[i][0] = p.from[i][1] = -1;
+    for (int x = 1; x < i && p.from[i][0] < 0; ++x)
+      for (int y = x; y < i; ++y)
+        if (p.k[x] + p.k[y] == p.k[i]) {
+          p.from[i][0] = x;
+          p.from[i][1] = y;
+          break;
+        }
+  }
+  for (int i = 0; i < kTermsA; ++i) p.slotA[i] = SlotOf(&p, kPlanetKp[planet][i]);
+  for (int i = 0; i < kTermsL; ++i) p.slotL[i] = SlotOf(&p, kPlanetKq[planet][i]);
+  return p;
+}
+
+const MultiplePlan& Plan(int planet) {
+  static const auto plans = [] {
+    std::array<MultiplePlan, 8> all;
+    for (int p = 0; p < 8; ++p) all[p] = BuildPlan(p);
+    return all;
+  }();
+  return plans[planet];
 }
 }  // namespace
 
@@ -33,19 +91,33 @@ void PlanetHeliocentric(double dateA, double dateB, int index, double* pv, doubl
   const double node = AngleRangePi(ElementAngle(kPlanetOmega[p], t));
 
   const double mu = 0.3595362 * t;
+  const MultiplePlan& plan = Plan(p);
+  double c[kMaxSlots], s[kMaxSlots];
+  c[0] = 1.0;
+  s[0] = 0.0;
+  for (int i = 1; i < plan.count; ++i) {
+    const int x = plan.from[i][0], y = plan.from[i][1];
+    if (x < 0) {
+      const double arg = plan.k[i] * mu;
+      c[i] = std::cos(arg);
+      s[i] = std::sin(arg);
+    } else {
+      c[i] = c[x] * c[y] - s[x] * s[y];
+      s[i] = s[x] * c[y] + c[x] * s[y];
+    }
+  }
   for (int k = 0; k < 8; ++k) {
-    double arga = kPlanetKp[p][k] * mu;
-    double argl = kPlanetKq[p][k] * mu;
-    a += (kPlanetCa[p][k] * std::cos(arga) + kPlanetSa[p][k] * std::sin(arga)) * 1e-7;
-    L += (kPlanetCl[p][k] * std::cos(argl) + kPlanetSl[p][k] * std::sin(argl)) * 1e-7;
+    const int ia = plan.slotA[k], il = plan.slotL[k];
+    a += (kPlanetCa[p][k] * c[ia] + kPlanetSa[p][k] * s[ia]) * 1e-7;
+    L += (kPlanetCl[p][k] * c[il] + kPlanetSl[p][k] * s[il]) * 1e-7;
   }
   {
-    double arga = kPlanetKp[p][8] * mu;
-    a += t * (kPlanetCa[p][8] * std::cos(arga) + kPlanetSa[p][8] * std::sin(arga)) * 1e-7;
+    const int ia = plan.slotA[8];
+    a += t * (kPlanetCa[p][8] * c[ia] + kPlanetSa[p][8] * s[ia]) * 1e-7;
   }
   for (int k = 8; k < 10; ++k) {
-    double argl = kPlanetKq[p][k] * mu;
-    L += t * (kPlanetCl[p][k] * std::cos(argl) + kPlanetSl[p][k] * std::sin(argl)) * 1e-7;
+    const int il = plan.slotL[k];
+    L += t * (kPlanetCl[p][k] * c[il] + kPlanetSl[p][k] * s[il]) * 1e-7;
   }
   L = std::fmod(L, kTwoPi);
 

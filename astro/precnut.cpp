@@ -191,13 +191,14 @@ void EvaluateArguments(const double args[5], double* c, double* s) {
 
 // Summation of the series over the prepared cosines and sines.
 void SumSeries(double T, const double* c, const double* s, double* dPsi, double* dEps) {
+  // A zero amplitude adds a zero product, which leaves a sum as it is.
   double psiT = 0.0, psi = 0.0, epsT = 0.0, eps = 0.0;
   for (int k = 0; k < kNutationTermCount; ++k) {
     const NutationTerm& t = kNutationTerms[k];
-    if (t.psiSinT != 0.0) psiT += t.psiSinT * s[k];
+    psiT += t.psiSinT * s[k];
     psi += t.psiSin * s[k];
-    if (t.epsCosT != 0.0) epsT += t.epsCosT * c[k];
-    if (t.epsCos != 0.0) eps += t.epsCos * c[k];
+    epsT += t.epsCosT * c[k];
+    eps += t.epsCos * c[k];
   }
   *dPsi = (psiT * T + psi) * 0.0001;
   *dEps = (epsT * T + eps) * 0.0001;
@@ -219,13 +220,25 @@ struct NutationAngles {
   double cp, sp, cm, sm, ct, st;
 };
 
+// The cosines and sines for the last tilt asked: a place asks the same one
+// several times.
+bool anglesKept = false;
+double anglesFor[3];
+NutationAngles anglesKeptValue;
+
 NutationAngles TiltAngles(double jd) {
   double mobl, tobl, ee, dpsi, deps;
   EarthTilt(jd, &mobl, &tobl, &ee, &dpsi, &deps);
+  if (anglesKept && anglesFor[0] == dpsi && anglesFor[1] == mobl && anglesFor[2] == tobl) return anglesKeptValue;
   const double p = dpsi * kArcsecToRad;
   const double m = mobl * 0.017453292519943295;
   const double t = tobl * 0.017453292519943295;
-  return NutationAngles{std::cos(p), std::sin(p), std::cos(m), std::sin(m), std::cos(t), std::sin(t)};
+  anglesKeptValue = NutationAngles{std::cos(p), std::sin(p), std::cos(m), std::sin(m), std::cos(t), std::sin(t)};
+  anglesFor[0] = dpsi;
+  anglesFor[1] = mobl;
+  anglesFor[2] = tobl;
+  anglesKept = true;
+  return anglesKeptValue;
 }
 
 bool pnKept = false;
@@ -278,14 +291,14 @@ void FreeNutationTables() {
   nutSin = nullptr;
 }
 
-void Precession(double jd1, const double in[3], double jd2, double out[3]) {
-  const double T0 = (jd1 - 2451545.0) / 36525.0;
-  const double t = (jd2 - jd1) / 36525.0;
-  double zeta, z, theta;
-  PrecessionAngles(T0, t, &zeta, &z, &theta);
-  const double czt = std::cos(zeta), szt = std::sin(zeta);
-  const double cz = std::cos(z), sz = std::sin(z);
-  const double cth = std::cos(theta), sth = std::sin(theta);
+namespace {
+// Cosines and sines of the three precession angles zeta, z, theta.
+struct PrecessionTrig {
+  double czt, szt, cz, sz, cth, sth;
+};
+
+void Rotate(const PrecessionTrig& g, const double in[3], double out[3]) {
+  const double czt = g.czt, szt = g.szt, cz = g.cz, sz = g.sz, cth = g.cth, sth = g.sth;
   const double xx = czt * cth * cz - szt * sz;
   const double yx = -szt * cth * cz - czt * sz;
   const double zx = -sth * cz;
@@ -298,6 +311,39 @@ void Precession(double jd1, const double in[3], double jd2, double out[3]) {
   out[0] = xx * in[0] + yx * in[1] + zx * in[2];
   out[1] = xy * in[0] + yy * in[1] + zy * in[2];
   out[2] = xz * in[0] + yz * in[1] + zz * in[2];
+}
+
+// cos and sin of a + d from those of a, for |d| below 1e-6 rad (the terms
+// left out are below 1e-25).
+void AddSmall(double c, double s, double d, double* cOut, double* sOut) {
+  const double cd = 1.0 - 0.5 * d * d, sd = d * (1.0 - d * d / 6.0);
+  *cOut = c * cd - s * sd;
+  *sOut = s * cd + c * sd;
+}
+}  // namespace
+
+void Precession(double jd1, const double in[3], double jd2, double out[3]) {
+  const double T0 = (jd1 - 2451545.0) / 36525.0;
+  const double t = (jd2 - jd1) / 36525.0;
+  double zeta, z, theta;
+  PrecessionAngles(T0, t, &zeta, &z, &theta);
+  const PrecessionTrig g{std::cos(zeta), std::sin(zeta), std::cos(z), std::sin(z), std::cos(theta), std::sin(theta)};
+  Rotate(g, in, out);
+}
+
+void PrecessionOfThree(const double jd1[3], const double in[3][3], double jd2, double out[3][3]) {
+  double zeta[3], z[3], theta[3];
+  for (int i = 0; i < 3; ++i)
+    PrecessionAngles((jd1[i] - 2451545.0) / 36525.0, (jd2 - jd1[i]) / 36525.0, &zeta[i], &z[i], &theta[i]);
+  PrecessionTrig g[3];
+  g[1] = {std::cos(zeta[1]), std::sin(zeta[1]), std::cos(z[1]), std::sin(z[1]), std::cos(theta[1]),
+          std::sin(theta[1])};
+  for (int i = 0; i < 3; i += 2) {
+    AddSmall(g[1].czt, g[1].szt, zeta[i] - zeta[1], &g[i].czt, &g[i].szt);
+    AddSmall(g[1].cz, g[1].sz, z[i] - z[1], &g[i].cz, &g[i].sz);
+    AddSmall(g[1].cth, g[1].sth, theta[i] - theta[1], &g[i].cth, &g[i].sth);
+  }
+  for (int i = 0; i < 3; ++i) Rotate(g[i], in[i], out[i]);
 }
 
 int NutateVector(double jdTDB, int direction, const double in[3], double out[3]) {

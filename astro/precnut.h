@@ -23,6 +23,12 @@ extern int nutationEvaluations;
 // in and out must differ.
 void Precession(double jd1, const double in[3], double jd2, double out[3]);
 
+// Precession of three vectors from the mean equators of three dates within a
+// day of each other (jd1[1] the middle one) to that of jd2, as Precession
+// for each: the outer dates' angles come from the middle one's by angle
+// addition, their differences being below 1e-6 radian.
+void PrecessionOfThree(const double jd1[3], const double in[3][3], double jd2, double out[3][3]);
+
 // direction 0: mean of date -> true of date; any other value: true -> mean.
 // in and out must differ. Returns 0.
 int NutateVector(double jdTDB, int direction, const double in[3], double out[3]);

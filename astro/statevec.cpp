@@ -28,14 +28,73 @@ double svSinEps = 0.0, svCosEps = 0.0, svTotalMass = 0.0;
 double baryDate = 0.0;
 double baryPos[3], baryVel[3];
 
-void EarthHelioPosition(double q, double out[3]) {
-  double ra, dec, dist, v[3], p[3];
-  SunRADecSeries(q, &ra, &dec, &dist);
-  RADecToVector(ra, dec, dist, v);
-  Precession(q, v, 2451545.0, p);
-  out[0] = -p[0];
-  out[1] = -p[1];
-  out[2] = -p[2];
+// The Earth is differenced over 0.1 day either side of the date for its
+// velocity. The solar series' arguments at the three instants differ by the
+// fixed steps nu h, so the outer two come from the middle one by angle
+// addition with the cosine and sine of each step, worked out once.
+constexpr double kVelocityStepDays = 0.1;
+constexpr double kDaysToU = 2.737850787132101e-7;  // units of 10000 Julian years per day
+
+struct SolarSteps {
+  double c[kSolarTermCount], s[kSolarTermCount];
+};
+
+const SolarSteps& Steps() {
+  static const SolarSteps steps = [] {
+    SolarSteps t;
+    for (int k = 0; k < kSolarTermCount; ++k) {
+      const double d = kSolarSeries[k][3] * kVelocityStepDays * kDaysToU;
+      t.c[k] = std::cos(d);
+      t.s[k] = std::sin(d);
+    }
+    return t;
+  }();
+  return steps;
+}
+
+// Geocentric Sun on the mean equator of date (mean obliquity), from the
+// series' longitude (sl) and radius (sr) sums at U.
+void SunFromSums(double U, double sl, double sr, double out[3]) {
+  double lon = std::fmod(62833.196168 * U + 1e-7 * sl + 4.9353929, kTwoPi);
+  if (lon < 0.0) lon += kTwoPi;
+  const double dist = 1.0001026 + 1e-7 * sr;
+  const double t = 100.0 * U;
+  const double eps = (0.001813 * t * t * t - 0.00059 * t * t - 46.815 * t + 84381.448) * 4.84813681109536e-6;
+  const double sinLon = std::sin(lon);
+  out[0] = dist * std::cos(lon);
+  out[1] = dist * std::cos(eps) * sinLon;
+  out[2] = dist * std::sin(eps) * sinLon;
+}
+
+// The heliocentric Earth, mean equator and equinox of J2000.0, at jd - h, jd
+// and jd + h (h = kVelocityStepDays).
+void EarthHelioPositions(double jd, double before[3], double mid[3], double after[3]) {
+  const double dates[3] = {jd - kVelocityStepDays, jd, jd + kVelocityStepDays};
+  const double U = (jd - 2451545.0) * kDaysToU;
+  const SolarSteps& step = Steps();
+  double sl = 0.0, sr = 0.0, slBefore = 0.0, srBefore = 0.0, slAfter = 0.0, srAfter = 0.0;
+  for (int k = 0; k < kSolarTermCount; ++k) {
+    const double arg = kSolarSeries[k][2] + kSolarSeries[k][3] * U;
+    const double s = std::sin(arg), c = std::cos(arg);
+    const double l = kSolarSeries[k][0], r = kSolarSeries[k][1];
+    const double sc = s * step.c[k], cs = c * step.s[k], cc = c * step.c[k], ss = s * step.s[k];
+    sl += l * s;
+    sr += r * c;
+    slBefore += l * (sc - cs);
+    srBefore += r * (cc + ss);
+    slAfter += l * (sc + cs);
+    srAfter += r * (cc - ss);
+  }
+  double sun[3][3], p[3][3];
+  SunFromSums((dates[0] - 2451545.0) * kDaysToU, slBefore, srBefore, sun[0]);
+  SunFromSums(U, sl, sr, sun[1]);
+  SunFromSums((dates[2] - 2451545.0) * kDaysToU, slAfter, srAfter, sun[2]);
+  PrecessionOfThree(dates, sun, 2451545.0, p);
+  for (int i = 0; i < 3; ++i) {
+    before[i] = -p[0][i];
+    mid[i] = -p[1][i];
+    after[i] = -p[2][i];
+  }
 }
 }  // namespace
 
@@ -84,9 +143,7 @@ int PlanetStateVector(double jdTDB, int body, int origin, double pos[3], double 
     v[0] = v[1] = v[2] = 0.0;
   } else if (body == 3) {
     double before[3], after[3];
-    EarthHelioPosition(jdTDB - 0.1, before);
-    EarthHelioPosition(jdTDB, p);
-    EarthHelioPosition(jdTDB + 0.1, after);
+    EarthHelioPositions(jdTDB, before, p, after);
     for (int i = 0; i < 3; ++i) v[i] = (after[i] - before[i]) * 5.0;
   } else if (body >= 1 && body <= 8) {
     double pv[6];

@@ -1,6 +1,7 @@
 // The Moon by the long lunar series.
 #include "ephem/moon_elp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ephem/moon_elp_tables.h"
@@ -22,7 +23,7 @@ struct ExtraTerm {
   double phaseDeg;
 };
 
-const ExtraTerm kLongitudeExtra[] = {
+constexpr ExtraTerm kLongitudeExtra[] = {
     // terms in zeta
     {0, 0, 0, -1, 1, 0, 0, 0, 0, 7.06304, 0.00094},
     {0, 0, 1, -1, 1, 0, 0, 0, 0, 0.49331, 0.00127},
@@ -56,7 +57,7 @@ const ExtraTerm kLongitudeExtra[] = {
     {0, 0, 0, 0, 0, 2, -2, 0, 0, 0.3016, 0.20448},
 };
 
-const ExtraTerm kLatitudeExtra[] = {
+constexpr ExtraTerm kLatitudeExtra[] = {
     // terms in zeta
     {0, 0, 0, 0, 1, 0, 0, 0, 0, 8.045, 180.0},
     {0, 0, -1, 0, 1, 0, 0, 0, 0, 0.456, 0.0},
@@ -80,30 +81,118 @@ constexpr double kLatitudeTAmplitude = -0.0011020707028792996;
 constexpr double kLatitudeTRate = 8433.46585222164;
 constexpr double kLatitudeTPhase = 3.1991885189056064;
 
-struct Arguments {
-  double d, lp, l, f, zeta, ve, ea, ma, ju;
+// The nine arguments in the order of the ExtraTerm multipliers.
+enum Argument { kD, kLp, kL, kF, kZeta, kVe, kEa, kMa, kJu, kArgumentCount };
+
+// Cosine and sine of one angle; products add the angles.
+struct Rot {
+  double c, s;
 };
+
+inline Rot Mul(const Rot& a, const Rot& b) { return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s}; }
+
+// Multiples k * angle for k = 0..n (n >= 1), by angle addition from one
+// cosine and sine.
+void FillMultiples(double angle, int n, Rot* out) {
+  out[0] = {1.0, 0.0};
+  out[1] = {std::cos(angle), std::sin(angle)};
+  for (int k = 2; k <= n; ++k) out[k] = Mul(out[k - 1], out[1]);
+}
+
+// k * angle for a signed k from the table of multiples 0..|k|.
+inline Rot Multiple(const Rot* m, int k) { return k >= 0 ? m[k] : Rot{m[-k].c, -m[-k].s}; }
+
+constexpr int kLongitudeExtraCount = sizeof(kLongitudeExtra) / sizeof(kLongitudeExtra[0]);
+constexpr int kLatitudeExtraCount = sizeof(kLatitudeExtra) / sizeof(kLatitudeExtra[0]);
+constexpr int kExtraCount = kLongitudeExtraCount + kLatitudeExtraCount;
+
+constexpr int Magnitude(int k) { return k < 0 ? -k : k; }
+
+constexpr int MaxMultiple(const ExtraTerm* terms, int count, int max) {
+  for (int i = 0; i < count; ++i) {
+    const ExtraTerm& t = terms[i];
+    for (int k : {t.d, t.lp, t.l, t.f, t.zeta, t.ve, t.ea, t.ma, t.ju})
+      if (Magnitude(k) > max) max = Magnitude(k);
+  }
+  return max;
+}
+
+// Highest multiple any argument is taken to (18 for Venus).
+constexpr int kMaxMultiple =
+    MaxMultiple(kLatitudeExtra, kLatitudeExtraCount,
+                MaxMultiple(kLongitudeExtra, kLongitudeExtraCount,
+                            std::max({kMoonMaxD, kMoonMaxLp, kMoonMaxL, kMoonMaxF})));
+
+// Worked out once: the cosine and sine of each further term's phase and the
+// highest multiple of each argument the further terms use.
+struct ExtraPlan {
+  Rot phase[kExtraCount];
+  int need[kArgumentCount];
+};
+
+const ExtraPlan& Plan() {
+  static const ExtraPlan plan = [] {
+    ExtraPlan p{};
+    for (int i = 0; i < kExtraCount; ++i) {
+      const ExtraTerm& t = i < kLongitudeExtraCount ? kLongitudeExtra[i] : kLatitudeExtra[i - kLongitudeExtraCount];
+      p.phase[i] = {std::cos(t.phaseDeg * kDegToRad), std::sin(t.phaseDeg * kDegToRad)};
+      const int m[kArgumentCount] = {t.d, t.lp, t.l, t.f, t.zeta, t.ve, t.ea, t.ma, t.ju};
+      for (int a = 0; a < kArgumentCount; ++a)
+        if (Magnitude(m[a]) > p.need[a]) p.need[a] = Magnitude(m[a]);
+    }
+    return p;
+  }();
+  return plan;
+}
 
 // Degrees to radians, then a remainder with 2*pi that keeps the sign.
 double Reduced(double degrees) { return std::fmod(degrees * kDegToRad, kTwoPi); }
 
-double SumMain(const MoonMainTerm* terms, int count, const Arguments& g, bool cosine) {
-  double sum = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const MoonMainTerm& t = terms[i];
-    double theta = t.d * g.d + t.lp * g.lp + t.l * g.l + t.f * g.f;
-    sum += t.a * (cosine ? std::cos(theta) : std::sin(theta));
-  }
-  return sum;
+// The main problem's arguments d D + l' l' come from one table over D 0..8
+// and l' -4..4, those of l l + f F from one over l -6..6 and F -5..5: a term
+// is then one product of two table entries.
+constexpr int kLpSpan = 2 * kMoonMaxLp + 1;
+constexpr int kFSpan = 2 * kMoonMaxF + 1;
+
+struct MainTables {
+  Rot dlp[(kMoonMaxD + 1) * kLpSpan];
+  Rot lf[(2 * kMoonMaxL + 1) * kFSpan];
+};
+
+void FillMainTables(const Rot* d, const Rot* lp, const Rot* l, const Rot* f, MainTables* t) {
+  for (int i = 0; i <= kMoonMaxD; ++i)
+    for (int j = -kMoonMaxLp; j <= kMoonMaxLp; ++j) t->dlp[i * kLpSpan + j + kMoonMaxLp] = Mul(d[i], Multiple(lp, j));
+  for (int i = -kMoonMaxL; i <= kMoonMaxL; ++i)
+    for (int j = -kMoonMaxF; j <= kMoonMaxF; ++j)
+      t->lf[(i + kMoonMaxL) * kFSpan + j + kMoonMaxF] = Mul(Multiple(l, i), Multiple(f, j));
 }
 
-double SumExtra(const ExtraTerm* terms, int count, const Arguments& g) {
+// The sum runs in four interleaved parts, so that one addition need not wait
+// for the one before.
+template <bool kCosine>
+double SumMain(const MoonMainTerm* terms, int count, const MainTables& tables) {
+  double part[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int i = 0; i < count; ++i) {
+    const MoonMainTerm& t = terms[i];
+    const Rot& p = tables.dlp[t.d * kLpSpan + t.lp + kMoonMaxLp];
+    const Rot& q = tables.lf[(t.l + kMoonMaxL) * kFSpan + t.f + kMoonMaxF];
+    part[i & 3] += t.a * (kCosine ? p.c * q.c - p.s * q.s : p.s * q.c + p.c * q.s);
+  }
+  return (part[0] + part[1]) + (part[2] + part[3]);
+}
+
+// Sum of a sin(argument + phase) over further terms; first: the index of
+// the first term in the plan's phases.
+double SumExtra(const ExtraTerm* terms, int count, int first, const Rot (*mult)[kMaxMultiple + 1]) {
+  const ExtraPlan& plan = Plan();
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
     const ExtraTerm& t = terms[i];
-    double theta = t.d * g.d + t.lp * g.lp + t.l * g.l + t.f * g.f + t.zeta * g.zeta + t.ve * g.ve +
-                   t.ea * g.ea + t.ma * g.ma + t.ju * g.ju + t.phaseDeg * kDegToRad;
-    sum += t.a * std::sin(theta);
+    const int m[kArgumentCount] = {t.d, t.lp, t.l, t.f, t.zeta, t.ve, t.ea, t.ma, t.ju};
+    Rot r = plan.phase[first + i];
+    for (int a = 0; a < kArgumentCount; ++a)
+      if (m[a] != 0) r = Mul(r, Multiple(mult[a], m[a]));
+    sum += t.a * r.s;
   }
   return sum;
 }
@@ -115,29 +204,38 @@ void MoonPositionELP(double T, double* longitude, double* latitude, double* dist
   const double T3 = T2 * T;
   const double T4 = T3 * T;
 
-  Arguments g;
-  g.ve = (181.979801 + 58517.815676 * T) * kDegToRad;
-  g.ea = (100.46645 + 35999.372854 * T) * kDegToRad;
-  g.ma = (355.433275 + 19140.299331 * T) * kDegToRad;
-  g.ju = (34.351484 + 3034.905675 * T) * kDegToRad;
+  double g[kArgumentCount];
+  g[kVe] = (181.979801 + 58517.815676 * T) * kDegToRad;
+  g[kEa] = (100.46645 + 35999.372854 * T) * kDegToRad;
+  g[kMa] = (355.433275 + 19140.299331 * T) * kDegToRad;
+  g[kJu] = (34.351484 + 3034.905675 * T) * kDegToRad;
 
   const double w1 = Reduced(218.3164591 + 481267.88134236 * T - 0.0013268 * T2 + T3 / 538841.0 - T4 / 65194000.0);
-  g.lp = Reduced(357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0);
-  g.f = Reduced(93.2720993 + 483202.0175273 * T - 0.0034029 * T2 - T3 / 3526000.0 + T4 / 863310000.0);
-  g.l = Reduced(134.9634114 + 477198.8676313 * T + 0.008997 * T2 + T3 / 69699.0 - T4 / 14712000.0);
-  g.d = Reduced(297.8502042 + 445267.1115168 * T - 0.00163 * T2 + T3 / 545868.0 - T4 / 113065000.0);
+  g[kLp] = Reduced(357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0);
+  g[kF] = Reduced(93.2720993 + 483202.0175273 * T - 0.0034029 * T2 - T3 / 3526000.0 + T4 / 863310000.0);
+  g[kL] = Reduced(134.9634114 + 477198.8676313 * T + 0.008997 * T2 + T3 / 69699.0 - T4 / 14712000.0);
+  g[kD] = Reduced(297.8502042 + 445267.1115168 * T - 0.00163 * T2 + T3 / 545868.0 - T4 / 113065000.0);
   // General precession in longitude, 5029.0966" per century, in radians.
-  g.zeta = w1 + 0.024381748353014515 * T;
+  g[kZeta] = w1 + 0.024381748353014515 * T;
 
-  constexpr int kLongitudeExtraCount = sizeof(kLongitudeExtra) / sizeof(kLongitudeExtra[0]);
-  constexpr int kLatitudeExtraCount = sizeof(kLatitudeExtra) / sizeof(kLatitudeExtra[0]);
+  // Multiples of every argument, as far as the main problem (D, l', l, F)
+  // and the further terms need them.
+  const ExtraPlan& plan = Plan();
+  const int mainNeed[kArgumentCount] = {kMoonMaxD, kMoonMaxLp, kMoonMaxL, kMoonMaxF, 0, 0, 0, 0, 0};
+  Rot mult[kArgumentCount][kMaxMultiple + 1];
+  for (int a = 0; a < kArgumentCount; ++a) {
+    const int n = plan.need[a] > mainNeed[a] ? plan.need[a] : mainNeed[a];
+    FillMultiples(g[a], n > 0 ? n : 1, mult[a]);
+  }
+  MainTables tables;
+  FillMainTables(mult[kD], mult[kLp], mult[kL], mult[kF], &tables);
 
-  double sumL = SumMain(kMoonLongitudeMain, kMoonLongitudeMainCount, g, false) +
-                SumExtra(kLongitudeExtra, kLongitudeExtraCount, g);
-  double sumB = SumMain(kMoonLatitudeMain, kMoonLatitudeMainCount, g, false) +
-                SumExtra(kLatitudeExtra, kLatitudeExtraCount, g) +
+  double sumL = SumMain<false>(kMoonLongitudeMain, kMoonLongitudeMainCount, tables) +
+                SumExtra(kLongitudeExtra, kLongitudeExtraCount, 0, mult);
+  double sumB = SumMain<false>(kMoonLatitudeMain, kMoonLatitudeMainCount, tables) +
+                SumExtra(kLatitudeExtra, kLatitudeExtraCount, kLongitudeExtraCount, mult) +
                 kLatitudeTAmplitude * std::sin(kLatitudeTRate * T + kLatitudeTPhase);
-  double sumR = SumMain(kMoonDistanceMain, kMoonDistanceMainCount, g, true);
+  double sumR = SumMain<true>(kMoonDistanceMain, kMoonDistanceMainCount, tables);
 
   *longitude = w1 + sumL * kArcsecToRad;
   *latitude = sumB * kArcsecToRad;

@@ -10,6 +10,14 @@ struct MoonMainTerm {
   double a;
 };
 
+// Bounds of the multipliers over the three tables (MoonPositionELP forms
+// the arguments from tables of multiples sized by them): D 0..8, l' -4..4,
+// l -6..6, F -5..5.
+constexpr int kMoonMaxD = 8;
+constexpr int kMoonMaxLp = 4;
+constexpr int kMoonMaxL = 6;
+constexpr int kMoonMaxF = 5;
+
 extern const MoonMainTerm kMoonLongitudeMain[];
 extern const int kMoonLongitudeMainCount;
 extern const MoonMainTerm kMoonLatitudeMain[];

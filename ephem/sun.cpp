@@ -2,6 +2,7 @@
 // Sun, sunrise and sunset.
 #include "ephem/sun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/base/prefs.h"
@@ -20,43 +21,151 @@ constexpr double kRadToDeg = 180.0 / kPi;
 // The constant of aberration, 20.4898 arcseconds, in degrees.
 constexpr double kAberrationDeg = 0.005691611111111111;
 
-// Sum of one series at tau; a constant (phase and frequency 0) needs no cosine.
-double VsopSum(int series, double tau) {
-  const VsopSeries& s = kVsopEarth[series];
+// The series are summed from the cosines and sines of C tau, one pair per
+// distinct frequency C. Most frequencies are the exact sum of two smaller
+// ones (12566.15 = 2 x 6283.08 and so on): their pair comes by angle
+// addition, and only the rest go through cos and sin. Each term keeps
+// A cos B and A sin B, so that A cos(B + C tau) = Ac cos C tau - As sin C tau.
+constexpr int kVsopSeriesCount = 13;
+constexpr int kMaxTerms = 256;
+// Two frequencies whose sum differs from a third by at most this much (rad
+// per millennium: the rounding of the table's 11 decimals) give that third;
+// over a millennium the argument moves by less than 1e-10 rad.
+constexpr double kSumTolerance = 1e-10;
+
+struct VsopPlan {
+  bool usable = false;  // false if the tables outgrow the plan (then every term gets its own cosine)
+  int freqCount = 0;
+  double freq[kMaxTerms];
+  int from[kMaxTerms][2];  // two smaller slots summing to this one; -1 when direct
+  int first[kVsopSeriesCount + 1];  // first plan term of each series
+  int slot[kMaxTerms];
+  double ac[kMaxTerms], as[kMaxTerms];
+};
+
+const VsopPlan& Plan() {
+  static const VsopPlan plan = [] {
+    VsopPlan p;
+    int total = 0;
+    for (int series = 0; series < kVsopSeriesCount; ++series) total += kVsopEarth[series].count;
+    if (total > kMaxTerms) return p;
+    // Frequency 0 (the constants) is slot 0: cosine 1, sine 0.
+    p.freq[0] = 0.0;
+    p.from[0][0] = p.from[0][1] = -1;
+    p.freqCount = 1;
+    int n = 0;
+    for (int series = 0; series < kVsopSeriesCount; ++series) {
+      p.first[series] = n;
+      for (int k = 0; k < kVsopEarth[series].count; ++k, ++n) {
+        const VsopTerm& t = kVsopEarth[series].terms[k];
+        int slot = 0;
+        while (slot < p.freqCount && p.freq[slot] != t.c) ++slot;
+        if (slot == p.freqCount) p.freq[p.freqCount++] = t.c;
+        p.slot[n] = slot;
+        p.ac[n] = t.a * std::cos(t.b);
+        p.as[n] = t.a * std::sin(t.b);
+      }
+    }
+    p.first[kVsopSeriesCount] = n;
+    // Sort the frequencies (slot 0 stays first: every C is positive), then
+    // find for each one two smaller ones that sum to it.
+    int order[kMaxTerms];
+    for (int i = 0; i < p.freqCount; ++i) order[i] = i;
+    std::sort(order + 1, order + p.freqCount, [&p](int x, int y) { return p.freq[x] < p.freq[y]; });
+    int rank[kMaxTerms];
+    double sorted[kMaxTerms];
+    for (int i = 0; i < p.freqCount; ++i) {
+      rank[order[i]] = i;
+      sorted[i] = p.freq[order[i]];
+    }
+    for (int i = 0; i < n; ++i) p.slot[i] = rank[p.slot[i]];
+    for (int i = 0; i < p.freqCount; ++i) {
+      p.freq[i] = sorted[i];
+      p.from[i][0] = p.from[i][1] = -1;
+      for (int x = 1; x < i && p.from[i][0] < 0; ++x)
+        for (int y = x; y < i; ++y)
+          if (std::fabs(p.freq[x] + p.freq[y] - p.freq[i]) <= kSumTolerance) {
+            p.from[i][0] = x;
+            p.from[i][1] = y;
+            break;
+          }
+    }
+    p.usable = true;
+    return p;
+  }();
+  return plan;
+}
+
+// cos and sin of C tau for every frequency of the plan.
+struct VsopAngles {
+  double tau;
+  double c[kMaxTerms], s[kMaxTerms];
+};
+
+void FillAngles(double tau, VsopAngles* g) {
+  const VsopPlan& p = Plan();
+  g->tau = tau;
+  g->c[0] = 1.0;
+  g->s[0] = 0.0;
+  for (int i = 1; i < p.freqCount; ++i) {
+    const int x = p.from[i][0], y = p.from[i][1];
+    if (x < 0) {
+      const double arg = p.freq[i] * tau;
+      g->c[i] = std::cos(arg);
+      g->s[i] = std::sin(arg);
+    } else {
+      g->c[i] = g->c[x] * g->c[y] - g->s[x] * g->s[y];
+      g->s[i] = g->s[x] * g->c[y] + g->c[x] * g->s[y];
+    }
+  }
+}
+
+double VsopSum(int series, const VsopAngles& g) {
+  const VsopPlan& p = Plan();
   double sum = 0.0;
-  for (int k = 0; k < s.count; ++k) {
-    const VsopTerm& t = s.terms[k];
-    if (t.c == 0.0 && t.b == 0.0)
-      sum += t.a;
-    else
-      sum += t.a * std::cos(t.b + t.c * tau);
+  if (!p.usable) {
+    const VsopSeries& s = kVsopEarth[series];
+    for (int k = 0; k < s.count; ++k) sum += s.terms[k].a * std::cos(s.terms[k].b + s.terms[k].c * g.tau);
+    return sum;
+  }
+  for (int k = p.first[series]; k < p.first[series + 1]; ++k) {
+    const int slot = p.slot[k];
+    sum += p.ac[k] * g.c[slot] - p.as[k] * g.s[slot];
   }
   return sum;
+}
+
+double EarthLongitude(double tau, const VsopAngles& g) {
+  // The two large series first, reduced to one turn (units of 1e-8 rad)
+  // before the small terms are added.
+  double x = VsopSum(kVsopL0, g) + VsopSum(kVsopL0 + 1, g) * tau;
+  const double turn = 2.0 * kPi * 1e8;
+  x -= turn * std::floor(x / turn);
+  const double tau2 = tau * tau;
+  double l = x + VsopSum(kVsopL0 + 2, g) * tau2 + VsopSum(kVsopL0 + 3, g) * tau2 * tau +
+             VsopSum(kVsopL0 + 4, g) * tau2 * tau2 + VsopSum(kVsopL0 + 5, g) * tau2 * tau2 * tau;
+  return std::fmod(l * 1e-8 * kRadToDeg, 360.0);
 }
 
 }  // namespace
 
 double EarthLongitudeVSOP(double T) {
   const double tau = T / 10.0;
-  // The two large series first, reduced to one turn (units of 1e-8 rad)
-  // before the small terms are added.
-  double x = VsopSum(kVsopL0, tau) + VsopSum(kVsopL0 + 1, tau) * tau;
-  const double turn = 2.0 * kPi * 1e8;
-  x -= turn * std::floor(x / turn);
-  const double tau2 = tau * tau;
-  double l = x + VsopSum(kVsopL0 + 2, tau) * tau2 + VsopSum(kVsopL0 + 3, tau) * tau2 * tau +
-             VsopSum(kVsopL0 + 4, tau) * tau2 * tau2 + VsopSum(kVsopL0 + 5, tau) * tau2 * tau2 * tau;
-  return std::fmod(l * 1e-8 * kRadToDeg, 360.0);
+  VsopAngles g;
+  FillAngles(tau, &g);
+  return EarthLongitude(tau, g);
 }
 
 void SunPositionVSOP(double T, double* lon, double* lat, double* dist) {
   const double tau = T / 10.0;
-  const double theta = EarthLongitudeVSOP(T) + 180.0;
-  const double b = (VsopSum(kVsopB0, tau) + VsopSum(kVsopB0 + 1, tau) * tau) * 1e-8 * kRadToDeg;
+  VsopAngles g;
+  FillAngles(tau, &g);
+  const double theta = EarthLongitude(tau, g) + 180.0;
+  const double b = (VsopSum(kVsopB0, g) + VsopSum(kVsopB0 + 1, g) * tau) * 1e-8 * kRadToDeg;
   double r = 0.0;
   double p = 1.0;
   for (int n = 0; n < 5; ++n) {
-    r += VsopSum(kVsopR0 + n, tau) * p;
+    r += VsopSum(kVsopR0 + n, g) * p;
     p *= tau;
   }
   r *= 1e-8;
