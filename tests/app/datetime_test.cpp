@@ -18,7 +18,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 

@@ -25,8 +25,8 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "app/datetime.h"
-#include "tests/app/app_fixture.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 

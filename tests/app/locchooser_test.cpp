@@ -19,7 +19,7 @@
 #include "catalog/dbfile.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
-#include "tests/app/app_fixture.h"
+#include "tests/support/forms/harness.h"
 
 using namespace platform;
 

@@ -24,8 +24,8 @@
 #include "platform/serial/serial_port.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
-#include "tests/app/app_fixture.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/http_server.h"
 
 using namespace platform;

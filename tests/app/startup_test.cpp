@@ -24,7 +24,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/win/headless.h"
 #include "scope/dispatch.h"
-#include "tests/app/app_fixture.h"
+#include "tests/support/forms/harness.h"
 #include "tests/support/pty_peer.h"
 
 using namespace platform;
