@@ -202,6 +202,10 @@ void ResetProgramState() {
   currentFormWnd = nullptr;
   openFormPending = 0;
   ResetFormHistory();
+  // The forms the modules registered; the frame registers its own again when
+  // they are asked for.
+  for (int id = 1; id < 10000; ++id)
+    if (IsKnownFormId(id)) RegisterFormProc(id, nullptr);
   controlRegistry.count = 0;
   LoadPrefsFromBytes(nullptr, 0);
   platform::ResetSysColors();
@@ -267,20 +271,21 @@ void Pick(int trigger, int list, int row) {
   HWND t = Control(trigger), l = Control(list);
   ASSERT_NE(t, nullptr) << "no trigger " << trigger;
   ASSERT_NE(l, nullptr) << "no list " << list;
-  // Lifting the pen on the trigger chooses nothing: the list stays open.
-  Rect tr = GetWindowRect(t);
+  // The drop-down runs a loop of its own that takes pen events only, so the
+  // whole gesture is queued first: the trigger tapped (lifting the pen on it
+  // chooses nothing, the list stays open), then the row where the list shows.
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(l, row, &r)) << "no row " << row << " in list " << list;
+  const Point p = ClientToScreen(l, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const Rect tr = GetWindowRect(t);
   const int tx = (tr.left + tr.right) / 2, ty = (tr.top + tr.bottom) / 2;
   InjectPenDown(tx, ty);
   InjectPenUp(tx, ty, 10);
-  RunUntilIdle();
-  ASSERT_TRUE(IsWindowVisible(l)) << "the popup of " << trigger << " did not open";
-  Rect r;
-  ListViewGetItemRect(l, row, &r);
-  const Point p = ClientToScreen(l, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   InjectPenDown(p.x, p.y, 50);
   InjectPenUp(p.x, p.y, 10);
   RunUntilIdle();
   AdvanceTime(200);
+  EXPECT_FALSE(IsWindowVisible(l)) << "the popup of " << trigger << " is still open";
 }
 
 void Type(int field, const std::string& text) {

@@ -102,7 +102,8 @@ class ProgramTest : public AppTest {
 };
 
 // Every services table empty again and the form manager as before any start:
-// no form, no pending switch, the home form's history, no control.
+// no form, no pending switch, the home form's history, no registered form
+// procedure, no control, the default preferences and colours, no box.
 void ResetProgramState();
 
 // A private runtime folder made from a mkdtemp pattern in /tmp (socket paths
