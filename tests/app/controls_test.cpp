@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/controls.h"
-#include "ui_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 using uitest::UiTest;

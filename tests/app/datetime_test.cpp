@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,7 +17,8 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 
@@ -308,29 +308,24 @@ TEST_F(DateTimeTest, TheSwitcherOpensItAsAnOrdinaryForm) {
 }
 
 TEST_F(DateTimeTest, ScreenshotsDayAndNight) {
-  const std::string folder = std::string(NOCT_BINARY_DIR) + "/screens";
-  std::filesystem::create_directories(folder);
-  for (int dpi : {96, 192}) {
-    for (int night : {0, 1}) {
-      Stop();
-      Start(dpi);
-      prefs.nightMode = night;
-      DeleteColorSet();
-      CreateColorSet();
-      bool written = false;
-      Run({2024, 3, 12, 21, 35, 0}, [&](HWND) {
-        const std::string name = std::string("datetime_form_") + (night ? "night_" : "day_") +
-                                 std::to_string(dpi) + "dpi.png";
-        written = WriteScreenshot(folder + "/" + name);
-        // The frame of the selected day is red by day, the night red at night.
-        const ColorRef frame = RgbToColorRef(&dateTimeFrameColor);
-        EXPECT_EQ(ScreenPixel(dateTimeDayRect.x, dateTimeDayRect.y + dateTimeDayRect.height / 2),
-                  ColorRefToPixel(frame));
-      });
-      EXPECT_TRUE(written);
-      prefs.nightMode = 0;
-    }
-  }
+  formtest::Screenshot("datetime", "calendar", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    Stop();
+    Start(mode.dpi);
+    prefs.nightMode = mode.night;
+    DeleteColorSet();
+    CreateColorSet();
+    bool shown = false;
+    Run({2024, 3, 12, 21, 35, 0}, [&](HWND) {
+      shoot("calendar");
+      shown = true;
+      // The frame of the selected day is red by day, the night red at night.
+      const ColorRef frame = RgbToColorRef(&dateTimeFrameColor);
+      EXPECT_EQ(ScreenPixel(dateTimeDayRect.x, dateTimeDayRect.y + dateTimeDayRect.height / 2),
+                ColorRefToPixel(frame));
+    });
+    EXPECT_TRUE(shown);
+    prefs.nightMode = 0;
+  });
 }
 
 }  // namespace

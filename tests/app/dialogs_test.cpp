@@ -9,7 +9,7 @@
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "catalog/tables.h"
-#include "ui_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 using uitest::UiTest;

@@ -10,7 +10,7 @@
 #include "app/startup.h"
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
-#include "tests/app/app_fixture.h"
+#include "tests/support/forms/harness.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 #include "app/base/alert.h"
 #include "app/base/helpers.h"
 #include "app/helpers_draw.h"
-#include "ui_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 

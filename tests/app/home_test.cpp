@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,8 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "app/datetime.h"
-#include "tests/app/app_fixture.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 
@@ -332,31 +331,23 @@ TEST_F(HomeTest, TheClockButtonSetsTheProgramsMoment) {
 }
 
 TEST_F(HomeTest, Screenshots) {
-  const std::string folder = std::string(NOCT_BINARY_DIR) + "/screens";
-  std::filesystem::create_directories(folder);
-  for (int dpi : {96, 192}) {
-    for (int night : {0, 1}) {
-      SCOPED_TRACE(dpi);
-      LoadPrefsFromBytes(nullptr, 0);
-      std::snprintf(currentLocation.name, sizeof currentLocation.name, "Lyon");
-      SetLocationLatitude(45.75f);
-      currentLocation.longitude = -4.85f;
-      currentLocation.gmtOffset = 60;
-      prefs.nightMode = night;
-      SavePrefs();
-      firstRunPending = 0;
-      StartHeadless(dpi);
-      ASSERT_EQ(HeadlessProgramStart(), 1);
-      RunUntilIdle();
-      const int s = dpi / 96;
-      EXPECT_EQ(tonightPanelTexts[0].x, 70 * s);
-      const std::string name =
-          std::string("home_panel_") + (night ? "night_" : "day_") + std::to_string(dpi) + "dpi.png";
-      EXPECT_TRUE(WriteScreenshot(folder + "/" + name));
-      EXPECT_TRUE(HeadlessProgramStop());
-      HeadlessStop();
-    }
-  }
+  formtest::Screenshot("home", "panel", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    LoadPrefsFromBytes(nullptr, 0);
+    std::snprintf(currentLocation.name, sizeof currentLocation.name, "Lyon");
+    SetLocationLatitude(45.75f);
+    currentLocation.longitude = -4.85f;
+    currentLocation.gmtOffset = 60;
+    prefs.nightMode = mode.night;
+    SavePrefs();
+    firstRunPending = 0;
+    StartHeadless(mode.dpi);
+    ASSERT_EQ(HeadlessProgramStart(), 1);
+    RunUntilIdle();
+    EXPECT_EQ(tonightPanelTexts[0].x, 70 * mode.dpi / 96);
+    shoot("panel");
+    EXPECT_TRUE(HeadlessProgramStop());
+    HeadlessStop();
+  });
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/base/helpers.h"
@@ -22,8 +21,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "scope/gps.h"
-#include "tests/app/app_fixture.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/harness.h"
 #include "tests/support/pty_peer.h"
 
 using namespace platform;
@@ -89,19 +87,10 @@ class LocationFormTest : public StandInHomeTest {
   }
   // Types text into a field through its text entry box.
   static void Type(HWND form, int id, const char* text) {
-    uitest::ModalProbe probe([text] {
-      HWND box = GetActiveWindow();
-      SetWindowText(GetDlgItem(box, 137), text);
-      InjectTapOn(GetDlgItem(box, IDOK));
-    });
-    SendMessage(form, msgLabelTap, static_cast<WPARAM>(id), 0);
-    RunUntilIdle();
+    ASSERT_EQ(GetActiveForm(), form);
+    formtest::Type(id, text);
   }
-  bool AlertShown(const std::string& text) const {
-    for (const std::string& a : Alerts())
-      if (a == text) return true;
-    return false;
-  }
+  static bool AlertShown(const std::string& text) { return formtest::AlertShown(text); }
 };
 
 }  // namespace
@@ -319,17 +308,12 @@ TEST_F(LocationFormTest, GpsFillsTheCoordinatesOrKeepsThemWithoutAFix) {
 }
 
 TEST_F(LocationFormTest, Screenshots) {
-  const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-  std::filesystem::create_directories(dir);
-  for (int dpi : {96, 192}) {
-    for (int night : {0, 1}) {
-      const std::string tag = std::string(night ? "night" : "day") + "_" + std::to_string(dpi);
-      HWND form = OpenForm(dpi, night);
-      ASSERT_NE(form, nullptr);
-      EXPECT_TRUE(WriteScreenshot(dir + "/location_form_" + tag + ".png"));
-      Command(form, kLocMapButton);
-      EXPECT_TRUE(WriteScreenshot(dir + "/location_map_" + tag + ".png"));
-      Restart();
-    }
-  }
+  formtest::Screenshot("location", "fields", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    HWND form = OpenForm(mode.dpi, mode.night);
+    ASSERT_NE(form, nullptr);
+    shoot("fields");
+    Command(form, kLocMapButton);
+    shoot("map");
+    Restart();
+  });
 }

@@ -19,7 +19,7 @@
 #include "catalog/dbfile.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
-#include "tests/app/app_fixture.h"
+#include "tests/support/forms/harness.h"
 
 using namespace platform;
 
@@ -221,19 +221,14 @@ TEST_F(LocationChooserTest, EmptyAndMissingDatabasesChooseNothing) {
 }
 
 TEST_F(LocationChooserTest, Screenshots) {
-  const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-  std::filesystem::create_directories(dir);
   WriteDatabase(Places());
-  for (int dpi : {96, 192}) {
-    for (int night : {0, 1}) {
-      HWND form = OpenChooser(dpi, night);
-      ChooseRow(form, 2);
-      const std::string tag = std::string(night ? "night" : "day") + "_" + std::to_string(dpi);
-      EXPECT_TRUE(WriteScreenshot(dir + "/location_list_" + tag + ".png"));
-      BindFormAsDrawTarget(nullptr);
-      HeadlessProgramStop();
-      HeadlessStop();
-      headless_ = false;
-    }
-  }
+  formtest::Screenshot("locchooser", "list", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    HWND form = OpenChooser(mode.dpi, mode.night);
+    ChooseRow(form, 2);
+    shoot("list");
+    BindFormAsDrawTarget(nullptr);
+    HeadlessProgramStop();
+    HeadlessStop();
+    headless_ = false;
+  });
 }

@@ -24,8 +24,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
-#include "tests/app/app_fixture.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/support/forms/harness.h"
 #include "tests/support/http_server.h"
 
 using namespace platform;
@@ -67,10 +66,23 @@ class PrefPagesTest : public ::testing::Test {
     SetProgramFolder(root_ + "/home");
     SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
     SetBoxEcho(false);
+    StartAt(96);
+  }
+  // The suite's program on a display of that dpi.
+  static void StartAt(int dpi) {
     HeadlessOptions options;
+    options.display.width = 240 * dpi / 96;
+    options.display.height = 320 * dpi / 96;
+    options.display.dpiX = options.display.dpiY = dpi;
     options.start = {2024, 3, 5, 21, 30, 17};
     HeadlessStart(options);
     started_ = HeadlessProgramStart() == 1;
+  }
+  // The suite's program stopped and started again at that dpi.
+  static void RestartAt(int dpi) {
+    if (IsWindow(mainWindow)) HeadlessProgramStop();
+    HeadlessStop();
+    StartAt(dpi);
   }
   static void TearDownTestSuite() {
     if (IsWindow(mainWindow)) HeadlessProgramStop();
@@ -130,21 +142,9 @@ class PrefPagesTest : public ::testing::Test {
     return text;
   }
   // Types text into a field of the open page through its text entry box.
-  void Type(int id, const std::string& text) {
-    uitest::ModalProbe probe([text] {
-      HWND box = GetActiveWindow();
-      SetWindowText(GetDlgItem(box, 137), text.c_str());
-      InjectTapOn(GetDlgItem(box, IDOK));
-    });
-    SendMessage(currentFormWnd, msgLabelTap, static_cast<WPARAM>(id), 0);
-    RunUntilIdle();
-  }
+  void Type(int id, const std::string& text) { formtest::Type(id, text); }
   bool Visible(int id) { return IsWindowVisible(GetDlgItem(currentFormWnd, id)); }
-  bool Shown(const std::string& text) {
-    for (const std::string& a : Alerts())
-      if (a.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Shown(const std::string& text) { return formtest::AlertContaining(text); }
   // The stored value read back into the records.
   PrefsBlock Stored() {
     std::vector<uint8_t> bytes = ReadFile(prefsPath_);
@@ -161,28 +161,28 @@ class PrefPagesTest : public ::testing::Test {
 const int kAllPages[7] = {1400, 1430, 1450, 1620, 1476, 1337, 1357};
 
 TEST_F(PrefPagesTest, EveryPageOpensSavesAndIsPhotographedDayAndNight) {
-  const std::string screens = std::string(NOCT_BINARY_DIR) + "/screens";
-  fs::create_directories(screens);
-  for (int night = 0; night <= 1; ++night) {
-    prefs.nightMode = night;
-    SetNightSystemColors(night);
-    CreateColorSet();
-    for (int page = 0; page < 7; ++page) {
-      SCOPED_TRACE(kAllPages[page]);
+  for (int page = 0; page < 7; ++page) {
+    SCOPED_TRACE(kAllPages[page]);
+    const std::string name = "page" + std::to_string(page + 1);
+    formtest::Screenshot("prefs", name, [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+      if (GetDisplayMetrics().dpiX != mode.dpi) RestartAt(mode.dpi);
+      ASSERT_TRUE(started_);
+      prefs.nightMode = mode.night;
+      SetNightSystemColors(mode.night);
+      CreateColorSet();
       fs::remove(prefsPath_);
       ClearRecordedBoxes();
       const int before = GetActiveFormId();
       Open(kAllPages[page]);
       for (int id = kPrefPageButtonFirst; id <= kPrefPageButtonLast; ++id) EXPECT_TRUE(Visible(id)) << id;
-      const std::string name =
-          screens + "/prefs_page" + std::to_string(page + 1) + (night ? "_night" : "_day") + ".png";
-      EXPECT_TRUE(WriteScreenshot(name));
+      shoot(name);
       Done();
       EXPECT_EQ(GetActiveFormId(), before);
       EXPECT_TRUE(fs::exists(prefsPath_));
       EXPECT_TRUE(Alerts().empty());
-    }
+    });
   }
+  RestartAt(96);
 }
 
 TEST_F(PrefPagesTest, PageButtonsSaveAndSwitchAndInfoButtonsExplain) {

@@ -14,7 +14,7 @@
 #include "catalog/download.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
-#include "tests/app/app_fixture.h"
+#include "tests/support/forms/harness.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ TEST_F(PrefsStoreTest, TheUserCatalogNameMustBeAPlainFileName) {
 // A file written before the data server's address existed (here one a user
 // kept) loads as it did, with no server, and comes back unchanged.
 TEST_F(PrefsStoreTest, AnOlderFileLoadsUnchangedWithNoDataServer) {
-  const std::vector<uint8_t> old = ReadFile(std::string(NOCT_TEST_DIR) + "/fixtures/prefs_paris.bin");
+  const std::vector<uint8_t> old = ReadFile(std::string(NOCT_SOURCE_DIR) + "/tests/support/fixtures/prefs_paris.bin");
   ASSERT_EQ(old.size(), 2096u);
   WriteFile(prefsPath_, old);
   dataServerBase = "http://left.over/";

@@ -25,7 +25,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/win/headless.h"
 #include "scope/dispatch.h"
-#include "tests/app/app_fixture.h"
+#include "tests/support/forms/harness.h"
 #include "tests/support/pty_peer.h"
 
 using namespace platform;
@@ -381,8 +381,6 @@ TEST_F(StartupTest, TheHomeFormsDoneQuitsTheProgram) {
 }
 
 TEST_F(StartupTest, ScreenshotsOfTheFirstFormAt96And192Dpi) {
-  const std::string folder = std::string(NOCT_BINARY_DIR) + "/screens";
-  std::filesystem::create_directories(folder);
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     StartHeadless(dpi);
@@ -391,9 +389,8 @@ TEST_F(StartupTest, ScreenshotsOfTheFirstFormAt96And192Dpi) {
     // The title underline lies just above 24 design pixels, scaled.
     EXPECT_EQ(ScreenPixel(100 * s, 23 * s), ColorRefToPixel(GetSelBackColor()));
     EXPECT_EQ(ScreenPixel(100 * s, 25 * s), ColorRefToPixel(GetBackColor()));
-    const std::string path = folder + "/home_form_" + std::to_string(dpi) + "dpi.png";
-    ASSERT_TRUE(WriteScreenshot(path));
-    Surface* png = LoadPng(path);
+    ASSERT_TRUE(formtest::WriteScreenshotOf("home", "start"));
+    Surface* png = LoadPng(formtest::ScreenshotPath("home", "start", {false, dpi}));
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->width, 240 * s);
     EXPECT_EQ(png->height, 320 * s);

@@ -7,7 +7,7 @@
 
 #include "app/base/prefs.h"
 #include "app/widgets.h"
-#include "ui_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 

@@ -47,48 +47,12 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "scope/serial.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs an action once from inside the next modal loop: a timer on a hidden
-// helper window fires while the loop waits.
-class InsideModal {
- public:
-  explicit InsideModal(std::function<void()> action) {
-    Action() = std::move(action);
-    static bool registered = false;
-    if (!registered) {
-      WindowClass c;
-      c.name = "ChartInputProbe";
-      c.proc = Proc;
-      RegisterClass(c);
-      registered = true;
-    }
-    window_ = CreateWindow("ChartInputProbe", "", 0, 0, 0, 1, 1, nullptr, 0, nullptr);
-    SetTimer(window_, 1, 20, nullptr);
-  }
-  ~InsideModal() { DestroyWindow(window_); }
-
- private:
-  static std::function<void()>& Action() {
-    static std::function<void()> action;
-    return action;
-  }
-  static LRESULT Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_TIMER) {
-      KillTimer(hwnd, 1);
-      std::function<void()> action = std::move(Action());
-      Action() = nullptr;
-      if (action) action();
-      return 0;
-    }
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  HWND window_;
-};
 
 // ---- manual position input ----------------------------------------------------------
 
@@ -142,7 +106,7 @@ TEST_F(ChartManualInput, RaDecButtonOffersTheCursorPositionAndAddsTheTypedPlace)
     const int records = selectionRecordCount;
     const int number = manualInputCounter;
     std::string name, ra, dec, captions;
-    InsideModal probe([&] {
+    uitest::ModalProbe probe([&] {
       HWND box = GetActiveForm();
       name = Text(box, 2957);
       ra = Text(box, 2952);
@@ -192,7 +156,7 @@ TEST_F(ChartManualInput, AzAltButtonTurnsTheZenithIntoTheSiderealTimeAndLatitude
   const double expectAz = AzimuthFromEQ(lstNow, cursorRa, cursorDec, currentLocation.latitude);
   const double expectAlt = AltitudeFromEQ(lstNow, cursorRa, cursorDec, currentLocation.latitude);
   std::string captions, azText, altText;
-  InsideModal probe([&] {
+  uitest::ModalProbe probe([&] {
     HWND box = GetActiveForm();
     captions = Text(box, 2951) + "/" + Text(box, 2953);
     azText = Text(box, 2952);
@@ -223,7 +187,7 @@ TEST_F(ChartManualInput, CancelAddsNothing) {
   const int records = selectionRecordCount, number = manualInputCounter, current = currentSelection;
   for (int button : {chartRaDecInputButton, chartAzAltInputButton}) {
     SCOPED_TRACE(button);
-    InsideModal probe([] { InjectTapOn(GetDlgItem(GetActiveForm(), 2956)); });
+    uitest::ModalProbe probe([] { InjectTapOn(GetDlgItem(GetActiveForm(), 2956)); });
     Press(button);
     EXPECT_EQ(selectionRecordCount, records);
     EXPECT_EQ(manualInputCounter, number);

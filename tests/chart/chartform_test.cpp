@@ -90,7 +90,7 @@ TEST(ChartFormPen, TitleBandToolbarStripAndCornerAreIgnored) {
 // The program started headless on its home form, with the chart registered.
 class ChartFormRun : public charttest::ChartProgramTest {
  protected:
-  void Shot(const char* name) { EXPECT_TRUE(WriteScreenshot(screens_ + "/chartform_" + name + ".png")); }
+  void Shot(const char* page) { EXPECT_TRUE(formtest::WriteScreenshotOf("chartform", page)); }
   // A popup choice as the trigger posts it.
   static void Choose(int trigger, int list, int row) {
     SetListSelection(list, row);
@@ -106,13 +106,13 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   ASSERT_NE(skyChartForm, nullptr);
   EXPECT_NE(chartOffscreen, nullptr);
   EXPECT_GE(chartZoom, 0);
-  Shot("1_open");
+  Shot("1-open");
 
   // Zoom in: the level is kept for the next opening.
   Choose(chartZoomTrigger, chartZoomList, 5);
   EXPECT_EQ(chartZoom, 5);
   EXPECT_EQ(prefs.savedChartZoom, 5);
-  Shot("2_zoom");
+  Shot("2-zoom");
 
   // A tap in the chart reaches the hit test: the cursor moves under the pen.
   const int tx = chartWidth / 2 - 20, ty = chartHeight / 2 + 10;
@@ -120,7 +120,7 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   RunUntilIdle();
   EXPECT_EQ(chartPenActive, 0);
   EXPECT_EQ(chartTapStarted, 0);
-  Shot("3_tap");
+  Shot("3-tap");
 
   // A tap on the title band starts nothing.
   InjectTap(chartWidth / 2, 5);
@@ -135,10 +135,10 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   RunUntilIdle();
   EXPECT_EQ(chartDragging, 0);
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
-  Shot("4_drag");
+  Shot("4-drag");
 
   // Every chart type from the chart menu.
-  const char* names[] = {"5_skymap", "6_horizon", "7_wholesky", "8_visiblesky", "9_equatorial"};
+  const char* names[] = {"5-skymap", "6-horizon", "7-wholesky", "8-visiblesky", "9-equatorial"};
   for (int t = 4; t >= 0; --t) {
     Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + t);
     EXPECT_EQ(prefs.chartType, t);
@@ -151,7 +151,15 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   EXPECT_EQ(skyChartForm, nullptr);
   EXPECT_EQ(chartOffscreen, nullptr);
-  Shot("10_back");
+  Shot("10-back");
+}
+
+// The chart as it opens, by day and by night at both densities.
+TEST_F(ChartFormRun, Screenshots) {
+  formtest::Screenshot("chartform", "open", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kSkyChartFormId);
+  });
 }
 
 TEST_F(ChartFormRun, ToggleButtonsFlipTheirSettings) {

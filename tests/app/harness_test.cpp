@@ -1,0 +1,92 @@
+// The form harness on the real program: its observer presets, the driver's
+// taps, popup picks, typing and box answers on real forms, and the one reset
+// after a run.
+#include "tests/support/forms/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/base/prefs.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/location.h"
+#include "app/prefpages2.h"
+#include "app/services.h"
+#include "app/startup.h"
+#include "chart/services.h"
+#include "main/program.h"
+#include "scope/dispatch.h"
+
+using namespace platform;
+
+namespace {
+
+class HarnessTest : public ProgramTest {};
+
+TEST_F(HarnessTest, PresetsStoreTheirObserverAndNoneIsAFirstRun) {
+  const struct {
+    const char* preset;
+    const char* place;
+    int form;
+  } cases[] = {{"lyon", "Lyon", kHomeFormId}, {"paris", "Paris", kHomeFormId}, {"none", nullptr, kLocationFormId}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preset);
+    formtest::ClearAlerts();
+    UsePreset(c.preset);
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(GetActiveFormId(), c.form);
+    if (c.place != nullptr) {
+      EXPECT_STREQ(currentLocation.name, c.place);
+    }
+    EXPECT_EQ(formtest::AlertContaining(kHomeFirstRunText), c.place == nullptr);
+    StopProgram();
+  }
+}
+
+TEST_F(HarnessTest, TheDriverPicksTypesTapsAndAnswersOnTheRealForms) {
+  StartProgram();
+  // The settings menu's second row is the Location form.
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  formtest::Type(kLocNameField, "Nice");
+  EXPECT_EQ(formtest::Text(kLocNameField), "Nice");
+  formtest::Tap(kLocOkButton);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_STREQ(currentLocation.name, "Nice");
+  // Clear on the last preference page asks first: No keeps the pictures, Yes deletes them.
+  const std::string picture = Path("home/img/messier/m31.jpg");
+  WriteFile(picture, {1});
+  formtest::Open(kPref7FormId);
+  formtest::ClearAlerts();
+  formtest::Answer(BoxAnswer::No);
+  formtest::Tap(kClearButton);
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  formtest::Answer(BoxAnswer::Yes);
+  formtest::Tap(kClearButton);
+  EXPECT_FALSE(std::filesystem::exists(picture));
+  EXPECT_EQ(formtest::Alerts().size(), 2u);
+  EXPECT_TRUE(formtest::AlertContaining("This action will delete all the images."));
+}
+
+TEST_F(HarnessTest, OneResetLeavesNothingOfTheRunAndTheProgramStartsAgain) {
+  StartProgram();
+  formtest::Open(kSkyChartFormId);
+  ASSERT_NE(chartServices.setDateTime, nullptr);
+  StopProgram();
+  ResetProgramState();
+  EXPECT_EQ(scopeFrame.chartTracking, nullptr);
+  EXPECT_EQ(chartServices.setDateTime, nullptr);
+  EXPECT_EQ(GetActiveFormId(), 0);
+  EXPECT_EQ(GetActiveForm(), nullptr);
+  EXPECT_EQ(currentFormWnd, nullptr);
+  EXPECT_EQ(openFormPending, 0);
+  EXPECT_EQ(formHistory[kFormHistorySize - 1], kHomeFormId);
+  StartProgram();
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_NE(chartServices.setDateTime, nullptr);
+}
+
+}  // namespace

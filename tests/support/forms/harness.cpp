@@ -1,0 +1,366 @@
+#include "tests/support/forms/harness.h"
+
+#include <errno.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/base/arrays.h"
+#include "app/base/prefs.h"
+#include "app/customctl.h"
+#include "app/controls.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/prefs_store.h"
+#include "app/startup.h"
+#include "main/program.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/image.h"
+#include "platform/win/controls.h"
+#include "tests/support/forms/ui_fixture.h"
+
+namespace fs = std::filesystem;
+
+// ---- AppTest -------------------------------------------------------------------------
+
+void AppTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // Per test program and test: ctest runs the tests of every program in
+  // parallel processes.
+  root_ = std::string(NOCT_BINARY_DIR) + "/tests/tmp/" + program_invocation_short_name + "/" +
+          info->test_suite_name() + "." + info->name();
+  fs::remove_all(root_);
+  fs::create_directories(root_ + "/home/userlists");
+  runtime_ = MakeRuntimeFolder("/tmp/noct-app-XXXXXX", root_ + "/run");
+  prefsPath_ = root_ + "/config/noctivane/prefs.bin";
+  SetPrefsFilePath(prefsPath_);
+  platform::SetProgramFolder(root_ + "/home");
+  platform::SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
+  platform::SetBoxEcho(false);
+  platform::ClearRecordedBoxes();
+  platform::UseManualClock(clock_);
+  SetStartupAllocFailure(0);
+}
+
+void AppTest::SetClock(const platform::LocalDateTime& now) {
+  clock_ = now;
+  platform::UseManualClock(clock_);
+}
+
+void AppTest::StartHeadless(int dpi) {
+  platform::HeadlessOptions options;
+  options.display.width = 240 * dpi / 96;
+  options.display.height = 320 * dpi / 96;
+  options.display.dpiX = options.display.dpiY = dpi;
+  options.start = clock_;
+  platform::HeadlessStart(options);
+  headless_ = true;
+}
+
+void AppTest::TearDown() {
+  if (headless_) {
+    if (platform::IsWindow(mainWindow)) HeadlessProgramStop();
+    platform::HeadlessStop();
+  }
+  SetStartupAllocFailure(0);
+  SetPrefsFilePath("");
+  platform::SetProgramFolder("");
+  platform::ResetClock();
+  std::error_code ec;
+  if (runtime_.rfind("/tmp/noct-app-", 0) == 0) fs::remove_all(runtime_, ec);
+}
+
+std::vector<std::string> AppTest::Alerts() const { return formtest::Alerts(); }
+
+// ---- StandInHomeTest -----------------------------------------------------------------
+
+namespace {
+
+platform::LRESULT StandInHomeProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
+                                  platform::LPARAM) {
+  if (msg == platform::WM_INITDIALOG) {
+    currentFormWnd = form;
+    SetActiveForm(form);
+    PushFormHistory(kHomeFormId);
+    return 1;
+  }
+  if (msg == platform::WM_COMMAND && static_cast<int>(platform::LoWord(wParam)) == cmdCloseForm) {
+    DestroyOpenForm();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void StandInHomeTest::SetUp() {
+  AppTest::SetUp();
+  homeProc_ = RegisteredFormProc(kHomeFormId);
+  RegisterFormProc(kHomeFormId, StandInHomeProc);
+}
+
+void StandInHomeTest::TearDown() {
+  if (headless_) BindFormAsDrawTarget(nullptr);
+  AppTest::TearDown();
+  RegisterFormProc(kHomeFormId, homeProc_);
+}
+
+// ---- ProgramTest ---------------------------------------------------------------------
+
+namespace {
+
+struct ObserverPreset {
+  const char* name;
+  const char* file;  // a stored preference file (under the source tree), else the place below
+  const char* place;
+  float latitude;
+  float longitude;  // degrees, west positive
+  int16_t zone;     // minutes east of UT
+};
+
+const ObserverPreset kPresets[] = {
+    {"lyon", nullptr, "Lyon", 45.75f, -4.85f, 60},
+    {"paris", "tests/support/fixtures/prefs_paris.bin", nullptr, 0, 0, 0},
+    {"none", nullptr, nullptr, 0, 0, 0},
+};
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+  AppTest::SetUp();
+  UsePreset("lyon");
+}
+
+void ProgramTest::UsePreset(const std::string& name) {
+  const ObserverPreset* preset = nullptr;
+  for (const ObserverPreset& p : kPresets)
+    if (name == p.name) preset = &p;
+  ASSERT_NE(preset, nullptr) << "no observer preset " << name;
+  storedPreset_ = preset->file != nullptr || preset->place != nullptr;
+  if (preset->file != nullptr) {
+    const std::vector<uint8_t> bytes = ReadFile(std::string(NOCT_SOURCE_DIR) + "/" + preset->file);
+    ASSERT_EQ(LoadPrefsFromBytes(bytes.data(), bytes.size()), static_cast<int>(kPrefsBlobSize)) << preset->file;
+    return;
+  }
+  LoadPrefsFromBytes(nullptr, 0);
+  if (preset->place == nullptr) return;
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "%s", preset->place);
+  SetLocationLatitude(preset->latitude);
+  currentLocation.longitude = preset->longitude;
+  currentLocation.gmtOffset = preset->zone;
+}
+
+void ProgramTest::StartProgram(int dpi) {
+  ASSERT_FALSE(running_) << "the program runs already";
+  std::error_code ec;
+  if (storedPreset_) {
+    SavePrefs();
+    firstRunPending = 0;  // a stored value, not a first run
+  } else {
+    fs::remove(prefsPath_, ec);
+  }
+  // What noctivane's main does before its start-up.
+  InstallModuleHooks();
+  StartHeadless(dpi);
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  running_ = true;
+  platform::RunUntilIdle();
+}
+
+void ProgramTest::StopProgram() {
+  if (!headless_) return;
+  BindFormAsDrawTarget(nullptr);
+  if (platform::IsWindow(mainWindow)) {
+    EXPECT_TRUE(HeadlessProgramStop());
+  }
+  platform::HeadlessStop();
+  headless_ = running_ = false;
+}
+
+void ProgramTest::StartIn(const formtest::ScreenMode& mode) {
+  StopProgram();
+  prefs.nightMode = mode.night ? 1 : 0;
+  StartProgram(mode.dpi);
+}
+
+void ProgramTest::TearDown() {
+  StopProgram();
+  ResetProgramState();
+  AppTest::TearDown();
+}
+
+void ResetProgramState() {
+  ResetAllServices();
+  BindFormAsDrawTarget(nullptr);
+  activeFormId = 0;
+  activeFormPtr = nullptr;
+  currentFormWnd = nullptr;
+  openFormPending = 0;
+  ResetFormHistory();
+  // The forms the modules registered; the frame registers its own again when
+  // they are asked for.
+  for (int id = 1; id < 10000; ++id)
+    if (IsKnownFormId(id)) RegisterFormProc(id, nullptr);
+  controlRegistry.count = 0;
+  LoadPrefsFromBytes(nullptr, 0);
+  platform::ResetSysColors();
+  platform::ClearRecordedBoxes();
+}
+
+// ---- helpers -------------------------------------------------------------------------
+
+std::string MakeRuntimeFolder(const char* pattern, const std::string& fallback) {
+  std::string buf(pattern);
+  std::string folder = mkdtemp(buf.data()) ? buf : fallback;
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  return folder;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> out;
+  platform::ReadWholeFile(path, &out);
+  return out;
+}
+
+// ---- the form driver -----------------------------------------------------------------
+
+namespace formtest {
+
+using namespace platform;
+
+namespace {
+constexpr int kEntryBoxField = 137;  // the text entry box's edit field
+}  // namespace
+
+HWND Open(int formId) {
+  SwitchToForm(formId);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), formId);
+  EXPECT_TRUE(IsWindow(currentFormWnd));
+  return currentFormWnd;
+}
+
+HWND Control(int id) { return GetDlgItem(GetActiveForm(), id); }
+
+void Tap(int id) {
+  HWND control = Control(id);
+  ASSERT_NE(control, nullptr) << "no control " << id;
+  InjectTapOn(control);
+  RunUntilIdle();
+}
+
+void TapAt(int x, int y) {
+  InjectTapAt(GetActiveForm(), x, y);
+  RunUntilIdle();
+}
+
+void Pick(int trigger, int list, int row) {
+  HWND t = Control(trigger), l = Control(list);
+  ASSERT_NE(t, nullptr) << "no trigger " << trigger;
+  ASSERT_NE(l, nullptr) << "no list " << list;
+  // The drop-down runs a loop of its own that takes pen events only, so the
+  // whole gesture is queued first: the trigger tapped (lifting the pen on it
+  // chooses nothing, the list stays open), then the row where the list shows.
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(l, row, &r)) << "no row " << row << " in list " << list;
+  const Point p = ClientToScreen(l, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const Rect tr = GetWindowRect(t);
+  const int tx = (tr.left + tr.right) / 2, ty = (tr.top + tr.bottom) / 2;
+  InjectPenDown(tx, ty);
+  InjectPenUp(tx, ty, 10);
+  InjectPenDown(p.x, p.y, 50);
+  InjectPenUp(p.x, p.y, 10);
+  RunUntilIdle();
+  AdvanceTime(200);
+  EXPECT_FALSE(IsWindowVisible(l)) << "the popup of " << trigger << " is still open";
+}
+
+void Type(int field, const std::string& text) {
+  HWND control = Control(field);
+  ASSERT_NE(control, nullptr) << "no field " << field;
+  HWND form = GetActiveForm();
+  bool boxSeen = false;
+  uitest::ModalProbe probe([&] {
+    HWND box = GetActiveWindow();
+    if (box == nullptr || box == form || GetDlgItem(box, kEntryBoxField) == nullptr) return;
+    boxSeen = true;
+    SetWindowText(GetDlgItem(box, kEntryBoxField), text.c_str());
+    InjectTapOn(GetDlgItem(box, IDOK));
+  });
+  InjectTapOn(control);
+  RunUntilIdle();
+  EXPECT_TRUE(boxSeen) << "no text entry box for field " << field;
+}
+
+std::string Text(int id) { return GetWindowTextString(Control(id)); }
+
+void Answer(BoxAnswer answer) { QueueBoxAnswer(answer); }
+
+std::vector<std::string> Alerts() {
+  std::vector<std::string> out;
+  for (const RecordedBox& box : RecordedBoxes()) out.push_back(box.text);
+  return out;
+}
+
+bool AlertShown(const std::string& text) {
+  for (const RecordedBox& box : RecordedBoxes())
+    if (box.text == text) return true;
+  return false;
+}
+
+bool AlertContaining(const std::string& part) {
+  for (const RecordedBox& box : RecordedBoxes())
+    if (box.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+void ClearAlerts() { ClearRecordedBoxes(); }
+
+// ---- screenshots ---------------------------------------------------------------------
+
+const std::vector<ScreenMode>& ScreenModes() {
+  static const std::vector<ScreenMode> modes = {{false, 96}, {true, 96}, {false, 192}, {true, 192}};
+  return modes;
+}
+
+std::string ScreenshotPath(const std::string& form, const std::string& page, const ScreenMode& mode) {
+  const std::string folder = std::string(NOCT_BINARY_DIR) + "/screens";
+  fs::create_directories(folder);
+  return folder + "/" + form + "_" + page + "_" + (mode.night ? "night" : "day") + "_" + std::to_string(mode.dpi) +
+         "dpi.png";
+}
+
+bool WriteScreenshotOf(const std::string& form, const std::string& page) {
+  const ScreenMode mode{prefs.nightMode != 0, GetDisplayMetrics().dpiX};
+  return WriteScreenshot(ScreenshotPath(form, page, mode));
+}
+
+void Screenshot(const std::string& form, const std::string& page,
+                const std::function<void(const ScreenMode& mode, const Shoot& shoot)>& show) {
+  for (const ScreenMode& mode : ScreenModes()) {
+    SCOPED_TRACE(ScreenshotPath(form, page, mode));
+    bool written = false;
+    const Shoot shoot = [&](const std::string& shot) {
+      EXPECT_TRUE(WriteScreenshot(ScreenshotPath(form, shot, mode))) << shot;
+      if (shot == page) written = true;
+    };
+    show(mode, shoot);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (!written) shoot(page);
+  }
+}
+
+}  // namespace formtest
