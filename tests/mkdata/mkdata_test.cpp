@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/stars.h"
+#include "catalog/tables.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
@@ -95,6 +99,33 @@ TEST(MkdataSources, EyepieceColumnsAndCommittedList) {
   std::string text, err;
   ASSERT_TRUE(ReadText(std::string(NOCT_SOURCE_DIR) + "/data/eyepieces.txt", &text, &err));
   EXPECT_GE(ParseEyepieceList(text).size(), 20u);
+}
+
+TEST(MkdataSources, ScriptNumberLists) {
+  struct Case {
+    const char* text;
+    const char* name;
+    std::vector<int> numbers;  // empty: refused
+  };
+  const Case cases[] = {
+      {"var h4000 = [1];\nvar h400 = [   40,  129,\n  136 ];\n", "h400", {40, 129, 136}},
+      {"var objlist = [891, 7662, \n\t       185\n\t      ];", "objlist", {891, 7662, 185}},
+      {"var objlist = [891, \"M31\"];", "objlist", {}},     // not a number
+      {"var objlist = [891, 7662", "objlist", {}},         // cut short
+      {"var objlist = [];", "objlist", {}},                // empty
+      {"var objlist = [1234567];", "objlist", {}},         // no catalog number
+      {"var list = 5;", "list", {}},                       // no array
+      {"var other = [1, 2];", "objlist", {}},              // missing
+  };
+  for (const Case& c : cases) {
+    std::vector<int> got;
+    std::string error;
+    EXPECT_EQ(ParseScriptNumbers(c.text, c.name, &got, &error), !c.numbers.empty()) << c.text;
+    EXPECT_EQ(got, c.numbers) << c.text;
+    if (c.numbers.empty()) {
+      EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(MkdataFeatures, MoonNearSideMappingAndMarsRuns) {
@@ -303,5 +334,55 @@ TEST_F(MkdataReal, ProgramReadersSeeTheAnchorsStarsAndNames) {
   BrightStar s;
   ASSERT_GE(GetHipStar(32349, &s), 0);  // Sirius
   EXPECT_EQ(s.hr, 32349);
+  CloseAllDatabases();
+}
+
+// The Herschel 400 and best-of-NGC records hold the objects of the
+// stellarium-data scripts, in NGC order (the order of the record numbers).
+TEST_F(MkdataReal, ObservingListsHoldTheScriptsObjects) {
+  std::vector<int> herschel, best;
+  std::string text, error;
+  ASSERT_TRUE(ReadText("/usr/share/stellarium/scripts/common_objects.inc", &text, &error)) << error;
+  ASSERT_TRUE(ParseScriptNumbers(text, "h400", &herschel, &error)) << error;
+  ASSERT_TRUE(ReadText("/usr/share/stellarium/scripts/best_ngc.ssc", &text, &error)) << error;
+  ASSERT_TRUE(ParseScriptNumbers(text, "objlist", &best, &error)) << error;
+  ASSERT_EQ(herschel.size(), 400u);
+  EXPECT_EQ(herschel.front(), 40);
+  EXPECT_EQ(herschel.back(), 7814);
+  ASSERT_EQ(best.size(), 111u);  // the script's own count: the 110 and NGC 7789
+  EXPECT_EQ(best.front(), 891);
+  EXPECT_EQ(best.back(), 6940);
+
+  platform::SetBoxEcho(false);
+  platform::SetProgramFolder(home);
+  ASSERT_EQ(OpenDatabases(), 0);
+  ObjectRecord o;
+  auto ngcOf = [&](int (*get)(int, ObjectRecord*), int index) {
+    if (get(index, &o) != 1 || o.catalog != kCatNgc) return -1;
+    return static_cast<int>(o.number);
+  };
+  // First and last, record 98 (the Small Magellanic Cloud before), the Double
+  // Cluster (C14 and the next record), and the pairs whose other member the
+  // Messier and Caldwell records hold (M76 = NGC 650, C60 = NGC 4038).
+  const std::pair<int, int> herschelSample[] = {{0, 40},   {11, 288},   {33, 869},  {34, 884},
+                                                {25, 651}, {203, 4038}, {250, 4494}, {399, 7814}};
+  for (auto [index, ngc] : herschelSample) EXPECT_EQ(ngcOf(GetHerschelRecord, index), ngc) << "H" << index + 1;
+  const std::pair<int, int> bestSample[] = {{0, 40}, {8, 869}, {9, 884}, {1, 185}, {109, 7662}};
+  for (auto [index, ngc] : bestSample) EXPECT_EQ(ngcOf(GetBestNgcRecord, index), ngc) << "best " << index + 1;
+
+  std::set<int> scriptHerschel(herschel.begin(), herschel.end()), scriptBest(best.begin(), best.end());
+  scriptHerschel.erase(650), scriptHerschel.insert(651);
+  scriptHerschel.erase(4039), scriptHerschel.insert(4038);
+  scriptBest.erase(7789);
+  std::set<int> builtHerschel, builtBest;
+  int last = 0;
+  for (int i = 0; i < kHerschelCount; ++i) {
+    const int n = ngcOf(GetHerschelRecord, i);
+    EXPECT_GT(n, last) << "H" << i + 1;
+    builtHerschel.insert(last = n);
+  }
+  for (int i = 0; i < kBestNgcCount; ++i) builtBest.insert(ngcOf(GetBestNgcRecord, i));
+  EXPECT_EQ(builtHerschel, scriptHerschel);
+  EXPECT_EQ(builtBest, scriptBest);
   CloseAllDatabases();
 }

@@ -392,7 +392,12 @@ bool BuildDataFolder(const SourcePaths& src, const std::string& dataDir, const s
     auto it = classOf.find(key);
     if (it != classOf.end()) o.typeCode = it->second;
   }
-  DeepSkyBuild small = BuildSmallEdition(ngcIc, stelDso, d3Dso);
+  ObservingLists lists;
+  if (!ReadText(stel + "/scripts/common_objects.inc", &text, &err) ||
+      !ParseScriptNumbers(text, "h400", &lists.herschel, &err) ||
+      !ReadText(stel + "/scripts/best_ngc.ssc", &text, &err) || !ParseScriptNumbers(text, "objlist", &lists.bestNgc, &err))
+    return Fail(error, err, "stellarium-data");
+  DeepSkyBuild small = BuildSmallEdition(ngcIc, stelDso, d3Dso, lists);
   DeepSkyBuild large = BuildLargeEdition(small, ngcIc, stelDso);
   for (const std::string& w : small.warnings) std::fprintf(stderr, "mkdata: %s\n", w.c_str());
   for (const DeepSkyBuild* edition : {&small, &large}) {

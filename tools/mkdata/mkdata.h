@@ -104,13 +104,27 @@ struct D3Dso {
 };
 bool ParseD3Dsos(const std::string& text, std::vector<D3Dso>* out, std::string* error);
 
+// The integers of the array `var name = [n, n, ...];` of a Stellarium script,
+// in file order: the NGC numbers of its observing lists. false with a message
+// when the array is missing or holds anything but numbers.
+bool ParseScriptNumbers(const std::string& text, const std::string& name, std::vector<int>* out,
+                        std::string* error);
+
+// The observing lists, NGC numbers in their scripts' order: the Herschel 400
+// (scripts/common_objects.inc, `h400`) and the best of the NGC
+// (scripts/best_ngc.ssc, `objlist`).
+struct ObservingLists {
+  std::vector<int> herschel;
+  std::vector<int> bestNgc;
+};
+
 // The two deep-sky editions: records 0..1129 (both) and the full catalog ranges.
 struct DeepSkyBuild {
   std::vector<DeepSkyObject> records;  // record number = index
   std::vector<std::string> warnings;
 };
 DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const std::vector<StelDso>& stel,
-                               const std::vector<D3Dso>& d3);
+                               const std::vector<D3Dso>& d3, const ObservingLists& lists);
 DeepSkyBuild BuildLargeEdition(const DeepSkyBuild& small, const std::vector<DeepSkyObject>& ngcIc,
                                const std::vector<StelDso>& stel);
 

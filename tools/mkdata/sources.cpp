@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -464,6 +465,50 @@ bool ParseStellariumDso(const std::vector<uint8_t>& raw, std::vector<StelDso>* o
   }
   if (!r.ok && out->empty()) {
     *error = "the Stellarium deep-sky catalog is damaged";
+    return false;
+  }
+  return true;
+}
+
+// ---- observing lists of the Stellarium scripts -------------------------------------------
+
+bool ParseScriptNumbers(const std::string& text, const std::string& name, std::vector<int>* out,
+                        std::string* error) {
+  out->clear();
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const std::string head = "var " + name;
+  size_t at = 0;
+  for (;; ++at) {
+    at = text.find(head, at);
+    if (at == std::string::npos) {
+      *error = "the script has no list " + name;
+      return false;
+    }
+    if ((at == 0 || !word(text[at - 1])) && (at + head.size() >= text.size() || !word(text[at + head.size()]))) break;
+  }
+  size_t p = text.find_first_not_of(" \t", at + head.size());
+  if (p == std::string::npos || text[p] != '=' ||
+      (p = text.find_first_not_of(" \t\r\n", p + 1)) == std::string::npos || text[p] != '[') {
+    *error = "the list " + name + " is no array";
+    return false;
+  }
+  for (++p; p < text.size() && text[p] != ']'; ++p) {
+    const char c = text[p];
+    if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    size_t end = p;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    const int v = end > p && end - p <= 5 ? std::atoi(text.substr(p, end - p).c_str()) : 0;
+    if (v <= 0) {
+      *error = "the list " + name + " holds something other than catalog numbers";
+      out->clear();
+      return false;
+    }
+    out->push_back(v);
+    p = end - 1;
+  }
+  if (p >= text.size() || out->empty()) {
+    *error = "the list " + name + " is cut short or empty";
+    out->clear();
     return false;
   }
   return true;
