@@ -18,6 +18,7 @@ namespace mkdata {
 struct SourcePaths {
   std::string root = "/";     // prefix of the Debian package files ("/" on a real system)
   std::string npmModules;     // folder holding d3-celestial/ and world-atlas/
+  std::string debRoot;        // folder holding Debian packages unpacked, not installed (gpredict/)
 };
 
 // Reads a whole file (gzip-compressed when gz). false with a message when missing.
@@ -149,7 +150,11 @@ bool ReadCities(const std::string& path, const std::map<std::string, std::string
                 std::vector<LocationRecord>* out, std::string* error);
 std::vector<EyepieceRecord> ParseEyepieceList(const std::string& text);
 bool ParseCometsJson(const std::string& text, std::vector<CometRecord>* out, std::string* error);
-std::vector<SatelliteRecord> ParseTleSets(const std::string& text);
+// gpredict's satdata/satellites.dat: a [catalog number] section per satellite
+// with the keys NAME, TLE1 and TLE2, in file order. A set without a name or
+// whose element lines fail the checksum and layout check is left out and
+// counted in refused.
+std::vector<SatelliteRecord> ParseGpredictSatellites(const std::string& text, int* refused);
 
 // ---- pictures ----------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 
 #include "catalog/tables.h"
 #include "platform/text.h"
+#include "satellite/tle.h"
 #include "tools/mkdata/mkdata.h"
 
 namespace mkdata {
@@ -711,25 +712,41 @@ bool ParseCometsJson(const std::string& text, std::vector<CometRecord>* out, std
   return !out->empty();
 }
 
-std::vector<SatelliteRecord> ParseTleSets(const std::string& text) {
+std::vector<SatelliteRecord> ParseGpredictSatellites(const std::string& text, int* refused) {
   std::vector<SatelliteRecord> out;
-  std::vector<std::string> lines;
-  for (const std::string& l : Lines(text))
-    if (!Trim(l).empty()) lines.push_back(l);
-  size_t i = 0;
-  while (i + 3 <= lines.size()) {
-    const std::string &n = lines[i], &a = lines[i + 1], &b = lines[i + 2];
-    if (a.rfind("1 ", 0) == 0 && b.rfind("2 ", 0) == 0 && a.size() >= 69 && b.size() >= 69) {
-      SatelliteRecord r;
-      std::snprintf(r.nameLine, sizeof r.nameLine, "%s", Trim(n).c_str());
-      std::snprintf(r.line1, sizeof r.line1, "%s", a.substr(0, 69).c_str());
-      std::snprintf(r.line2, sizeof r.line2, "%s", b.substr(0, 69).c_str());
-      out.push_back(r);
-      i += 3;
-    } else {
-      ++i;
+  *refused = 0;
+  bool open = false;
+  std::string name, line1, line2;
+  auto finish = [&] {
+    if (!open) return;
+    open = false;
+    if (name.empty() || line1.size() < 69 || line2.size() < 69 ||
+        CheckTLELines(line1.substr(0, 69).c_str(), line2.substr(0, 69).c_str()) == 0) {
+      ++*refused;
+      return;
     }
+    SatelliteRecord r;
+    std::snprintf(r.nameLine, sizeof r.nameLine, "%.70s", name.c_str());
+    std::snprintf(r.line1, sizeof r.line1, "%.69s", line1.c_str());
+    std::snprintf(r.line2, sizeof r.line2, "%.69s", line2.c_str());
+    out.push_back(r);
+  };
+  for (const std::string& raw : Lines(text)) {
+    const std::string line = Trim(raw);
+    if (!line.empty() && line[0] == '[') {
+      finish();
+      open = true;
+      name.clear(), line1.clear(), line2.clear();
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (!open || eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = Trim(line.substr(eq + 1));
+    if (key == "NAME") name = value;
+    if (key == "TLE1") line1 = value;
+    if (key == "TLE2") line2 = value;
   }
+  finish();
   return out;
 }
 
