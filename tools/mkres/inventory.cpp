@@ -46,6 +46,7 @@ std::vector<Resource> Build() {
   add(3993, 240, 240, B, "Moon, lit", DrawMoonPicture);
   add(3994, 240, 240, B, "Moon, unlit", DrawMoonPicture);
   add(3995, 15, 15, B, "satellite", DrawUiIcon);
+  add(3996, 40, 40, B, "comet picture (object information)", DrawCometPicture);
   add(3999, 18 * 13, 18, B, "icon strip, 18-pixel cells: Sun, Moon, planets, Earth, comet, minor planet",
       DrawIconStrip);
   for (int b = 0; b <= 10; ++b) add(4000 + b, 40, 40, B, "planet picture", DrawPlanetPicture);

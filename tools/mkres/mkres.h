@@ -49,6 +49,7 @@ bool DrawSymbolStrip(platform::Surface* s, const Resource& res);
 bool DrawStarSprites(platform::Surface* s, const Resource& res);
 bool DrawMessierPicture(platform::Surface* s, const Resource& res);
 bool DrawPlanetPicture(platform::Surface* s, const Resource& res);
+bool DrawCometPicture(platform::Surface* s, const Resource& res);
 bool DrawEclipseIcon(platform::Surface* s, const Resource& res);
 bool DrawMoonIcon(platform::Surface* s, const Resource& res);
 bool DrawBusyFrame(platform::Surface* s, const Resource& res);
