@@ -7,6 +7,7 @@ namespace mkres {
 namespace {
 
 std::string g_earthPath = "/usr/share/xplanet/images/earth.jpg";
+std::string g_textureDir = "/usr/share/stellarium/textures";
 
 std::vector<Resource> Build() {
   std::vector<Resource> v;
@@ -143,6 +144,8 @@ const Resource* FindResource(int id) {
 
 void SetEarthPicturePath(const std::string& path) { g_earthPath = path; }
 const std::string& EarthPicturePath() { return g_earthPath; }
+void SetTextureDir(const std::string& dir) { g_textureDir = dir; }
+const std::string& TextureDir() { return g_textureDir; }
 
 platform::Surface* Render(const Resource& res) {
   platform::Surface* s = platform::CreateSurface(res.width, res.height, true);
