@@ -116,8 +116,8 @@ int ListMember(int ngcNumber) {
 
 // Puts the NGC objects of an observing list at the list's records, which
 // ascend with the NGC numbers of the block: the i-th smallest number goes to
-// the i-th record. A record that Messier or Caldwell already holds must hold
-// the same object. When the script lists more objects than the program has
+// the i-th record. A record that Messier, Caldwell or a list before already
+// holds must hold the same object. When the script lists more objects than the program has
 // records, the members already held by a record outside the list are left
 // out (the best-of-NGC script adds NGC 7789, a Herschel object, to the 110).
 void AnchorList(const char* listName, const int16_t* records, int count, const std::vector<int>& numbers,
