@@ -10,6 +10,6 @@ if [ ! -f "$home/data/noctivane_default_stars.ppc" ]; then
   echo "noctivane: building the catalogs from the installed packages into $home/data (about ten seconds, first run only)"
   mkdir -p "$home"
   "$top/build/tools/mkdata/mkdata" --npm "$top/tools/mkdata/npm/node_modules" \
-    --eyepieces "$top/data/eyepieces.txt" "$home/data"
+    --deb "$top/tools/mkdata/deb" --eyepieces "$top/data/eyepieces.txt" "$home/data"
 fi
 exec "$top/build/main/noctivane" "$@"

@@ -22,8 +22,10 @@ class MkdataReal : public ::testing::Test {
   static void SetUpTestSuite() {
     namespace fs = std::filesystem;
     npm = std::string(NOCT_SOURCE_DIR) + "/tools/mkdata/npm/node_modules";
+    deb = std::string(NOCT_SOURCE_DIR) + "/tools/mkdata/deb";
     if (!fs::exists("/usr/share/stellarium/nebulae/default/catalog.dat") || !fs::exists("/usr/share/kstars/OpenNGC.kscat") ||
-        !fs::exists("/usr/share/xplanet/stars/BSC") || !fs::exists(npm + "/d3-celestial/data/stars.14.json"))
+        !fs::exists("/usr/share/xplanet/stars/BSC") || !fs::exists(npm + "/d3-celestial/data/stars.14.json") ||
+        !fs::exists(deb + "/gpredict/usr/share/gpredict/data/satdata/satellites.dat"))
       return;
     // ctest runs each check in its own process, one at a time (a resource
     // lock): the first one builds, the others reuse that build as long as it
@@ -39,6 +41,7 @@ class MkdataReal : public ::testing::Test {
     fs::remove_all(home, ec);
     mkdata::SourcePaths src;
     src.npmModules = npm;
+    src.debRoot = deb;
     built = mkdata::BuildDataFolder(src, home + "/data", std::string(NOCT_SOURCE_DIR) + "/data/eyepieces.txt", &error);
     if (built) std::ofstream(marker).put('\n');
   }
@@ -53,6 +56,6 @@ class MkdataReal : public ::testing::Test {
     h = DbHeaderFromBytes(b.data());
     return h.recordCount;
   }
-  static inline std::string home, npm, error;
+  static inline std::string home, npm, deb, error;
   static inline bool built = false;
 };

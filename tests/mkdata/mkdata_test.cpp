@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -17,9 +20,11 @@
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/stars.h"
+#include "catalog/tables.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
+#include "satellite/tle.h"
 #include "tools/mkdata/mkdata.h"
 #include "mkdata_real_fixture.h"
 
@@ -68,19 +73,38 @@ TEST(MkdataSources, PackingKeepsSignsAndClampsMagnitude) {
   EXPECT_EQ(ColourCode(0.5, false), 0);
 }
 
-TEST(MkdataSources, CityDmsAndTleSets) {
+TEST(MkdataSources, CityDms) {
   EXPECT_NEAR(ParseDms(" 48\xC2\xB0 51' 00\""), 48.85, 1e-9);
   EXPECT_NEAR(ParseDms("-121\xC2\xB0 17' 00\""), -(121 + 17.0 / 60), 1e-9);
   EXPECT_TRUE(std::isnan(ParseDms("n/a")));
-  std::string tle =
-      "ISS (ZARYA)             \n"
-      "1 25544U 98067A   04005.51955591  .00019728  00000-0  19085-3 0  9701\n"
-      "2 25544  51.6297  78.4979 0006431 344.6528 119.5204 15.66405366292649\n"
-      "broken\n1 short\n";
-  auto sats = ParseTleSets(tle);
-  ASSERT_EQ(sats.size(), 1u);
+}
+
+// gpredict's satellites.dat: the sets that pass the element check are kept in
+// file order, the others are counted.
+TEST(MkdataSources, GpredictElementSets) {
+  const std::string iss1 = "1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992";
+  const std::string iss2 = "2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614";
+  const std::string jpss1 = "1 43013U 17073A   18020.90595486 -.00000036  00000-0  37063-5 0  9990";
+  const std::string jpss2 = "2 43013  98.7126 321.4710 0000893  65.9680 294.1589 14.19549727  9015";
+  std::string bad2 = iss2;
+  bad2.back() = '5';  // checksum no longer holds
+  const std::string text =
+      "\n[25544]\r\nVERSION=1.1\r\nNAME=ISS (ZARYA)\r\nNICKNAME=ISS\r\nTLE1=" + iss1 + "\r\nTLE2=" + iss2 + "\r\n\n"
+      "[1]\nNAME=BAD CHECKSUM\nTLE1=" + iss1 + "\nTLE2=" + bad2 + "\n\n"
+      "[2]\nNAME=NO SECOND LINE\nTLE1=" + iss1 + "\n\n"
+      "[3]\nNAME=\nTLE1=" + iss1 + "\nTLE2=" + iss2 + "\n\n"
+      "[4]\nNAME=MIXED\nTLE1=" + iss1 + "\nTLE2=" + jpss2 + "\n\n"   // two satellites' lines
+      "[43013]\nNAME=JPSS-1\nTLE1=" + jpss1 + "\nTLE2=" + jpss2;      // no line end at the end
+  int refused = -1;
+  const std::vector<SatelliteRecord> sats = ParseGpredictSatellites(text, &refused);
+  EXPECT_EQ(refused, 4);
+  ASSERT_EQ(sats.size(), 2u);
   EXPECT_STREQ(sats[0].nameLine, "ISS (ZARYA)");
-  EXPECT_EQ(std::strlen(sats[0].line2), 69u);
+  EXPECT_EQ(sats[0].line1, iss1);
+  EXPECT_EQ(sats[0].line2, iss2);
+  EXPECT_STREQ(sats[1].nameLine, "JPSS-1");
+  EXPECT_EQ(ParseGpredictSatellites("no sections here\nNAME=X\n", &refused).size(), 0u);
+  EXPECT_EQ(refused, 0);
 }
 
 TEST(MkdataSources, EyepieceColumnsAndCommittedList) {
@@ -95,6 +119,33 @@ TEST(MkdataSources, EyepieceColumnsAndCommittedList) {
   std::string text, err;
   ASSERT_TRUE(ReadText(std::string(NOCT_SOURCE_DIR) + "/data/eyepieces.txt", &text, &err));
   EXPECT_GE(ParseEyepieceList(text).size(), 20u);
+}
+
+TEST(MkdataSources, ScriptNumberLists) {
+  struct Case {
+    const char* text;
+    const char* name;
+    std::vector<int> numbers;  // empty: refused
+  };
+  const Case cases[] = {
+      {"var h4000 = [1];\nvar h400 = [   40,  129,\n  136 ];\n", "h400", {40, 129, 136}},
+      {"var objlist = [891, 7662, \n\t       185\n\t      ];", "objlist", {891, 7662, 185}},
+      {"var objlist = [891, \"M31\"];", "objlist", {}},     // not a number
+      {"var objlist = [891, 7662", "objlist", {}},         // cut short
+      {"var objlist = [];", "objlist", {}},                // empty
+      {"var objlist = [1234567];", "objlist", {}},         // no catalog number
+      {"var list = 5;", "list", {}},                       // no array
+      {"var other = [1, 2];", "objlist", {}},              // missing
+  };
+  for (const Case& c : cases) {
+    std::vector<int> got;
+    std::string error;
+    EXPECT_EQ(ParseScriptNumbers(c.text, c.name, &got, &error), !c.numbers.empty()) << c.text;
+    EXPECT_EQ(got, c.numbers) << c.text;
+    if (c.numbers.empty()) {
+      EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(MkdataFeatures, MoonNearSideMappingAndMarsRuns) {
@@ -127,6 +178,7 @@ TEST(MkdataFeatures, MissingSourceNamesThePackageAndLeavesNoFolder) {
   SourcePaths src;
   src.root = (dir / "root").string();
   src.npmModules = (dir / "npm").string();
+  src.debRoot = (dir / "deb").string();
   std::string error;
   EXPECT_FALSE(BuildDataFolder(src, (dir / "data").string(), "nowhere.txt", &error));
   EXPECT_NE(error.find("xplanet"), std::string::npos) << error;
@@ -153,7 +205,7 @@ TEST_F(MkdataReal, CountsOfEveryFile) {
   EXPECT_GT(Count("noctivane_mars.ppc"), 100u);
   EXPECT_GT(Count("noctivane_location.ppc"), 3000u);
   EXPECT_GT(Count("noctivane_comet.ppc"), 1000u);
-  EXPECT_GE(Count("noctivane_satellites.ppc"), 1u);
+  EXPECT_EQ(Count("noctivane_satellites.ppc"), 979u);  // every set of gpredict's satellites.dat
   EXPECT_GE(Count("noctivane_eyepiece.ppc"), 20u);
   EXPECT_GT(Count("noctivane_obj_cross_ref.ppc"), 1000u);
   EXPECT_GT(Count("noctivane_obj_18k_idx.ppc"), 500u);
@@ -303,5 +355,83 @@ TEST_F(MkdataReal, ProgramReadersSeeTheAnchorsStarsAndNames) {
   BrightStar s;
   ASSERT_GE(GetHipStar(32349, &s), 0);  // Sirius
   EXPECT_EQ(s.hr, 32349);
+  CloseAllDatabases();
+}
+
+// The Herschel 400 and best-of-NGC records hold the objects of the
+// stellarium-data scripts, in NGC order (the order of the record numbers).
+TEST_F(MkdataReal, ObservingListsHoldTheScriptsObjects) {
+  std::vector<int> herschel, best;
+  std::string text, error;
+  ASSERT_TRUE(ReadText("/usr/share/stellarium/scripts/common_objects.inc", &text, &error)) << error;
+  ASSERT_TRUE(ParseScriptNumbers(text, "h400", &herschel, &error)) << error;
+  ASSERT_TRUE(ReadText("/usr/share/stellarium/scripts/best_ngc.ssc", &text, &error)) << error;
+  ASSERT_TRUE(ParseScriptNumbers(text, "objlist", &best, &error)) << error;
+  ASSERT_EQ(herschel.size(), 400u);
+  EXPECT_EQ(herschel.front(), 40);
+  EXPECT_EQ(herschel.back(), 7814);
+  ASSERT_EQ(best.size(), 111u);  // the script's own count: the 110 and NGC 7789
+  EXPECT_EQ(best.front(), 891);
+  EXPECT_EQ(best.back(), 6940);
+
+  platform::SetBoxEcho(false);
+  platform::SetProgramFolder(home);
+  ASSERT_EQ(OpenDatabases(), 0);
+  ObjectRecord o;
+  auto ngcOf = [&](int (*get)(int, ObjectRecord*), int index) {
+    if (get(index, &o) != 1 || o.catalog != kCatNgc) return -1;
+    return static_cast<int>(o.number);
+  };
+  // First and last, record 98 (the Small Magellanic Cloud before), the Double
+  // Cluster (C14 and the next record), and the pairs whose other member the
+  // Messier and Caldwell records hold (M76 = NGC 650, C60 = NGC 4038).
+  const std::pair<int, int> herschelSample[] = {{0, 40},   {11, 288},   {33, 869},  {34, 884},
+                                                {25, 651}, {203, 4038}, {250, 4494}, {399, 7814}};
+  for (auto [index, ngc] : herschelSample) EXPECT_EQ(ngcOf(GetHerschelRecord, index), ngc) << "H" << index + 1;
+  const std::pair<int, int> bestSample[] = {{0, 40}, {8, 869}, {9, 884}, {1, 185}, {109, 7662}};
+  for (auto [index, ngc] : bestSample) EXPECT_EQ(ngcOf(GetBestNgcRecord, index), ngc) << "best " << index + 1;
+
+  std::set<int> scriptHerschel(herschel.begin(), herschel.end()), scriptBest(best.begin(), best.end());
+  scriptHerschel.erase(650), scriptHerschel.insert(651);
+  scriptHerschel.erase(4039), scriptHerschel.insert(4038);
+  scriptBest.erase(7789);
+  std::set<int> builtHerschel, builtBest;
+  int last = 0;
+  for (int i = 0; i < kHerschelCount; ++i) {
+    const int n = ngcOf(GetHerschelRecord, i);
+    EXPECT_GT(n, last) << "H" << i + 1;
+    builtHerschel.insert(last = n);
+  }
+  for (int i = 0; i < kBestNgcCount; ++i) builtBest.insert(ngcOf(GetBestNgcRecord, i));
+  EXPECT_EQ(builtHerschel, scriptHerschel);
+  EXPECT_EQ(builtBest, scriptBest);
+  CloseAllDatabases();
+}
+
+// The shipped satellites are gpredict's element sets of January 2018, by
+// name; the ISS is among them and its elements read back.
+TEST_F(MkdataReal, SatelliteElementSetsOfGpredict) {
+  platform::SetBoxEcho(false);
+  platform::SetProgramFolder(home);
+  ASSERT_EQ(OpenDatabases(), 0);
+  ASSERT_EQ(NumSatellites(), 979);
+  int iss = -1;
+  SatelliteRecord r, previous;
+  for (int i = 0; i < NumSatellites(); ++i) {
+    ASSERT_EQ(GetSatelliteRecord(static_cast<uint16_t>(i), &r), 1);
+    if (i > 0) {
+      EXPECT_LE(std::strcmp(previous.nameLine, r.nameLine), 0) << r.nameLine;
+    }
+    if (std::strcmp(r.nameLine, "ISS (ZARYA)") == 0) iss = i;
+    previous = r;
+  }
+  ASSERT_GE(iss, 0);
+  ASSERT_EQ(GetSatelliteRecord(static_cast<uint16_t>(iss), &r), 1);
+  ASSERT_EQ(CheckTLELines(r.line1, r.line2), 1);
+  SatElements e{};
+  ConvertTLEToElements(&r, &e);
+  EXPECT_NEAR(e.inclination / DegToRad(1.0), 51.6424, 1e-4);
+  EXPECT_NEAR(e.epochJd, 2458139.39808844, 1e-6);  // 2018 January 20.898 UT
+  EXPECT_NEAR(e.periodMin, 1440.0 / 15.5419008, 0.1);
   CloseAllDatabases();
 }

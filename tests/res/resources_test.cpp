@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +188,60 @@ TEST_F(Resources, JupiterSpotCrossesInFramesZeroToTwentyTwo) {
   }
 }
 
+// The Moon pictures are made from the real map: maria, where the Moon database
+// places them (x = (1 + sin lon cos lat) r, y = (1 - sin lat) r on a disc of
+// radius r), are darker than the highlands around Tycho, on the lit Moon and
+// on the nine tiles of the Moon map. Mare Humorum's mirror image east of the
+// central meridian is highland, so a map turned east for west fails too.
+TEST_F(Resources, MoonMariaAreDarkerThanTheHighlandsAroundTycho) {
+  constexpr double kDeg = 3.14159265358979 / 180;
+  SurfacePtr lit(platform::LoadBitmapResource(3993));
+  ASSERT_NE(lit.get(), nullptr);
+  std::vector<std::unique_ptr<SurfacePtr>> tiles;
+  for (int id = 6025; id <= 6033; ++id) {
+    tiles.push_back(std::make_unique<SurfacePtr>(platform::LoadBitmapResource(id)));
+    ASSERT_NE(tiles.back()->get(), nullptr) << id;
+  }
+  auto grey = [](const Surface* s, int x, int y) {
+    const platform::ColorRef c = platform::PixelToColorRef(platform::GetSurfacePixel(s, x, y));
+    return (platform::ColorRefRed(c) + platform::ColorRefGreen(c) + platform::ColorRefBlue(c)) / 3.0;
+  };
+  // Mean grey within `degrees` of a place, on a disc of radius r (the
+  // 240-pixel picture, or the 960-pixel map read through its tiles).
+  auto meanGrey = [&](double lat, double lon, double degrees, bool onTiles) {
+    const double r = onTiles ? 480 : 120;
+    double sum = 0;
+    int n = 0;
+    for (double dLat = -degrees; dLat <= degrees; dLat += degrees / 4)
+      for (double dLon = -degrees; dLon <= degrees; dLon += degrees / 4) {
+        const double la = (lat + dLat) * kDeg, lo = (lon + dLon / std::cos(lat * kDeg)) * kDeg;
+        const int x = static_cast<int>((1 + std::sin(lo) * std::cos(la)) * r);
+        const int y = static_cast<int>((1 - std::sin(la)) * r);
+        if (!onTiles) {
+          sum += grey(lit.get(), x, y);
+        } else {
+          sum += grey(tiles[static_cast<size_t>(y / 320 * 3 + x / 320)]->get(), x % 320, y % 320);
+        }
+        ++n;
+      }
+    return sum / n;
+  };
+  struct Place {
+    const char* name;
+    double lat, lon, degrees;
+  };
+  const Place maria[] = {{"Mare Crisium", 17.0, 59.1, 3},     {"Mare Imbrium", 32.8, -15.6, 5},
+                         {"Mare Serenitatis", 28.0, 17.5, 4}, {"Mare Humorum", -24.4, -38.6, 2.5},
+                         {"Oceanus Procellarum", 20.7, -57.4, 4}};
+  const Place highlands = {"around Tycho", -43.3, -11.2, 8};
+  for (bool onTiles : {false, true}) {
+    const double bright = meanGrey(highlands.lat, highlands.lon, highlands.degrees, onTiles);
+    for (const Place& m : maria)
+      EXPECT_LT(meanGrey(m.lat, m.lon, m.degrees, onTiles), 0.6 * bright) << m.name << (onTiles ? " (tiles)" : "");
+    EXPECT_GT(meanGrey(-24.4, 38.6, 2.5, onTiles), 0.7 * bright) << "east of the meridian opposite Mare Humorum";
+  }
+}
+
 TEST_F(Resources, SaturnRingsOpenFromEdgeOn) {
   SurfacePtr s(platform::LoadBitmapResource(6008));
   ASSERT_NE(s.get(), nullptr);
@@ -271,6 +327,9 @@ TEST_F(Resources, GeneratorRejectsBadArguments) {
   EXPECT_NE(std::system((tool + " --out /tmp --only 12x > /dev/null 2>&1").c_str()), 0);
   // A missing Earth picture fails the maps with a message, not with blank maps.
   EXPECT_NE(std::system((tool + " --out /tmp --earth /nonexistent.jpg --only 6010 > /dev/null 2>&1").c_str()), 0);
+  // So does a missing surface map folder the Moon, Mars, Jupiter and Saturn.
+  for (const char* id : {"3993", "6012", "1897", "6008"})
+    EXPECT_NE(std::system((tool + " --out /tmp --textures /nonexistent --only " + id + " > /dev/null 2>&1").c_str()), 0) << id;
 }
 
 // ---- contact sheet ---------------------------------------------------------------

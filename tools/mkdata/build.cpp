@@ -392,7 +392,12 @@ bool BuildDataFolder(const SourcePaths& src, const std::string& dataDir, const s
     auto it = classOf.find(key);
     if (it != classOf.end()) o.typeCode = it->second;
   }
-  DeepSkyBuild small = BuildSmallEdition(ngcIc, stelDso, d3Dso);
+  ObservingLists lists;
+  if (!ReadText(stel + "/scripts/common_objects.inc", &text, &err) ||
+      !ParseScriptNumbers(text, "h400", &lists.herschel, &err) ||
+      !ReadText(stel + "/scripts/best_ngc.ssc", &text, &err) || !ParseScriptNumbers(text, "objlist", &lists.bestNgc, &err))
+    return Fail(error, err, "stellarium-data");
+  DeepSkyBuild small = BuildSmallEdition(ngcIc, stelDso, d3Dso, lists);
   DeepSkyBuild large = BuildLargeEdition(small, ngcIc, stelDso);
   for (const std::string& w : small.warnings) std::fprintf(stderr, "mkdata: %s\n", w.c_str());
   for (const DeepSkyBuild* edition : {&small, &large}) {
@@ -494,8 +499,23 @@ bool BuildDataFolder(const SourcePaths& src, const std::string& dataDir, const s
   bytes.assign(comets.size() * kCometRecordSize, 0);
   for (size_t i = 0; i < comets.size(); ++i) CometRecordToBytes(comets[i], bytes.data() + i * kCometRecordSize);
   if (!WriteDatabase(out("noctivane_comet.ppc"), "pl11", kVersion, kCometRecordSize, bytes, error)) return false;
-  if (!ReadText(xpl + "/satellites/iss.tle", &text, &err)) return Fail(error, err, "xplanet");
-  std::vector<SatelliteRecord> sats = ParseTleSets(text);
+  // The element sets of gpredict's package, which scripts/setup.sh unpacks
+  // without installing the program.
+  if (!ReadText(src.debRoot + "/gpredict/usr/share/gpredict/data/satdata/satellites.dat", &text, &err)) {
+    *error = err + " (scripts/setup.sh unpacks the Debian package gpredict there)";
+    return false;
+  }
+  int refusedSets = 0;
+  std::vector<SatelliteRecord> sats = ParseGpredictSatellites(text, &refusedSets);
+  if (refusedSets) std::fprintf(stderr, "mkdata: %d satellite element sets do not parse, left out\n", refusedSets);
+  if (sats.empty()) {
+    *error = "gpredict's satellites.dat holds no element set";
+    return false;
+  }
+  // By name, for the satellite lists.
+  std::stable_sort(sats.begin(), sats.end(), [](const SatelliteRecord& a, const SatelliteRecord& b) {
+    return std::strcmp(a.nameLine, b.nameLine) < 0;
+  });
   bytes.assign(sats.size() * kSatelliteRecordSize, 0);
   for (size_t i = 0; i < sats.size(); ++i) SatelliteRecordToBytes(sats[i], bytes.data() + i * kSatelliteRecordSize);
   if (!WriteDatabase(out("noctivane_satellites.ppc"), "pl12", kVersion, kSatelliteRecordSize, bytes, error))

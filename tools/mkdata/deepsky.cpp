@@ -102,10 +102,62 @@ int KindForCatalog(int catalog) {
   return k < 0 ? 0 : k;
 }
 
+// Pairs the scripts name by the member that the record of another list
+// holds: M76 is NGC 650 and the Herschel record after it NGC 651; C60 is
+// NGC 4038, whose record the Herschel list shares (the script names its
+// partner NGC 4039).
+int ListMember(int ngcNumber) {
+  switch (ngcNumber) {
+    case 650: return 651;
+    case 4039: return 4038;
+    default: return ngcNumber;
+  }
+}
+
+// Puts the NGC objects of an observing list at the list's records, which
+// ascend with the NGC numbers of the block: the i-th smallest number goes to
+// the i-th record. A record that Messier, Caldwell or a list before already
+// holds must hold the same object. When the script lists more objects than the program has
+// records, the members already held by a record outside the list are left
+// out (the best-of-NGC script adds NGC 7789, a Herschel object, to the 110).
+void AnchorList(const char* listName, const int16_t* records, int count, const std::vector<int>& numbers,
+                const std::map<int, const DeepSkyObject*>& ngc, std::map<int, DeepSkyObject>* anchors,
+                std::vector<std::string>* warnings) {
+  std::vector<int> members;
+  for (int n : numbers) members.push_back(ListMember(n));
+  std::sort(members.begin(), members.end());
+  members.erase(std::unique(members.begin(), members.end()), members.end());
+  if (static_cast<int>(members.size()) > count) {
+    const std::set<int> own(records, records + count);
+    std::set<int> elsewhere;
+    for (const auto& [rec, o] : *anchors)
+      if (o.catalog == kCatNgc && !own.count(rec)) elsewhere.insert(o.number);
+    std::erase_if(members, [&](int n) { return elsewhere.count(n) > 0; });
+  }
+  if (static_cast<int>(members.size()) != count)
+    warnings->push_back(std::string(listName) + ": " + std::to_string(members.size()) + " objects for " +
+                        std::to_string(count) + " records");
+  for (int i = 0; i < count && i < static_cast<int>(members.size()); ++i) {
+    const int rec = records[i], n = members[static_cast<size_t>(i)];
+    auto it = ngc.find(n);
+    if (it == ngc.end()) {
+      warnings->push_back(std::string(listName) + ": NGC " + std::to_string(n) + " is missing from the sources");
+      continue;
+    }
+    auto held = anchors->find(rec);
+    if (held == anchors->end()) {
+      (*anchors)[rec] = *it->second;
+    } else if (held->second.catalog != kCatNgc || held->second.number != n) {
+      warnings->push_back(std::string(listName) + ": record " + std::to_string(rec) + " holds another object than NGC " +
+                          std::to_string(n));
+    }
+  }
+}
+
 }  // namespace
 
 DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const std::vector<StelDso>& stel,
-                               const std::vector<D3Dso>& d3) {
+                               const std::vector<D3Dso>& d3, const ObservingLists& lists) {
   DeepSkyBuild b;
   b.records.assign(kSmallCount, Placeholder(0));
   std::map<int, const DeepSkyObject*> ngc, ic;
@@ -132,9 +184,12 @@ DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const st
   }
   // Identifications the sources leave open or give differently from the
   // record order of the lists: M102 is NGC 5866; C33, the eastern Veil, is
-  // held under NGC 6995 (NGC 6994 = M73 lies before it).
+  // held under NGC 6995 (NGC 6994 = M73 lies before it); C14, the Double
+  // Cluster, under NGC 869, its western half (NGC 884 takes the next record,
+  // as both are Herschel objects).
   if (!messier.count(102) && ngc.count(5866)) messier[102] = ngc[5866];
   if (ngc.count(6995)) caldwell[33] = ngc[6995];
+  if (ngc.count(869)) caldwell[14] = ngc[869];
   std::map<int, DeepSkyObject> anchors;
   for (int m = 1; m <= kMessierCount; ++m) {
     auto it = messier.find(m);
@@ -173,6 +228,8 @@ DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const st
       b.warnings.push_back(ListName('C', c) + " has no NGC or IC object in the sources");
     }
   }
+  AnchorList("Herschel 400", herschelRecords, kHerschelCount, lists.herschel, ngc, &anchors, &b.warnings);
+  AnchorList("best of the NGC", bestNgcRecords, kBestNgcCount, lists.bestNgc, ngc, &anchors, &b.warnings);
   FillBlock(0, kIcBlockEnd, kCatIc, anchors, ic, &b.records, &b.warnings);
   FillBlock(kIcBlockEnd, kNgcBlockEnd, kCatNgc, anchors, ngc, &b.records, &b.warnings);
   for (int r = kNgcBlockEnd; r < kSmallCount; ++r) {

@@ -18,6 +18,7 @@ namespace mkdata {
 struct SourcePaths {
   std::string root = "/";     // prefix of the Debian package files ("/" on a real system)
   std::string npmModules;     // folder holding d3-celestial/ and world-atlas/
+  std::string debRoot;        // folder holding Debian packages unpacked, not installed (gpredict/)
 };
 
 // Reads a whole file (gzip-compressed when gz). false with a message when missing.
@@ -104,13 +105,27 @@ struct D3Dso {
 };
 bool ParseD3Dsos(const std::string& text, std::vector<D3Dso>* out, std::string* error);
 
+// The integers of the array `var name = [n, n, ...];` of a Stellarium script,
+// in file order: the NGC numbers of its observing lists. false with a message
+// when the array is missing or holds anything but numbers.
+bool ParseScriptNumbers(const std::string& text, const std::string& name, std::vector<int>* out,
+                        std::string* error);
+
+// The observing lists, NGC numbers in their scripts' order: the Herschel 400
+// (scripts/common_objects.inc, `h400`) and the best of the NGC
+// (scripts/best_ngc.ssc, `objlist`).
+struct ObservingLists {
+  std::vector<int> herschel;
+  std::vector<int> bestNgc;
+};
+
 // The two deep-sky editions: records 0..1129 (both) and the full catalog ranges.
 struct DeepSkyBuild {
   std::vector<DeepSkyObject> records;  // record number = index
   std::vector<std::string> warnings;
 };
 DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const std::vector<StelDso>& stel,
-                               const std::vector<D3Dso>& d3);
+                               const std::vector<D3Dso>& d3, const ObservingLists& lists);
 DeepSkyBuild BuildLargeEdition(const DeepSkyBuild& small, const std::vector<DeepSkyObject>& ngcIc,
                                const std::vector<StelDso>& stel);
 
@@ -135,7 +150,11 @@ bool ReadCities(const std::string& path, const std::map<std::string, std::string
                 std::vector<LocationRecord>* out, std::string* error);
 std::vector<EyepieceRecord> ParseEyepieceList(const std::string& text);
 bool ParseCometsJson(const std::string& text, std::vector<CometRecord>* out, std::string* error);
-std::vector<SatelliteRecord> ParseTleSets(const std::string& text);
+// gpredict's satdata/satellites.dat: a [catalog number] section per satellite
+// with the keys NAME, TLE1 and TLE2, in file order. A set without a name or
+// whose element lines fail the checksum and layout check is left out and
+// counted in refused.
+std::vector<SatelliteRecord> ParseGpredictSatellites(const std::string& text, int* refused);
 
 // ---- pictures ----------------------------------------------------------------------------
 

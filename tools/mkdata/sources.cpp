@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "catalog/tables.h"
 #include "platform/text.h"
+#include "satellite/tle.h"
 #include "tools/mkdata/mkdata.h"
 
 namespace mkdata {
@@ -469,6 +471,50 @@ bool ParseStellariumDso(const std::vector<uint8_t>& raw, std::vector<StelDso>* o
   return true;
 }
 
+// ---- observing lists of the Stellarium scripts -------------------------------------------
+
+bool ParseScriptNumbers(const std::string& text, const std::string& name, std::vector<int>* out,
+                        std::string* error) {
+  out->clear();
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const std::string head = "var " + name;
+  size_t at = 0;
+  for (;; ++at) {
+    at = text.find(head, at);
+    if (at == std::string::npos) {
+      *error = "the script has no list " + name;
+      return false;
+    }
+    if ((at == 0 || !word(text[at - 1])) && (at + head.size() >= text.size() || !word(text[at + head.size()]))) break;
+  }
+  size_t p = text.find_first_not_of(" \t", at + head.size());
+  if (p == std::string::npos || text[p] != '=' ||
+      (p = text.find_first_not_of(" \t\r\n", p + 1)) == std::string::npos || text[p] != '[') {
+    *error = "the list " + name + " is no array";
+    return false;
+  }
+  for (++p; p < text.size() && text[p] != ']'; ++p) {
+    const char c = text[p];
+    if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    size_t end = p;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    const int v = end > p && end - p <= 5 ? std::atoi(text.substr(p, end - p).c_str()) : 0;
+    if (v <= 0) {
+      *error = "the list " + name + " holds something other than catalog numbers";
+      out->clear();
+      return false;
+    }
+    out->push_back(v);
+    p = end - 1;
+  }
+  if (p >= text.size() || out->empty()) {
+    *error = "the list " + name + " is cut short or empty";
+    out->clear();
+    return false;
+  }
+  return true;
+}
+
 // ---- planet features ----------------------------------------------------------------------
 
 std::vector<PlanetFeature> ParseNomenclature(const std::string& text) {
@@ -666,25 +712,41 @@ bool ParseCometsJson(const std::string& text, std::vector<CometRecord>* out, std
   return !out->empty();
 }
 
-std::vector<SatelliteRecord> ParseTleSets(const std::string& text) {
+std::vector<SatelliteRecord> ParseGpredictSatellites(const std::string& text, int* refused) {
   std::vector<SatelliteRecord> out;
-  std::vector<std::string> lines;
-  for (const std::string& l : Lines(text))
-    if (!Trim(l).empty()) lines.push_back(l);
-  size_t i = 0;
-  while (i + 3 <= lines.size()) {
-    const std::string &n = lines[i], &a = lines[i + 1], &b = lines[i + 2];
-    if (a.rfind("1 ", 0) == 0 && b.rfind("2 ", 0) == 0 && a.size() >= 69 && b.size() >= 69) {
-      SatelliteRecord r;
-      std::snprintf(r.nameLine, sizeof r.nameLine, "%s", Trim(n).c_str());
-      std::snprintf(r.line1, sizeof r.line1, "%s", a.substr(0, 69).c_str());
-      std::snprintf(r.line2, sizeof r.line2, "%s", b.substr(0, 69).c_str());
-      out.push_back(r);
-      i += 3;
-    } else {
-      ++i;
+  *refused = 0;
+  bool open = false;
+  std::string name, line1, line2;
+  auto finish = [&] {
+    if (!open) return;
+    open = false;
+    if (name.empty() || line1.size() < 69 || line2.size() < 69 ||
+        CheckTLELines(line1.substr(0, 69).c_str(), line2.substr(0, 69).c_str()) == 0) {
+      ++*refused;
+      return;
     }
+    SatelliteRecord r;
+    std::snprintf(r.nameLine, sizeof r.nameLine, "%.70s", name.c_str());
+    std::snprintf(r.line1, sizeof r.line1, "%.69s", line1.c_str());
+    std::snprintf(r.line2, sizeof r.line2, "%.69s", line2.c_str());
+    out.push_back(r);
+  };
+  for (const std::string& raw : Lines(text)) {
+    const std::string line = Trim(raw);
+    if (!line.empty() && line[0] == '[') {
+      finish();
+      open = true;
+      name.clear(), line1.clear(), line2.clear();
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (!open || eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = Trim(line.substr(eq + 1));
+    if (key == "NAME") name = value;
+    if (key == "TLE1") line1 = value;
+    if (key == "TLE2") line2 = value;
   }
+  finish();
   return out;
 }
 

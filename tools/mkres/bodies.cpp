@@ -1,13 +1,15 @@
 // Surfaces of the Moon, the Earth, Mars, Jupiter and Saturn.
 //
 // The Earth comes from the xplanet-images day picture (NASA, not copyrighted).
-// No small public map of the Moon, Mars or Jupiter is packaged, so those are
-// drawn procedurally from the positions of their main albedo features.
+// The Moon, Mars, Jupiter and Saturn come from the stellarium-data surface
+// maps that mkdata also turns into the globe maps maps/<name>_map.jpg, so the
+// Moon map tiles line up with the features of the Moon database.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/gfx/image.h"
 #include "tools/mkres/canvas.h"
@@ -25,145 +27,109 @@ uint16_t Pixel(float r, float g, float b) {
   return platform::ColorRefToPixel(platform::MakeColorRef(ch(r), ch(g), ch(b)));
 }
 
-// ---- an albedo map in latitude and longitude --------------------------------
+// ---- the surface maps ----------------------------------------------------------
 
-// lat -90..90 (row 0 = +90), lon -180..180 (column 0 = -180), 0..1 values.
-struct AlbedoMap {
-  int w = 0, h = 0;
-  std::vector<float> v;
-  float At(float latDeg, float lonDeg) const {
-    float x = (lonDeg + 180) / 360 * w - 0.5f, y = (90 - latDeg) / 180 * h - 0.5f;
-    y = std::clamp(y, 0.0f, static_cast<float>(h - 1));
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
-    auto get = [&](int xi, int yi) {
-      xi = ((xi % w) + w) % w;
-      yi = std::clamp(yi, 0, h - 1);
-      return v[static_cast<size_t>(yi) * w + xi];
-    };
-    const float a = get(x0, y0), b = get(x0 + 1, y0), c = get(x0, y0 + 1), d = get(x0 + 1, y0 + 1);
-    return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+// The package's map files: equirectangular, 180 W at the left edge.
+constexpr const char* kMoonMap = "moon_4k.jpg";
+constexpr const char* kMarsMap = "mars.png";
+constexpr const char* kJupiterMap = "jupiter.png";
+constexpr const char* kSaturnMap = "saturn.png";
+// Saturn's rings from the inner to the outer edge (one row, opacity in alpha),
+// spanning 74510 to 140390 km, in Saturn's equatorial radii (60268 km).
+constexpr const char* kSaturnRingProfile = "saturn_rings_radial.png";
+constexpr float kRingInner = 74510.0f / 60268.0f, kRingOuter = 140390.0f / 60268.0f;
+// Where the Great Red Spot lies on the Jupiter map (measured on the picture).
+constexpr float kRedSpotLon = -48.1f, kRedSpotLat = -20.9f;
+
+struct Rgbf {
+  float r = 0, g = 0, b = 0;
+};
+
+struct MapStore {
+  std::mutex lock;
+  std::map<std::string, platform::Surface*> maps;
+  ~MapStore() {
+    for (auto& [name, surface] : maps) platform::DestroySurface(surface);
   }
 };
 
-// Adds `amount` inside a spot of angular radius r around (lat, lon), with a soft edge.
-void Spot(AlbedoMap& m, float lat, float lon, float rLat, float rLon, float amount, float soft = 0.35f) {
-  const float cl = std::max(0.2f, std::cos(lat * kDeg));
-  const float rl = rLon / cl;
-  for (int y = 0; y < m.h; ++y) {
-    const float la = 90 - (y + 0.5f) * 180 / m.h;
-    const float dy = (la - lat) / rLat;
-    if (std::fabs(dy) > 1.2f) continue;
-    for (int x = 0; x < m.w; ++x) {
-      const float lo = -180 + (x + 0.5f) * 360 / m.w;
-      float dlon = lo - lon;
-      if (dlon > 180) dlon -= 360;
-      if (dlon < -180) dlon += 360;
-      const float dx = dlon / rl;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (d >= 1) continue;
-      const float t = d < 1 - soft ? 1.0f : (1 - d) / soft;
-      m.v[static_cast<size_t>(y) * m.w + x] += amount * t;
-    }
-  }
+// The map file of the texture folder, loaded once; null (said once) when it
+// cannot be read.
+const platform::Surface* SurfaceMap(const char* file) {
+  static MapStore store;
+  std::lock_guard<std::mutex> hold(store.lock);
+  auto it = store.maps.find(file);
+  if (it != store.maps.end()) return it->second;
+  const std::string path = TextureDir() + "/" + file;
+  platform::Surface* s = platform::LoadPicture(path);
+  if (!s) std::fprintf(stderr, "mkres: cannot read the surface map %s (Debian package stellarium-data)\n", path.c_str());
+  store.maps[file] = s;
+  return s;
 }
 
-// A crater: darker floor, bright rim.
-void Crater(AlbedoMap& m, float lat, float lon, float r, float floor, float rim) {
-  Spot(m, lat, lon, r, r, floor, 0.5f);
-  const float cl = std::max(0.2f, std::cos(lat * kDeg));
-  for (int y = 0; y < m.h; ++y) {
-    const float la = 90 - (y + 0.5f) * 180 / m.h;
-    if (std::fabs(la - lat) > r * 1.4f) continue;
-    for (int x = 0; x < m.w; ++x) {
-      const float lo = -180 + (x + 0.5f) * 360 / m.w;
-      float dlon = lo - lon;
-      if (dlon > 180) dlon -= 360;
-      if (dlon < -180) dlon += 360;
-      const float d = std::sqrt((dlon * cl) * (dlon * cl) + (la - lat) * (la - lat)) / r;
-      if (d > 0.8f && d < 1.25f) m.v[static_cast<size_t>(y) * m.w + x] += rim * (1 - std::fabs(d - 1.02f) / 0.23f);
-    }
-  }
+Rgbf MapPixel(const platform::Surface* m, int x, int y) {
+  x = ((x % m->width) + m->width) % m->width;
+  y = std::clamp(y, 0, m->height - 1);
+  const platform::ColorRef c = platform::PixelToColorRef(platform::GetSurfacePixel(m, x, y));
+  return {static_cast<float>(platform::ColorRefRed(c)), static_cast<float>(platform::ColorRefGreen(c)),
+          static_cast<float>(platform::ColorRefBlue(c))};
 }
 
-const AlbedoMap& MoonAlbedo() {
-  static std::once_flag once;
-  static AlbedoMap m;
-  std::call_once(once, [] {
-    m.w = 1440;
-    m.h = 720;
-    m.v.assign(static_cast<size_t>(m.w) * m.h, 0.0f);
-    for (int y = 0; y < m.h; ++y)
-      for (int x = 0; x < m.w; ++x)
-        m.v[static_cast<size_t>(y) * m.w + x] = 0.72f + 0.14f * (Fractal(x / 40.0f, y / 40.0f, m.w / 40, 4, 7) - 0.5f);
-    // Maria: latitude, longitude (east positive), radii in degrees.
-    struct Mare { float lat, lon, rLat, rLon; };
-    const Mare maria[] = {
-        {33, -16, 17, 20},  {28, 17, 10, 11},  {8.5f, 31, 11, 13}, {17, 59, 7, 8.5f},  {-8, 51, 10, 8},
-        {-15, 35, 6, 6},    {-21, -17, 10, 12}, {-24, -39, 6, 6},  {13, 4, 4, 5},     {-10, -23, 5, 6},
-        {7, -31, 7, 8},     {20, -55, 16, 14}, {0, -52, 13, 11},  {35, -60, 12, 10},  {-12, -45, 8, 7},
-        {56, -30, 4, 14},   {56, 0, 5, 16},    {58, 30, 4, 12},   {2, 2, 3, 4},       {-20, 88, 6, 5},
-        {-2, 82, 5, 5},     {20, 88, 5, 4},    {46, -40, 8, 10}};
-    for (const Mare& k : maria) Spot(m, k.lat, k.lon, k.rLat, k.rLon, -0.42f, 0.45f);
-    // Named craters: Tycho, Copernicus, Kepler, Aristarchus (bright), Plato and Grimaldi (dark floors).
-    Crater(m, -43.3f, -11.2f, 2.6f, 0.12f, 0.18f);
-    Crater(m, 9.6f, -20.1f, 3.0f, 0.05f, 0.15f);
-    Crater(m, 8.1f, -38.0f, 1.1f, 0.1f, 0.12f);
-    Crater(m, 23.7f, -47.5f, 1.3f, 0.25f, 0.15f);
-    Crater(m, 51.6f, -9.4f, 3.3f, -0.25f, 0.12f);
-    Crater(m, -5.2f, -68.6f, 5.0f, -0.3f, 0.08f);
-    // Rays of Tycho and Copernicus.
-    Random rnd(19);
-    for (int i = 0; i < 14; ++i) {
-      const float a = rnd.Range(0, 2 * kPi), len = rnd.Range(15, 45);
-      for (float t = 3; t < len; t += 1.2f)
-        Spot(m, -43.3f + t * std::sin(a), -11.2f + t * std::cos(a) / std::cos(43 * kDeg), 0.8f, 0.8f, 0.05f * (1 - t / len));
-    }
-    // Random craters, many small and a few large.
-    for (int i = 0; i < 1400; ++i) {
-      const float lat = std::asin(rnd.Range(-1, 1)) / kDeg, lon = rnd.Range(-180, 180);
-      const float r = 0.3f + 2.2f * std::pow(rnd.Uniform(), 6.0f);
-      Crater(m, lat, lon, r, rnd.Range(-0.04f, 0.02f), rnd.Range(0.02f, 0.06f));
-    }
-  });
-  return m;
+// The map's colour at a latitude and east longitude (degrees), bilinear,
+// wrapping in longitude.
+Rgbf MapAt(const platform::Surface* m, float latDeg, float lonDeg) {
+  const float x = (lonDeg + 180) / 360 * m->width - 0.5f, y = (90 - latDeg) / 180 * m->height - 0.5f;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - x0, fy = y - y0;
+  const Rgbf a = MapPixel(m, x0, y0), b = MapPixel(m, x0 + 1, y0), c = MapPixel(m, x0, y0 + 1), d = MapPixel(m, x0 + 1, y0 + 1);
+  auto mix = [&](float pa, float pb, float pc, float pd) {
+    return (pa + (pb - pa) * fx) * (1 - fy) + (pc + (pd - pc) * fx) * fy;
+  };
+  return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b)};
 }
 
-// Grey level of the Moon's near side at an orthographic point (X, Y in -1..1).
-bool MoonAt(float X, float Y, float* grey) {
-  const float d2 = X * X + Y * Y;
-  if (d2 > 1) return false;
-  const float lat = std::asin(std::clamp(Y, -1.0f, 1.0f));
-  const float cl = std::cos(lat);
-  const float lon = cl > 1e-6f ? std::asin(std::clamp(X / cl, -1.0f, 1.0f)) : 0.0f;
-  const float a = MoonAlbedo().At(lat / kDeg, lon / kDeg);
-  const float limb = 0.85f + 0.15f * std::sqrt(1 - d2);
-  *grey = std::clamp(a * limb, 0.05f, 1.0f);
-  return true;
+// Latitude and longitude (degrees, east positive to the right) of an
+// orthographic point X, Y in -1..1 of a globe seen with north up, its central
+// meridian at longitude 0.
+void GlobePoint(float X, float Y, float* lat, float* lon) {
+  const float la = std::asin(std::clamp(Y, -1.0f, 1.0f));
+  const float cl = std::cos(la);
+  *lat = la / kDeg;
+  *lon = cl > 1e-6f ? std::asin(std::clamp(X / cl, -1.0f, 1.0f)) / kDeg : 0.0f;
 }
 
-void MoonDisc(platform::Surface* s, int x0, int y0, int size, int fullSize, float dim) {
+// ---- the Moon ------------------------------------------------------------------
+
+// The Moon's near side, 2 x 2 samples a pixel, into the part (x0, y0) of a
+// disc fullSize pixels across.
+bool MoonDisc(platform::Surface* s, int x0, int y0, int fullSize, float dim) {
+  const platform::Surface* map = SurfaceMap(kMoonMap);
+  if (!map) return false;
   const float half = fullSize / 2.0f;
   for (int j = 0; j < s->height; ++j)
     for (int i = 0; i < s->width; ++i) {
-      // 2 x 2 samples per pixel for a smooth limb.
-      float sum = 0;
+      Rgbf sum;
       int hits = 0;
       for (int v = 0; v < 2; ++v)
         for (int u = 0; u < 2; ++u) {
-          float g;
           const float X = (x0 + i + 0.25f + 0.5f * u - half) / half;
           const float Y = (half - (y0 + j + 0.25f + 0.5f * v)) / half;
-          if (MoonAt(X, Y, &g)) {
-            sum += g;
-            ++hits;
-          }
+          const float d2 = X * X + Y * Y;
+          if (d2 > 1) continue;
+          float lat, lon;
+          GlobePoint(X, Y, &lat, &lon);
+          const Rgbf c = MapAt(map, lat, lon);
+          const float limb = 0.85f + 0.15f * std::sqrt(1 - d2);
+          sum.r += c.r * limb;
+          sum.g += c.g * limb;
+          sum.b += c.b * limb;
+          ++hits;
         }
       if (!hits) continue;
-      const float g = sum / 4 * 255 * dim;
-      platform::SetSurfacePixel(s, i, j, Pixel(g * 0.99f + 1, g * 0.98f + 1, g * 0.93f + 1));
+      // One step above black inside the disc: black is the key.
+      platform::SetSurfacePixel(s, i, j, Pixel(sum.r / 4 * dim + 1, sum.g / 4 * dim + 1, sum.b / 4 * dim + 1));
     }
-  (void)size;
+  return true;
 }
 
 // ---- the Earth picture -------------------------------------------------------
@@ -213,62 +179,11 @@ float WaterScore(platform::ColorRef c) {
   return (b - std::max(r, g * 0.8f)) - 18 + (r + g + b < 120 && b > r ? 25.0f : 0.0f);
 }
 
-// ---- Mars --------------------------------------------------------------------
-
-const AlbedoMap& MarsAlbedo() {
-  static std::once_flag once;
-  static AlbedoMap m;
-  std::call_once(once, [] {
-    m.w = 720;
-    m.h = 360;
-    m.v.assign(static_cast<size_t>(m.w) * m.h, 0.0f);
-    for (int y = 0; y < m.h; ++y)
-      for (int x = 0; x < m.w; ++x) m.v[static_cast<size_t>(y) * m.w + x] = 0.1f * (Fractal(x / 24.0f, y / 24.0f, m.w / 24, 4, 41) - 0.5f);
-    struct Feature { float lat, lon, rLat, rLon, amount; };
-    // Dark albedo features (negative: brighter), longitude east positive.
-    const Feature features[] = {
-        {10, 70, 14, 9, 0.7f},     {45, -30, 12, 16, 0.55f},  {-25, -40, 12, 24, 0.55f}, {-3, 0, 5, 10, 0.6f},
-        {-8, 22, 6, 22, 0.6f},     {-15, 110, 12, 18, 0.5f},  {-22, 145, 10, 20, 0.55f}, {-30, -155, 9, 18, 0.5f},
-        {-27, -85, 5, 6, 0.5f},    {45, 110, 12, 20, 0.3f},   {-42, 70, 13, 16, -0.25f}, {-50, -43, 8, 9, -0.2f},
-        {18, -134, 3, 3, -0.2f},   {0, -60, 6, 14, 0.2f},     {30, 40, 8, 12, 0.35f},    {-40, 180, 10, 22, 0.35f}};
-    for (const Feature& f : features) Spot(m, f.lat, f.lon, f.rLat, f.rLon, f.amount, 0.5f);
-  });
-  return m;
-}
-
-void MarsColour(float lat, float lon, float* r, float* g, float* b) {
-  if (lat > 80 || lat < -83) {
-    *r = 245;
-    *g = 245;
-    *b = 240;
-    return;
-  }
-  const float dark = std::clamp(MarsAlbedo().At(lat, lon), -0.3f, 0.9f);
-  *r = 205 - 95 * dark;
-  *g = 115 - 55 * dark;
-  *b = 65 - 25 * dark;
-}
-
 // ---- Jupiter -----------------------------------------------------------------
-
-void JupiterColour(float lat, float lon, uint32_t seed, float* r, float* g, float* b) {
-  // Belts (dark) and zones (light) by latitude, with turbulent edges.
-  const float wobble = 2.0f * (Fractal((lon + 180) / 20, lat / 6, 18, 3, seed) - 0.5f);
-  const float l = lat + wobble;
-  float belt = 0;
-  if (l > 7 && l < 19) belt = 0.8f;           // north equatorial belt
-  if (l < -7 && l > -20) belt = 0.75f;        // south equatorial belt
-  if (l > 26 && l < 32) belt = 0.45f;         // north temperate belt
-  if (l < -28 && l > -34) belt = 0.35f;
-  if (std::fabs(l) > 45) belt = 0.35f + (std::fabs(l) - 45) / 90;  // polar regions
-  *r = 235 - 85 * belt;
-  *g = 220 - 100 * belt;
-  *b = 190 - 110 * belt;
-}
 
 // Draws one Jupiter frame into the cell (x0, w x h); the Great Red Spot stands
 // at grsLon degrees from the central meridian (visible within +-90).
-void JupiterFrame(platform::Surface* s, int x0, int w, int h, float grsLon) {
+void JupiterFrame(const platform::Surface* map, platform::Surface* s, int x0, int w, int h, float grsLon) {
   const int ss = 3;
   const float cx = w / 2.0f, cy = h / 2.0f, rx = w / 2.0f - 0.3f, ry = h / 2.0f - 0.3f;
   for (int j = 0; j < h; ++j)
@@ -280,24 +195,24 @@ void JupiterFrame(platform::Surface* s, int x0, int w, int h, float grsLon) {
           const float X = (i + (u + 0.5f) / ss - cx) / rx, Y = (cy - (j + (v + 0.5f) / ss)) / ry;
           const float d2 = X * X + Y * Y;
           if (d2 > 1) continue;
-          const float lat = std::asin(Y) / kDeg;
-          const float cl = std::cos(lat * kDeg);
-          const float lon = cl > 1e-4f ? std::asin(std::clamp(X / cl, -1.0f, 1.0f)) / kDeg : 0;
-          float r, g, b;
-          JupiterColour(lat, lon - grsLon, 5, &r, &g, &b);
-          // The Great Red Spot: an oval at 22 S.
-          // On the small strip the spot is drawn larger so that it still shows.
+          float lat, lon;
+          GlobePoint(X, Y, &lat, &lon);
+          Rgbf c = MapAt(map, lat, lon - grsLon + kRedSpotLon);
+          // The map's spot is pale at these sizes: it is deepened to the red
+          // the assistants show it in, and on the small strip marked larger so
+          // that it still shows.
           const float grow = w < 20 ? 1.7f : 1.0f;
-          const float dl = (lon - grsLon) / (11 * grow), dt = (lat + 22) / (5.5f * grow);
-          if (dl * dl + dt * dt < 1) {
-            r = 215;
-            g = 75;
-            b = 50;
+          const float dl = std::fmod(lon - grsLon + 540.0f, 360.0f) - 180;
+          const float ex = dl / (11 * grow), ey = (lat - kRedSpotLat) / (5.5f * grow);
+          const float e2 = ex * ex + ey * ey;
+          if (e2 < 1) {
+            const float t = w < 20 ? 1.0f : std::min(1.0f, 1.6f * (1 - e2));
+            c = {c.r + (215 - c.r) * t, c.g + (75 - c.g) * t, c.b + (50 - c.b) * t};
           }
           const float limb = 0.6f + 0.4f * std::sqrt(1 - d2);
-          R += r * limb;
-          G += g * limb;
-          B += b * limb;
+          R += c.r * limb;
+          G += c.g * limb;
+          B += c.b * limb;
           ++hits;
         }
       if (!hits) continue;
@@ -309,19 +224,16 @@ void JupiterFrame(platform::Surface* s, int x0, int w, int h, float grsLon) {
 }  // namespace
 
 bool DrawMoonPicture(platform::Surface* s, const Resource& res) {
-  MoonDisc(s, 0, 0, res.width, res.width, res.id == 3993 ? 1.0f : 0.22f);
+  if (!MoonDisc(s, 0, 0, res.width, res.id == 3993 ? 1.0f : 0.22f)) return false;
   platform::SetSurfacePixel(s, 0, 0, 0);
   return true;
 }
 
 bool DrawMoonTile(platform::Surface* s, const Resource& res) {
-  if (res.id == 6036) {
-    MoonDisc(s, 0, 0, res.width, res.width, 1.0f);
-    return true;
-  }
+  if (res.id == 6036) return MoonDisc(s, 0, 0, res.width, 1.0f);
+  // Tiles 6025 .. 6033: rows of three of the 960-pixel near side.
   const int k = res.id - 6025, row = k / 3, col = k % 3;
-  MoonDisc(s, col * 320, row * 320, 320, 960, 1.0f);
-  return true;
+  return MoonDisc(s, col * 320, row * 320, 960, 1.0f);
 }
 
 bool DrawEarthMap(platform::Surface* s, const Resource& res) {
@@ -372,18 +284,21 @@ bool DrawLandMask(platform::Surface* s, const Resource& res) {
 }
 
 bool DrawMarsMap(platform::Surface* s, const Resource& res) {
+  const platform::Surface* map = SurfaceMap(kMarsMap);
+  if (!map) return false;
   const float lon0 = res.id == 6012 ? -180.0f : 0.0f;
   for (int j = 0; j < s->height; ++j)
     for (int i = 0; i < s->width; ++i) {
-      float r, g, b;
-      MarsColour(90 - (j + 0.5f) * 180 / s->height, lon0 + (i + 0.5f) * 180 / s->width, &r, &g, &b);
-      platform::SetSurfacePixel(s, i, j, Pixel(r, g, b));
+      const Rgbf c = MapAt(map, 90 - (j + 0.5f) * 180 / s->height, lon0 + (i + 0.5f) * 180 / s->width);
+      platform::SetSurfacePixel(s, i, j, Pixel(c.r, c.g, c.b));
     }
   return true;
 }
 
 bool DrawMarsSprites(platform::Surface* s, const Resource& res) {
-  const int fw = 22, fh = 20, ss = 3;
+  const platform::Surface* map = SurfaceMap(kMarsMap);
+  if (!map) return false;
+  const int fw = 22, fh = 20, ss = 4;
   for (int f = 0; f < 24; ++f) {
     const float cm = 15.0f * f;  // central meridian, degrees
     const float cx = fw / 2.0f, cy = fh / 2.0f, r = fh / 2.0f - 0.5f;
@@ -396,15 +311,13 @@ bool DrawMarsSprites(platform::Surface* s, const Resource& res) {
             const float X = (i + (u + 0.5f) / ss - cx) / r, Y = (cy - (j + (v + 0.5f) / ss)) / r;
             const float d2 = X * X + Y * Y;
             if (d2 > 1) continue;
-            const float lat = std::asin(Y) / kDeg, cl = std::cos(lat * kDeg);
-            float lon = cm + (cl > 1e-4f ? std::asin(std::clamp(X / cl, -1.0f, 1.0f)) / kDeg : 0);
-            lon = std::fmod(lon + 540.0f, 360.0f) - 180;
-            float rr, gg, bb;
-            MarsColour(lat, lon, &rr, &gg, &bb);
+            float lat, lon;
+            GlobePoint(X, Y, &lat, &lon);
+            const Rgbf c = MapAt(map, lat, lon + cm);
             const float limb = 0.65f + 0.35f * std::sqrt(1 - d2);
-            R += rr * limb;
-            G += gg * limb;
-            B += bb * limb;
+            R += c.r * limb;
+            G += c.g * limb;
+            B += c.b * limb;
             ++hits;
           }
         if (!hits) continue;
@@ -418,17 +331,37 @@ bool DrawMarsSprites(platform::Surface* s, const Resource& res) {
 }
 
 bool DrawJupiterStrip(platform::Surface* s, const Resource& res) {
+  const platform::Surface* map = SurfaceMap(kJupiterMap);
+  if (!map) return false;
   const int frames = 29, w = res.width / frames, h = res.height;
   for (int f = 0; f < frames; ++f) {
     // Frames 0 .. 22 carry the spot across the face from one limb to the other;
     // in the others it is on the far side.
     const float grs = f <= 22 ? -90.0f + 180.0f * (f + 0.5f) / 23.0f : 180.0f;
-    JupiterFrame(s, f * w, w, h, grs);
+    JupiterFrame(map, s, f * w, w, h, grs);
   }
   return true;
 }
 
 bool DrawSaturnRings(platform::Surface* s, const Resource& res) {
+  const platform::Surface* map = SurfaceMap(kSaturnMap);
+  const platform::Surface* rings = SurfaceMap(kSaturnRingProfile);
+  if (!map || !rings) return false;
+  // The profile comes composed over black: its brightness is the rings'
+  // opacity times their colour (about 130, 120, 110 where they are opaque).
+  auto ringAt = [&](float rad, Rgbf* colour, float* opacity) {
+    *opacity = 0;
+    if (rad < kRingInner || rad >= kRingOuter) return;
+    const float x = (rad - kRingInner) / (kRingOuter - kRingInner) * rings->width - 0.5f;
+    const int x0 = std::clamp(static_cast<int>(std::floor(x)), 0, rings->width - 1), x1 = std::min(x0 + 1, rings->width - 1);
+    const float t = std::clamp(x - x0, 0.0f, 1.0f);
+    const Rgbf a = MapPixel(rings, x0, 0), b = MapPixel(rings, x1, 0);
+    const Rgbf c{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    *opacity = std::clamp((c.r + c.g + c.b) / 360.0f, 0.0f, 1.0f);
+    // Brighter and warmer than the profile's grey, as the rings look beside the globe.
+    const float k = 1.7f / std::max(*opacity, 0.05f);
+    *colour = {std::min(255.0f, c.r * k), std::min(255.0f, c.g * k * 0.97f), std::min(255.0f, c.b * k * 0.8f)};
+  };
   const int cw = 32, ch = 15, ss = 4;
   const float R = 6.8f;  // globe's equatorial radius in pixels
   for (int row = 0; row < 2; ++row)
@@ -443,30 +376,25 @@ bool DrawSaturnRings(platform::Surface* s, const Resource& res) {
           for (int v = 0; v < ss; ++v)
             for (int u = 0; u < ss; ++u) {
               const float x = i + (u + 0.5f) / ss - cx, y = j + (v + 0.5f) / ss - cy;
-              float r = 0, g = 0, b = 0;
               const float gx = x / R, gy = y / (R * 0.9f);
               const bool globe = gx * gx + gy * gy <= 1;
               const float rad = std::sqrt(x * x + (y / tilt) * (y / tilt)) / R;
-              const bool ringHere = rad > 1.24f && rad < 2.27f && !(rad > 1.95f && rad < 2.02f) && std::fabs(y) <= ch / 2.0f;
+              Rgbf ring;
+              float opacity = 0;
+              if (std::fabs(y) <= ch / 2.0f) ringAt(rad, &ring, &opacity);
               const bool nearHalf = y * nearSign > 0;
-              auto ringColour = [&] {
-                const float k = rad < 1.53f ? 0.55f : rad < 1.95f ? 1.0f : 0.8f;
-                r = 215 * k;
-                g = 195 * k;
-                b = 150 * k;
-              };
-              if (globe && !(ringHere && nearHalf)) {
-                const float z = std::sqrt(std::max(0.0f, 1 - gx * gx - gy * gy));
-                const float band = std::fabs(gy) > 0.55f ? 0.85f : 1.0f;
-                r = 235 * (0.55f + 0.45f * z) * band;
-                g = 210 * (0.55f + 0.45f * z) * band;
-                b = 150 * (0.55f + 0.45f * z) * band;
-              } else if (ringHere) {
-                ringColour();
+              Rgbf c;
+              if (globe) {
+                float lat, lon;
+                GlobePoint(gx, -gy, &lat, &lon);
+                const Rgbf g = MapAt(map, lat, lon);
+                const float shade = 0.55f + 0.45f * std::sqrt(std::max(0.0f, 1 - gx * gx - gy * gy));
+                c = {g.r * shade, g.g * shade, g.b * shade};
+                if (!nearHalf) opacity = 0;  // the far half of the rings is behind the globe
               }
-              Rr += r;
-              G += g;
-              B += b;
+              Rr += c.r * (1 - opacity) + ring.r * opacity;
+              G += c.g * (1 - opacity) + ring.g * opacity;
+              B += c.b * (1 - opacity) + ring.b * opacity;
             }
           const float n = static_cast<float>(ss * ss);
           if (Rr + G + B > 0) platform::SetSurfacePixel(s, col * cw + i, row * ch + j, Pixel(Rr / n + 1, G / n + 1, B / n + 1));

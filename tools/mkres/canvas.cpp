@@ -256,37 +256,4 @@ uint32_t Random::Next() {
 
 float Random::Uniform() { return static_cast<float>(Next() >> 8) / 16777216.0f; }
 
-namespace {
-float Lattice(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  h ^= h >> 16;
-  return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
-}
-float Smooth(float t) { return t * t * (3 - 2 * t); }
-}  // namespace
-
-float Noise2(float x, float y, int periodX, uint32_t seed) {
-  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-  const float fx = Smooth(x - static_cast<float>(xi)), fy = Smooth(y - static_cast<float>(yi));
-  auto wrap = [&](int v) { return periodX > 0 ? ((v % periodX) + periodX) % periodX : v; };
-  const float a = Lattice(wrap(xi), yi, seed), b = Lattice(wrap(xi + 1), yi, seed);
-  const float c = Lattice(wrap(xi), yi + 1, seed), d = Lattice(wrap(xi + 1), yi + 1, seed);
-  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
-
-float Fractal(float x, float y, int periodX, int octaves, uint32_t seed) {
-  float sum = 0, amp = 1, norm = 0;
-  int period = periodX;
-  for (int o = 0; o < octaves; ++o) {
-    sum += amp * Noise2(x, y, period, seed + static_cast<uint32_t>(o) * 101u);
-    norm += amp;
-    amp *= 0.5f;
-    x *= 2;
-    y *= 2;
-    period *= 2;
-  }
-  return sum / norm;
-}
-
 }  // namespace mkres

@@ -67,9 +67,4 @@ struct Random {
   float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
 };
 
-// Smooth value noise in 0..1 on a plane with period `period` along x (for
-// wrapping maps); octaves sum with halving amplitude.
-float Noise2(float x, float y, int periodX, uint32_t seed);
-float Fractal(float x, float y, int periodX, int octaves, uint32_t seed);
-
 }  // namespace mkres

@@ -7,6 +7,7 @@ namespace mkres {
 namespace {
 
 std::string g_earthPath = "/usr/share/xplanet/images/earth.jpg";
+std::string g_textureDir = "/usr/share/stellarium/textures";
 
 std::vector<Resource> Build() {
   std::vector<Resource> v;
@@ -46,6 +47,7 @@ std::vector<Resource> Build() {
   add(3993, 240, 240, B, "Moon, lit", DrawMoonPicture);
   add(3994, 240, 240, B, "Moon, unlit", DrawMoonPicture);
   add(3995, 15, 15, B, "satellite", DrawUiIcon);
+  add(3996, 40, 40, B, "comet picture (object information)", DrawCometPicture);
   add(3999, 18 * 13, 18, B, "icon strip, 18-pixel cells: Sun, Moon, planets, Earth, comet, minor planet",
       DrawIconStrip);
   for (int b = 0; b <= 10; ++b) add(4000 + b, 40, 40, B, "planet picture", DrawPlanetPicture);
@@ -142,6 +144,8 @@ const Resource* FindResource(int id) {
 
 void SetEarthPicturePath(const std::string& path) { g_earthPath = path; }
 const std::string& EarthPicturePath() { return g_earthPath; }
+void SetTextureDir(const std::string& dir) { g_textureDir = dir; }
+const std::string& TextureDir() { return g_textureDir; }
 
 platform::Surface* Render(const Resource& res) {
   platform::Surface* s = platform::CreateSurface(res.width, res.height, true);

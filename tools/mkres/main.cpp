@@ -1,9 +1,9 @@
 // mkres: writes every bitmap resource of the program as <out>/<id>.png.
 //
-//   mkres --out DIR [--earth PICTURE] [--only ID,ID,...]
+//   mkres --out DIR [--earth PICTURE] [--textures DIR] [--only ID,ID,...]
 //
-// The output depends only on the code and the Earth picture: the same inputs
-// give the same bytes.
+// The output depends only on the code, the Earth picture and the surface maps
+// of the texture folder: the same inputs give the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +16,7 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: mkres --out DIR [--earth PICTURE] [--only ID,ID,...]\n");
+  std::fprintf(stderr, "usage: mkres --out DIR [--earth PICTURE] [--textures DIR] [--only ID,ID,...]\n");
 }
 
 bool ParseIds(const char* text, std::set<int>* ids) {
@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (a == "--earth" && i + 1 < argc) {
       mkres::SetEarthPicturePath(argv[++i]);
+    } else if (a == "--textures" && i + 1 < argc) {
+      mkres::SetTextureDir(argv[++i]);
     } else if (a == "--only" && i + 1 < argc) {
       if (!ParseIds(argv[++i], &only)) {
         std::fprintf(stderr, "mkres: bad id list \"%s\"\n", argv[i]);

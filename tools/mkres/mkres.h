@@ -1,6 +1,7 @@
 // The resource generator: every bitmap the program loads by id, drawn by code
-// (vector pictograms, DejaVu glyphs, procedural textures) or made from the
-// public-domain Earth picture of the xplanet-images package.
+// (vector pictograms, DejaVu glyphs) or made from public pictures: the Earth
+// picture of the xplanet-images package and the surface maps of
+// stellarium-data.
 #pragma once
 
 #include <string>
@@ -34,6 +35,12 @@ const Resource* FindResource(int id);
 void SetEarthPicturePath(const std::string& path);
 const std::string& EarthPicturePath();
 
+// The folder of the surface maps of the Moon, Mars, Jupiter and Saturn
+// (equirectangular, 180 W at the left edge) and Saturn's ring profile.
+// Default: the stellarium-data textures.
+void SetTextureDir(const std::string& dir);
+const std::string& TextureDir();
+
 // Draws one resource into a new surface; null when its source is missing.
 platform::Surface* Render(const Resource& res);
 
@@ -49,6 +56,7 @@ bool DrawSymbolStrip(platform::Surface* s, const Resource& res);
 bool DrawStarSprites(platform::Surface* s, const Resource& res);
 bool DrawMessierPicture(platform::Surface* s, const Resource& res);
 bool DrawPlanetPicture(platform::Surface* s, const Resource& res);
+bool DrawCometPicture(platform::Surface* s, const Resource& res);
 bool DrawEclipseIcon(platform::Surface* s, const Resource& res);
 bool DrawMoonIcon(platform::Surface* s, const Resource& res);
 bool DrawBusyFrame(platform::Surface* s, const Resource& res);

@@ -362,6 +362,25 @@ bool DrawPlanetPicture(platform::Surface* s, const Resource& res) {
   return true;
 }
 
+// A comet for the object information's symbol button: a few field stars, a
+// broad dust tail curving away from the head and a narrow blue ion tail.
+bool DrawCometPicture(platform::Surface* s, const Resource& res) {
+  Canvas c = MakeCanvas(res.width, res.height, kBlack, 3);
+  Random rnd(3996);
+  for (int i = 0; i < 8; ++i) FillDisc(c, rnd.Range(1, 39), rnd.Range(1, 39), rnd.Range(0.3f, 0.6f), MakeRgb(200, 200, 210));
+  const float hx = 29, hy = 11;  // the head, upper right; the tails point down to the left
+  for (int k = 0; k < 24; ++k) {
+    const float t = k / 23.0f;
+    const float x = hx - 27 * t, y = hy + 25 * t + 4 * t * t;  // the dust tail bends
+    FillDisc(c, x, y, 2.0f + 5.0f * t, MakeRgb(235, 225, 190), 0.16f * (1 - t) + 0.03f);
+  }
+  DrawLine(c, hx, hy, hx - 26, hy + 24, 1.2f, MakeRgb(120, 170, 255), 0.55f);
+  for (int k = 0; k < 5; ++k) FillDisc(c, hx, hy, 4.5f - 0.8f * k, MakeRgb(215, 235, 255), 0.3f);
+  FillDisc(c, hx, hy, 1.6f, kWhite);
+  Resolve(c, s, 0, 0);
+  return true;
+}
+
 bool DrawEclipseIcon(platform::Surface* s, const Resource& res) {
   const int type = res.id - 4072;  // 0..4 the Sun, 4..8 the Moon (4076 serves both tables)
   Canvas c = MakeCanvas(res.width, res.height, kBlack, 4);
