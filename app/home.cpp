@@ -557,11 +557,17 @@ void DrawTonightPanel() {
   SunRiseSet(curYear, curMonth, curDay, &rise, &transit, &set, &night);
   night = std::fmod(night, 24.0);
   char value[32];
-  FormatHours(value, sizeof value, rise);
+  if (rise >= 0)
+    FormatHours(value, sizeof value, rise);
+  else
+    snprintf(value, sizeof value, ":  -----");
   PanelLine("Rise", value);
-  FormatHours(value, sizeof value, set);
+  if (set >= 0)
+    FormatHours(value, sizeof value, set);
+  else
+    snprintf(value, sizeof value, ":  -----");
   PanelLine("Set", value);
-  if (night < 23.99)
+  if (night >= 0 && night < 23.99)
     FormatHours(value, sizeof value, night);
   else
     snprintf(value, sizeof value, ":  -----");
@@ -587,21 +593,20 @@ void DrawTonightPanel() {
 
   double moonRise = 0, moonTransit = 0, moonSet = 0;
   MoonRiseSetNextDay(curYear, curMonth, curDay, &moonRise, &moonTransit, &moonSet);
-  const bool setFirst = moonRise < 0;
-  if (moonRise < 0)
-    moonRise += 24;
-  else if (moonRise > 24)
-    moonRise -= 24;
-  if (moonSet < 0) moonSet += 24;
+  // A rise or set the day lacks comes from the next day (24 and more); a
+  // Moon up all day has rise 0 and set 23.99, one down all day 0 and 0.
+  const bool noRise = moonRise < 0 || moonRise == 0;
+  const bool noSet = moonSet < 0 || (moonRise == 0 && moonSet == 0);
+  const bool setFirst = !noRise && !noSet && moonSet < moonRise;
   char riseText[32], setText[32];
-  if (moonRise == 0)
+  if (noRise)
     snprintf(riseText, sizeof riseText, ": None");
   else
-    FormatHours(riseText, sizeof riseText, moonRise);
-  if (moonSet > 24)
+    FormatHours(riseText, sizeof riseText, std::fmod(moonRise, 24.0));
+  if (noSet)
     snprintf(setText, sizeof setText, ": None");
   else
-    FormatHours(setText, sizeof setText, moonSet);
+    FormatHours(setText, sizeof setText, std::fmod(moonSet, 24.0));
   if (setFirst) {
     PanelLine("Set", setText);
     PanelLine("Rise", riseText);

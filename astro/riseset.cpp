@@ -1,10 +1,10 @@
 // Rise, transit and set.
 #include "astro/riseset.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/base/prefs.h"
-#include "astro/deltat.h"
 #include "astro/interp.h"
 #include "astro/sidereal.h"
 
@@ -13,72 +13,144 @@ QuickRiseSetCache quickRiseSetCache = {-1, -1, -1, 0, 0.0, 0.0};
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
+// Sidereal degrees per day of mean solar time.
+constexpr double kSiderealRate = 360.985647;
+// Events are located to about 0.01 s.
+constexpr double kTimeTolerance = 1e-7;
+constexpr int kMaxSteps = 60;
+
+// ra brought within 12 hours of ref: the shortest way round, so that a body
+// moving backwards (a retrograde planet) keeps a continuous right ascension.
+double NearestRa(double ra, double ref) {
+  double d = std::fmod(ra - ref, 24.0);
+  if (d > 12.0) d -= 24.0;
+  if (d < -12.0) d += 24.0;
+  return ref + d;
+}
+
+// The body's track over the day from the three places, m in days from the
+// local instant of the middle place.
+struct Track {
+  double ra[3], dec[3];
+  double theta0;  // Greenwich sidereal time at m = 0, degrees
+  double L;       // longitude, degrees west
+  double sinLat, cosLat;
+  double sinH0;
+
+  // Hour angle in degrees, not reduced: it grows with m by nearly 361 a day.
+  double HourAngle(double m) const {
+    return theta0 + kSiderealRate * m - 15.0 * Interpolate3(ra[0], ra[1], ra[2], m) - L;
+  }
+  // sin(altitude) - sin(h0): positive above the standard altitude.
+  double Height(double m) const {
+    const double delta = Interpolate3(dec[0], dec[1], dec[2], m) * kDegToRad;
+    return sinLat * std::sin(delta) + cosLat * std::cos(delta) * std::cos(HourAngle(m) * kDegToRad) - sinH0;
+  }
+};
+
+// The m where the (unreduced) hour angle equals goal.
+double HourAngleTime(const Track& t, double goal) {
+  const double h0 = t.HourAngle(0.0);
+  const double rate = t.HourAngle(1.0) - h0;  // positive: the sky turns faster than any body moves
+  double m = (goal - h0) / rate;
+  for (int i = 0; i < kMaxSteps; ++i) {
+    const double step = (goal - t.HourAngle(m)) / rate;
+    m += step;
+    if (std::fabs(step) < kTimeTolerance) break;
+  }
+  return m;
+}
+
+// The crossing of the standard altitude between a and b, where Height
+// changes sign (false position with the Illinois step).
+double Crossing(const Track& t, double a, double fa, double b, double fb) {
+  int side = 0;
+  double m = a;
+  for (int i = 0; i < kMaxSteps && b - a > kTimeTolerance; ++i) {
+    m = (a * fb - b * fa) / (fb - fa);
+    const double fm = t.Height(m);
+    if ((fm > 0.0) == (fb > 0.0)) {
+      b = m;
+      fb = fm;
+      if (side == -1) fa *= 0.5;
+      side = -1;
+    } else {
+      a = m;
+      fa = fm;
+      if (side == 1) fb *= 0.5;
+      side = 1;
+    }
+  }
+  return m;
+}
 }  // namespace
 
 int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1, double dec1,
                    double ra2, double dec2, double ra3, double dec3, double h0, double* rise, double* transit,
                    double* set) {
-  const double theta0 =
-      LocalSiderealTime(year, month, day, hour, minute, second, 0.0, currentLocation.gmtOffset) * 15.0;
-  const double deltaT = DeltaT(year, month, day);
-  const double sinLat = currentLocation.sinLatitude;
-  const double cosLat = currentLocation.cosLatitude;
-  const double L = currentLocation.longitude;
+  Track t;
+  t.theta0 = LocalSiderealTime(year, month, day, hour, minute, second, 0.0, currentLocation.gmtOffset) * 15.0;
+  t.L = currentLocation.longitude;
+  t.sinLat = currentLocation.sinLatitude;
+  t.cosLat = currentLocation.cosLatitude;
+  t.sinH0 = std::sin(h0 * kDegToRad);
+  t.ra[0] = ra1;
+  t.ra[1] = NearestRa(ra2, ra1);
+  t.ra[2] = NearestRa(ra3, t.ra[1]);
+  t.dec[0] = dec1;
+  t.dec[1] = dec2;
+  t.dec[2] = dec3;
 
-  const double cosH0 =
-      (std::sin(h0 * kDegToRad) - sinLat * std::sin(dec2 * kDegToRad)) / (cosLat * std::cos(dec2 * kDegToRad));
-  if (ra1 > ra2) {
-    ra2 += 24.0;
-    ra3 += 24.0;
+  // The meridian passages of the day, upper (hour angle 0) and lower (180):
+  // the altitude has its extremes near them, so between two of them (and
+  // within each hour) it crosses the standard altitude at most once.
+  double upper = kNoEventThatDay;
+  double marks[64];
+  int count = 0;
+  for (int k = 0; k <= 24; ++k) marks[count++] = k / 24.0;
+  const double firstHalfTurn = std::ceil(t.HourAngle(0.0) / 180.0);
+  for (int k = 0; count < 64; ++k) {
+    const double halfTurns = firstHalfTurn + k;
+    const double m = HourAngleTime(t, 180.0 * halfTurns);
+    if (m >= 1.0) break;
+    if (m < 0.0) continue;
+    marks[count++] = m;
+    if (upper < 0.0 && std::fmod(halfTurns, 2.0) == 0.0) upper = m;
   }
-  if (ra2 > ra3) ra3 += 24.0;
-  if (cosH0 < -1.0) {
-    *rise = 0.0;
-    *transit = 12.0;
-    *set = 23.99;
-    return 0;
-  }
-  if (cosH0 > 1.0) {
-    *rise = *transit = *set = 0.0;
-    return 1;
-  }
-  const double H0 = std::acos(cosH0) * kRadToDeg;
-  auto wrap = [](double m) {
-    if (m > 1.0) return m - 1.0;
-    if (m < 0.0) return m + 1.0;
-    return m;
-  };
-  double m0 = (15.0 * ra2 - theta0 + L) / 360.0;
-  double m1 = wrap(m0 - H0 / 360.0);
-  double m2 = wrap(m0 + H0 / 360.0);
-  m0 = wrap(m0);
+  std::sort(marks, marks + count);
 
-  for (int round = 0; round < 2; ++round) {
-    for (int which = 0; which < 3; ++which) {
-      double& m = which == 0 ? m1 : (which == 1 ? m0 : m2);
-      const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
-      const double n = m + deltaT / 86400.0;
-      const double alpha = Interpolate3(ra1, ra2, ra3, n);
-      double H = theta - 15.0 * alpha - L;
-      if (which == 1) {
-        H = std::fmod(H, 360.0);
-        if (H > 180.0) H -= 360.0;
-        if (H < -180.0) H += 360.0;
-        m -= H / 360.0;
-      } else {
-        const double delta = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
-        double sinh = sinLat * std::sin(delta) + cosLat * std::cos(delta) * std::cos(H * kDegToRad);
-        if (sinh > 1.0) sinh = 1.0;  // rounding near the zenith
-        if (sinh < -1.0) sinh = -1.0;
-        const double h = std::asin(sinh) * kRadToDeg;
-        const double denom = 360.0 * std::cos(delta) * cosLat * std::sin(H * kDegToRad);
-        if (denom != 0.0) m += (h - h0) / denom;  // no correction where the step is undefined
+  double r = kNoEventThatDay, s = kNoEventThatDay;
+  bool above = false;
+  double fa = t.Height(marks[0]);
+  if (fa > 0.0) above = true;
+  for (int i = 1; i < count; ++i) {
+    const double a = marks[i - 1], b = marks[i];
+    const double fb = t.Height(b);
+    if (fb > 0.0) above = true;
+    if ((fa > 0.0) != (fb > 0.0) && b > a) {
+      double m = Crossing(t, a, fa, b, fb);
+      if (m >= 1.0) m = kNoEventThatDay;
+      if (fb > 0.0) {
+        if (r < 0.0) r = m;
+      } else if (s < 0.0) {
+        s = m;
       }
     }
+    fa = fb;
   }
-  *rise = 24.0 * m1;
-  *transit = 24.0 * m0;
-  *set = 24.0 * m2;
+  *transit = upper < 0.0 ? kNoEventThatDay : 24.0 * upper;
+  if (r < 0.0 && s < 0.0) {
+    // No crossing that day: above the altitude all day, or below it.
+    if (above) {
+      *rise = 0.0;
+      *set = 23.99;
+      return 0;
+    }
+    *rise = *set = 0.0;
+    return 1;
+  }
+  *rise = r < 0.0 ? kNoEventThatDay : 24.0 * r;
+  *set = s < 0.0 ? kNoEventThatDay : 24.0 * s;
   return 1;
 }
 

@@ -2,11 +2,18 @@
 // after local midnight of the date.
 #pragma once
 
+// A rise, transit or set that does not happen on the requested day (the
+// Moon skips one rise, one transit and one set a month).
+constexpr double kNoEventThatDay = -1.0;
+
 // Places of a moving body at the given local instant on the day before, the
 // day and the day after (ra hours, dec degrees) and the standard altitude h0
-// (degrees). Returns 0 for a body that never sets (rise 0, transit 12, set
-// 23.99), 1 otherwise (a body that never rises gives 0, 0, 0). Times can fall
-// slightly outside 0..24 when the event belongs to a neighbouring day.
+// (degrees). Each event is the first of its kind in the 24 hours from that
+// instant, in hours after it, or kNoEventThatDay. A body that stays above h0
+// all day gives rise 0 and set 23.99 and returns 0; one that stays below it
+// gives rise 0 and set 0; in both cases the transit (above or below the
+// horizon) is still given. Returns 1 except for the body above h0 all day.
+// The right ascensions may wrap through 0 h either way (a retrograde planet).
 int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1, double dec1,
                    double ra2, double dec2, double ra3, double dec3, double h0, double* rise, double* transit,
                    double* set);

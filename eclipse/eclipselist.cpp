@@ -41,6 +41,21 @@ int32_t LunarDuration(const LunarEclipseData& d) {
   return PhaseSeconds(d.p1, d.p4);
 }
 
+struct PhaseDate {
+  int year, month, day;
+};
+
+// The date of a phase of a lunation, so that each eclipse takes the delta T
+// of its own date (the start date's delta T places it well within a day).
+PhaseDate DateOfPhase(double phase, int lunation, int year, int month, int day) {
+  int k = lunation;
+  const double jd = MoonPhaseEclipse(phase, 0, nullptr, nullptr, &k, false, day, month, year, 0, 0, nullptr);
+  PhaseDate d{};
+  int h = 0, mi = 0, s = 0;
+  JDToDate(jd, &d.year, &d.month, &d.day, &h, &mi, &s);
+  return d;
+}
+
 }  // namespace
 
 void FreeEclipseList(EclipseRecord** list) {
@@ -72,7 +87,9 @@ int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int d
     ShowWaitCursor(1);
     EclipseType type = kEclipseNone;
     double eclipseTime = -1.0;
-    MoonPhaseEclipse(kPhaseNew, 1, &type, &eclipseTime, &lunation, false, day, month, year, 0, 0, nullptr);
+    PhaseDate date = DateOfPhase(kPhaseNew, lunation, year, month, day);
+    MoonPhaseEclipse(kPhaseNew, 1, &type, &eclipseTime, &lunation, false, date.day, date.month, date.year, 0, 0,
+                     nullptr);
     if (type != kEclipseNone && (filter == 0.0 || filter == type) && eclipseTime >= startJd) {
       EclipseRecord* rec = &records[made++];
       rec->body = 1;
@@ -84,7 +101,9 @@ int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int d
     if (made >= count) break;
 
     LunarEclipseData data{};
-    MoonPhaseEclipse(kPhaseFull, 1, &type, &eclipseTime, &lunation, false, day, month, year, 0, 0, &data);
+    date = DateOfPhase(kPhaseFull, lunation, year, month, day);
+    MoonPhaseEclipse(kPhaseFull, 1, &type, &eclipseTime, &lunation, false, date.day, date.month, date.year, 0, 0,
+                     &data);
     if (type != kEclipseNone && (filter == 0.0 || type == -filter) && eclipseTime >= startJd) {
       EclipseRecord* rec = &records[made++];
       rec->body = 0;

@@ -22,7 +22,7 @@ extern int eclipseCount;
 // Frees the array held by *list, then makes count records from the starting
 // date (UT). filter: 0 every eclipse; a positive value the solar eclipses of
 // that type; a negative value the lunar eclipses whose type is its opposite.
-// The start date also fixes delta T for every entry. Eclipses whose greatest
+// Each entry takes the delta T of its own date. Eclipses whose greatest
 // phase lies before 0 h of the start date are not listed. Returns the number
 // of records (count), or 0 with an empty list when the array cannot be
 // allocated ("Can't allocate eclispe buffer.") or count is not positive.

@@ -132,13 +132,14 @@ double MoonPhaseEclipse(double phase, int wantEclipse, EclipseType* type, double
   if (phase == 0.5) {
     const double m = (1.0248 - u - absGamma) / 0.5450;
     if (m <= -1.059) return jd;
-    if (m < 0.0) {
+    // The type follows the umbral magnitude the eclipse pages show: none of
+    // the Moon in the umbra, penumbral.
+    const double umbral = (1.0128 - u - absGamma) / 0.5450;
+    if (umbral < 0.0) {
       found = kEclipsePenumbral;
-    } else if ((1.0128 - u - absGamma) / 0.5450 > 0.0) {
+    } else {
       const double h = 0.4678 - u;
       found = (h * h - gamma * gamma > 0.0) ? kEclipseTotal : kEclipsePartial;
-    } else {
-      found = kEclipsePartial;
     }
   } else {
     if (absGamma > 1.5433 + u) return jd;

@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "astro/deltat.h"
+#include "astro/precnut.h"
+#include "astro/sidereal.h"
+#include "ephem/sun.h"
 
 namespace {
 
@@ -105,6 +109,25 @@ int HyperbolicKepler(const CometOrbit* o, double jd, float xyz[3]) {
 
 double ClampCos(double c) { return c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c); }
 
+constexpr double kJ2000 = 2451545.0;
+// The mean obliquity of J2000.0, 23 26' 21.448": the ecliptic of the elements.
+constexpr double kEpsJ2000 = 0.4090928042221351;
+const double kCosEpsJ2000 = std::cos(kEpsJ2000);
+const double kSinEpsJ2000 = std::sin(kEpsJ2000);
+
+// The Earth's heliocentric place by the precise solar theory (the Sun of
+// date reversed), turned to the equator of date and precessed to J2000.0.
+void EarthHeliocentricJ2000(double jdTT, double out[3]) {
+  const double T = (jdTT - kJ2000) / 36525.0;
+  double lon = 0.0, lat = 0.0, R = 0.0;
+  SunPositionVSOP(T, &lon, &lat, &R);
+  const double L = lon + kPi, B = -lat;
+  const double eps = MeanObliquity(T) * kDegToRad;
+  const double xe = R * std::cos(B) * std::cos(L), ye = R * std::cos(B) * std::sin(L), ze = R * std::sin(B);
+  const double ofDate[3] = {xe, ye * std::cos(eps) - ze * std::sin(eps), ye * std::sin(eps) + ze * std::cos(eps)};
+  Precession(jdTT, ofDate, kJ2000, out);
+}
+
 }  // namespace
 
 void CometOrbitFromRecord(const CometRecord* rec, CometOrbit* orbit) {
@@ -200,8 +223,16 @@ int KeplerSolve(const CometRecord* rec, double jd, float xyz[3]) {
 
 int ComputeCometPosition(const CometOrbit* o, double jd, int equinoxYear, float* raHours, float* decDeg,
                          float* geoDist, float* helioDist, float* elongation, float* phaseAngle) {
+  // The instant in dynamical time, the time of the elements and of the
+  // planets.
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  double jdTT = jd;
+  if (jd > 0.0 && jd < 1e8) {  // calendar dates only (a date that is not a number has no orbit point)
+    JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
+    jdTT = jd + DeltaT(year, month, day) / 86400.0;
+  }
   float xyz[3] = {0.0f, 0.0f, 0.0f};
-  const int solved = KeplerSolve(o, jd, xyz);
+  const int solved = KeplerSolve(o, jdTT, xyz);
   if (!solved) {
     // No position: zeros rather than numbers made from an undefined orbit point.
     if (raHours) *raHours = 0.0f;
@@ -213,39 +244,29 @@ int ComputeCometPosition(const CometOrbit* o, double jd, int equinoxYear, float*
     return 0;
   }
 
-  // The Sun by the low-accuracy solar coordinates: geometric, mean equinox of date.
-  const double t = (jd - 2451545.0) / 36525.0;
-  const double L0 = std::fmod(280.46646 + 36000.76983 * t + 0.0003032 * t * t, 360.0);
-  const double Ms = std::fmod(357.52911 + 35999.05029 * t - 0.0001537 * t * t, 360.0);
-  const double eE = 0.016708634 - 0.000042037 * t - 0.0000001267 * t * t;
-  const double MsRad = Ms * kDegToRad;
-  const double C = (1.914602 - 0.004817 * t - 0.000014 * t * t) * std::sin(MsRad) +
-                   (0.019993 - 0.000101 * t) * std::sin(2.0 * MsRad) + 0.000289 * std::sin(3.0 * MsRad);
-  const double nu = (Ms + C) * kDegToRad;
-  const double sunLon = (L0 + C) * kDegToRad;
-  const double R = 1.000001018 * (1.0 - eE * eE) / (1.0 + eE * std::cos(nu));
-  const double Xs = R * std::cos(sunLon), Ys = R * std::sin(sunLon);
+  // The Earth, heliocentric, mean equator and equinox of J2000.0.
+  double earth[3];
+  EarthHeliocentricJ2000(jdTT, earth);
 
-  // Heliocentric ecliptic place of J2000.0.
+  // The comet, heliocentric, ecliptic and then equator of J2000.0.
   const float x = xyz[0], y = xyz[1];
   const double v = std::atan2(static_cast<double>(y), static_cast<double>(x));
   const float r = std::sqrt(x * x + y * y);
   const double u = o->argPeri * kDegToRad + v;
   const double node = o->node * kDegToRad, incl = o->incl * kDegToRad;
-  const double X = r * (std::cos(u) * std::cos(node) - std::cos(incl) * std::sin(u) * std::sin(node));
-  const double Y = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
-  const double b = std::atan2(r * std::sin(incl) * std::sin(u), std::sqrt(X * X + Y * Y));
-  // Precession in longitude only, 50.290966" a year.
-  const double l = std::atan2(Y, X) + (equinoxYear - 2000) * 0.00024381748353014522;
+  const double xh = r * (std::cos(u) * std::cos(node) - std::cos(incl) * std::sin(u) * std::sin(node));
+  const double yh = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
+  const double zh = r * std::sin(incl) * std::sin(u);
+  const double comet[3] = {xh, yh * kCosEpsJ2000 - zh * kSinEpsJ2000, yh * kSinEpsJ2000 + zh * kCosEpsJ2000};
 
-  const double xh = r * std::cos(b) * std::cos(l);
-  const double yh = r * std::cos(b) * std::sin(l);
-  const double zh = r * std::sin(b);
-  const double Xg = xh + Xs, Yg = yh + Ys, Zg = zh;
-  constexpr double kEps = 0.4090928042221351;  // mean obliquity of J2000.0
-  const double xe = Xg;
-  const double ye = Yg * std::cos(kEps) - Zg * std::sin(kEps);
-  const double ze = Yg * std::sin(kEps) + Zg * std::cos(kEps);
+  // Geocentric, carried from J2000.0 to the equinox asked for.
+  const double geo[3] = {comet[0] - earth[0], comet[1] - earth[1], comet[2] - earth[2]};
+  double place[3] = {geo[0], geo[1], geo[2]};
+  if (equinoxYear != 2000) {
+    const double jdEquinox = equinoxYear == year ? jdTT : kJ2000 + (equinoxYear - 2000) * 365.25;
+    Precession(kJ2000, geo, jdEquinox, place);
+  }
+  const double xe = place[0], ye = place[1], ze = place[2];
 
   float ra = static_cast<float>(std::atan2(ye, xe) * 12.0 / kPi);
   if (ra < 0.0f) ra += 24.0f;
@@ -254,7 +275,7 @@ int ComputeCometPosition(const CometOrbit* o, double jd, int equinoxYear, float*
   const float delta = static_cast<float>(std::sqrt(xe * xe + ye * ye + ze * ze));
   const float rh = static_cast<float>(std::sqrt(xh * xh + yh * yh + zh * zh));
 
-  const double R2 = Xs * Xs + Ys * Ys, Rs = std::sqrt(R2);
+  const double R2 = earth[0] * earth[0] + earth[1] * earth[1] + earth[2] * earth[2], Rs = std::sqrt(R2);
   const double d2 = static_cast<double>(delta) * delta, r2 = static_cast<double>(rh) * rh;
   double elong = 0.0, phase = 0.0;
   if (delta > 0.0f && rh > 0.0f) {

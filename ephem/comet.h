@@ -53,13 +53,17 @@ int KeplerHyperbolic(const CometOrbit* orbit, double jd, float xyz[3]);
 int KeplerSolve(const CometOrbit* orbit, double jd, float xyz[3]);
 int KeplerSolve(const CometRecord* rec, double jd, float xyz[3]);
 
-// Geocentric place at jd (Julian date, UT as the users pass it; no light
-// time, aberration or nutation): right ascension in hours [0, 24) and
-// declination in degrees for the mean equinox of equinoxYear (the comet's
-// heliocentric longitude carried by 50.290966" a year; the Sun of date;
-// the J2000.0 obliquity), distances from the Earth and the Sun in AU,
-// elongation and phase angle in radians. Returns the solver's result; on 0
-// the six outputs are set to 0 (never NaN).
+// Geometric geocentric place at jd (Julian date, UT as the users pass it,
+// taken in dynamical time with delta T; no light time, aberration or
+// nutation): the comet's heliocentric place and the Earth's by the precise
+// solar theory, both on the equator of J2000.0, and their difference carried
+// to the mean equinox of equinoxYear by the precession the planets use.
+// equinoxYear 2000 gives J2000.0; the year of jd itself gives the mean
+// equinox of the date; any other year the Julian epoch of that year.
+// Outputs: right ascension in hours [0, 24) and declination in degrees,
+// distances from the Earth and the Sun in AU, elongation and phase angle in
+// radians. Returns the solver's result; on 0 the six outputs are set to 0
+// (never NaN).
 // The record overload has the signature of the catalog's computeCometPositionHook.
 int ComputeCometPosition(const CometOrbit* orbit, double jd, int equinoxYear, float* raHours, float* decDeg,
                          float* geoDist, float* helioDist, float* elongation, float* phaseAngle);

@@ -25,7 +25,7 @@ int MoonRiseSetNextDay(int year, int month, int day, double* rise, double* trans
   for (int k = 0; k < 3; ++k) ComputeMoonPosition(&ra[k], &dec[k], year, month, day - 1 + k, 0, 0, 0);
   int result = RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], kMoonH0,
                               rise, transit, set);
-  if (*rise >= 24.0 || *set >= 24.0) {
+  if (*rise == kNoEventThatDay || *set == kNoEventThatDay) {
     ra[0] = ra[1];
     dec[0] = dec[1];
     ra[1] = ra[2];
@@ -34,8 +34,10 @@ int MoonRiseSetNextDay(int year, int month, int day, double* rise, double* trans
     double nextRise = 0.0, nextTransit = 0.0, nextSet = 0.0;
     result = RiseTransitSet(year, month, day + 1, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], kMoonH0,
                             &nextRise, &nextTransit, &nextSet);
-    if (*rise > 24.0) *rise = nextRise + 24.0;
-    if (*set > 24.0) *set = nextSet + 24.0;
+    // Up all the next day, or down all of it: that day has no event either.
+    const bool nextHasEvents = result == 1 && !(nextRise == 0.0 && nextSet == 0.0);
+    if (nextHasEvents && *rise == kNoEventThatDay && nextRise >= 0.0) *rise = nextRise + 24.0;
+    if (nextHasEvents && *set == kNoEventThatDay && nextSet >= 0.0) *set = nextSet + 24.0;
   }
   return result;
 }

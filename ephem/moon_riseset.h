@@ -3,13 +3,15 @@
 #pragma once
 
 // Samples the Moon at local midnight of the day before, the day and the day
-// after and runs RiseTransitSet with h0 = +0.125 degree. declination, when
-// not null, receives the declination at 0 h local time of the date.
-// Returns RiseTransitSet's result (0: the Moon never sets that day).
+// after and runs RiseTransitSet with h0 = +0.125 degree: the events of the
+// date, or kNoEventThatDay. declination, when not null, receives the
+// declination at 0 h local time of the date. Returns RiseTransitSet's result
+// (0: the Moon stays up all day).
 int MoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set,
                 double* declination = nullptr);
 
-// As MoonRiseSet, but a rise or set past the end of the day (above 24) is
-// replaced by 24 + that event computed for the next day. The transit is the
-// first day's. Returns the result of the last RiseTransitSet call.
+// As MoonRiseSet, but a rise or set the date does not have is taken from the
+// next day, as 24 + its time there (it stays kNoEventThatDay when the next
+// day has none either). The transit is the date's. Returns the result of the
+// last RiseTransitSet call.
 int MoonRiseSetNextDay(int year, int month, int day, double* rise, double* transit, double* set);

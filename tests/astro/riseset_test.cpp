@@ -7,6 +7,7 @@
 
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
+#include "astro/sidereal.h"
 
 namespace {
 
@@ -54,16 +55,22 @@ TEST_F(RiseSetTest, CircumpolarAndNeverRising) {
   struct Case {
     double dec;
     int rtsResult;
-    double rise, transit, set;
+    double rise, set;
   };
-  const Case cases[] = {{80.0, 0, 0.0, 12.0, 23.99}, {-80.0, 1, 0.0, 0.0, 0.0}};
+  // The flags of a day above or below the altitude stay; the transit (above
+  // or below the horizon) is still the day's.
+  const Case cases[] = {{80.0, 0, 0.0, 23.99}, {-80.0, 1, 0.0, 0.0}};
   for (const Case& c : cases) {
     double rise = -1, transit = -1, set = -1;
     EXPECT_EQ(RiseTransitSet(2020, 5, 5, 0, 0, 0, 3.0, c.dec, 3.1, c.dec, 3.2, c.dec, -0.8333, &rise, &transit, &set),
               c.rtsResult);
     EXPECT_EQ(rise, c.rise);
-    EXPECT_EQ(transit, c.transit);
     EXPECT_EQ(set, c.set);
+    double qr, qt, qs;
+    // The fixed-place transit of the right ascension at that instant (it
+    // counts sidereal hours as solar ones: 0.013 h apart here).
+    QuickRiseSet(2020, 5, 5, 0, 0, 71.0833, 0, 0, -0.8333, 3.1 + 0.1 * transit / 24.0, 0.0, &qr, &qt, &qs);
+    EXPECT_NEAR(transit, qt, 0.03);
     EXPECT_EQ(QuickRiseSet(2020, 5, 5, 0, 0, 71.0833, 0, 0, -0.8333, 3.0, c.dec, &rise, &transit, &set), 0);
     EXPECT_EQ(rise, 0.0);
     EXPECT_EQ(set, c.set);
@@ -73,6 +80,42 @@ TEST_F(RiseSetTest, CircumpolarAndNeverRising) {
     } else {
       EXPECT_EQ(transit, 0.0);
     }
+  }
+}
+
+TEST_F(RiseSetTest, EventOfTheRequestedDayOrNone) {
+  // A body whose hour angle runs faster than the Sun's (a star) transits
+  // twice in some days: the first one is given. One that lags (a Moon-like
+  // motion of 0.9 h a day) skips a transit once a month: none that day.
+  double rise, transit, set;
+  currentLocation.longitude = 0.0f;
+  // Transits near 0:01 and 23:57 of the day: the first.
+  const double S = LocalSiderealTime(2020, 5, 5, 0, 0, 0, 0.0, 0);
+  const double ra = S + 0.02;
+  RiseTransitSet(2020, 5, 5, 0, 0, 0, ra, 20.0, ra, 20.0, ra, 20.0, -0.5667, &rise, &transit, &set);
+  EXPECT_NEAR(transit, 0.02, 0.002);
+  // Transits at -0.3 h and 24.6 h: none that day, and the rise and set of the
+  // day are still found.
+  const double lag = S - 0.3;
+  RiseTransitSet(2020, 5, 5, 0, 0, 0, lag - 0.9, 20.0, lag, 20.0, lag + 0.9, 20.0, -0.5667, &rise, &transit, &set);
+  EXPECT_EQ(transit, kNoEventThatDay);
+  EXPECT_GT(rise, 12.0);
+  EXPECT_LT(set, 12.0);
+  EXPECT_GT(set, 0.0);
+}
+
+TEST_F(RiseSetTest, RetrogradeThroughZeroHours) {
+  // A planet moving backwards across 0 h (0.05, 23.98, 23.91 h): its
+  // events stay within minutes of those of a fixed place, not hours away.
+  for (float lon : {-150.0f, 0.0f, 71.0833f}) {
+    currentLocation.longitude = lon;
+    double rise, transit, set, qr, qt, qs;
+    EXPECT_EQ(RiseTransitSet(2020, 9, 5, 0, 0, 0, 0.05, 5.0, 23.98, 4.6, 23.91, 4.2, -0.5667, &rise, &transit, &set),
+              1);
+    QuickRiseSet(2020, 9, 5, 0, 0, lon, 0, 0, -0.5667 + 0.61, 23.98, 4.6, &qr, &qt, &qs);
+    EXPECT_NEAR(std::fmod(transit - qt + 36.0, 24.0) - 12.0, 0.0, 0.1) << lon;
+    EXPECT_NEAR(std::fmod(rise - qr + 36.0, 24.0) - 12.0, 0.0, 0.15) << lon;
+    EXPECT_NEAR(std::fmod(set - qs + 36.0, 24.0) - 12.0, 0.0, 0.15) << lon;
   }
 }
 

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "app/base/globals.h"
 #include "astro/calendar.h"
+#include "published.h"
 
 namespace {
 
@@ -119,6 +123,61 @@ TEST_F(EclipseListTest, NothingWantedGivesAnEmptyList) {
   BuildEclipseList(&list_, 2, 2024, 1, 1, 0.0);
   EXPECT_EQ(BuildEclipseList(&list_, 0, 2024, 1, 1, 0.0), 0);
   EXPECT_EQ(list_, nullptr);
+}
+
+// The eclipses of 2000 to 2052 from one list started on 2000 January 1,
+// against the published ones: the same eclipses, their types, and their times.
+// Each entry takes the delta T of its own date: the offset from the
+// published times does not drift over the half century (the start date's
+// delta T alone would move the last entries 24 s, a start in the current
+// year with the user's delta T more). The lunation series itself departs
+// from the published solar times by 23 s on average and at most 72 s; the
+// lunar times are published to the minute from an older ephemeris.
+TEST_F(EclipseListTest, TwoThousandToTwentyFiftyTwoAgainstPublishedEclipses) {
+  const int wanted = static_cast<int>(std::size(kPublishedSolar2000To2052) + std::size(kPublishedLunar2000To2052));
+  const int n = BuildEclipseList(&list_, wanted + 1, 2000, 1, 1, 0.0);
+  ASSERT_EQ(n, wanted + 1);
+  EXPECT_EQ(list_[wanted].year, 2053);  // nothing more before 2053
+  auto utOf = [](const PublishedEclipse& p) {
+    return DateTimeToJD(p.year, p.month, p.day, p.hour, p.minute, p.second, 0) - p.deltaT / 86400.0;
+  };
+  // Types the lunation series decides otherwise, by its own gamma and
+  // magnitude: solar eclipses whose shadow axis just misses the Earth
+  // (|gamma| >= 1, partial by the series), and the lunar eclipses whose
+  // umbral magnitude by the series is on the other side of 0 or of totality.
+  struct Differs {
+    int year, month, day;
+    EclipseType type;
+  };
+  const Differs differs[] = {{2014, 4, 29, kEclipsePartial},    {2043, 4, 9, kEclipsePartial},
+                             {2043, 10, 3, kEclipsePartial},    {2015, 4, 4, kEclipsePartial},
+                             {2042, 9, 29, kEclipsePenumbral}};
+  double early = 0.0, late = 0.0;
+  int earlyCount = 0, lateCount = 0;
+  for (int i = 0; i < wanted; ++i) {
+    const EclipseRecord& r = list_[i];
+    SCOPED_TRACE(testing::Message() << "entry " << i << ": " << r.year << "-" << r.month << "-" << r.day);
+    const double jd = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, r.second, 0);
+    const PublishedEclipse* found = nullptr;
+    for (const PublishedEclipse& p : r.body == 1 ? std::span<const PublishedEclipse>(kPublishedSolar2000To2052)
+                                                  : std::span<const PublishedEclipse>(kPublishedLunar2000To2052))
+      if (std::fabs(utOf(p) - jd) < 1.0) found = &p;
+    ASSERT_NE(found, nullptr) << "not a published eclipse";
+    EclipseType type = found->type;
+    for (const Differs& d : differs)
+      if (d.year == r.year && d.month == r.month && d.day == r.day) type = d.type;
+    EXPECT_EQ(r.type, type);
+    const double seconds = (jd - utOf(*found)) * 86400.0;
+    if (r.body == 1) {
+      EXPECT_LE(std::fabs(seconds), 75.0);
+      if (r.year <= 2015) early += seconds, ++earlyCount;
+      if (r.year >= 2037) late += seconds, ++lateCount;
+    } else {
+      EXPECT_LE(std::fabs(seconds), 150.0);
+    }
+  }
+  // The published solar times take a delta T 6 s above the program's by 2050.
+  EXPECT_NEAR(late / lateCount - early / earlyCount, 5.0, 8.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/base/globals.h"
 #include "astro/calendar.h"
 #include "astro/precnut.h"
 #include "ephem/comet.h"
@@ -232,41 +233,41 @@ TEST(CometPosition, OppositionAndConjunctionGeometry) {
   EXPECT_LT(ra, 24.0f);
 }
 
-// Ten years of the equinox turn the heliocentric vector by 502.91" about the
-// ecliptic pole: the geocentric vectors differ by exactly that chord, in the
-// ecliptic plane (the Sun is the same in both).
-TEST(CometPosition, EquinoxYearTurnsHeliocentricLongitudeOnly) {
-  const CometOrbit o = Orbit(2451545.0, 0.1, 1.5, 30.0, 40.0, 25.0);
-  const double jd = 2451700.0;
-  // The geocentric vector for the equinox of a year; a failure stops the test.
-  auto vec = [&](int year, double v[3], float* r) -> ::testing::AssertionResult {
-    float ra, dec, delta, elong, phase;
-    if (ComputeCometPosition(&o, jd, year, &ra, &dec, &delta, r, &elong, &phase) != 1)
-      return ::testing::AssertionFailure() << "no place for the equinox of " << year;
-    const double a = ra * 15.0 * kDeg, d = dec * kDeg;
-    v[0] = delta * std::cos(d) * std::cos(a);
-    v[1] = delta * std::cos(d) * std::sin(a);
-    v[2] = delta * std::sin(d);
-    return ::testing::AssertionSuccess();
+// The equinox carries the whole geocentric place by the precession the
+// planets use: the year of the date gives the mean equinox of the date, any
+// other year the Julian epoch of that year, 2000 the J2000.0 place.
+TEST(CometPosition, EquinoxCarriesTheGeocentricPlace) {
+  const CometOrbit o = Orbit(2455300.0, 0.1, 1.5, 30.0, 40.0, 25.0);
+  const double jd = 2455400.0;  // 2010 July 27
+  struct Place {
+    float ra, dec, delta;
   };
-  double v0[3] = {}, v1[3] = {};
-  float r0 = 0, r1 = 0;
-  ASSERT_TRUE(vec(2000, v0, &r0));
-  ASSERT_TRUE(vec(2010, v1, &r1));
-  EXPECT_FLOAT_EQ(r0, r1);
-  const double eps = 0.4090928042221351;
-  const double dx = v1[0] - v0[0], dy = v1[1] - v0[1], dz = v1[2] - v0[2];
-  const double zEcl = -dy * std::sin(eps) + dz * std::cos(eps);
-  const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
-  // The heliocentric latitude and radius fix the expected chord length.
-  float xyz[3];
-  ASSERT_EQ(KeplerSolve(&o, jd, xyz), 1);
-  const double u = 30.0 * kDeg + std::atan2(xyz[1], xyz[0]);
-  const double cosb = std::sqrt(1.0 - std::pow(std::sin(25.0 * kDeg) * std::sin(u), 2));
-  const double turn = 10 * 50.290966 / 3600.0 * kDeg;
-  // Float RA/Dec/distance carry about 5e-6 AU each; the chord is 3.6e-3 AU.
-  EXPECT_NEAR(chord, 2.0 * r0 * cosb * std::sin(turn / 2.0), 3e-5);
-  EXPECT_NEAR(zEcl, 0.0, 3e-5);
+  auto place = [&](int year) {
+    Place p{};
+    float r, elong, phase;
+    EXPECT_EQ(ComputeCometPosition(&o, jd, year, &p.ra, &p.dec, &p.delta, &r, &elong, &phase), 1) << year;
+    return p;
+  };
+  const Place j2000 = place(2000);
+  const double a = j2000.ra * 15.0 * kDeg, d = j2000.dec * kDeg;
+  const double v2000[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+  struct Case {
+    int year;
+    double jdEquinox;
+  };
+  const Case cases[] = {{2010, jd}, {2015, 2451545.0 + 15 * 365.25}, {1990, 2451545.0 - 10 * 365.25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    double v[3];
+    Precession(2451545.0, v2000, c.jdEquinox, v);
+    const Place p = place(c.year);
+    const double raWant = std::atan2(v[1], v[0]) / kDeg;
+    const double decWant = std::asin(v[2]) / kDeg;
+    // 0.1" on the sky; the float outputs resolve about 0.05".
+    EXPECT_NEAR(std::remainder(p.ra * 15.0 - raWant, 360.0) * std::cos(d), 0.0, 0.1 / 3600);
+    EXPECT_NEAR(p.dec, decWant, 0.1 / 3600);
+    EXPECT_EQ(p.delta, j2000.delta);
+  }
 }
 
 TEST(CometElements, PerihelionFromElements) {
@@ -283,6 +284,43 @@ TEST(CometElements, PerihelionFromElements) {
   ASSERT_EQ(KeplerSolve(&o, 2460000.5, xyz), 1);
   EXPECT_NEAR(xyz[0], -2.5 * 1.2, 1e-5);
   EXPECT_NEAR(xyz[1], 0.0, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+struct ReferencePlace {
+  double periTime, e, q, argPeri, node, incl, jd;
+  int equinoxYear;
+  double ra, dec, delta, r, elongation, phase;
+};
+
+// An independent two-body computation (data/comet_reference.py: exact
+// equations, the SOFA Earth and precession) for elliptic, parabolic,
+// near-parabolic and hyperbolic orbits at several dates, in J2000.0 and of
+// the date.
+const ReferencePlace kReferencePlaces[] = {
+#include "data/comet_reference.inc"
+};
+
+TEST(CometPosition, WithinAnArcsecondOfAnIndependentTwoBodyPlace) {
+  const int savedYear = curYear;
+  curYear = 0;  // delta T from the tables for every date
+  for (const ReferencePlace& p : kReferencePlaces) {
+    SCOPED_TRACE(testing::Message() << "e " << p.e << " jd " << p.jd << " equinox " << p.equinoxYear);
+    const CometOrbit o = Orbit(p.periTime, p.e, p.q, p.argPeri, p.node, p.incl);
+    float ra, dec, delta, r, elong, phase;
+    ASSERT_EQ(ComputeCometPosition(&o, p.jd, p.equinoxYear, &ra, &dec, &delta, &r, &elong, &phase), 1);
+    const double dRa = std::remainder(ra - p.ra, 24.0) * 15.0 * 3600.0 * std::cos(p.dec * kDeg);
+    const double dDec = (dec - p.dec) * 3600.0;
+    EXPECT_LT(std::hypot(dRa, dDec), 1.0) << dRa << "\" " << dDec << "\"";
+    EXPECT_NEAR(delta, p.delta, 2e-6 * p.delta);
+    EXPECT_NEAR(r, p.r, 2e-6 * p.r);
+    EXPECT_NEAR(elong, p.elongation, 1e-5);
+    EXPECT_NEAR(phase, p.phase, 1e-5);
+  }
+  curYear = savedYear;
 }
 
 }  // namespace

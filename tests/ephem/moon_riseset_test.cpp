@@ -7,6 +7,7 @@
 
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
+#include "astro/riseset.h"
 #include "ephem/moon_short.h"
 
 namespace {
@@ -68,21 +69,22 @@ TEST_F(MoonRiseSetTest, EventsPastMidnightComeFromTheNextDay) {
     int day;
     bool riseLate;  // else the set is late
   };
-  // 2024 Jan 4: the Moon rises at about 00:32 on the 5th (24.53 for the 4th);
-  // 2024 Jan 18: it sets at about 00:33 on the 19th.
+  // 2024 Jan 4: the Moon rises at about 00:32 on the 5th, so the 4th has no
+  // moonrise; 2024 Jan 18: it sets at about 00:33 on the 19th.
   const Case cases[] = {{"late rise", 4, true}, {"late set", 18, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     double rise = 0, transit = 0, set = 0;
-    MoonRiseSet(2024, 1, c.day, &rise, &transit, &set);
-    ASSERT_GT(c.riseLate ? rise : set, 24.0);  // the plain form keeps it
+    EXPECT_EQ(MoonRiseSet(2024, 1, c.day, &rise, &transit, &set), 1);
+    EXPECT_EQ(c.riseLate ? rise : set, kNoEventThatDay);  // none that day
     double nr = 0, nt = 0, ns = 0;
     MoonRiseSet(2024, 1, c.day + 1, &nr, &nt, &ns);
+    EXPECT_NEAR(c.riseLate ? nr : ns, 0.55, 0.05);
     double r = 0, t = 0, s = 0;
     EXPECT_EQ(MoonRiseSetNextDay(2024, 1, c.day, &r, &t, &s), 1);
     if (c.riseLate) {
       EXPECT_DOUBLE_EQ(r, nr + 24.0);
-      EXPECT_EQ(s, set);  // only the late event is replaced
+      EXPECT_EQ(s, set);  // only the missing event is replaced
     } else {
       EXPECT_DOUBLE_EQ(s, ns + 24.0);
       EXPECT_EQ(r, rise);
@@ -106,24 +108,25 @@ TEST_F(MoonRiseSetTest, NextDayAcrossTheEndOfTheMonth) {
 
 TEST_F(MoonRiseSetTest, CircumpolarAndNeverRisingMoon) {
   // At 70 N, 20 E in January 2024 the Moon stays up on the 22nd and stays
-  // down on the 10th; both forms pass the fixed answers through.
+  // down on the 10th; both forms pass the fixed answers through, with the
+  // transit of the day (above the horizon on the 22nd, below it on the 10th).
   Place(70.0, -20.0);
   struct Case {
     int day;
     int result;
     double rise, transit, set;
   };
-  const Case cases[] = {{22, 0, 0.0, 12.0, 23.99}, {10, 1, 0.0, 0.0, 0.0}};
+  const Case cases[] = {{22, 0, 0.0, 20.50, 23.99}, {10, 1, 0.0, 9.74, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
     double r = -1, t = -1, s = -1;
     EXPECT_EQ(MoonRiseSet(2024, 1, c.day, &r, &t, &s), c.result);
     EXPECT_EQ(r, c.rise);
-    EXPECT_EQ(t, c.transit);
+    EXPECT_NEAR(t, c.transit, 0.01);
     EXPECT_EQ(s, c.set);
     EXPECT_EQ(MoonRiseSetNextDay(2024, 1, c.day, &r, &t, &s), c.result);
     EXPECT_EQ(r, c.rise);
-    EXPECT_EQ(t, c.transit);
+    EXPECT_NEAR(t, c.transit, 0.01);
     EXPECT_EQ(s, c.set);
   }
 }

@@ -234,15 +234,17 @@ TEST_F(SunRiseSetTest, HighLatitudes) {
   EXPECT_EQ(dusk, 23.99);
   EXPECT_GT(rise, 2.0);
   EXPECT_LT(set, 23.5);
-  // Midnight Sun at 75 N and polar night in December.
+  // Midnight Sun at 75 N and polar night in December keep their marks; the
+  // transit is still the day's (15 E at zone +1: noon of mean time minus the
+  // equation of time, -1.8 min in June, +2.0 min in December).
   At(75.0f, -15.0f, 60);
   EXPECT_EQ(SunRiseSet(2022, 6, 21, &rise, &transit, &set, nullptr), 0);
   EXPECT_EQ(rise, 0.0);
-  EXPECT_EQ(transit, 12.0);
+  EXPECT_NEAR(transit, 12.0 + 1.8 / 60, 0.3 / 60);
   EXPECT_EQ(set, 23.99);
-  SunRiseSet(2022, 12, 21, &rise, &transit, &set, nullptr);
+  EXPECT_EQ(SunRiseSet(2022, 12, 21, &rise, &transit, &set, nullptr), 1);
   EXPECT_EQ(rise, 0.0);
-  EXPECT_EQ(transit, 0.0);
+  EXPECT_NEAR(transit, 12.0 - 2.0 / 60, 0.3 / 60);
   EXPECT_EQ(set, 0.0);
 }
 
