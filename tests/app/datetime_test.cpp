@@ -286,7 +286,7 @@ TEST_F(DateTimeTest, MoonPhasesAdvanceOneDayPerDay) {
 }
 
 TEST_F(DateTimeTest, TheSwitcherOpensItAsAnOrdinaryForm) {
-  RegisterDateTimeForm();
+  InstallFrame();  // the frame registers its forms, as the program's start-up does
   curYear = 2022;
   curMonth = 6;
   curDay = 30;
