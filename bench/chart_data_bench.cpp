@@ -114,14 +114,17 @@ class ShippedChart {
 // One full redraw as after a clock step: the list and the bright stars are
 // projected again, then every layer is drawn.
 void Redraw(benchmark::State& state) {
-  int marks = 0;
+  int marks = 0, scanned = 0;
   for (auto _ : state) {
     chartListProjected = 0;
     chartTimeValid = 0;
     DrawSkyChart();
     marks = CountStarMarks();
+    scanned = catalogStarsScanned;
   }
+  // The catalog stars drawn, and those the plotter looked at to find them.
   state.counters["catalog_stars"] = marks;
+  state.counters["stars_scanned"] = scanned;
   // A message box during the drawing means a missing file or a bad record.
   if (!platform::RecordedBoxes().empty()) state.SkipWithError("the drawing showed a message box");
 }
