@@ -22,6 +22,7 @@ const char kTychoIndexFile[] = "noctivane_tycho_idx.ppc";
 const char kHipIndexFile[] = "noctivane_hip_110k_idx.ppc";
 const char kHrIndexFile[] = "noctivane_hr_idx.ppc";
 const char kBrightStarNameFile[] = "noctivane_brightstar.ppc";
+const char kTychoStarName[] = "Tycho star";
 
 BrightStar brightStarList[kBrightStarListSize];
 int defaultStarsLoaded = 0;

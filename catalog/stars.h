@@ -179,6 +179,9 @@ int FindBrightStarName(int hr, BrightStarNameRecord* out);
 
 // "TYC%u-%u-1" of region (id / 100000) and star (id % 100000): TYC1234-567-1.
 void FormatTychoLabel(char* out, size_t size, uint32_t id);
+// The name of a Tycho star without a Tycho number (identifier 0): the Tycho
+// catalogs built from a source that has none.
+extern const char kTychoStarName[];  // "Tycho star"
 
 // File names of the per-call star databases.
 extern const char kTychoIndexFile[];     // "noctivane_tycho_idx.ppc"
