@@ -24,6 +24,7 @@
 #include "app/services.h"
 #include "app/startup.h"
 #include "catalog/services.h"
+#include "catalog/ui/install.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
 #include "platform/fs/fs.h"
@@ -72,6 +73,7 @@ int RunHeadless(const std::string& screenshot, int dpi) {
 void InstallModuleHooks() {
   InstallFrame();
   InstallChart();
+  InstallCatalogUi();
 }
 
 void ResetAllServices() {
