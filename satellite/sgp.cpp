@@ -1,6 +1,7 @@
 #include "satellite/sgp.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -11,6 +12,13 @@ constexpr double kXJ3 = -2.53881e-6;
 constexpr double kA3OVK2 = 0.004690140306468833;  // -XJ3 / CK2
 constexpr double kE6A = 1e-6;
 constexpr double kTwoThirds = 2.0 / 3.0;
+// Periods from here on need the deep-space model.
+constexpr double kDeepSpaceMinutes = 225.0;
+constexpr double kTwoPi = 6.283185307179586;
+// Drag can take the mean eccentricity a little below zero for a nearly round
+// orbit; down to this value it is a rounding of the model and is kept at
+// kE6A, below it the elements are no longer valid.
+constexpr double kLeastEccentricity = -0.001;
 // Below this eccentricity the 1/e and 1/eta terms of SGP4 are dropped so that
 // circular orbits stay finite; their contribution there is negligible.
 constexpr double kSmallEccentricity = 1e-4;
@@ -48,6 +56,14 @@ void AddSmallAngle(double sinA, double cosA, double d, double* sinOut, double* c
   *cosOut = cosA * cd - sinA * sd;
 }
 
+// A refused propagation leaves no place that could pass for one.
+SatStatus Refuse(SatStatus status, SatVector* pos, SatVector* vel) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  *pos = SatVector{nan, nan, nan, nan};
+  *vel = SatVector{nan, nan, nan, nan};
+  return status;
+}
+
 // Position = rk * U, velocity = rdot * U + rfdot * V, with the orientation
 // vectors U and V built from the argument of latitude, node and inclination
 // (given by their sines and cosines).
@@ -71,15 +87,21 @@ void Orient(double rk, double sinuk, double cosuk, double sinnok, double cosnok,
 
 }  // namespace
 
-void PropagateSGP(double t, SatVector* position, SatVector* velocity, const SatElements* el) {
+SatStatus PropagateSGP(double t, SatVector* position, SatVector* velocity,
+                       const SatElements* el) {
   const double xno = el->meanMotion;
   const double cosio = el->cosIncl, sinio = el->sinIncl;
   const double xke = el->xke;
+  if (!(xno > 0.0)) return Refuse(kSatNoMeanMotion, position, velocity);
+  if (el->deepSpace) return Refuse(kSatDeepSpace, position, velocity);
 
   // Secular gravity and drag.
-  double a = xno + (2.0 * el->ndot2 + 3.0 * el->nddot6 * t) * t;
-  a = el->ao * std::pow(xno / a, kTwoThirds);
-  const double e = a > el->qo ? 1.0 - el->qo / a : kE6A;
+  const double n = xno + (2.0 * el->ndot2 + 3.0 * el->nddot6 * t) * t;
+  if (!(n > 0.0)) return Refuse(kSatNoMeanMotion, position, velocity);
+  const double a = el->ao * std::pow(xno / n, kTwoThirds);
+  double e = a > el->qo ? 1.0 - el->qo / a : kE6A;
+  if (!(e < 1.0)) return Refuse(kSatBadEccentricity, position, velocity);
+  if (e < kE6A) e = kE6A;
   const double p = a * (1.0 - e * e);
   const double xnodes = el->raan + el->nodeRate * t;
   const double omgas = el->argPerigee + el->perigeeRate * t;
@@ -112,6 +134,7 @@ void PropagateSGP(double t, SatVector* position, SatVector* velocity, const SatE
   const double esine = axnsl * sineo1 - aynsl * coseo1;
   const double el2 = axnsl * axnsl + aynsl * aynsl;
   const double pl = a * (1.0 - el2);
+  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
   const double pl2 = pl * pl;
   const double r = a * (1.0 - ecose);
   const double rdot = xke * std::sqrt(a) / r * esine;
@@ -132,9 +155,11 @@ void PropagateSGP(double t, SatVector* position, SatVector* velocity, const SatE
   const double uk = su - d2o / pl2 * sin2u;
   const double xnodek = xnodes + d3o * sin2u / pl2;
   const double xinck = el->inclination + d4o / pl2 * cos2u;
+  if (!(rk >= 1.0)) return Refuse(kSatDecayed, position, velocity);
 
   Orient(rk, std::sin(uk), std::cos(uk), std::sin(xnodek), std::cos(xnodek), std::sin(xinck),
          std::cos(xinck), rdot, rvdot, position, velocity);
+  return kSatOk;
 }
 
 namespace {
@@ -150,13 +175,15 @@ double Sgp4Xke() {
 // satellite); the results are the same as recomputing them.
 struct Sgp4Constants {
   double xno, eo, xincl, omegao, xmo, bstar;  // the elements they were made from
+  SatStatus status;  // kSatOk, or why no time of this set can be propagated
   bool isimp;
+  double xke;
   double xnodp;
   double aodp;
   double eta;
   double c1;
-  double c4;
-  double c5;
+  double bstarC4;  // BSTAR * C4
+  double bstarC5;  // BSTAR * C5
   double xmdot;
   double omgdot;
   double xnodot;
@@ -192,6 +219,23 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   const double qoms2t = Sqr(Sqr((120.0 - 78.0) / kEarthRadiusKm));
   const double s = 1.0 + 78.0 / kEarthRadiusKm;
 
+  *k = Sgp4Constants{};
+  k->xno = xno;
+  k->eo = eo;
+  k->xincl = xincl;
+  k->omegao = omegao;
+  k->xmo = xmo;
+  k->bstar = bstar;
+  k->status = kSatOk;
+  if (!(xno > 0.0)) {
+    k->status = kSatNoMeanMotion;
+    return;
+  }
+  if (!(eo >= 0.0 && eo < 1.0)) {
+    k->status = kSatBadEccentricity;
+    return;
+  }
+
   // Original mean motion and semi-major axis.
   const double a1 = std::cbrt(Sqr(xke / xno));
   const double cosio = std::cos(xincl);
@@ -205,6 +249,14 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   const double delo = 1.5 * kCK2 * x3thm1 / (ao * ao * betao * betao2);
   const double xnodp = xno / (1.0 + delo);
   const double aodp = ao / (1.0 - delo);
+  if (!(xnodp > 0.0)) {
+    k->status = kSatNoMeanMotion;
+    return;
+  }
+  if (kTwoPi / xnodp >= kDeepSpaceMinutes) {
+    k->status = kSatDeepSpace;
+    return;
+  }
 
   // Perigee below 220 km: truncated drag terms.
   const bool isimp = aodp * (1.0 - eo) < 220.0 / kEarthRadiusKm + 1.0;
@@ -276,20 +328,14 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
     t5cof = 0.2 * (3.0 * d4 + 12.0 * c1 * d3 + 6.0 * d2 * d2 + 15.0 * c1sq * (2.0 * d2 + c1sq));
   }
 
-
-  k->xno = xno;
-  k->eo = eo;
-  k->xincl = xincl;
-  k->omegao = omegao;
-  k->xmo = xmo;
-  k->bstar = bstar;
   k->isimp = isimp;
+  k->xke = xke;
   k->xnodp = xnodp;
   k->aodp = aodp;
   k->eta = eta;
   k->c1 = c1;
-  k->c4 = c4;
-  k->c5 = c5;
+  k->bstarC4 = bstar * c4;
+  k->bstarC5 = bstar * c5;
   k->xmdot = xmdot;
   k->omgdot = omgdot;
   k->xnodot = xnodot;
@@ -328,145 +374,120 @@ const Sgp4Constants& Sgp4ConstantsFor(const SatElements* el) {
 
 }  // namespace
 
-void PropagateSGP4(double t, SatVector* position, SatVector* velocity, const SatElements* el) {
+SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
+                        const SatElements* el) {
   const Sgp4Constants& k = Sgp4ConstantsFor(el);
-  const double xke = Sgp4Xke();
-  const double eo = el->eccentricity;
-  const double omegao = el->argPerigee;
-  const double xmo = el->meanAnomaly;
-  const double xnodeo = el->raan;
-  const double bstar = el->bstar;
-  const bool isimp = k.isimp;
-  const double xnodp = k.xnodp;
-  const double aodp = k.aodp;
-  const double eta = k.eta;
-  const double c1 = k.c1;
-  const double c4 = k.c4;
-  const double c5 = k.c5;
-  const double xmdot = k.xmdot;
-  const double omgdot = k.omgdot;
-  const double xnodot = k.xnodot;
-  const double omgcof = k.omgcof;
-  const double xmcof = k.xmcof;
-  const double xnodcf = k.xnodcf;
-  const double t2cof = k.t2cof;
-  const double xlcof = k.xlcof;
-  const double aycof = k.aycof;
-  const double delmo = k.delmo;
-  const double sinmo = k.sinmo;
-  const double x7thm1 = k.x7thm1;
-  const double d2 = k.d2;
-  const double d3 = k.d3;
-  const double d4 = k.d4;
-  const double t3cof = k.t3cof;
-  const double t4cof = k.t4cof;
-  const double t5cof = k.t5cof;
-  const double cosio = k.cosio;
-  const double sinio = k.sinio;
-  const double x3thm1 = k.x3thm1;
-  const double x1mth2 = k.x1mth2;
+  if (k.status != kSatOk) return Refuse(k.status, position, velocity);
+  const double xke = k.xke;
 
   // Secular gravity and drag.
-  const double xmdf = xmo + xmdot * t;
-  const double omgadf = omegao + omgdot * t;
-  const double xnoddf = xnodeo + xnodot * t;
+  const double xmdf = k.xmo + k.xmdot * t;
+  const double omgadf = k.omegao + k.omgdot * t;
+  const double xnoddf = el->raan + k.xnodot * t;
   double omega = omgadf;
   double xmp = xmdf;
   const double tsq = t * t;
-  const double xnode = xnoddf + xnodcf * tsq;
-  double tempa = 1.0 - c1 * t;
-  double tempe = bstar * c4 * t;
-  double templ = t2cof * tsq;
-  if (!isimp) {
-    const double delomg = omgcof * t;
+  const double xnode = xnoddf + k.xnodcf * tsq;
+  double tempa = 1.0 - k.c1 * t;
+  double tempe = k.bstarC4 * t;
+  double templ = k.t2cof * tsq;
+  double sinmp = 0.0, cosmp = 1.0;  // of xmp, with the drag terms
+  if (!k.isimp) {
+    const double delomg = k.omgcof * t;
     const double sinmdf = std::sin(xmdf), cosmdf = std::cos(xmdf);
-    const double delm = xmcof * (CubeOf(1.0 + eta * cosmdf) - delmo);
+    const double delm = k.xmcof * (CubeOf(1.0 + k.eta * cosmdf) - k.delmo);
     const double temp = delomg + delm;
     xmp = xmdf + temp;
     omega = omgadf - temp;
     const double tcube = tsq * t;
     const double tfour = t * tcube;
-    tempa = tempa - d2 * tsq - d3 * tcube - d4 * tfour;
-    double sinmp, cosmp;
+    tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
     AddSmallAngle(sinmdf, cosmdf, temp, &sinmp, &cosmp);  // xmp = xmdf + temp
-    tempe = tempe + bstar * c5 * (sinmp - sinmo);
-    templ = templ + t3cof * tcube + tfour * (t4cof + t * t5cof);
+    tempe = tempe + k.bstarC5 * (sinmp - k.sinmo);
+    templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
   }
-  const double a = aodp * tempa * tempa;
-  const double e = eo - tempe;
-  const double xl = xmp + omega + xnode + xnodp * templ;
-  const double beta = std::sqrt(1.0 - e * e);
-  const double xn = xke / (a * std::sqrt(a));
+  const double a = k.aodp * tempa * tempa;
+  double e = k.eo - tempe;
+  if (!(e < 1.0) || e < kLeastEccentricity)
+    return Refuse(kSatBadEccentricity, position, velocity);
+  if (e < kE6A) e = kE6A;
+  const double sqrta = std::sqrt(a);
+  const double xn = xke / (a * sqrta);
 
   // Long-period periodics.
-  const double axn = e * std::cos(omega);
-  double temp = 1.0 / (a * beta * beta);
-  const double xll = temp * xlcof * axn;
-  const double aynl = temp * aycof;
-  const double xlt = xl + xll;
-  const double ayn = e * std::sin(omega) + aynl;
+  const double sinom = std::sin(omega), cosom = std::cos(omega);
+  const double axn = e * cosom;
+  const double temp = 1.0 / (a * (1.0 - e * e));
+  const double xll = temp * k.xlcof * axn;
+  const double aynl = temp * k.aycof;
+  const double ayn = e * sinom + aynl;
 
-  // Kepler's equation.
-  const double capu = Mod2Pi(xlt - xnode);
-  const double sinnode = std::sin(xnode), cosnode = std::cos(xnode);
-  double epw = capu;
-  double sinepw = std::sin(epw), cosepw = std::cos(epw);
-  for (int i = 0; i < 10; ++i) {
-    const double next =
-        (capu - ayn * cosepw + axn * sinepw - epw) / (1.0 - axn * cosepw - ayn * sinepw) + epw;
-    const double step = next - epw;
-    epw = next;
-    if (std::fabs(step) <= kE6A) {
-      // The last step is tiny: carry sine and cosine over to the new iterate.
-      AddSmallAngle(sinepw, cosepw, step, &sinepw, &cosepw);
-      break;
-    }
-    sinepw = std::sin(epw);
-    cosepw = std::cos(epw);
+  // Kepler's equation for the eccentric longitude from the node. Its mean
+  // value XLT - XNODE is XMP + OMEGA + XNODP * TEMPL + XLL; only its sine
+  // and cosine and its difference from the iterate matter, so it is not
+  // reduced to one turn, and with the drag terms its sine and cosine follow
+  // from those of XMP and OMEGA and a small remainder.
+  const double capu = xmp + omega + (k.xnodp * templ + xll);
+  double sinepw, cosepw;
+  if (!k.isimp) {
+    AddSmallAngle(sinmp * cosom + cosmp * sinom, cosmp * cosom - sinmp * sinom,
+                  k.xnodp * templ + xll, &sinepw, &cosepw);
+  } else {
+    sinepw = std::sin(capu);
+    cosepw = std::cos(capu);
   }
-  const double temp3k = axn * sinepw;
-  const double temp4k = ayn * cosepw;
-  const double temp5k = axn * cosepw;
-  const double temp6k = ayn * sinepw;
+  double epw = capu;
+  for (int i = 0; i < 10; ++i) {
+    const double step =
+        (capu - ayn * cosepw + axn * sinepw - epw) / (1.0 - axn * cosepw - ayn * sinepw);
+    epw += step;
+    // The sine and cosine of the new iterate by turning the old ones.
+    AddSmallAngle(sinepw, cosepw, step, &sinepw, &cosepw);
+    if (std::fabs(step) <= kE6A) break;
+  }
 
   // Short-period preliminaries.
-  const double ecose = temp5k + temp6k;
-  const double esine = temp3k - temp4k;
+  const double ecose = axn * cosepw + ayn * sinepw;
+  const double esine = axn * sinepw - ayn * cosepw;
   const double elsq = axn * axn + ayn * ayn;
-  temp = 1.0 - elsq;
-  const double pl = a * temp;
+  const double omelsq = 1.0 - elsq;
+  const double pl = a * omelsq;
+  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
   const double r = a * (1.0 - ecose);
-  double rtemp1 = 1.0 / r;
-  const double rdot = xke * std::sqrt(a) * esine * rtemp1;
-  const double rfdot = xke * std::sqrt(pl) * rtemp1;
-  const double rtemp2 = a * rtemp1;
-  const double betal = std::sqrt(temp);
-  const double rtemp3 = 1.0 / (1.0 + betal);
-  const double cosu = rtemp2 * (cosepw - axn + ayn * esine * rtemp3);
-  const double sinu = rtemp2 * (sinepw - ayn - axn * esine * rtemp3);
+  const double rinv = 1.0 / r;
+  const double betal = std::sqrt(omelsq);
+  const double rdot = xke * sqrta * esine * rinv;
+  const double rfdot = xke * sqrta * betal * rinv;  // sqrt(pl) = sqrt(a) * betal
+  const double rtemp2 = a * rinv;
+  const double rtemp3 = esine / (1.0 + betal);
+  // cos u and sin u of unit length (up to rounding) whatever the iterate.
+  const double cosu = rtemp2 * (cosepw - axn + ayn * rtemp3);
+  const double sinu = rtemp2 * (sinepw - ayn - axn * rtemp3);
   const double sin2u = 2.0 * sinu * cosu;
   const double cos2u = 2.0 * cosu * cosu - 1.0;
-  temp = 1.0 / pl;
-  const double ptemp1 = kCK2 * temp;
-  const double ptemp2 = ptemp1 * temp;
+  const double plinv = 1.0 / pl;
+  const double ptemp1 = kCK2 * plinv;
+  const double ptemp2 = ptemp1 * plinv;
 
   // Short periodics.
-  const double rk = r * (1.0 - 1.5 * ptemp2 * betal * x3thm1) + 0.5 * ptemp1 * x1mth2 * cos2u;
-  const double rdotk = rdot - xn * ptemp1 * x1mth2 * sin2u;
-  const double rfdotk = rfdot + xn * ptemp1 * (x1mth2 * cos2u + 1.5 * x3thm1);
+  const double rk =
+      r * (1.0 - 1.5 * ptemp2 * betal * k.x3thm1) + 0.5 * ptemp1 * k.x1mth2 * cos2u;
+  if (!(rk >= 1.0)) return Refuse(kSatDecayed, position, velocity);
+  const double rdotk = rdot - xn * ptemp1 * k.x1mth2 * sin2u;
+  const double rfdotk = rfdot + xn * ptemp1 * (k.x1mth2 * cos2u + 1.5 * k.x3thm1);
   // uk = u + du, xnodek = xnode + dnode and xinck = xincl + di with small
-  // corrections: their sines and cosines follow from those of u (sinu, cosu
-  // scaled to unit length), of the node and of the inclination.
-  const double du = -0.25 * ptemp2 * x7thm1 * sin2u;
-  const double dnode = 1.5 * ptemp2 * cosio * sin2u;
-  const double di = 1.5 * ptemp2 * cosio * sinio * cos2u;
-  const double unorm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  // corrections: their sines and cosines follow from those of u, of the node
+  // and of the inclination.
+  const double du = -0.25 * ptemp2 * k.x7thm1 * sin2u;
+  const double dnode = 1.5 * ptemp2 * k.cosio * sin2u;
+  const double di = 1.5 * ptemp2 * k.cosio * k.sinio * cos2u;
   double sinuk, cosuk, sinnok, cosnok, sinik, cosik;
-  AddSmallAngle(sinu * unorm, cosu * unorm, du, &sinuk, &cosuk);
-  AddSmallAngle(sinnode, cosnode, dnode, &sinnok, &cosnok);
-  AddSmallAngle(sinio, cosio, di, &sinik, &cosik);
+  AddSmallAngle(sinu, cosu, du, &sinuk, &cosuk);
+  AddSmallAngle(std::sin(xnode), std::cos(xnode), dnode, &sinnok, &cosnok);
+  AddSmallAngle(k.sinio, k.cosio, di, &sinik, &cosik);
 
   Orient(rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk, position, velocity);
+  return kSatOk;
 }
 
 void ConvertSatState(SatVector* position, SatVector* velocity) {
