@@ -32,24 +32,75 @@ double OnePlusCos(double cosIncl) {
   return std::fabs(d) > kMinOnePlusCos ? d : kMinOnePlusCos;
 }
 
-// Sine and cosine of an angle that is known to be small, by its series where
-// that is exact to double precision (|x| < 0.01: the first omitted term is
-// below 1e-22), else by the library.
-void SmallSinCos(double x, double* s, double* c) {
-  if (std::fabs(x) < 1e-2) {
-    const double x2 = x * x;
-    *s = x * (1.0 - x2 * (1.0 / 6.0) * (1.0 - x2 * (1.0 / 20.0) * (1.0 - x2 * (1.0 / 42.0))));
-    *c = 1.0 - x2 * 0.5 *
-                   (1.0 - x2 * (1.0 / 12.0) *
-                              (1.0 - x2 * (1.0 / 30.0) * (1.0 - x2 * (1.0 / 56.0))));
-  } else {
+// Sine and cosine of an angle within [-pi/4, pi/4] by the two short
+// polynomials of the classic kernels, to within an ulp or two.
+[[gnu::always_inline]] inline void KernelSinCos(double r, double* s, double* c) {
+  const double z = r * r;
+  *s = r + z * r *
+               (-1.66666666666666324348e-01 +
+                z * (8.33333333332248946124e-03 +
+                     z * (-1.98412698298579493134e-04 +
+                          z * (2.75573137070700676789e-06 +
+                               z * (-2.50507602534068634195e-08 +
+                                    z * 1.58969099521155010221e-10)))));
+  const double hz = 0.5 * z;
+  const double w = 1.0 - hz;
+  *c = w + (((1.0 - w) - hz) +
+            z * z *
+                (4.16666666666666019037e-02 +
+                 z * (-1.38888888888741095749e-03 +
+                      z * (2.48015872894767294178e-05 +
+                           z * (-2.75573143513906633035e-07 +
+                                z * (2.08757232129817482790e-09 +
+                                     z * -1.13596475577881948265e-11))))));
+}
+
+// Sine and cosine together. The angle is brought into [-pi/4, pi/4] by whole
+// quarter turns (pi/2 taken in three parts of 33 bits, so that the reduction
+// is exact up to a million turns); angles beyond that go to the library.
+[[gnu::always_inline]] inline void SinCos(double x, double* s, double* c) {
+  constexpr double kTwoOverPi = 0.63661977236758134308;
+  constexpr double kPio2Part1 = 1.57079632673412561417e+00;
+  constexpr double kPio2Part2 = 6.07710050630396597660e-11;
+  constexpr double kPio2Part3 = 2.02226624879595063154e-21;
+  constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
+  if (!(std::fabs(x) < 1e6)) {
     *s = std::sin(x);
     *c = std::cos(x);
+    return;
+  }
+  const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;  // nearest integer
+  double sinr, cosr;
+  KernelSinCos(((x - k * kPio2Part1) - k * kPio2Part2) - k * kPio2Part3, &sinr, &cosr);
+  const int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
+  const double a = (quadrant & 1) ? cosr : sinr;
+  const double b = (quadrant & 1) ? sinr : cosr;
+  *s = (quadrant & 2) ? -a : a;
+  *c = ((quadrant + 1) & 2) ? -b : b;
+}
+
+// The same for the rare large angles of the places below that expect small
+// ones, kept out of their code.
+[[gnu::noinline]] void SinCosOutOfLine(double x, double* s, double* c) { SinCos(x, s, c); }
+
+// Sine and cosine of an angle that is usually small, by its series where
+// that is exact to double precision (|x| < 0.05: the first omitted terms are
+// below 1e-17), else as any angle. The terms are summed in pairs to keep the
+// chain of dependent operations short.
+[[gnu::always_inline]] inline void SmallSinCos(double x, double* s, double* c) {
+  if (std::fabs(x) < 0.05) {
+    const double x2 = x * x;
+    const double x4 = x2 * x2;
+    *s = x * ((1.0 - x2 * (1.0 / 6.0)) + x4 * ((1.0 / 120.0) - x2 * (1.0 / 5040.0)));
+    *c = (1.0 - x2 * 0.5) + x4 * (((1.0 / 24.0) - x2 * (1.0 / 720.0)) + x4 * (1.0 / 40320.0));
+  } else {
+    SinCosOutOfLine(x, s, c);
   }
 }
 
-// sin and cos of (a + d) from those of a and a small d.
-void AddSmallAngle(double sinA, double cosA, double d, double* sinOut, double* cosOut) {
+// sin and cos of (a + d) from those of a and a usually small d.
+[[gnu::always_inline]] inline void AddSmallAngle(double sinA, double cosA, double d,
+                                                 double* sinOut, double* cosOut) {
   double sd, cd;
   SmallSinCos(d, &sd, &cd);
   *sinOut = sinA * cd + cosA * sd;
@@ -67,8 +118,9 @@ SatStatus Refuse(SatStatus status, SatVector* pos, SatVector* vel) {
 // Position = rk * U, velocity = rdot * U + rfdot * V, with the orientation
 // vectors U and V built from the argument of latitude, node and inclination
 // (given by their sines and cosines).
-void Orient(double rk, double sinuk, double cosuk, double sinnok, double cosnok, double sinik,
-            double cosik, double rdot, double rfdot, SatVector* pos, SatVector* vel) {
+inline void Orient(double rk, double sinuk, double cosuk, double sinnok, double cosnok,
+                   double sinik, double cosik, double rdot, double rfdot, SatVector* pos,
+                   SatVector* vel) {
   const double xmx = -sinnok * cosik;
   const double xmy = cosnok * cosik;
   const double ux = xmx * sinuk + cosnok * cosuk;
@@ -380,29 +432,34 @@ SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
   if (k.status != kSatOk) return Refuse(k.status, position, velocity);
   const double xke = k.xke;
 
-  // Secular gravity and drag.
+  // Secular gravity and drag. The sines and cosines of the three secular
+  // angles are taken side by side; the drag terms then turn them by small
+  // angles.
   const double xmdf = k.xmo + k.xmdot * t;
   const double omgadf = k.omegao + k.omgdot * t;
   const double xnoddf = el->raan + k.xnodot * t;
-  double omega = omgadf;
-  double xmp = xmdf;
   const double tsq = t * t;
   const double xnode = xnoddf + k.xnodcf * tsq;
+  double sinmdf, cosmdf, sinomgdf, cosomgdf, sinnode, cosnode;
+  SinCos(xmdf, &sinmdf, &cosmdf);
+  SinCos(omgadf, &sinomgdf, &cosomgdf);
+  SinCos(xnode, &sinnode, &cosnode);
+  double sinmp = sinmdf, sinom = sinomgdf, cosom = cosomgdf;
   double tempa = 1.0 - k.c1 * t;
   double tempe = k.bstarC4 * t;
   double templ = k.t2cof * tsq;
-  double sinmp = 0.0, cosmp = 1.0;  // of xmp, with the drag terms
   if (!k.isimp) {
     const double delomg = k.omgcof * t;
-    const double sinmdf = std::sin(xmdf), cosmdf = std::cos(xmdf);
     const double delm = k.xmcof * (CubeOf(1.0 + k.eta * cosmdf) - k.delmo);
-    const double temp = delomg + delm;
-    xmp = xmdf + temp;
-    omega = omgadf - temp;
+    const double temp = delomg + delm;  // XMP = XMDF + TEMP, OMEGA = OMGADF - TEMP
+    double sint, cost;
+    SmallSinCos(temp, &sint, &cost);
+    sinmp = sinmdf * cost + cosmdf * sint;
+    sinom = sinomgdf * cost - cosomgdf * sint;
+    cosom = cosomgdf * cost + sinomgdf * sint;
     const double tcube = tsq * t;
     const double tfour = t * tcube;
     tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
-    AddSmallAngle(sinmdf, cosmdf, temp, &sinmp, &cosmp);  // xmp = xmdf + temp
     tempe = tempe + k.bstarC5 * (sinmp - k.sinmo);
     templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
   }
@@ -415,33 +472,48 @@ SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
   const double xn = xke / (a * sqrta);
 
   // Long-period periodics.
-  const double sinom = std::sin(omega), cosom = std::cos(omega);
   const double axn = e * cosom;
   const double temp = 1.0 / (a * (1.0 - e * e));
   const double xll = temp * k.xlcof * axn;
   const double aynl = temp * k.aycof;
   const double ayn = e * sinom + aynl;
 
-  // Kepler's equation for the eccentric longitude from the node. Its mean
-  // value XLT - XNODE is XMP + OMEGA + XNODP * TEMPL + XLL; only its sine
-  // and cosine and its difference from the iterate matter, so it is not
-  // reduced to one turn, and with the drag terms its sine and cosine follow
-  // from those of XMP and OMEGA and a small remainder.
-  const double capu = xmp + omega + (k.xnodp * templ + xll);
-  double sinepw, cosepw;
-  if (!k.isimp) {
-    AddSmallAngle(sinmp * cosom + cosmp * sinom, cosmp * cosom - sinmp * sinom,
-                  k.xnodp * templ + xll, &sinepw, &cosepw);
-  } else {
-    sinepw = std::sin(capu);
-    cosepw = std::cos(capu);
-  }
-  double epw = capu;
+  // The parts of the short-period terms that do not depend on the solution
+  // of Kepler's equation.
+  const double elsq = axn * axn + ayn * ayn;
+  const double omelsq = 1.0 - elsq;
+  const double pl = a * omelsq;
+  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
+  const double betal = std::sqrt(omelsq);
+  const double onePlusBetalInv = 1.0 / (1.0 + betal);
+  const double plinv = 1.0 / pl;
+
+  // Kepler's equation for the eccentric longitude E from the node:
+  // E - AXN sin E + AYN cos E = U, where U = XLT - XNODE is XMP + OMEGA +
+  // XNODP * TEMPL + XLL, and XMP + OMEGA = XMDF + OMGADF. Only the sine and
+  // cosine of E are needed, so E is carried as its offset from U and the
+  // sines and cosines of U and of each iterate are had by turning those
+  // already known. The iteration starts from the second-order series in the
+  // eccentricity and takes Halley's steps, which reach a step of 1e-6 in one
+  // or two for near-earth orbits; it stops there, or after the 10th step.
+  double sinu0, cosu0;
+  AddSmallAngle(sinmdf * cosomgdf + cosmdf * sinomgdf, cosmdf * cosomgdf - sinmdf * sinomgdf,
+                k.xnodp * templ + xll, &sinu0, &cosu0);
+  const double g = axn * sinu0 - ayn * cosu0;
+  double offset = g * (1.0 + axn * cosu0 + ayn * sinu0);
+  double sinepw, cosepw, sinoff, cosoff;
+  if (std::fabs(offset) <= 0.78)  // up to the eccentricity
+    KernelSinCos(offset, &sinoff, &cosoff);
+  else
+    SinCos(offset, &sinoff, &cosoff);
+  sinepw = sinu0 * cosoff + cosu0 * sinoff;
+  cosepw = cosu0 * cosoff - sinu0 * sinoff;
   for (int i = 0; i < 10; ++i) {
-    const double step =
-        (capu - ayn * cosepw + axn * sinepw - epw) / (1.0 - axn * cosepw - ayn * sinepw);
-    epw += step;
-    // The sine and cosine of the new iterate by turning the old ones.
+    const double f = offset - axn * sinepw + ayn * cosepw;
+    const double fp = 1.0 - axn * cosepw - ayn * sinepw;
+    const double fpp = axn * sinepw - ayn * cosepw;
+    const double step = -2.0 * f * fp / (2.0 * fp * fp - f * fpp);
+    offset += step;
     AddSmallAngle(sinepw, cosepw, step, &sinepw, &cosepw);
     if (std::fabs(step) <= kE6A) break;
   }
@@ -449,23 +521,17 @@ SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
   // Short-period preliminaries.
   const double ecose = axn * cosepw + ayn * sinepw;
   const double esine = axn * sinepw - ayn * cosepw;
-  const double elsq = axn * axn + ayn * ayn;
-  const double omelsq = 1.0 - elsq;
-  const double pl = a * omelsq;
-  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
   const double r = a * (1.0 - ecose);
   const double rinv = 1.0 / r;
-  const double betal = std::sqrt(omelsq);
   const double rdot = xke * sqrta * esine * rinv;
   const double rfdot = xke * sqrta * betal * rinv;  // sqrt(pl) = sqrt(a) * betal
   const double rtemp2 = a * rinv;
-  const double rtemp3 = esine / (1.0 + betal);
+  const double rtemp3 = esine * onePlusBetalInv;
   // cos u and sin u of unit length (up to rounding) whatever the iterate.
   const double cosu = rtemp2 * (cosepw - axn + ayn * rtemp3);
   const double sinu = rtemp2 * (sinepw - ayn - axn * rtemp3);
   const double sin2u = 2.0 * sinu * cosu;
   const double cos2u = 2.0 * cosu * cosu - 1.0;
-  const double plinv = 1.0 / pl;
   const double ptemp1 = kCK2 * plinv;
   const double ptemp2 = ptemp1 * plinv;
 
@@ -483,7 +549,7 @@ SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
   const double di = 1.5 * ptemp2 * k.cosio * k.sinio * cos2u;
   double sinuk, cosuk, sinnok, cosnok, sinik, cosik;
   AddSmallAngle(sinu, cosu, du, &sinuk, &cosuk);
-  AddSmallAngle(std::sin(xnode), std::cos(xnode), dnode, &sinnok, &cosnok);
+  AddSmallAngle(sinnode, cosnode, dnode, &sinnok, &cosnok);
   AddSmallAngle(k.sinio, k.cosio, di, &sinik, &cosik);
 
   Orient(rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk, position, velocity);
