@@ -489,43 +489,63 @@ SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
   const double plinv = 1.0 / pl;
 
   // Kepler's equation for the eccentric longitude E from the node:
-  // E - AXN sin E + AYN cos E = U, where U = XLT - XNODE is XMP + OMEGA +
-  // XNODP * TEMPL + XLL, and XMP + OMEGA = XMDF + OMGADF. Only the sine and
-  // cosine of E are needed, so E is carried as its offset from U and the
-  // sines and cosines of U and of each iterate are had by turning those
-  // already known. The iteration starts from the second-order series in the
-  // eccentricity and takes Halley's steps, which reach a step of 1e-6 in one
-  // or two for near-earth orbits; it stops there, or after the 10th step.
-  double sinu0, cosu0;
-  AddSmallAngle(sinmdf * cosomgdf + cosmdf * sinomgdf, cosmdf * cosomgdf - sinmdf * sinomgdf,
-                k.xnodp * templ + xll, &sinu0, &cosu0);
-  const double g = axn * sinu0 - ayn * cosu0;
-  double offset = g * (1.0 + axn * cosu0 + ayn * sinu0);
-  double sinepw, cosepw, sinoff, cosoff;
-  if (std::fabs(offset) <= 0.78)  // up to the eccentricity
+  // E - AXN sin E + AYN cos E = U, where U = XLT - XNODE is V + REST with
+  // V = XMP + OMEGA = XMDF + OMGADF and REST = XNODP * TEMPL + XLL. Only the
+  // sine and cosine of E are needed, so E is carried as its offset from V and
+  // they are had by turning those of V. The iteration starts from the
+  // second-order series in the eccentricity (its terms taken at V and carried
+  // to U to first order in REST) and takes Halley's steps, which reach a step
+  // of 1e-6 in one or two for near-earth orbits; it stops there, or after the
+  // 10th step.
+  const double sinv = sinmdf * cosomgdf + cosmdf * sinomgdf;
+  const double cosv = cosmdf * cosomgdf - sinmdf * sinomgdf;
+  const double rest = k.xnodp * templ + xll;
+  const double gv = axn * sinv - ayn * cosv;  // AXN sin - AYN cos, at V
+  const double hv = axn * cosv + ayn * sinv;  // AXN cos + AYN sin, at V
+  const double gu = gv + rest * hv;
+  double offset = rest + gu * (1.0 + hv - rest * gv);  // E - V
+  double sinoff, cosoff;
+  if (std::fabs(offset) <= 0.78)  // the kernel's range, pi/4; near-earth offsets are far less
     KernelSinCos(offset, &sinoff, &cosoff);
   else
     SinCos(offset, &sinoff, &cosoff);
-  sinepw = sinu0 * cosoff + cosu0 * sinoff;
-  cosepw = cosu0 * cosoff - sinu0 * sinoff;
+  double sinepw = sinv * cosoff + cosv * sinoff;
+  double cosepw = cosv * cosoff - sinv * sinoff;
+  // R / A = 1 - AXN cos E - AYN sin E is the slope of the equation. After
+  // the last step it and its inverse follow from the slope before it by
+  // their series in that step (exact to rounding for steps up to 1e-6).
+  double rOverA = 0.0, aOverR = 0.0;
+  bool converged = false;
   for (int i = 0; i < 10; ++i) {
-    const double f = offset - axn * sinepw + ayn * cosepw;
+    const double f = (offset - rest) - axn * sinepw + ayn * cosepw;
     const double fp = 1.0 - axn * cosepw - ayn * sinepw;
     const double fpp = axn * sinepw - ayn * cosepw;
+    const double fpinv = 1.0 / fp;
     const double step = -2.0 * f * fp / (2.0 * fp * fp - f * fpp);
     offset += step;
     AddSmallAngle(sinepw, cosepw, step, &sinepw, &cosepw);
-    if (std::fabs(step) <= kE6A) break;
+    if (std::fabs(step) <= kE6A) {
+      // The slope moves by FPP * step + (1 - FP) * step^2 / 2.
+      const double x = fpp * step;
+      const double y = 0.5 * (1.0 - fp) * step * step;
+      rOverA = fp + (x + y);
+      aOverR = fpinv * ((1.0 - (x + y) * fpinv) + x * x * fpinv * fpinv);
+      converged = true;
+      break;
+    }
   }
 
   // Short-period preliminaries.
-  const double ecose = axn * cosepw + ayn * sinepw;
   const double esine = axn * sinepw - ayn * cosepw;
-  const double r = a * (1.0 - ecose);
-  const double rinv = 1.0 / r;
+  if (!converged) {
+    rOverA = 1.0 - (axn * cosepw + ayn * sinepw);
+    aOverR = 1.0 / rOverA;
+  }
+  const double r = a * rOverA;
+  const double rinv = aOverR / a;
   const double rdot = xke * sqrta * esine * rinv;
   const double rfdot = xke * sqrta * betal * rinv;  // sqrt(pl) = sqrt(a) * betal
-  const double rtemp2 = a * rinv;
+  const double rtemp2 = aOverR;
   const double rtemp3 = esine * onePlusBetalInv;
   // cos u and sin u of unit length (up to rounding) whatever the iterate.
   const double cosu = rtemp2 * (cosepw - axn + ayn * rtemp3);
