@@ -39,6 +39,10 @@ void BodyDataPlace(int body, int year, int month, int day, int hour, int minute,
 
 SatBodyPlaceFn bodyPlaceSource = BodyDataPlace;
 
+// The first reason a position was not available during the current closest
+// approach search (kSatOk when every step had one).
+SatStatus searchRefusal = kSatOk;
+
 SatVector Cross(const SatVector& a, const SatVector& b) {
   SatVector c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0};
   VecLength(&c);
@@ -95,7 +99,11 @@ double ComputeFlare(double jd) {
   const bool placed = FillTargetCache(jd);
 
   el->posJd = jd;
-  PropagateSGP4((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
+  el->posStatus = PropagateSGP4((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
+  if (el->posStatus != kSatOk) {
+    if (searchRefusal == kSatOk) searchRefusal = el->posStatus;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
   ConvertSatState(&satPosition, &satVelocity);
   SetObserverFromLocation(currentLocation.height / 1000.0);
 
@@ -147,12 +155,21 @@ double BestMirrorFlareAngle(const SatVector* position, const SatVector* velocity
 int FindClosestApproach(double jd, double* timeOut, double* angleOut) {
   if (bodyPlaceSource == nullptr || satelliteElements == nullptr) return 0;
   constexpr double kMinute = 1.0 / 1440.0;
+  searchRefusal = kSatOk;
+  // A satellite without a position somewhere in the search has no event: it
+  // is skipped and said once.
+  auto refused = [&]() {
+    if (searchRefusal == kSatOk) return false;
+    ReportSatelliteNotAvailable(currentSatellite, searchRefusal);
+    return true;
+  };
 
   double t = jd;
   double angle = MinimiseStage(jd - 2.0 * kMinute, jd, jd + 15.0 * kMinute,
                                1.1574074074074075e-10, &t);
   if (timeOut) *timeOut = t;
   if (angleOut) *angleOut = angle * kRadToDeg;
+  if (refused()) return 0;
   if (!(angle * kRadToDeg <= 10.0)) return 0;
 
   double t2 = t;
@@ -162,6 +179,11 @@ int FindClosestApproach(double jd, double* timeOut, double* angleOut) {
     constexpr double kTenSeconds = 10.0 / 86400.0;
     angle = MinimiseStage(t - kTenSeconds, t, t + kTenSeconds, 1.1574074074074073e-13, &t2);
     t = t2;
+  }
+  if (refused()) {
+    if (timeOut) *timeOut = t;
+    if (angleOut) *angleOut = angle * kRadToDeg;
+    return 0;
   }
   const double degrees = angle * kRadToDeg;
   if (timeOut) *timeOut = t;

@@ -26,21 +26,38 @@ extern SatVector satLookAngles;
 extern SatelliteRecord* currentSatellite;
 extern SatElements* satelliteElements;
 
+// Every entry below gives kSatOk, or the reason why the position is not
+// available (the propagators refuse deep-space orbits and times the model has
+// no answer for). It is also left in posStatus, and the fields the call would
+// fill hold NaN then, never a normal-looking place.
+
 // Local date and time of the current location. Converts currentSatellite into
 // elements (when there is one), propagates (SGP within 5 days of the epoch,
 // SGP4 beyond) and fills posJd, the ground point, the look angles and the
-// topocentric right ascension and declination.
-void ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second,
-                              SatElements* elements);
+// topocentric right ascension and declination. A position that is not
+// available is said once (ReportSatelliteNotAvailable).
+SatStatus ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second,
+                                   SatElements* elements);
 
 // UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms.
-void ComputeSatelliteLook(double jd, SatElements* elements);
+// One step of a search: a refusal is not said here but by the search.
+SatStatus ComputeSatelliteLook(double jd, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm.
-void ComputeSatelliteGroundPoint(double jd, SatElements* elements);
+// UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm. A search step too.
+SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 
-// 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills posJd.
+// 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills
+// posJd and posStatus. 0 also when the position is not available.
 int IsSatelliteEclipsed(double jd, SatElements* elements);
 
 // Sets observerGeodetic from the current location with the given altitude.
 void SetObserverFromLocation(double altitudeKm);
+
+// Tells the user that a satellite's position is not available: an
+// "Information" box with the satellite's name (from its record; "Satellite"
+// without one) and the reason. Each satellite and reason is said once until
+// ForgetSatelliteReports, which whoever starts a computation (the satellites
+// form choosing a satellite or a time, a search) calls first, so that a
+// computation of many steps says it once.
+void ReportSatelliteNotAvailable(const SatelliteRecord* satellite, SatStatus status);
+void ForgetSatelliteReports();

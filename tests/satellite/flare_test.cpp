@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/base/prefs.h"
+#include "catalog/records.h"
+#include "platform/hooks.h"
 #include "sat_fixtures.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
@@ -188,6 +190,38 @@ TEST_F(Flare, NothingWithoutAnEphemeris) {
   double when = -1;
   EXPECT_EQ(FindClosestApproach(el.epochJd, &when, nullptr), 0);
   EXPECT_EQ(when, -1);
+}
+
+// A satellite that has decayed, or one that needs the deep-space model, has
+// no event: the search gives 0 and says so once.
+TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
+  platform::SetBoxEcho(false);
+  platform::ClearRecordedBoxes();
+  ForgetSatelliteReports();
+  SatelliteRecord rec =
+      satfix::MakeRecord("COSMOS 2421 DEB", satfix::kLine1_28872, satfix::kLine2_28872);
+  currentSatellite = &rec;
+  ConvertTLEToElements(&rec, &el);
+  const double start = el.epochJd + 56.0 / 1440.0;  // decayed at 55 minutes
+  for (int search = 0; search < 2; ++search) {
+    double when = 0, angle = 0;
+    EXPECT_EQ(FindClosestApproach(start, &when, &angle), 0);
+  }
+  EXPECT_TRUE(std::isnan(ComputeFlare(el.epochJd + 60.0 / 1440.0)));
+  EXPECT_EQ(el.posStatus, kSatDecayed);
+
+  SatelliteRecord deep =
+      satfix::MakeRecord("MOLNIYA 2-14", satfix::kLine1_08195, satfix::kLine2_08195);
+  currentSatellite = &deep;
+  ConvertTLEToElements(&deep, &el);
+  EXPECT_EQ(FindClosestApproach(el.epochJd, nullptr, nullptr), 0);
+  currentSatellite = nullptr;
+
+  ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+            "COSMOS 2421 DEB\ndecayed below the Earth's surface, not computed");
+  EXPECT_EQ(platform::RecordedBoxes()[1].text, "MOLNIYA 2-14\ndeep-space orbit, not computed");
+  platform::ClearRecordedBoxes();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/base/prefs.h"
+#include "catalog/records.h"
+#include "platform/hooks.h"
 #include "sat_fixtures.h"
 #include "satellite/satpos.h"
 #include "satellite/sgp.h"
@@ -109,6 +111,57 @@ TEST_F(SatPosition, ShadowOverOneOrbit) {
     shadowed += IsSatelliteEclipsed(el.epochJd + minute / 1440.0, &el);
   EXPECT_GT(shadowed, 25);
   EXPECT_LT(shadowed, 40);
+}
+
+// A satellite without a position: the reason comes back and stays in
+// posStatus, the fields hold NaN instead of a place, and the user is told
+// once per satellite until a new computation starts; search steps only
+// return the reason.
+TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
+  platform::SetBoxEcho(false);
+  platform::ClearRecordedBoxes();
+  ForgetSatelliteReports();
+  SatelliteRecord molniya =
+      satfix::MakeRecord("MOLNIYA 2-14      ", satfix::kLine1_08195, satfix::kLine2_08195);
+  currentSatellite = &molniya;
+
+  EXPECT_EQ(ComputeSatellitePosition(2006, 6, 26, 0, 0, 0, &el), kSatDeepSpace);
+  EXPECT_EQ(el.posStatus, kSatDeepSpace);
+  for (double field : {el.latDeg, el.lonDeg, el.altKm, el.elevDeg, el.azDeg, el.rangeKm,
+                       el.rangeRateKms, el.raHours, el.decDeg})
+    EXPECT_TRUE(std::isnan(field));
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "MOLNIYA 2-14\ndeep-space orbit, not computed");
+
+  // The next tick and the search steps say nothing more.
+  EXPECT_EQ(ComputeSatellitePosition(2006, 6, 26, 0, 0, 1, &el), kSatDeepSpace);
+  EXPECT_EQ(ComputeSatelliteLook(el.epochJd, &el), kSatDeepSpace);
+  EXPECT_TRUE(std::isnan(el.elevDeg));
+  EXPECT_EQ(ComputeSatelliteGroundPoint(el.epochJd, &el), kSatDeepSpace);
+  EXPECT_TRUE(std::isnan(el.latDeg));
+  EXPECT_EQ(IsSatelliteEclipsed(el.epochJd, &el), 0);
+  EXPECT_EQ(el.posStatus, kSatDeepSpace);
+  EXPECT_EQ(platform::RecordedBoxes().size(), 1u);
+
+  // Another satellite is said too; a new computation says the first one again.
+  SatelliteRecord other =
+      satfix::MakeRecord("MOLNIYA COPY", satfix::kLine1_08195, satfix::kLine2_08195);
+  currentSatellite = &other;
+  ComputeSatellitePosition(2006, 6, 26, 0, 0, 2, &el);
+  ForgetSatelliteReports();
+  currentSatellite = &molniya;
+  ComputeSatellitePosition(2006, 6, 26, 0, 0, 3, &el);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 3u);
+  EXPECT_EQ(platform::RecordedBoxes()[1].text, "MOLNIYA COPY\ndeep-space orbit, not computed");
+  EXPECT_EQ(platform::RecordedBoxes()[2].text, platform::RecordedBoxes()[0].text);
+
+  // A satellite with a position is back to normal.
+  currentSatellite = satfix::NoonEpochRecord();
+  EXPECT_EQ(ComputeSatellitePosition(2008, 9, 20, 12, 0, 0, &el), kSatOk);
+  EXPECT_EQ(el.posStatus, kSatOk);
+  EXPECT_TRUE(std::isfinite(el.latDeg) && std::isfinite(el.raHours));
+  EXPECT_EQ(platform::RecordedBoxes().size(), 3u);
+  platform::ClearRecordedBoxes();
 }
 
 }  // namespace
