@@ -52,15 +52,12 @@ class ProgramServices : public charttest::ChartProgramTest {
 // yet; each form that lands installs its entries and leaves this list.
 TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   const std::vector<std::string> waiting = {
-      "selectionServices.sortOrderTransit",  // the object list's Transit order
       "formServices.freeMoonFeatureList",    // the Moon features
       "formServices.freeMoonFeatureIndex",
       "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
       "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
-      "formServices.initSelectionContext",   // the object search
-      "formServices.searchObjects",
       "formServices.selectPlanetView",  // the planet views
       "formServices.updateComets",      // the comet download
       "formServices.updateTLEs",        // the satellite download
