@@ -95,6 +95,11 @@ TEST_F(ProgramServices, GotoFromAChartFollowingTheTelescopeStaysOnTheChart) {
   alignRefTime = 0;
 
   OpenChart();
+  // The chart opened on the evening's planets, the Sun first on a chart of
+  // the whole sky: the GoTo aims at a point of the sky instead.
+  chartObject = ObjectRecord{};
+  chartObject.ra = 5.5f;
+  chartObject.dec = 22.0f;
   const struct {
     int tracking, request, form;
   } cases[] = {{1, 0, kSkyChartFormId}, {0, kScopeControlFormId, kScopeControlFormId}};
