@@ -130,7 +130,9 @@ TEST_F(ChartScreenTest, StatusLinesStayWholeAfterAChangeAndReadAtNight) {
     OpenChart();
     Choose(chartZoomTrigger, chartZoomList, 5);
     const ColorRef text = ChartStatusTextColour();
-    if (mode.night) EXPECT_GE(text & 0xFF, 180u);  // not the dark night red of the chart
+    if (mode.night) {
+      EXPECT_GE(text & 0xFF, 180u);  // not the dark night red of the chart
+    }
     const int corner = ClientRectOf(chartClockButton).left;
     const int line = static_cast<int>(8 * screenScaleY);
     // The place line's text reaches the last rows of the chart, the date
@@ -143,7 +145,7 @@ TEST_F(ChartScreenTest, StatusLinesStayWholeAfterAChangeAndReadAtNight) {
 TEST_F(ChartScreenTest, HorizonViewAzimuthLabelsKeepApartAtTwentyDegrees) {
   StartProgram();
   OpenChart();
-  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + chartHorizonView);
+  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 1);  // "• Horizon View"
   Choose(chartZoomTrigger, chartZoomList, 7);  // "20°"
   // The ticks are the grid's short vertical lines under the top band.
   const Surface* screen = Framebuffer();
@@ -163,7 +165,7 @@ TEST_F(ChartScreenTest, HorizonViewAzimuthLabelsKeepApartAtTwentyDegrees) {
 TEST_F(ChartScreenTest, LookDirectionsFaceTheirAzimuthsInTheHorizonView) {
   StartProgram();
   OpenChart();
-  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + chartHorizonView);
+  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 1);  // "• Horizon View"
   const char* names[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
   for (int row : {4, 0, 5, 2, 6, 1, 3, 7}) {
     SCOPED_TRACE(names[row]);
@@ -197,7 +199,7 @@ TEST_F(ChartScreenTest, Screenshots) {
   formtest::Screenshot("chartform", "horizon20", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
     OpenChart();
-    Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + chartHorizonView);
+    Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 1);  // "• Horizon View"
     Choose(chartZoomTrigger, chartZoomList, 7);
   });
 }
