@@ -64,8 +64,9 @@ constexpr int kNoRecords = 50000;
 constexpr int kFieldMax = 15;  // characters read from the designation field
 
 constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kPopupListStyle =
-    LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | LVS_OWNERDATA | WS_BORDER;
+constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
+// The object list's rows are drawn on demand.
+constexpr uint32_t kVirtualListStyle = kPopupListStyle | LVS_OWNERDATA;
 
 const DialogItem kFinderItems[] = {
     {kButtonClass, "", kFinderTitle, kVis, 0, 0, 60, 10},
@@ -73,7 +74,7 @@ const DialogItem kFinderItems[] = {
     {kButtonClass, "", kFinderCatalogTrigger, kVis, 1, 15, 64, 10},
     {kListViewClass, "", kFinderCatalogList, kPopupListStyle, 1, 25, 90, 150},
     {kButtonClass, "", kFinderObjectTrigger, kVis, 69, 15, 68, 10},
-    {kListViewClass, "", kFinderObjectList, kPopupListStyle, 47, 25, 90, 150},
+    {kListViewClass, "", kFinderObjectList, kVirtualListStyle, 47, 25, 90, 150},
     {kEditClass, "", kFinderNumberField, 0, 69, 15, 68, 10},
     {kButtonClass, "", kFinderGaugeButton, kVis, 69, 28, 24, 14},
     {kButtonClass, "", kFinderCameraButton, 0, 112, 28, 12, 10},
