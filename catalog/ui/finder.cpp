@@ -463,20 +463,18 @@ void FinderDrawInfo() {
     EraseRectangle(&band, 0);
   }
   if (H > SY(190)) {
-    const Rectangle box{SX(80), SY(160), SX(160), SY(80)};
+    // The lower right corner beside the keypad (the keypad itself stays).
+    const Rectangle box{SX(120), SY(160), SX(120), SY(80)};
     EraseRectangle(&box, 0);
   }
   if (W > SX(190)) {
     const Rectangle strip{SX(160), SY(24), SX(110), H - SY(24)};
     EraseRectangle(&strip, 0);
   }
-  const ColorRef previousText = SetTextColorRef(GetForeColor());
-  const ColorRef previousBack = SetBackColor(GetBackColor());
-  if (!finderObjectChosen) {
-    SetTextColorRef(previousText);
-    SetBackColor(previousBack);
-    return;
-  }
+  // The page writes in the form's own colours (and leaves them set).
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+  if (!finderObjectChosen) return;
   if (finderCatalog != kCatUser) {
     char name[kSelectedNameSize + 16];
     int catalog = 0;
@@ -508,11 +506,11 @@ void FinderDrawInfo() {
   }
   DrawVisibilityGauge(kFinderGaugeButton, value);
 
+  // The symbol beside the gauge, the red eye under it, then the rows under the gauge's caption.
   const int x = SX(122);
-  int y = SY(50);
-  DrawObjectSymbol(o.kind, o.kind == kPlanetKind ? o.number : o.typeCode, SX(190), y + SY(8));
-  if (finderAltitude > 0) DrawResBitmap(1943, SX(205), y);
-  y += SY(20);
+  DrawObjectSymbol(o.kind, o.kind == kPlanetKind ? o.number : o.typeCode, SX(176), SY(58));
+  if (finderAltitude > 0) DrawResBitmap(1943, SX(168), SY(70));
+  int y = SY(88);
   const int previousFont = GetCurrentFontId();
   SetDrawFont(fontSmall);
   char text[48];
@@ -580,9 +578,10 @@ void FinderDrawInfo() {
       SetTextColorRef(GetForeColor());
       DrawDreyerDesc(&record, &area);
     }
+    // The chart leaves its own colours: the form's again for the controls' labels.
+    SetTextColorRef(GetForeColor());
+    SetBackColor(GetBackColor());
   }
-  SetTextColorRef(previousText);
-  SetBackColor(previousBack);
 }
 
 void FinderGoBack() {

@@ -115,10 +115,9 @@ int DrawObjectImage(int x, int y, int width, int height, int withFrame) {
     SetForeColor(previous);
   }
   const std::string file = SafePathComponent(imageFileName, kImageFileNameSize);
-  if (!file.empty()) {
-    const std::string path = ProgramPath(std::string(folder) + "\\" + file);
-    if (!path.empty()) DrawBitmapFileFitted(path.c_str(), x, y, width, height);
-  }
+  // A missing picture leaves the box black with its caption.
+  const std::string relative = std::string(folder) + "\\" + file;
+  if (!file.empty() && FileExists(ProgramPath(relative))) DrawBitmapFileFitted(relative.c_str(), x, y, width, height);
   if (withFrame) {
     const ColorRef previous =
         SetTextColorRef(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255));

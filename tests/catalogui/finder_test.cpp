@@ -343,6 +343,7 @@ TEST_F(SlideShowTest, ArrowsStepOverEntriesWithoutPicturesAndATapCloses) {
   EXPECT_EQ(shown, (std::vector<std::string>{"ngc2.jpg", "ngc5.jpg", "ngc7.jpg", "ngc7.jpg", "ngc5.jpg",
                                               "ngc2.jpg", "ngc5.jpg", "ngc2.jpg"}));
   EXPECT_EQ(indexes, (std::vector<int>{3, 6, 8, 8, 6, 3, 6, 3}));
+  for (const std::string& a : formtest::Alerts()) ADD_FAILURE() << a;
   // The tap gave the caller's form back.
   EXPECT_EQ(GetActiveForm(), home);
 }
@@ -352,7 +353,7 @@ TEST_F(SlideShowTest, PictureNamesAndMissingPictures) {
   EXPECT_EQ(ShowObjectImage("NGC5, a galaxy", 0, 0, 100, 100, 0, 0, kCatNgc), 1);  // cut at the comma
   EXPECT_STREQ(imageFileName, "ngc5.jpg");
   EXPECT_EQ(ShowObjectImage("NGC6", 0, 0, 100, 100, 0, 0, kCatNgc), 0);  // no picture, no message
-  EXPECT_TRUE(formtest::Alerts().empty());
+  for (const std::string& a : formtest::Alerts()) ADD_FAILURE() << a;
   EXPECT_EQ(GetObjectImage("M31", 2, 40), 0);
   EXPECT_TRUE(formtest::AlertContaining("Unkown image folder"));
 }
