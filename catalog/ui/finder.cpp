@@ -173,10 +173,7 @@ void ComputePosition() {
 void DropChoice() {
   SetField(kFinderNumberField, "");
   HideObject(Form(), kFinderCameraButton);
-  if (Form() != nullptr) {
-    BindFormAsDrawTarget(Form());
-    EraseControl(GetDrawDC());
-  }
+  // The information page goes (FinderDrawInfo erases its areas); the controls stay.
   finderNumberText[0] = '\0';
   finderObjectChosen = 0;
   FinderDrawInfo();
@@ -474,7 +471,12 @@ void FinderDrawInfo() {
   // The page writes in the form's own colours (and leaves them set).
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
-  if (!finderObjectChosen) return;
+  if (!finderObjectChosen) {
+    // The gauge and the object's popup stand in the erased areas.
+    RedrawObject(form, kFinderGaugeButton);
+    RedrawObject(form, kFinderObjectTrigger);
+    return;
+  }
   if (finderCatalog != kCatUser) {
     char name[kSelectedNameSize + 16];
     int catalog = 0;

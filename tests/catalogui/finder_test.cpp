@@ -244,6 +244,30 @@ TEST_F(FinderTest, OkFromTheChartIsSkyAndFromElsewhereGoesBack) {
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
 }
 
+// A list entry chosen from the object list; Goto refuses the Sun by the object itself.
+TEST_F(FinderTest, ListEntriesAndGotoTheSun) {
+  StartFinder();
+  ChooseCatalog(kCatConstellation);
+  SetListSelection(kFinderObjectList, 5);
+  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+  RunUntilIdle();
+  EXPECT_EQ(finderObjectChosen, 1);
+  EXPECT_STREQ(selectedObjectName, "Aries");  // the full name of row 5
+  EXPECT_STREQ(finderNumberText, "5");
+  char name[48];
+  int catalog = 0;
+  ASSERT_TRUE(FinderPictureName(name, sizeof name, &catalog));
+  EXPECT_EQ(ObjectImagePath(name, 0, catalog), "img\\const\\ari.jpg");  // the row, as the page reads it
+  ChooseCatalog(kCatPlanet);
+  SetListSelection(kFinderObjectList, 0);
+  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+  RunUntilIdle();
+  EXPECT_STREQ(selectedObjectName, "Sun");
+  formtest::ClearAlerts();
+  formtest::Tap(kFinderGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("Sorry, GoTo to Sun is disable."));
+}
+
 // On the 240 x 320 design the information page ends with the finder chart:
 // there is no room for the Dreyer description.
 TEST_F(FinderTest, TheInformationPageOfM31) {
