@@ -148,6 +148,10 @@ TEST_F(FinderTest, TypedNumbersOfTheFixedListsAndTheDatabase) {
   EXPECT_EQ(GetListSelection(kFinderObjectList), 30);
   EXPECT_EQ(selectedListCode, 5);
   EXPECT_EQ(selectedObjectIndex, 31);
+  // Choosing the same catalog again keeps the number and the choice.
+  ChooseCatalog(kCatMessier);
+  EXPECT_EQ(finderObjectChosen, 1);
+  EXPECT_STREQ(finderNumberText, "31");
   // A digit drops the choice; 111 is above 110: the third 1 is ignored.
   Digits("111");
   EXPECT_EQ(finderObjectChosen, 0);
