@@ -140,15 +140,16 @@ void DrawSymbolChar(char ch, int x, int y) {
   SetDrawFont(previous);
 }
 
-void DrawTextInRect(const char* text, int x, int y, int width, int height) {
+int DrawTextInRect(const char* text, int x, int y, int width, int height) {
   platform::Dc* dc = GetDrawDC();
-  if (dc == nullptr || text == nullptr) return;
+  if (dc == nullptr || text == nullptr) return 0;
   char bounded[256];
   snprintf(bounded, sizeof bounded, "%s", text);
   platform::Rect r{x, y, x + width, y + height};
   platform::BkMode old = platform::SetBkMode(dc, platform::BkMode::Transparent);
-  platform::DrawText(dc, bounded, -1, &r, platform::kDtLeft | platform::kDtWordBreak);
+  const int drawn = platform::DrawText(dc, bounded, -1, &r, platform::kDtLeft | platform::kDtWordBreak);
   platform::SetBkMode(dc, old);
+  return drawn;
 }
 
 void DrawTextSmall(const char* text, int length, int x, int y) {

@@ -36,8 +36,9 @@ void FreeIconStrips();
 void DrawSymbolChar(char ch, int x, int y);
 
 // ---- text -----------------------------------------------------------------------------
-// Word-wrapped in the rectangle (at most 255 characters), transparent.
-void DrawTextInRect(const char* text, int x, int y, int width, int height);
+// Word-wrapped in the rectangle (at most 255 characters), transparent. -> the
+// height of the text drawn (0 without a drawing target).
+int DrawTextInRect(const char* text, int x, int y, int width, int height);
 // In the small font when the standard font is current, else the current font.
 void DrawTextSmall(const char* text, int length, int x, int y);
 // In the current font.

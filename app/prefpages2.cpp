@@ -19,6 +19,7 @@
 #include "app/prefs_store.h"
 #include "catalog/database.h"
 #include "catalog/download.h"
+#include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/records.h"
 #include "catalog/tables.h"
@@ -362,79 +363,6 @@ void RequestImageSync() { imageSyncRequested = 1; }
 // ---- pictures -------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::size_t kMinPictureBytes = 2001;
-
-const char* CatalogFolder(int catalog) {
-  switch (catalog) {
-    case 1: return "img\\abell";
-    case 13: return "img\\const";
-    case 29: return "img\\ic";
-    case 40: return "img\\messier";
-    case 42: return "img\\ngc";
-    case 45: return "img\\planet";
-    default: return "img\\misc";
-  }
-}
-
-bool IsJpeg(const uint8_t* data, std::size_t size) {
-  return size >= 4 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-}
-
-}  // namespace
-
-std::string SyncPicturePath(const char* name, int folderKind, int catalog) {
-  const char* folder = nullptr;
-  if (folderKind == 0) folder = CatalogFolder(catalog);
-  if (folderKind == 3) folder = "mars";
-  if (folderKind == 4) folder = "moon";
-  if (folder == nullptr || name == nullptr) return std::string();
-  std::string base(name, strnlen(name, 29));
-  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::size_t comma = base.find(',');
-  if (comma != std::string::npos) base.resize(comma);
-  if (folderKind == 3) {
-    const std::size_t blank = base.find_last_of(' ');
-    if (blank != std::string::npos && blank > 0) base.resize(blank);
-  }
-  const std::string file = SafePathComponent(base, 60);
-  if (file.empty()) return std::string();
-  return std::string(folder) + "\\" + file + ".jpg";
-}
-
-int FetchSyncPicture(const char* name, int folderKind, int catalog) {
-  const std::string relative = SyncPicturePath(name, folderKind, catalog);
-  if (relative.empty()) return 0;
-  const std::string path = ProgramPath(relative, true);
-  if (path.empty()) return 0;
-  if (FileExists(path)) return 1;
-  if (!IsNetworkUp()) return 0;
-  std::string wanted = relative;
-  for (char& c : wanted)
-    if (c == '\\') c = '/';
-  const std::string request = BuildDataServerRequest(wanted.c_str());
-  if (request.empty()) {
-    SetNetworkUp(0);
-    return 0;
-  }
-  std::vector<uint8_t> buffer;
-  const HttpResult r = FetchUrl(request.c_str(), &buffer);
-  // No server, or one that stops answering: later pictures are not tried.
-  if (r.error == HttpError::Init || r.error == HttpError::Unreachable || r.error == HttpError::BadUrl ||
-      r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
-    SetNetworkUp(0);
-    return 0;
-  }
-  if (r.error != HttpError::None) return 0;
-  if (r.bytes < kMinPictureBytes || !IsJpeg(buffer.data(), r.bytes)) return 0;
-  // The picture goes into its existing folder and nowhere else.
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos || !FolderExists(path.substr(0, slash))) return 0;
-  if (!PathInside(ProgramFolder(), path)) return 0;
-  return WriteFileAtomic(path, buffer.data(), r.bytes) ? 1 : 0;
-}
-
-namespace {
-
 void ShowProgress(int index, int total) {
   char text[32];
   std::snprintf(text, sizeof text, "%d/%d", index, total);
@@ -471,7 +399,7 @@ void SyncImages() {
     SetField(kSyncCategoryField, "Planet");
     ShowProgress(planetSyncIndex, 10);
     const char* planet = planetNames[planetSyncIndex];
-    ShowResult(planet, FetchSyncPicture(planet, 0, 45));
+    ShowResult(planet, GetObjectImage(planet, 0, 45));
     ++planetSyncIndex;
     return;
   }
@@ -479,7 +407,7 @@ void SyncImages() {
     SetField(kSyncCategoryField, "Messier");
     ShowProgress(messierSyncIndex, 110);
     std::snprintf(name, sizeof name, "m%d", messierSyncIndex);
-    ShowResult(name, FetchSyncPicture(name, 0, 40));
+    ShowResult(name, GetObjectImage(name, 0, 40));
     ++messierSyncIndex;
     return;
   }
@@ -489,7 +417,7 @@ void SyncImages() {
     if (GetMoonRecord(moonSyncIndex, &moon)) {
       ShowProgress(moonSyncIndex, NumMoonFeatures());
       std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof moon.name), moon.name);
-      ShowResult(name, FetchSyncPicture(name, 4, 0));
+      ShowResult(name, GetObjectImage(name, 4, 0));
     } else {
       ShowProgress(moonSyncIndex, NumMoonFeatures());
       ShowProgressKo();
@@ -504,7 +432,7 @@ void SyncImages() {
     if (GetMarsRecord(marsSyncIndex, &mars)) {
       const char* prefix = mars.kind >= 0 && mars.kind <= 9 ? kMarsPicturePrefixes[mars.kind] : "";
       std::snprintf(name, sizeof name, "%s%.*s", prefix, static_cast<int>(sizeof mars.name), mars.name);
-      ShowResult(name, FetchSyncPicture(name, 3, 0));
+      ShowResult(name, GetObjectImage(name, 3, 0));
     } else {
       ShowProgressKo();
     }
@@ -519,7 +447,7 @@ void SyncImages() {
     if (GetObjectRecord(objectSyncIndex - 1, &object) && object.catalog >= 0 && object.catalog < kCatalogCount) {
       std::snprintf(name, sizeof name, "%s%d", catalogTable[object.catalog].prefix, object.number);
       SetField(kSyncNameField, name);
-      ShowResult(name, FetchSyncPicture(name, 0, object.catalog));
+      ShowResult(name, GetObjectImage(name, 0, object.catalog));
     } else {
       ShowProgressKo();
     }

@@ -67,13 +67,3 @@ void ClearPictureFolders();
 // other entries are left alone. Failures are not reported.
 void DeleteFolderFiles(const std::string& folder);
 
-// The picture of name (letter case does not matter; cut at its first comma)
-// for folder kind 0 (a catalog picture, folder by catalog), 3 (Mars) or 4
-// (Moon): 1 when the file is in its folder, or was fetched from the data
-// server, checked (a complete 2xx answer, a JPEG of more than 2000 bytes) and
-// written there; 0 otherwise. A fetch that reaches no server marks the network
-// as down.
-int FetchSyncPicture(const char* name, int folderKind, int catalog);
-// The program-relative path ("img\\messier\\m31.jpg") of that picture; empty
-// when the name gives no usable file name or the kind has no folder.
-std::string SyncPicturePath(const char* name, int folderKind, int catalog);

@@ -26,9 +26,10 @@ void AlertTooLarge(const char* what, const char* name) {
 
 }  // namespace
 
-platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data) {
+platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data, size_t maxBytes) {
   platform::HttpOptions options = platform::HttpDefaults();
   options.waiting = KeepBusy;
+  if (maxBytes > 0) options.maxBytes = maxBytes;
   const platform::HttpResult r = platform::HttpGet(url, data, options);
   HideWaitCursor(1);
   return r;
@@ -65,13 +66,13 @@ size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data) {
   return 0;
 }
 
-std::string BuildDataServerRequest(const char* what) {
+std::string BuildDataServerRequest(const char* what, int param5) {
   if (dataServerBase.empty()) return std::string();
   std::string base = dataServerBase;
   if (base.back() != '/') base += '/';
   char fixed[160];
   std::snprintf(fixed, sizeof fixed, "getdata.php?param1=%u&param2=%d&param3=%u&param4=%d&param5=%d&param6=",
-                dataServerParam1, 65, dataServerRequestNumber, 30, 2);
+                dataServerParam1, 65, dataServerRequestNumber, 30, param5);
   return base + fixed + platform::UrlEncode(what ? what : "");
 }
 

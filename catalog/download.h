@@ -21,8 +21,9 @@ extern uint32_t dataServerParam1;
 extern uint32_t dataServerRequestNumber;  // 90817263 unless configured
 
 // GET url into *data with the busy indicator up while the request runs. No
-// message; *data holds the answer only on success (HttpGet).
-platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data);
+// message; *data holds the answer only on success (HttpGet). maxBytes 0: the
+// download limit of the HTTP defaults.
+platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data, size_t maxBytes = 0);
 
 // GET url into *data. Returns the answer's size; *data then holds the answer
 // and one zero byte behind it, so a text reads as a C string. 0 on any
@@ -31,8 +32,8 @@ platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data);
 size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data);
 
 // The data-server request for `what`, every query value percent-encoded;
-// empty when no server is configured.
-std::string BuildDataServerRequest(const char* what);
+// empty when no server is configured. param5 is 2 for data files, 1 for pictures.
+std::string BuildDataServerRequest(const char* what, int param5 = 2);
 
 // mode 4: "import\" + the file name part of what; mode 5: what itself by HTTP;
 // any other mode: the data-server request. *buffer ends up with the data and

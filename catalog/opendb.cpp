@@ -201,6 +201,8 @@ void CloseAllDatabases() {
   DbClose(&dreyerDatabasePtr);
   DbClose(&cometDatabasePtr);
   DbClose(&satelliteDatabasePtr);
+  // The next InitDatabases opens them again.
+  databasesOpen = 0;
 }
 
 int OpenStarCatalog(int zoom) {

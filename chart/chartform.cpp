@@ -21,12 +21,12 @@
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
-#include "app/prefpages2.h"
 #include "app/startup.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "catalog/criteria.h"
+#include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/selection.h"
@@ -1010,8 +1010,8 @@ void ShowChartObjectPicture(int row) {
   const SelectionRecord& r = *selectionListPtr[row];
   char name[64];
   const int catalog = EntryPictureName(r, name, sizeof name);
-  if (!FetchSyncPicture(name, 0, catalog)) return;
-  const std::string path = SyncPicturePath(name, 0, catalog);
+  if (!GetObjectImage(name, 0, catalog)) return;
+  const std::string path = ObjectImagePath(name, 0, catalog);
   if (path.empty()) return;
   if (chartOffscreen != nullptr) {
     const Rectangle all{0, 0, chartWidth, chartHeight};

@@ -10,13 +10,13 @@
 #include "app/base/alert.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
-#include "app/prefpages2.h"
 #include "assist/objinfo.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/fixtrig.h"
 #include "catalog/database.h"
+#include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/selection.h"
@@ -648,7 +648,7 @@ void DrawEntryBadges(DrawWindow* target, int x, int y, int row) {
   // The photograph's icon in the box's lower right corner when there is one.
   char name[48];
   const int catalog = EntryPictureName(e, name, sizeof name);
-  if (FetchSyncPicture(name, 0, catalog))
+  if (GetObjectImage(name, 0, catalog))
     DrawResBitmap(kPictureIcon, x + static_cast<int>(24 * screenScaleX), y + static_cast<int>(24 * screenScaleY));
   SetDrawWindow(previous);
 }

@@ -32,3 +32,10 @@ extern SelectionCriteria selectionCriteria;
 // across a call. Always write it with a bound (sizeof txtBuffer).
 constexpr std::size_t kTxtBufferSize = 256;
 extern char txtBuffer[kTxtBufferSize];
+
+// Whether the network answered the last reachability check (the drawing
+// layer's CheckInternetConnection). Downloads are tried only while it is set;
+// a server that stops answering clears it.
+extern int networkUp;
+int IsNetworkUp();
+void SetNetworkUp(int flag);

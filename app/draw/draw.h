@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/base/globals.h"
 #include "platform/gfx/dc.h"
 
 // The window a target belongs to. The layer never looks inside it.
@@ -55,7 +56,6 @@ extern platform::ColorRef foreColorRef;  // kNoColor for none
 extern int32_t forePixel15;              // -1 for none
 extern DrawWindow* offscreenSaved;
 extern DrawWindow* formOffscreen;
-extern int networkUp;
 extern std::string drawCharsText;
 extern platform::Size layoutSize;
 extern platform::Size lastLayoutSize;
@@ -148,7 +148,5 @@ void SetTitleUnderlineDrawer(void (*drawer)());
 
 // ---- network reachability -----------------------------------------------------------------
 // Tries a connection to the check address (default "http://www.example.com/").
-int CheckInternetConnection();
-int IsNetworkUp();
-void SetNetworkUp(int flag);
+int CheckInternetConnection();  // the flag itself: IsNetworkUp, app/base/globals.h
 void SetConnectionCheckUrl(const char* url);

@@ -5,8 +5,6 @@
 
 #include "app/draw/draw.h"
 
-int networkUp = 0;
-
 namespace {
 std::string checkUrl = "http://www.example.com/";
 }
@@ -27,6 +25,3 @@ int CheckInternetConnection() {
   curl_easy_cleanup(curl);
   return networkUp;
 }
-
-int IsNetworkUp() { return networkUp; }
-void SetNetworkUp(int flag) { networkUp = flag; }

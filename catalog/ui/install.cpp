@@ -6,9 +6,12 @@
 #include "catalog/search.h"
 #include "catalog/services.h"
 #include "catalog/ui/criteria_form.h"
+#include "catalog/ui/finder.h"
+#include "catalog/ui/pictures.h"
 #include "catalog/ui/tripper_form.h"
 
 void InstallCatalogUi() {
+  // The criteria form and the observing list, with the search they run.
   RegisterSelectionCriteriaForm();
   RegisterVazevOzerperForm();
   formServices.initSelectionContext = [](int kindGroup, int catalog, int kind) {
@@ -19,4 +22,7 @@ void InstallCatalogUi() {
   selectionServices.sortOrderTransit = TripperSortOrderTransit;
   selectionServices.searchProgress = DrawSearchProgress;
   selectionServices.searchStopRequested = SearchStopRequested;
+  // The Finder and the picture view.
+  RegisterFinderForm();
+  RegisterImageView();
 }

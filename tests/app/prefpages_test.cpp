@@ -578,24 +578,4 @@ TEST_F(PrefPagesTest, ClearAsksAndDeletesOnlyFilesOfThePictureFolders) {
   EXPECT_EQ(messierSyncIndex, 1);
 }
 
-TEST(SyncPicturePath, NamesAndFolders) {
-  struct Case {
-    const char* name;
-    int kind, catalog;
-    const char* path;
-  } cases[] = {
-      {"M31", 0, 40, "img\\messier\\m31.jpg"},
-      {"NGC 224, Andromeda", 0, 42, "img\\ngc\\ngc 224.jpg"},
-      {"IC434", 0, 29, "img\\ic\\ic434.jpg"},
-      {"Sun", 0, 45, "img\\planet\\sun.jpg"},
-      {"Mel20", 0, 7, "img\\misc\\mel20.jpg"},
-      {"planum_Olympia Planum", 3, 0, "mars\\planum_olympia.jpg"},
-      {"Tycho", 4, 0, "moon\\tycho.jpg"},
-      {"../../etc/passwd", 4, 0, "moon\\_.._etc_passwd.jpg"},
-      {"..", 4, 0, ""},
-      {"Tycho", 2, 0, ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SyncPicturePath(c.name, c.kind, c.catalog), c.path) << c.name;
-}
-
 }  // namespace

@@ -1,0 +1,420 @@
+// The Finder, the Dreyer description, the picture view and its slide show,
+// worked through the real program on the shipped data (Lyon, 2024-03-05
+// 21:30). The shipped Dreyer database is empty: the program folder gets a
+// small one of its own beside the shipped files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/helpers_draw.h"
+#include "app/home.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/images.h"
+#include "catalog/object.h"
+#include "catalog/objects.h"
+#include "catalog/opendb.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "catalog/ui/dreyerdesc.h"
+#include "catalog/ui/finder.h"
+#include "catalog/ui/pictures.h"
+#include "chart/chartform.h"
+#include "tests/mkdata/mkdata_real_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/surface.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// The data build of the mkdata checks, reached from a program test.
+struct RealData : MkdataReal {
+  static void Build() { SetUpTestSuite(); }
+  static const std::string& Home() { return home; }
+  static bool Built() { return built; }
+  static const std::string& Error() { return error; }
+};
+
+// A Dreyer database: record 0 unused, then sorted by catalog and number.
+void WriteDreyerFixture(const std::string& path) {
+  struct Rec {
+    int32_t catalog, number;
+    const char* text;
+  } recs[] = {{0, 0, ""}, {kCatIc, 434, "F, vL, dif"}, {kCatNgc, 224, "eB, eL, vmE, N"}};
+  constexpr uint32_t kSize = 72;
+  const uint32_t count = sizeof recs / sizeof recs[0];
+  std::vector<uint8_t> bytes(16 + count * kSize, 0);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
+  };
+  put(0, 1);
+  put(4, DbTypeCode("pl10"));
+  put(8, count);
+  put(12, kSize);
+  for (uint32_t i = 0; i < count; ++i) {
+    DreyerRecord d;
+    d.catalog = recs[i].catalog;
+    d.number = recs[i].number;
+    std::snprintf(d.text, sizeof d.text, "%s", recs[i].text);
+    DreyerRecordToBytes(d, bytes.data() + 16 + i * kSize, kSize);
+  }
+  WriteFile(path, bytes);
+}
+
+class FinderTest : public ProgramTest {
+ protected:
+  static void SetUpTestSuite() { RealData::Build(); }
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (RealData::Home().empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    ASSERT_TRUE(RealData::Built()) << RealData::Error();
+    // The shipped files, the Dreyer database replaced by the small one.
+    const std::string data = Path("home/data");
+    fs::create_directories(data);
+    for (const auto& e : fs::directory_iterator(RealData::Home() + "/data"))
+      if (e.path().filename() != kDreyerFile) fs::create_symlink(e.path(), data + "/" + e.path().filename().string());
+    WriteDreyerFixture(data + "/" + kDreyerFile);
+    for (const char* d : {"maps", "img"})
+      if (fs::exists(RealData::Home() + "/" + d)) fs::create_directory_symlink(RealData::Home() + "/" + d, Path("home/") + d);
+  }
+  void StartFinder(int dpi = 96) {
+    StartProgram(dpi);
+    formtest::Tap(homeLoad);
+    ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+  }
+  // The catalog list's row of a catalog.
+  static int CatalogRow(int catalog) {
+    for (int i = 0; i < finderCatalogCount; ++i)
+      if (finderCatalogIds.items[i] == catalog) return i;
+    return -1;
+  }
+  static void ChooseCatalog(int catalog) {
+    const int row = CatalogRow(catalog);
+    ASSERT_GE(row, 0) << "catalog " << catalog << " not offered";
+    // The choice the dropped list sends (most rows are below the ones it shows at once).
+    SetListSelection(kFinderCatalogList, row);
+    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderCatalogTrigger, kFinderCatalogList), 0);
+    RunUntilIdle();
+    ASSERT_EQ(finderCatalog, catalog);
+  }
+  static void Digits(const char* digits) {
+    for (const char* d = digits; *d != '\0'; ++d)
+      formtest::Tap(*d == '0' ? kFinderDigit0 : kFinderDigit1 + (*d - '1'));
+  }
+  static void Find(int catalog, const char* digits) {
+    ChooseCatalog(catalog);
+    Digits(digits);
+    formtest::Tap(kFinderFindButton);
+  }
+};
+
+TEST_F(FinderTest, LoadAndTheChartsFinderButtonOpenTheFinder) {
+  StartFinder();
+  EXPECT_EQ(RegisteredForm(kFinderAssistantFormId) != nullptr, true);
+  EXPECT_EQ(formtest::Text(kFinderTitle), "FinderAssistant");
+  StopProgram();
+  StartProgram();
+  formtest::Open(kSkyChartFormId);
+  formtest::Tap(chartFinderButton);
+  EXPECT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+  EXPECT_EQ(PreviousForm(), kSkyChartFormId);
+}
+
+TEST_F(FinderTest, TypedNumbersOfTheFixedListsAndTheDatabase) {
+  StartFinder();
+  // Messier 3, 1, Find: M31, row 30 of the object list, list code 5.
+  Find(kCatMessier, "31");
+  EXPECT_STREQ(selectedObjectName, "M31");
+  EXPECT_EQ(finderObjectChosen, 1);
+  EXPECT_EQ(finderRow, 30);
+  EXPECT_EQ(GetListSelection(kFinderObjectList), 30);
+  EXPECT_EQ(selectedListCode, 5);
+  EXPECT_EQ(selectedObjectIndex, 31);
+  // Choosing the same catalog again keeps the number and the choice.
+  ChooseCatalog(kCatMessier);
+  EXPECT_EQ(finderObjectChosen, 1);
+  EXPECT_STREQ(finderNumberText, "31");
+  // A digit drops the choice; 111 is above 110: the third 1 is ignored.
+  Digits("111");
+  EXPECT_EQ(finderObjectChosen, 0);
+  EXPECT_STREQ(finderNumberText, "11");
+  EXPECT_EQ(formtest::Text(kFinderNumberField), "M11");
+  // Caldwell 1, 1, 0: 110 is above 109, the number stays 11.
+  ChooseCatalog(kCatCaldwell);
+  Digits("110");
+  EXPECT_STREQ(finderNumberText, "11");
+  // NGC 2, 2, 4 by the binary search; its row is the record's place in the catalog.
+  Find(kCatNgc, "224");
+  EXPECT_STREQ(selectedObjectName, "NGC224");
+  EXPECT_EQ(finderObjectChosen, 1);
+  EXPECT_EQ(finderRow, selectedObjectIndex - catalogTable[kCatNgc].firstRecord);
+  EXPECT_EQ(GetListSelection(kFinderObjectList), finderRow);
+  EXPECT_EQ(selectedObject.number, 224);
+  // A number the catalog does not hold chooses nothing.
+  formtest::Tap(kFinderClearButton);
+  Digits("9999");
+  formtest::Tap(kFinderFindButton);
+  EXPECT_EQ(finderObjectChosen, 0);
+  EXPECT_STREQ(selectedObjectName, "");
+  // The keypad for a catalog chosen from its list only.
+  formtest::ClearAlerts();
+  ChooseCatalog(kCatPlanet);
+  Digits("1");
+  EXPECT_TRUE(formtest::AlertContaining("Please use the popup list to select your object"));
+}
+
+TEST_F(FinderTest, StarNumbersAndTychoDesignations) {
+  StartFinder();
+  int32_t identifier = 0;
+  EXPECT_TRUE(ParseTychoDesignation("1234-567-1", &identifier));
+  EXPECT_EQ(identifier, 123400567);
+  EXPECT_FALSE(ParseTychoDesignation("1234", &identifier));
+  if (CatalogRow(kCatHip) >= 0) {
+    // A seventh Hipparcos digit is dropped without a word.
+    ChooseCatalog(kCatHip);
+    Digits("1234567");
+    EXPECT_STREQ(finderNumberText, "123456");
+  }
+  if (CatalogRow(kCatTycho) >= 0) {
+    ChooseCatalog(kCatTycho);
+    formtest::ClearAlerts();
+    formtest::Type(kFinderNumberField, "TYC1234");
+    formtest::Tap(kFinderFindButton);
+    EXPECT_TRUE(formtest::AlertContaining("It seems the format is not correct."));
+    formtest::Type(kFinderNumberField, "TYC1234-567-1");
+    formtest::Tap(kFinderFindButton);
+    EXPECT_EQ(finderRow, 123400567);  // the shipped Tycho has no ids: nothing is found
+  }
+}
+
+TEST_F(FinderTest, SkyAsksOnlyForChartsThatHideTheObjectBelowTheHorizon) {
+  // 47 Tucanae (NGC 104) never rises at Lyon.
+  for (int type = 0; type <= 4; ++type) {
+    SCOPED_TRACE(type);
+    StartFinder();
+    prefs.chartType = type;
+    Find(kCatNgc, "104");
+    ASSERT_EQ(finderObjectChosen, 1);
+    formtest::ClearAlerts();
+    formtest::Answer(BoxAnswer::No);
+    formtest::Tap(kFinderSkyButton);
+    const bool asks = type != 2 && type != 4;
+    EXPECT_EQ(formtest::AlertContaining("This object is below horizon"), asks);
+    EXPECT_LT(finderAltitude, -10);
+    if (asks) {
+      EXPECT_EQ(GetActiveFormId(), kFinderAssistantFormId);  // No leaves the Finder as it was
+    } else {
+      EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+      ASSERT_GE(currentSelection, 0);
+      EXPECT_EQ(selectionListPtr[currentSelection]->number, 104);
+    }
+    StopProgram();
+  }
+}
+
+TEST_F(FinderTest, OkFromTheChartIsSkyAndFromElsewhereGoesBack) {
+  StartProgram();
+  prefs.chartType = 2;
+  formtest::Open(kSkyChartFormId);
+  formtest::Tap(chartFinderButton);
+  Find(kCatMessier, "31");
+  formtest::Tap(kFinderOkButton);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_GE(currentSelection, 0);
+  EXPECT_EQ(selectionListPtr[currentSelection]->number, 224);  // M31 is NGC 224 in the list
+  // From the home form Ok only goes back.
+  formtest::Open(kHomeFormId);
+  formtest::Tap(homeLoad);
+  formtest::Tap(kFinderOkButton);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+}
+
+// A list entry chosen from the object list; Goto refuses the Sun by the object itself.
+TEST_F(FinderTest, ListEntriesAndGotoTheSun) {
+  StartFinder();
+  ChooseCatalog(kCatConstellation);
+  SetListSelection(kFinderObjectList, 5);
+  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+  RunUntilIdle();
+  EXPECT_EQ(finderObjectChosen, 1);
+  EXPECT_STREQ(selectedObjectName, "Aries");  // the full name of row 5
+  EXPECT_STREQ(finderNumberText, "5");
+  char name[48];
+  int catalog = 0;
+  ASSERT_TRUE(FinderPictureName(name, sizeof name, &catalog));
+  EXPECT_EQ(ObjectImagePath(name, 0, catalog), "img\\const\\ari.jpg");  // the row, as the page reads it
+  ChooseCatalog(kCatPlanet);
+  SetListSelection(kFinderObjectList, 0);
+  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+  RunUntilIdle();
+  EXPECT_STREQ(selectedObjectName, "Sun");
+  formtest::ClearAlerts();
+  formtest::Tap(kFinderGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("Sorry, GoTo to Sun is disable."));
+}
+
+// On the 240 x 320 design the information page ends with the finder chart:
+// there is no room for the Dreyer description.
+TEST_F(FinderTest, TheInformationPageOfM31) {
+  StartFinder();
+  Find(kCatMessier, "31");
+  RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kFinderCameraButton)));  // the shipped m31.jpg
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kFinderEphemerisButton)));
+  const Surface* screen = Framebuffer();
+  ASSERT_NE(screen, nullptr);
+  // The finder chart fills the band under the keypad.
+  int differing = 0;
+  const uint16_t back = GetSurfacePixel(screen, 120, 100);  // the form's background beside the keypad
+  for (int y = 242; y < 318; y += 2)
+    for (int x = 4; x < 236; x += 2) differing += GetSurfacePixel(screen, x, y) != back ? 1 : 0;
+  EXPECT_GT(differing, 20);
+  EXPECT_EQ(finderDisplayHeight, 320);
+}
+
+TEST_F(FinderTest, DreyerDescriptionOnlyForObjectsThatHaveOne) {
+  StartProgram(144);  // screenScaleY 1.5: the gap is 19 pixels
+  BindFormAsDrawTarget(currentFormWnd);
+  ObjectRecord o;
+  o.catalog = kCatNgc;
+  o.number = 224;
+  o.kind = 3;
+  Rectangle area{2, 20, 300, 300};
+  ASSERT_EQ(DrawDreyerDesc(&o, &area), 1);
+  SetDrawFont(fontSmall);
+  const int codeHeight = DrawTextInRect("eB, eL, vmE, N", 2, 500, 300, 300);
+  EXPECT_EQ(area.y, 20 + 2 * 19 + codeHeight);
+  struct Case {
+    int catalog, number, kind;
+  } none[] = {{kCatPlanet, 5, 27}, {kCatNgc, 224, 27}, {kCatHip, 32349, 30}, {kCatHr, 2491, 30},
+              {kCatTycho, 1, 30}, {kCatComet, 1, 13}, {kCatUser, 1, 3}, {kCatNgc, 7000, 3}};
+  for (const Case& c : none) {
+    o.catalog = c.catalog;
+    o.number = c.number;
+    o.kind = c.kind;
+    Rectangle a{2, 20, 300, 300};
+    EXPECT_EQ(DrawDreyerDesc(&o, &a), 0) << c.catalog << " " << c.number;
+    EXPECT_EQ(a.y, 20);
+  }
+}
+
+// Entries 0..9, pictures for 2, 5 and 7 only (NGC 2, 5, 7 in img/ngc).
+class SlideShowTest : public FinderTest {
+ protected:
+  void SetUp() override {
+    FinderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // A picture folder of its own in place of the shipped one.
+    fs::remove(Path("home/img"));
+    fs::create_directories(Path("home/img/ngc"));
+    for (int n : {2, 5, 7})
+      fs::copy_file(RealData::Home() + "/img/messier/m31.jpg", Path("home/img/ngc/ngc" + std::to_string(n) + ".jpg"));
+  }
+  void FillList() {
+    ASSERT_TRUE(selectionPtr != nullptr || AllocSelection());
+    selectionRecordCount = 0;
+    selectionListCount = 0;
+    for (int n = 0; n < 10; ++n) {
+      ObjectRecord o;
+      o.catalog = kCatNgc;
+      o.number = n;
+      o.kind = 3;
+      ASSERT_GE(AppendObjectToSelection(&o, 6), 0);
+    }
+    ASSERT_EQ(selectionListCount, 10);
+    currentSelection = 0;
+  }
+  static void Key(int key) { SendMessage(GetActiveForm(), WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
+};
+
+TEST_F(SlideShowTest, ArrowsStepOverEntriesWithoutPicturesAndATapCloses) {
+  StartProgram();
+  FillList();
+  HWND home = GetActiveForm();
+  std::vector<std::string> shown;
+  std::vector<int> indexes;
+  auto note = [&] {
+    shown.push_back(imageFileName);
+    indexes.push_back(slideIndex);
+  };
+  bool viewSeen = false;
+  uitest::ModalProbe probe([&] {
+    viewSeen = GetActiveForm() != home;
+    note();
+    for (int key : {0x27, 0x27, 0x27, 0x25, 0x25, 0x21, 0x22}) {
+      Key(key);
+      note();
+    }
+    SendMessage(GetActiveForm(), WM_LBUTTONUP, 0, 0);
+  });
+  EXPECT_EQ(StartImageSlideShow(0), 1);
+  EXPECT_TRUE(viewSeen);
+  EXPECT_EQ(shown, (std::vector<std::string>{"ngc2.jpg", "ngc5.jpg", "ngc7.jpg", "ngc7.jpg", "ngc5.jpg",
+                                              "ngc2.jpg", "ngc5.jpg", "ngc2.jpg"}));
+  EXPECT_EQ(indexes, (std::vector<int>{3, 6, 8, 8, 6, 3, 6, 3}));
+  for (const std::string& a : formtest::Alerts()) ADD_FAILURE() << a;
+  // The tap gave the caller's form back.
+  EXPECT_EQ(GetActiveForm(), home);
+}
+
+TEST_F(SlideShowTest, PictureNamesAndMissingPictures) {
+  StartProgram();
+  EXPECT_EQ(ShowObjectImage("NGC5, a galaxy", 0, 0, 100, 100, 0, 0, kCatNgc), 1);  // cut at the comma
+  EXPECT_STREQ(imageFileName, "ngc5.jpg");
+  EXPECT_EQ(ShowObjectImage("NGC6", 0, 0, 100, 100, 0, 0, kCatNgc), 0);  // no picture, no message
+  for (const std::string& a : formtest::Alerts()) ADD_FAILURE() << a;
+  EXPECT_EQ(GetObjectImage("M31", 2, 40), 0);
+  EXPECT_TRUE(formtest::AlertContaining("Unkown image folder"));
+}
+
+// ---- screenshots ------------------------------------------------------------------
+
+TEST_F(FinderTest, Screenshots) {
+  formtest::Screenshot("finder", "empty", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Tap(homeLoad);
+  });
+  formtest::Screenshot("finder", "m31", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Tap(homeLoad);
+    Find(kCatMessier, "31");
+  });
+  formtest::Screenshot("imageview", "m31", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    StartIn(mode);
+    formtest::Tap(homeLoad);
+    Find(kCatMessier, "31");
+    HWND finder = GetActiveForm();
+    bool viewSeen = false;
+    uitest::ModalProbe probe([&] {
+      viewSeen = GetActiveForm() != finder;
+      EXPECT_STREQ(imageFileName, "m31.jpg");
+      RunUntilIdle();
+      shoot("m31");
+      SendMessage(GetActiveForm(), WM_LBUTTONUP, 0, 0);
+    });
+    formtest::Tap(kFinderCameraButton);
+    EXPECT_TRUE(viewSeen);
+    EXPECT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+  });
+}
+
+}  // namespace
