@@ -30,6 +30,7 @@
 #include "app/prefpages.h"
 #include "app/prefpages2.h"
 #include "app/prefs_store.h"
+#include "astro/busy.h"
 #include "astro/fastsin.h"
 #include "astro/fixtrig.h"
 #include "astro/precnut.h"
@@ -476,6 +477,9 @@ void InstallFrame() {
   // The Finder opens through the frame (its titled stub until the form exists).
   selectionServices.finderSwitchToForm = SwitchToForm;
   formServices.requestImageSync = RequestImageSync;
+  // Long computations of the astronomy layers show the wait cursor.
+  busyServices.step = [] { ShowWaitCursor(1); };
+  busyServices.end = [] { HideWaitCursor(1); };
   RegisterHomeForm();
   RegisterDateTimeForm();
   RegisterLocationForm();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/base/alert.h"
@@ -12,7 +13,6 @@
 #include "app/forms.h"
 #include "app/prefpages2.h"
 #include "assist/objinfo.h"
-#include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/fixtrig.h"

@@ -23,6 +23,7 @@
 
 #include "app/services.h"
 #include "app/startup.h"
+#include "astro/busy.h"
 #include "catalog/services.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
@@ -80,6 +81,7 @@ void ResetAllServices() {
   ResetChartServices();
   ResetFormServices();
   ResetChartFormServices();
+  ResetBusyServices();
 }
 
 std::vector<std::string> EmptyServices() {
@@ -89,6 +91,7 @@ std::vector<std::string> EmptyServices() {
   ListEmptyChartServices(&empty);
   ListEmptyFormServices(&empty);
   ListEmptyChartFormServices(&empty);
+  ListEmptyBusyServices(&empty);
   return empty;
 }
 

@@ -1,5 +1,6 @@
 // Horizontal coordinates: refraction, the equatorial to horizontal reduction,
 // the horizon matrix, the quick conversions and the apparent place service.
+#include "app/base/observer.h"
 #include "astro/horizontal.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Rise, transit and set.
+#include "app/base/observer.h"
 #include "astro/riseset.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Sky brightness and the naked-eye limiting magnitude.
+#include "app/base/observer.h"
 #include "astro/skybright.h"
 
 #include <gtest/gtest.h>

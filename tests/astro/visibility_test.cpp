@@ -1,4 +1,5 @@
 // Telescope limiting magnitude and object visibility.
+#include "app/base/observer.h"
 #include "astro/visibility.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The body data service.
+#include "app/base/observer.h"
 #include "ephem/bodydata.h"
 
 #include <gtest/gtest.h>

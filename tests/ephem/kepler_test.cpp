@@ -1,4 +1,5 @@
 // Approximate Keplerian planets.
+#include "app/base/observer.h"
 #include "ephem/kepler.h"
 
 #include <gtest/gtest.h>

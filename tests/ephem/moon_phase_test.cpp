@@ -1,4 +1,5 @@
 // Moon phase and age.
+#include "app/base/observer.h"
 #include "ephem/moon_phase.h"
 
 #include <gtest/gtest.h>

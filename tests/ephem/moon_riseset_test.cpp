@@ -1,4 +1,5 @@
 // Moonrise, transit and moonset.
+#include "app/base/observer.h"
 #include "ephem/moon_riseset.h"
 
 #include <gtest/gtest.h>

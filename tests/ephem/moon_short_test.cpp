@@ -1,4 +1,5 @@
 // The Moon by the short lunar series.
+#include "app/base/observer.h"
 #include "ephem/moon_short.h"
 
 #include <gtest/gtest.h>

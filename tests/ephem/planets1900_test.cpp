@@ -1,4 +1,5 @@
 // Planet elements of 1900 and Pluto.
+#include "app/base/observer.h"
 #include "ephem/planets1900.h"
 
 #include <gtest/gtest.h>

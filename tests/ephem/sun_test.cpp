@@ -1,4 +1,5 @@
 // The Sun: VSOP87 Earth series, apparent and low-precision Sun, sunrise.
+#include "app/base/observer.h"
 #include "ephem/sun.h"
 
 #include <gtest/gtest.h>

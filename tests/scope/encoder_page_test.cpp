@@ -1,6 +1,7 @@
 // The encoder page: its texts and positions for a known box state, its
 // drawing on a small surface (erased value areas, night colours, nothing when
 // the box cannot be connected), and the refresh rows driving the form's timer.
+#include "app/base/angleprefs.h"
 #include "scope/ui/encoder_page.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include "app/customctl.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
-#include "astro/angletext.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
