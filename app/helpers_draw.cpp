@@ -20,6 +20,11 @@ int iconStripCell = 18;
 int iconStripOffset = 9;
 DrawWindow* symbolStrip = nullptr;
 int symbolStripRow = 1;
+namespace {
+// What the kept symbol strip was decoded for.
+bool symbolStripWhite = false;
+int symbolStripNightMode = 0;
+}  // namespace
 
 namespace {
 
@@ -93,11 +98,15 @@ int DrawIcon(int index, int, int x, int y) {
 }
 
 int LoadSymbolStrip(int background) {
-  DeleteDrawWindow(symbolStrip);
-  symbolStrip = nullptr;
-  bool white = background == 2;
-  symbolStrip = LoadBitmapWindow16(white ? 4109 : 4110);
+  const bool white = background == 2;
   symbolStripRow = SmallScale() ? 1 : 2;
+  // The chart asks for its strip at every redraw: the one decoded for the same
+  // background and night mode is kept (FreeIconStrips drops it).
+  if (symbolStrip != nullptr && symbolStripWhite == white && symbolStripNightMode == prefs.nightMode) return 1;
+  DeleteDrawWindow(symbolStrip);
+  symbolStrip = LoadBitmapWindow16(white ? 4109 : 4110);
+  symbolStripWhite = white;
+  symbolStripNightMode = prefs.nightMode;
   if (symbolStrip == nullptr) return 1;
   symbolStrip->transparentColour = white ? 0xFFFFFF : 0;
   if (prefs.nightMode != 0) {
@@ -121,6 +130,7 @@ void FreeIconStrips() {
   DeleteDrawWindow(symbolStrip);
   iconStrip = nullptr;
   symbolStrip = nullptr;
+  FreeKeptPictures();
 }
 
 void DrawSymbolChar(char ch, int x, int y) {

@@ -97,44 +97,44 @@ int32_t CordicRotate(int32_t x, int32_t y, FixAngle z) {
 }
 
 int32_t CordicVector(int32_t x, int32_t y, FixAngle z) {
+  // Branch-free like CordicRotate: pos is all ones while y > 0, and
+  // (v ^ pos) - pos is then -v, else v. The chart calls this for every
+  // point it projects, and a branch on the sign of y mispredicts half the time.
+  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y), uz = static_cast<uint32_t>(z);
+#pragma GCC unroll 25
   for (int i = 0; i < 25; i++) {
-    const int32_t dx = y >> i, dy = x >> i;
-    if (y > 0) {
-      x = Cut32(static_cast<int64_t>(x) + dx);
-      y = Cut32(static_cast<int64_t>(y) - dy);
-      z = Cut32(static_cast<int64_t>(z) + kVectorAngles[i]);
-    } else {
-      x = Cut32(static_cast<int64_t>(x) - dx);
-      y = Cut32(static_cast<int64_t>(y) + dy);
-      z = Cut32(static_cast<int64_t>(z) - kVectorAngles[i]);
-    }
+    const uint32_t pos = static_cast<uint32_t>(-static_cast<int32_t>(static_cast<int32_t>(uy) > 0));
+    const uint32_t dx = static_cast<uint32_t>(static_cast<int32_t>(uy) >> i);
+    const uint32_t dy = static_cast<uint32_t>(static_cast<int32_t>(ux) >> i);
+    ux -= (dx ^ pos) - pos;
+    uy += (dy ^ pos) - pos;
+    uz -= (static_cast<uint32_t>(kVectorAngles[i]) ^ pos) - pos;
   }
-  cordicX = x;
-  cordicZ = z;
-  cordicY = y;
-  return x;
+  cordicX = static_cast<int32_t>(ux);
+  cordicZ = static_cast<int32_t>(uz);
+  cordicY = static_cast<int32_t>(uy);
+  return cordicX;
 }
 
 void CordicHyperbolic(int32_t x, int32_t y, int32_t z) {
-  for (int i = 1; i <= 24; i++) {
-    // Steps 4 and 13 run twice so that the iteration converges.
-    const int passes = (i == 4 || i == 13) ? 2 : 1;
-    for (int p = 0; p < passes; p++) {
-      const int32_t dx = y >> i, dy = x >> i;
-      if (y > 0) {
-        x = Cut32(static_cast<int64_t>(x) - dx);
-        y = Cut32(static_cast<int64_t>(y) - dy);
-        z = Cut32(static_cast<int64_t>(z) + kHyperbolicAngles[i - 1]);
-      } else {
-        x = Cut32(static_cast<int64_t>(x) + dx);
-        y = Cut32(static_cast<int64_t>(y) + dy);
-        z = Cut32(static_cast<int64_t>(z) - kHyperbolicAngles[i - 1]);
-      }
-    }
+  // Steps 1 to 24, with steps 4 and 13 run twice so that the iteration
+  // converges; branch-free as CordicVector (pos all ones while y > 0).
+  static constexpr int kShifts[26] = {1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13, 14, 15, 16, 17, 18, 19, 20,
+                                      21, 22, 23, 24};
+  uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y), uz = static_cast<uint32_t>(z);
+#pragma GCC unroll 26
+  for (int k = 0; k < 26; k++) {
+    const int i = kShifts[k];
+    const uint32_t pos = static_cast<uint32_t>(-static_cast<int32_t>(static_cast<int32_t>(uy) > 0));
+    const uint32_t dx = static_cast<uint32_t>(static_cast<int32_t>(uy) >> i);
+    const uint32_t dy = static_cast<uint32_t>(static_cast<int32_t>(ux) >> i);
+    ux += (dx ^ pos) - pos;
+    uy += (dy ^ pos) - pos;
+    uz -= (static_cast<uint32_t>(kHyperbolicAngles[i - 1]) ^ pos) - pos;
   }
-  cordicX = x;
-  cordicZ = z;
-  cordicY = y;
+  cordicX = static_cast<int32_t>(ux);
+  cordicZ = static_cast<int32_t>(uz);
+  cordicY = static_cast<int32_t>(uy);
 }
 
 void FixSinCos(FixAngle angle, int32_t* cos, int32_t* sin) {

@@ -1,7 +1,9 @@
 // The chart's speed targets with the shipped data: a full Sky Map redraw at
 // the widest zoom level (180 degrees) with the Hipparcos catalog chosen under
-// 5 ms, and at zoom level 10 (2.5 degrees) with the largest star catalog
-// (Tycho-2, 2.5 million stars) under 10 ms, on a headless 240 x 320 screen.
+// 0.3 ms, and at zoom level 10 (2.5 degrees) with the largest star catalog
+// (Tycho-2, 1.87 million stars) under 0.5 ms looking at no more than three
+// times the stars it draws (the counters catalog_stars and stars_scanned), on
+// a headless 240 x 320 screen.
 //
 // The data folder is the program folder named by NOCTIVANE_DATA (it holds
 // data/), else the one the mkdata checks build under the build tree
@@ -114,14 +116,17 @@ class ShippedChart {
 // One full redraw as after a clock step: the list and the bright stars are
 // projected again, then every layer is drawn.
 void Redraw(benchmark::State& state) {
-  int marks = 0;
+  int marks = 0, scanned = 0;
   for (auto _ : state) {
     chartListProjected = 0;
     chartTimeValid = 0;
     DrawSkyChart();
     marks = CountStarMarks();
+    scanned = catalogStarsScanned;
   }
+  // The catalog stars drawn, and those the plotter looked at to find them.
   state.counters["catalog_stars"] = marks;
+  state.counters["stars_scanned"] = scanned;
   // A message box during the drawing means a missing file or a bad record.
   if (!platform::RecordedBoxes().empty()) state.SkipWithError("the drawing showed a message box");
 }

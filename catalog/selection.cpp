@@ -202,6 +202,15 @@ void CopyBounded(char* dst, std::size_t size, const char* src) {
   dst[n] = '\0';
 }
 
+// The record holds the object: the same catalog and number; Tycho stars
+// without a Tycho number (the catalogs built from a source without them)
+// all have number 0 and are told apart by their place.
+bool SameObject(const SelectionRecord& rec, const ObjectRecord& obj) {
+  if (rec.number != obj.number || rec.catalog != obj.catalog) return false;
+  if (obj.catalog == kCatTycho && obj.number == 0) return rec.ra == obj.ra && rec.dec == obj.dec;
+  return true;
+}
+
 const char* Prefix(int32_t catalog) {
   return catalog >= 0 && catalog < kCatalogCount ? catalogTable[catalog].prefix : "";
 }
@@ -226,6 +235,8 @@ void BuildLabel(SelectionRecord* rec, int32_t index, int32_t category, const Obj
       } else if (obj.catalog == kCatHr) {
         if (!CrossRefSearch(kCatHr, obj.number, nullptr, nullptr, 0, label, 14) || label[0] == '\0')
           std::snprintf(label, sizeof label, "%.12s%ld", Prefix(obj.catalog), number);
+      } else if (obj.catalog == kCatTycho && number == 0) {
+        CopyBounded(label, sizeof label, kTychoStarName);
       } else if (obj.catalog == kCatTycho) {
         std::snprintf(label, sizeof label, "%.12s%ld-%ld-1", Prefix(obj.catalog), number / 100000, number % 100000);
       } else if (obj.name[0] == '\0' || obj.name[0] == ' ') {
@@ -240,6 +251,8 @@ void BuildLabel(SelectionRecord* rec, int32_t index, int32_t category, const Obj
       } else if (obj.catalog == kCatConstellation || obj.kind == 14) {
         const bool row = obj.number >= 0 && obj.number < kConstellationCount;
         CopyBounded(txtBuffer, sizeof txtBuffer, row ? constellationTable[obj.number].abbr : "");
+      } else if (obj.catalog == kCatTycho && number == 0) {
+        CopyBounded(txtBuffer, sizeof txtBuffer, kTychoStarName);
       } else if (obj.catalog == kCatTycho) {
         std::snprintf(txtBuffer, sizeof txtBuffer, "%.12s%ld-%ld-1", Prefix(obj.catalog), number / 100000,
                       number % 100000);
@@ -293,7 +306,7 @@ int AddSelectionRecord(int32_t ignored, int32_t index, int32_t category, Selecti
   }
 
   for (int i = 0; i < n; ++i)
-    if (records[i].number == obj->number && records[i].catalog == obj->catalog) return 0;
+    if (SameObject(records[i], *obj)) return 0;
 
   if (selectionListIndexPtr && records == selectionPtr) selectionListIndexPtr[n] = n;
   SelectionRecord& rec = records[n];
@@ -320,7 +333,7 @@ int AddSelectionRecord(int32_t ignored, int32_t index, int32_t category, Selecti
 int FindSelectionRecord(const SelectionRecord* records, const ObjectRecord* obj) {
   if (!records || !obj || selectionRecordCount < 1) return -1;
   for (int i = 0; i < selectionRecordCount; ++i)
-    if (records[i].number == obj->number && records[i].catalog == obj->catalog) return i;
+    if (SameObject(records[i], *obj)) return i;
   return -1;
 }
 

@@ -56,6 +56,7 @@ void SetSelectionAllocFailure(int nth);
 // No count changes: the caller counts an added record.
 int AddSelectionRecord(int32_t ignored, int32_t index, int32_t category, SelectionRecord* records, ObjectRecord* obj);
 // First of the selectionRecordCount records with obj's number and catalog, -1 none.
+// A Tycho star without a Tycho number (number 0) is known by its place.
 int FindSelectionRecord(const SelectionRecord* records, const ObjectRecord* obj);
 // Removes one record (the following ones move down). 0 for an index outside the records.
 int RemoveSelectionItem(int recordIndex);

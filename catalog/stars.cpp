@@ -1,11 +1,14 @@
 #include "catalog/stars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/base/alert.h"
@@ -19,6 +22,7 @@ const char kTychoIndexFile[] = "noctivane_tycho_idx.ppc";
 const char kHipIndexFile[] = "noctivane_hip_110k_idx.ppc";
 const char kHrIndexFile[] = "noctivane_hr_idx.ppc";
 const char kBrightStarNameFile[] = "noctivane_brightstar.ppc";
+const char kTychoStarName[] = "Tycho star";
 
 BrightStar brightStarList[kBrightStarListSize];
 int defaultStarsLoaded = 0;
@@ -127,12 +131,172 @@ bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
   return true;
 }
 
+// The open catalog mapped once, with each band of kZoneBandRecords records
+// indexed by minute of right ascension: zoneStart[band x 1440 + minute] is
+// where that zone's stars begin in zoneStars, which holds each star's number
+// within its band (ascending within a zone). Built on first use for one open
+// file, dropped with the first-star keys.
+constexpr int kZoneBandRecords = 512;  // 40960 stars of 80 at most: a band's numbers fit 16 bits
+struct StarZones {
+  const DbFileHandle* handle = nullptr;
+  std::string path;
+  uint32_t count = 0, size = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  int perRecord = 0;
+  const uint8_t* mapped = nullptr;  // the whole file, header included; null when it could not be mapped
+  size_t mappedSize = 0;
+  std::vector<uint32_t> zoneStart;
+  std::vector<uint16_t> zoneStars;
+  bool built = false;
+} starZones;
+
+void ReleaseStarZones() {
+  StarZones& z = starZones;
+  if (z.mapped != nullptr) munmap(const_cast<uint8_t*>(z.mapped), z.mappedSize);
+  z = StarZones{};
+}
+
+// The mapped bytes of a record that holds no damaged star, else null (the
+// record reader leaves damaged stars out).
+const uint8_t* MappedRecord(const DbFileHandle* h, int record) {
+  const StarZones& z = starZones;
+  if (z.mapped == nullptr || record < 0 || static_cast<uint32_t>(record) >= z.count || RecordDamaged(h, record))
+    return nullptr;
+  return z.mapped + kDbHeaderSize + static_cast<size_t>(record) * z.size;
+}
+
+// The zones of the open catalog, built when they belong to another file.
+bool UseStarZones() {
+  DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
+  if (!h || starsPerRecord <= 0 || !h->file) return false;
+  if (!h->damageChecked) CheckStarCatalog();
+  struct stat st {};
+  if (fstat(fileno(h->file), &st) != 0) return false;
+  StarZones& z = starZones;
+  if (z.built && z.handle == h && z.path == h->path && z.count == h->recordCount && z.size == h->recordSize &&
+      z.device == st.st_dev && z.inode == st.st_ino && z.perRecord == starsPerRecord)
+    return true;
+  ReleaseStarZones();
+  z.handle = h;
+  z.path = h->path;
+  z.count = h->recordCount;
+  z.size = h->recordSize;
+  z.device = st.st_dev;
+  z.inode = st.st_ino;
+  z.perRecord = starsPerRecord;
+  const size_t wanted = kDbHeaderSize + static_cast<size_t>(z.count) * z.size;
+  if (static_cast<size_t>(st.st_size) >= wanted && wanted > kDbHeaderSize) {
+    void* m = mmap(nullptr, wanted, PROT_READ, MAP_PRIVATE, fileno(h->file), 0);
+    if (m != MAP_FAILED) {
+      z.mapped = static_cast<const uint8_t*>(m);
+      z.mappedSize = wanted;
+    }
+  }
+  // Counting sort of every band's stars by minute: one pass counts, one places.
+  const int records = DbFileNumRecords(h);
+  const int bands = (records + kZoneBandRecords - 1) / kZoneBandRecords;
+  z.zoneStart.assign(static_cast<size_t>(bands) * kRaMinuteZones + 1, 0);
+  std::vector<uint16_t> minuteOf(static_cast<size_t>(records) * starsPerRecord, 0xFFFF);
+  PackedStar stars[kMaxStarsPerRecord];
+  for (int r = 0; r < records; ++r) {
+    const uint8_t* bytes = MappedRecord(h, r);
+    int n = starsPerRecord;
+    if (bytes != nullptr) {
+      for (int i = 0; i < n; ++i) PackedStarFromBytes(bytes + i * kPackedStarSize, &stars[i]);
+    } else {
+      n = ReadStarRecord(r, stars);
+    }
+    const size_t band = static_cast<size_t>(r / kZoneBandRecords);
+    for (int i = 0; i < n; ++i) {
+      const int m = stars[i].raHours * 60 + stars[i].raMinutes;
+      if (m < 0 || m >= kRaMinuteZones) continue;
+      minuteOf[static_cast<size_t>(r) * starsPerRecord + i] = static_cast<uint16_t>(m);
+      ++z.zoneStart[band * kRaMinuteZones + m + 1];
+    }
+  }
+  for (size_t i = 1; i < z.zoneStart.size(); ++i) z.zoneStart[i] += z.zoneStart[i - 1];
+  z.zoneStars.assign(z.zoneStart.back(), 0);
+  std::vector<uint32_t> next(z.zoneStart.begin(), z.zoneStart.end() - 1);
+  const size_t bandStars = static_cast<size_t>(kZoneBandRecords) * starsPerRecord;
+  for (size_t n = 0; n < minuteOf.size(); ++n) {
+    if (minuteOf[n] == 0xFFFF) continue;
+    const size_t band = n / bandStars;
+    z.zoneStars[next[band * kRaMinuteZones + minuteOf[n]]++] = static_cast<uint16_t>(n - band * bandStars);
+  }
+  z.built = true;
+  return true;
+}
+
 }  // namespace
 
 void ForgetStarCatalogKeys() {
   firstStarKeys.handle = nullptr;
   firstStarKeys.path.clear();
   firstStarKeys.keys.clear();
+  ReleaseStarZones();
+}
+
+bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<uint32_t>* out) {
+  out->clear();
+  if (!minutes || !UseStarZones()) return false;
+  const StarZones& z = starZones;
+  const int records = static_cast<int>(z.count);
+  first = std::max(first, 0);
+  end = std::min(end, records);
+  if (first >= end) return true;
+  int set = 0;
+  for (int m = 0; m < kRaMinuteZones; ++m) set += minutes[m] != 0;
+  const uint32_t per = static_cast<uint32_t>(z.perRecord);
+  const uint32_t lowest = static_cast<uint32_t>(first) * per, beyond = static_cast<uint32_t>(end) * per;
+  const uint32_t bandStars = static_cast<uint32_t>(kZoneBandRecords) * per;
+  for (int band = first / kZoneBandRecords; band <= (end - 1) / kZoneBandRecords; ++band) {
+    const uint32_t base = static_cast<uint32_t>(band) * bandStars;
+    const uint32_t from = std::max(lowest, base) - base, to = std::min(beyond, base + bandStars) - base;
+    const size_t before = out->size();
+    if (set > kRaMinuteZones / 2) {
+      // Most of the circle: every star of the records in order, as the zones
+      // would give nearly all of them anyway.
+      PackedStar star;
+      for (uint32_t n = base + from; n < base + to; ++n) {
+        if (!PackedStarByNumber(n, &star)) continue;
+        const int m = star.raHours * 60 + star.raMinutes;
+        if (m >= 0 && m < kRaMinuteZones && minutes[m]) out->push_back(n);
+      }
+      continue;
+    }
+    for (int m = 0; m < kRaMinuteZones; ++m) {
+      if (!minutes[m]) continue;
+      const size_t zone = static_cast<size_t>(band) * kRaMinuteZones + m;
+      const uint16_t* begin = z.zoneStars.data() + z.zoneStart[zone];
+      const uint16_t* stop = z.zoneStars.data() + z.zoneStart[zone + 1];
+      // Only the edge bands hold stars outside the records asked for.
+      if (from > 0) begin = std::lower_bound(begin, stop, from);
+      if (to < bandStars) stop = std::lower_bound(begin, stop, to);
+      for (const uint16_t* p = begin; p != stop; ++p) out->push_back(base + *p);
+    }
+    // Several zones of one band come out zone by zone: put them back in star order.
+    if (set > 1) std::sort(out->begin() + static_cast<std::ptrdiff_t>(before), out->end());
+  }
+  return true;
+}
+
+bool PackedStarByNumber(uint32_t n, PackedStar* out) {
+  DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
+  if (!h || starsPerRecord <= 0 || !out) return false;
+  const uint32_t per = static_cast<uint32_t>(starsPerRecord);
+  const int record = static_cast<int>(n / per);
+  const int slot = static_cast<int>(n % per);
+  if (starZones.handle == h) {
+    if (const uint8_t* bytes = MappedRecord(h, record)) {
+      PackedStarFromBytes(bytes + static_cast<size_t>(slot) * kPackedStarSize, out);
+      return true;
+    }
+  }
+  PackedStar stars[kMaxStarsPerRecord];
+  if (record > 65535 || ReadStarRecord(record, stars) <= slot) return false;
+  *out = stars[slot];
+  return true;
 }
 
 namespace {

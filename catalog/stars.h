@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "astro/fixtrig.h"
 
@@ -73,6 +74,20 @@ int FindStarRecordByDec(float dec);
 // The search keeps the first stars' declinations of the open catalog; the
 // openers of the star catalog call this whenever they open or close one.
 void ForgetStarCatalogKeys();
+// ---- the open catalog by right-ascension zones ---------------------------------------
+
+constexpr int kRaMinuteZones = 1440;  // one zone per minute of right ascension
+// The stars of records first .. end - 1 whose minute of right ascension
+// (raHours x 60 + raMinutes) is set in minutes[kRaMinuteZones], as star
+// numbers (record x starsPerRecord + slot, as GetStarByIndex takes them) in
+// ascending order; the stars of the other minutes are not looked at. On first
+// use after the catalog is opened, each band of records is indexed by minute
+// and the file is mapped once. False when no catalog is open.
+bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<uint32_t>* out);
+// The packed star of number n (as ReadStarRecord gives it), from the mapped
+// file; false when there is no such star.
+bool PackedStarByNumber(uint32_t n, PackedStar* out);
+
 // Lowest and highest declination of a Tycho region, from the Tycho index.
 int GetTychoIndexRecord(int region, float* lowest, float* highest);
 // The Tycho star with identifier region x 100000 + star. 1 found / 0.
@@ -164,6 +179,9 @@ int FindBrightStarName(int hr, BrightStarNameRecord* out);
 
 // "TYC%u-%u-1" of region (id / 100000) and star (id % 100000): TYC1234-567-1.
 void FormatTychoLabel(char* out, size_t size, uint32_t id);
+// The name of a Tycho star without a Tycho number (identifier 0): the Tycho
+// catalogs built from a source that has none.
+extern const char kTychoStarName[];  // "Tycho star"
 
 // File names of the per-call star databases.
 extern const char kTychoIndexFile[];     // "noctivane_tycho_idx.ppc"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/helpers.h"
@@ -198,9 +199,12 @@ void ClearObjectMarks() {
 
 // ---- catalog stars on the sky chart ------------------------------------------------------
 
+int catalogStarsScanned = 0;
+
 int PlotCatalogStars(int centreX, int centreY, int useFixed, int d, float zoomScale, float lstHours, float centreRa,
                      float centreDec, int zoomLevel, int flipX, int flipY) {
   const FixAngle lstFix = static_cast<FixAngle>(lstHours * hourToFix);
+  catalogStarsScanned = 0;
   ClearStarMarks();
   if (!StarCatalogOpen() || starBuffer == nullptr) return 0;
   if (d < 1) d = 1;
@@ -263,15 +267,17 @@ int PlotCatalogStars(int centreX, int centreY, int useFixed, int d, float zoomSc
   DrawWindow* target = GetDrawWindow();
   const bool horizonView = prefs.chartType == 1;
   int recorded = 0;
-  PackedStar stars[kMaxStarsPerRecord];
-  for (int record = first; record < last; ++record) {
-    const int n = std::min(ReadStarRecord(record, stars), kMaxStarsPerRecord);
-    if (n < 0) {
-      ShowAlert("Can't get stellar record", "");
-      continue;
-    }
-    for (int slot = 0; slot < n; ++slot) {
-      const PackedStar& s = stars[slot];
+  // Only the stars of the minutes of right ascension the windows let through
+  // are looked at, in the catalog's order.
+  uint8_t minutes[kRaMinuteZones];
+  for (int m = 0; m < kRaMinuteZones; ++m) minutes[m] = (w1s < m && m < w1e) || (w2s < m && m < w2e) ? 1 : 0;
+  static std::vector<uint32_t> numbers;
+  StarNumbersInZones(first, last, minutes, &numbers);
+  catalogStarsScanned = static_cast<int>(numbers.size());
+  {
+    for (const uint32_t number : numbers) {
+      PackedStar s;
+      if (!PackedStarByNumber(number, &s)) continue;
       if (s.magnitude > limit16) continue;
       const int m = s.raHours * 60 + s.raMinutes;
       if (!((w1s < m && m < w1e) || (w2s < m && m < w2e))) continue;
@@ -296,7 +302,7 @@ int PlotCatalogStars(int centreX, int centreY, int useFixed, int d, float zoomSc
       if (x < 1 || x > W) continue;
       DrawStar(target, zoomLevel, (s.magnitude >> 4) + (d == 1 ? 1 : 0), s.colour, x, y);
       if (recorded < kStarMarkSlots - 1) {
-        WriteStarMark(recorded, static_cast<uint32_t>(record * starsPerRecord + slot), x, y);
+        WriteStarMark(recorded, number, x, y);
         ++recorded;
       }
     }

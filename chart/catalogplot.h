@@ -35,6 +35,9 @@ void WriteObjectMark(int index, const ObjectMarkView& mark);
 void ClearStarMarks();
 void ClearObjectMarks();
 
+// The catalog stars the last PlotCatalogStars looked at (those of the
+// right-ascension zones its windows touch, in its declination band).
+extern int catalogStarsScanned;
 int PlotCatalogStars(int centreX, int centreY, int useFixed, int divisor, float zoomScale, float lstHours,
                      float centreRa, float centreDec, int zoomLevel, int flipX, int flipY);
 int PlotCatalogStarsSmall(const Rectangle* area, int centreX, int centreY, int zoomLevel, FixAngle radius,

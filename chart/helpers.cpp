@@ -142,14 +142,12 @@ void DrawMoonPhaseBitmap(int litBitmap, int darkBitmap, int W, int H, int x, int
   if (W <= 0 || H <= 0) return;
   const double theta = -angle * 0.0174532925199433;
   const double cs = 64 * std::cos(theta), sn = 64 * std::sin(theta);
-  DrawWindow* lit = LoadBitmapWindow16(litBitmap);
-  DrawWindow* dark = LoadBitmapWindow16(darkBitmap);
+  // Both pictures stay decoded for the next redraw (owned by the kept pictures).
+  DrawWindow* lit = KeptResourcePicture(litBitmap);
+  DrawWindow* dark = KeptResourcePicture(darkBitmap);
   if (!lit || !dark || !lit->bits || !dark->bits || lit->width <= 0 || lit->height <= 0 ||
-      dark->width < lit->width || dark->height < lit->height) {
-    if (lit) DeleteDrawWindow(lit);
-    if (dark) DeleteDrawWindow(dark);
+      dark->width < lit->width || dark->height < lit->height)
     return;
-  }
   const int srcW = lit->width, srcH = lit->height;
   const uint16_t key = PixelAt(lit, 0, 0);
   const int n = W > H ? W : H;
@@ -179,8 +177,6 @@ void DrawMoonPhaseBitmap(int litBitmap, int darkBitmap, int W, int H, int x, int
       DrawPixelColor(px, py, p);
     }
   }
-  DeleteDrawWindow(lit);
-  DeleteDrawWindow(dark);
 }
 
 void DrawPhaseDisk(int cx, int cy, int w, int h, int pct) {

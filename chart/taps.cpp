@@ -117,7 +117,9 @@ void ChartObjectFromBrightStar(int i, ObjectRecord* out, float size) {
 void AddChartObjectAtCursor(int originX, int originY) {
   const int position = AddObjectToSelection(&chartObject, -1);
   ShowEntryInPopup(position);
-  const int record = GetSelectionItem(position);
+  // The entry of the object itself: when its place projects off the chart it
+  // has no list position, and the record at `position` is another entry.
+  const int record = selectionPtr ? FindSelectionRecord(selectionPtr, &chartObject) : -1;
   if (record >= 0 && selectionPtr) {
     selectionPtr[record].screenX = chartCursorX - originX;
     selectionPtr[record].screenY = chartCursorY - originY;
@@ -195,16 +197,28 @@ int ChartHitRadius(int level) { return GetScreenScale() * (level < 10 ? 7 : 3); 
 void FormatCatalogStarName(char* out, int size, const char* prefix, long number, long catalogStars, long limit) {
   if (catalogStars < limit)
     std::snprintf(out, static_cast<size_t>(size), "%s%ld", prefix, number);
+  else if (number == 0)
+    std::snprintf(out, static_cast<size_t>(size), "%s", kTychoStarName);
   else
     std::snprintf(out, static_cast<size_t>(size), "TYC%ld-%ld-1", number / 100000, number % 100000);
 }
 
 int ChartObjectFromStarIndex(unsigned index, ObjectRecord* out) {
   UnpackedStar star;
-  const uint32_t id = GetStarByIndex(index, &star);
-  if (id == 0) return 0;
-  *out = ObjectRecord{};
+  PackedStar packed;
+  if (NumStars() == 0) {
+    GetStarByIndex(index, &star);  // says that no catalog is open
+    return 0;
+  }
+  if (!PackedStarByNumber(index, &packed)) return 0;
+  UnpackStar(packed, &star);
+  const uint32_t id = packed.id;
   const long stars = NumStars();
+  // A Tycho star keeps being a star without its Tycho number (the catalogs
+  // built from a source without numbers); in the smaller catalogs number 0
+  // is no star.
+  if (id == 0 && stars < kCatalogStarNameLimit) return 0;
+  *out = ObjectRecord{};
   out->catalog = stars < kCatalogStarNameLimit ? kCatCatalogStar : kCatTycho;
   out->number = static_cast<int32_t>(id);
   out->ra = static_cast<float>(star.ra / hourToFix);

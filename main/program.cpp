@@ -25,6 +25,7 @@
 #include "app/startup.h"
 #include "astro/busy.h"
 #include "catalog/services.h"
+#include "catalog/ui/install.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
 #include "platform/fs/fs.h"
@@ -73,6 +74,7 @@ int RunHeadless(const std::string& screenshot, int dpi) {
 void InstallModuleHooks() {
   InstallFrame();
   InstallChart();
+  InstallCatalogUi();
 }
 
 void ResetAllServices() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/prefs.h"
@@ -141,6 +143,55 @@ DrawWindow* LoadBitmapWindow(int bitmapId, int bitsPerPixel) {
 
 DrawWindow* LoadBitmapWindow16(int bitmapId) { return LoadBitmapWindow(bitmapId, 16); }
 
+namespace {
+
+// The kept resource pictures: a few small ones (markers, icons, the Moon's
+// disc) drawn at every chart redraw. The least recently used goes when the
+// list is full.
+struct KeptPicture {
+  int id = 0;
+  int nightMode = 0;
+  unsigned lastUse = 0;
+  DrawWindow* window = nullptr;
+};
+constexpr size_t kKeptPictureSlots = 24;
+std::vector<KeptPicture> keptPictures;
+std::string keptPictureFolder;
+unsigned keptPictureClock = 0;
+
+}  // namespace
+
+DrawWindow* KeptResourcePicture(int bitmapId) {
+  const std::string folder = platform::GetResourceDir();
+  if (folder != keptPictureFolder) {
+    FreeKeptPictures();
+    keptPictureFolder = folder;
+  }
+  ++keptPictureClock;
+  for (KeptPicture& k : keptPictures) {
+    if (k.id != bitmapId) continue;
+    if (k.nightMode == prefs.nightMode) {
+      k.lastUse = keptPictureClock;
+      return k.window;
+    }
+  }
+  DrawWindow* w = LoadBitmapWindow16(bitmapId);
+  if (w == nullptr) return nullptr;
+  if (keptPictures.size() >= kKeptPictureSlots) {
+    auto oldest = std::min_element(keptPictures.begin(), keptPictures.end(),
+                                   [](const KeptPicture& a, const KeptPicture& b) { return a.lastUse < b.lastUse; });
+    DeleteDrawWindow(oldest->window);
+    keptPictures.erase(oldest);
+  }
+  keptPictures.push_back(KeptPicture{bitmapId, prefs.nightMode, keptPictureClock, w});
+  return w;
+}
+
+void FreeKeptPictures() {
+  for (KeptPicture& k : keptPictures) DeleteDrawWindow(k.window);
+  keptPictures.clear();
+}
+
 DrawWindow* LoadBitmapFileWindow(const char* fileName, int bitsPerPixel) {
   std::string path = fileName ? platform::ProgramPath(fileName) : std::string();
   platform::Surface* s = path.empty() ? nullptr : platform::LoadPicture(path);
@@ -252,11 +303,10 @@ void CopyTransparent16(DrawWindow* src, DrawWindow* dst, const Rectangle* r, int
 
 // ---- resource and file pictures --------------------------------------------------------------
 int DrawResBitmap(int bitmapId, int x, int y) {
-  DrawWindow* b = LoadBitmapWindow16(bitmapId);
+  DrawWindow* b = KeptResourcePicture(bitmapId);
   if (b == nullptr) return 1;
   int w = static_cast<int>(b->width * screenScaleX), h = static_cast<int>(b->height * screenScaleY);
   platform::StretchBlt(drawDC, x, y, w, h, b->dc, 0, 0, b->width, b->height);
-  DeleteDrawWindow(b);
   return 1;
 }
 
@@ -264,12 +314,11 @@ int DrawResBitmapAlias(int bitmapId, int x, int y) { return DrawResBitmap(bitmap
 
 namespace {
 int DrawKeyedScaled(int bitmapId, int x, int y, double fx, double fy) {
-  DrawWindow* b = LoadBitmapWindow16(bitmapId);
+  DrawWindow* b = KeptResourcePicture(bitmapId);
   if (b == nullptr) return 1;
   ColorRef key = platform::PixelToColorRef(platform::GetSurfacePixel(b->bitmap, 0, 0));
   int w = static_cast<int>(b->width * fx), h = static_cast<int>(b->height * fy);
   platform::TransparentBlt(drawDC, x, y, w, h, b->dc, 0, 0, b->width, b->height, key);
-  DeleteDrawWindow(b);
   return 1;
 }
 }  // namespace

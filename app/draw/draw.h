@@ -77,6 +77,14 @@ DrawWindow* CreateDibWindow(int width, int height, int bitsPerPixel, int* errorO
 DrawWindow* CreateOffscreenWindow(int width, int height, int format, int* errorOut);
 DrawWindow* LoadBitmapWindow(int bitmapId, int bitsPerPixel);
 DrawWindow* LoadBitmapWindow16(int bitmapId);
+// Resource picture bitmapId as LoadBitmapWindow16 gives it, decoded once and
+// kept (owned here: never delete it) while the night mode and the resource
+// folder stay the same; null when it cannot be read. The drawing helpers
+// below take their pictures from here, so a redraw decodes none again.
+DrawWindow* KeptResourcePicture(int bitmapId);
+// Releases the kept pictures (the next use decodes them again): called with
+// the icon strips when the night mode or the chart colours change.
+void FreeKeptPictures();
 // fileName is relative to the program folder ("img\\messier\\m1.jpg").
 DrawWindow* LoadBitmapFileWindow(const char* fileName, int bitsPerPixel);
 void DeleteDrawWindow(DrawWindow* target);

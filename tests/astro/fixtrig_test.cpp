@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "astro/fixtrig.h"
 
@@ -156,6 +158,112 @@ TEST(FixAsin, SeriesSlowPathAndSymmetry) {
   EXPECT_EQ(FixAsin(16777216 + 5000), FixAsin(16777216));
   EXPECT_EQ(FixAsin(INT32_MIN), -FixAsin(16777216));
   EXPECT_EQ(FixAsinSlow(INT32_MAX), FixAsinSlow(16777216));
+}
+
+// The step-by-step CORDIC as first written, with a branch on the sign of y
+// at every step: the reference the branch-free steps must match bit for bit.
+namespace reference {
+constexpr int32_t kVectorAngles[25] = {13176794, 7778716, 4110059, 2086330, 1047213, 524117, 262122,
+                                       131069,   65535,   32767,   16383,   8192,    4096,   2048,
+                                       1024,     512,     256,     128,     64,      32,     16,
+                                       8,        4,       2,       1};
+constexpr int32_t kHyperbolicAngles[24] = {9215827, 4285115, 2108178, 1049944, 524458, 262165,
+                                           131074,  65536,   32768,   16384,   8192,   4096,
+                                           2048,    1024,    512,     256,     128,    64,
+                                           32,      16,      8,       4,       2,      1};
+int32_t Cut32(int64_t v) { return static_cast<int32_t>(v); }
+
+void Vector(int32_t& x, int32_t& y, int32_t& z) {
+  for (int i = 0; i < 25; i++) {
+    const int32_t dx = y >> i, dy = x >> i;
+    if (y > 0) {
+      x = Cut32(static_cast<int64_t>(x) + dx);
+      y = Cut32(static_cast<int64_t>(y) - dy);
+      z = Cut32(static_cast<int64_t>(z) + kVectorAngles[i]);
+    } else {
+      x = Cut32(static_cast<int64_t>(x) - dx);
+      y = Cut32(static_cast<int64_t>(y) + dy);
+      z = Cut32(static_cast<int64_t>(z) - kVectorAngles[i]);
+    }
+  }
+}
+
+void Hyperbolic(int32_t& x, int32_t& y, int32_t& z) {
+  for (int i = 1; i <= 24; i++) {
+    const int passes = (i == 4 || i == 13) ? 2 : 1;
+    for (int p = 0; p < passes; p++) {
+      const int32_t dx = y >> i, dy = x >> i;
+      if (y > 0) {
+        x = Cut32(static_cast<int64_t>(x) - dx);
+        y = Cut32(static_cast<int64_t>(y) - dy);
+        z = Cut32(static_cast<int64_t>(z) + kHyperbolicAngles[i - 1]);
+      } else {
+        x = Cut32(static_cast<int64_t>(x) + dx);
+        y = Cut32(static_cast<int64_t>(y) + dy);
+        z = Cut32(static_cast<int64_t>(z) - kHyperbolicAngles[i - 1]);
+      }
+    }
+  }
+}
+
+FixAngle AsinSlow(int32_t x) {
+  const int64_t a = std::llabs(static_cast<int64_t>(x));
+  const int32_t ax = a > 16777216 ? 16777216 : static_cast<int32_t>(a);
+  FixAngle r;
+  if (ax >= 16441672) {
+    r = static_cast<FixAngle>(std::asin(ax * fixToRad) * radToFix);
+  } else {
+    const int32_t x2 = static_cast<int32_t>((static_cast<int64_t>(ax) * ax) >> 24);
+    int32_t hx = 16777216 - x2 + 6115511, hy = 16777216 - x2 - 6115511, hz = 0;
+    Hyperbolic(hx, hy, hz);
+    int32_t vy = ax, vz = 0;
+    Vector(hx, vy, vz);
+    r = vz;
+  }
+  return x < 0 ? -r : r;
+}
+}  // namespace reference
+
+// Every input of the arcsine's range gives the reference's integer result
+// (the arcsine is odd, so the negative half is its mirror; a sample of it and
+// of the values beyond 1 checks the folding).
+TEST(FixAsinSlow, EqualsTheStepByStepCordicForEveryInput) {
+  int mismatches = 0;
+  for (int32_t x = 0; x <= 16777216 && mismatches < 5; ++x) {
+    const FixAngle got = FixAsinSlow(x), want = reference::AsinSlow(x);
+    if (got != want) {
+      ++mismatches;
+      ADD_FAILURE() << "FixAsinSlow(" << x << ") = " << got << ", the step-by-step CORDIC gives " << want;
+    }
+  }
+  for (int32_t x = -16777216 - 4096; x < 0; x += 997) ASSERT_EQ(FixAsinSlow(x), reference::AsinSlow(x)) << x;
+  for (int32_t x : {INT32_MIN, INT32_MIN + 1, -16777217, 16777217, INT32_MAX})
+    EXPECT_EQ(FixAsinSlow(x), reference::AsinSlow(x)) << x;
+}
+
+// The vectoring and hyperbolic steps keep every output word of the reference
+// for inputs over the whole 32-bit range, including ones that wrap.
+TEST(CordicSteps, BranchFreeStepsEqualTheReference) {
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>(seed);
+  };
+  for (int n = 0; n < 200000; ++n) {
+    int32_t x = next(), y = next(), z = next();
+    if (n % 2) {  // half the cases in the range the chart uses
+      x = (x >> 3) & 0x1FFFFFFF;
+      y >>= 3;
+    }
+    int32_t rx = x, ry = y, rz = z;
+    reference::Vector(rx, ry, rz);
+    EXPECT_EQ(CordicVector(x, y, z), rx);
+    ASSERT_TRUE(cordicX == rx && cordicY == ry && cordicZ == rz) << x << " " << y << " " << z;
+    int32_t hx = x, hy = y, hz = z;
+    reference::Hyperbolic(hx, hy, hz);
+    CordicHyperbolic(x, y, z);
+    ASSERT_TRUE(cordicX == hx && cordicY == hy && cordicZ == hz) << x << " " << y << " " << z;
+  }
 }
 
 TEST(CordicHyperbolic, LengthAndAngle) {

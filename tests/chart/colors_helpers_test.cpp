@@ -1,9 +1,15 @@
 // Chart colour values and sky-field colours per background, line colour and
 // night mode; the Moon icon; the compass and field-of-view texts; the phase
 // outline.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
+#include "app/helpers_draw.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "chart/colors.h"
@@ -166,4 +172,56 @@ TEST_F(ChartColours, FovLabelTexts) {
   EXPECT_STREQ(a, "FOV 90\xB0");
   EXPECT_TRUE(std::string(b).rfind("All, S<", 0) == 0 || std::string(b).rfind("O<", 0) == 0) << b;
   EXPECT_EQ(FormatFovLabel(13, a, sizeof a, b, sizeof b), 0);
+}
+
+namespace {
+
+// A drawn chart over a copy of the resource pictures that the test can take away.
+class KeptChartPictures : public charttest::ChartTargetTest {
+ protected:
+  void SetUp() override {
+    charttest::ChartTargetTest::SetUp();
+    char tmpl[] = "/tmp/noct-chart-res-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    folder = tmpl;
+    std::filesystem::copy(std::string(NOCT_BINARY_DIR) + "/res", folder);
+    platform::SetResourceDir(folder);
+    FreeIconStrips();
+  }
+  void TearDown() override {
+    FreeIconStrips();
+    std::filesystem::remove_all(folder);
+    charttest::ChartTargetTest::TearDown();
+  }
+  std::vector<uint16_t> Redraw() {
+    chartTimeValid = chartListProjected = 0;
+    DrawSkyChart();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < target->height; ++y)
+      for (int x = 0; x < target->width; ++x) pixels.push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    return pixels;
+  }
+  std::string folder;
+};
+
+}  // namespace
+
+// The symbol strip and the chart's markers are decoded at the first redraw
+// only: with the picture files gone the next redraws still have them and
+// draw the same picture. A switch to night mode decodes them again (and now
+// finds nothing to decode).
+TEST_F(KeptChartPictures, TwoRedrawsDecodeOnceANightSwitchDecodesAgain) {
+  Redraw();
+  ASSERT_NE(symbolStrip, nullptr);
+  for (const auto& file : std::filesystem::directory_iterator(folder)) std::filesystem::remove(file.path());
+  const std::vector<uint16_t> second = Redraw();
+  EXPECT_NE(symbolStrip, nullptr) << "the second redraw decoded the symbol strip again";
+  EXPECT_NE(KeptResourcePicture(1686), nullptr);  // the cursor mark of a dark chart
+  EXPECT_TRUE(Redraw() == second);
+
+  prefs.nightMode = 1;
+  Redraw();
+  EXPECT_EQ(symbolStrip, nullptr);
+  EXPECT_EQ(KeptResourcePicture(1686), nullptr);
+  prefs.nightMode = 0;
 }
