@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
-#include "astro/calendar.h"
 #include "satellite/sgp.h"
 
 SatVector satPosition;
@@ -36,16 +34,14 @@ void FillGroundFields(SatElements* el) {
 
 }  // namespace
 
-void SetObserverFromLocation(double altitudeKm) {
-  observerGeodetic.latitude = currentLocation.latitude * kLocDegToRad;
-  observerGeodetic.longitude = -currentLocation.longitude * kLocDegToRad;
+void SetObserverFromSite(const Site& site, double altitudeKm) {
+  observerGeodetic.latitude = site.latitudeDeg * kLocDegToRad;
+  observerGeodetic.longitude = -site.longitudeWestDeg * kLocDegToRad;
   observerGeodetic.altitude = altitudeKm;
 }
 
-void ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second,
-                              SatElements* el) {
-  const double jd =
-      DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
+void ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* el) {
+  const double jd = instant.jdUT;
   if (currentSatellite != nullptr) ConvertTLEToElements(currentSatellite, el);
 
   const double age = jd - el->epochJd;
@@ -60,7 +56,7 @@ void ComputeSatellitePosition(int year, int month, int day, int hour, int minute
   SatLatLonAlt(jd, &satPosition, &satGroundPoint);
   FillGroundFields(el);
 
-  SetObserverFromLocation(0.0);
+  SetObserverFromSite(site, 0.0);
   LookAngles(jd, &satPosition, &satVelocity, &observerGeodetic, &satLookAngles);
   FillLookFields(el);
 
@@ -69,11 +65,11 @@ void ComputeSatellitePosition(int year, int month, int day, int hour, int minute
   el->decDeg = satLookAngles.y * kRadToDeg;
 }
 
-void ComputeSatelliteLook(double jd, SatElements* el) {
+void ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
   PropagateSGP((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
   el->posJd = jd;
   ConvertSatState(&satPosition, &satVelocity);
-  SetObserverFromLocation(currentLocation.height / 1000.0);
+  SetObserverFromSite(site, site.heightM / 1000.0);
   LookAngles(jd, &satPosition, &satVelocity, &observerGeodetic, &satLookAngles);
   FillLookFields(el);
 }
@@ -86,12 +82,12 @@ void ComputeSatelliteGroundPoint(double jd, SatElements* el) {
   FillGroundFields(el);
 }
 
-int IsSatelliteEclipsed(double jd, SatElements* el) {
+int IsSatelliteEclipsed(double jd, const Site& site, SatElements* el) {
   PropagateSGP4((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
   el->posJd = jd;
   ConvertSatState(&satPosition, &satVelocity);
   SatVector sun;
   SunPosition(jd, &sun);
-  SetObserverFromLocation(currentLocation.height / 1000.0);
+  SetObserverFromSite(site, site.heightM / 1000.0);
   return SatEclipsed(&satPosition, &sun, nullptr);
 }

@@ -1,9 +1,10 @@
-// Where the current satellite is: the full position at a local date and time,
-// and the cheaper steps the searches call many times (look angles only, the
+// Where the current satellite is, seen from a site: the full position at an
+// instant, and the cheaper steps the searches call many times (look angles only, the
 // sub-satellite point only, the Earth-shadow test). Each call leaves the last
 // propagated state in the module variables below, which the views read.
 #pragma once
 
+#include "astro/observer.h"
 #include "satellite/satgeom.h"
 #include "satellite/tle.h"
 
@@ -26,21 +27,22 @@ extern SatVector satLookAngles;
 extern SatelliteRecord* currentSatellite;
 extern SatElements* satelliteElements;
 
-// Local date and time of the current location. Converts currentSatellite into
-// elements (when there is one), propagates (SGP within 5 days of the epoch,
-// SGP4 beyond) and fills posJd, the ground point, the look angles and the
-// topocentric right ascension and declination.
-void ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second,
-                              SatElements* elements);
+// Converts currentSatellite into elements (when there is one), propagates to
+// the instant's UT (SGP within 5 days of the epoch, SGP4 beyond) and fills
+// posJd, the ground point, the look angles and the topocentric right
+// ascension and declination from the site (taken at sea level).
+void ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms.
-void ComputeSatelliteLook(double jd, SatElements* elements);
+// UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
+// from the site at its height.
+void ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
 
 // UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm.
 void ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 
-// 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills posJd.
-int IsSatelliteEclipsed(double jd, SatElements* elements);
+// 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills
+// posJd and leaves observerGeodetic at the site.
+int IsSatelliteEclipsed(double jd, const Site& site, SatElements* elements);
 
-// Sets observerGeodetic from the current location with the given altitude.
-void SetObserverFromLocation(double altitudeKm);
+// Sets observerGeodetic from the site with the given altitude.
+void SetObserverFromSite(const Site& site, double altitudeKm);

@@ -1,6 +1,5 @@
 // Horizontal coordinates: refraction, the equatorial to horizontal reduction,
 // the horizon matrix, the quick conversions and the apparent place service.
-#include "app/base/observer.h"
 #include "astro/horizontal.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <cmath>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"

@@ -1,5 +1,4 @@
 // Rise, transit and set.
-#include "app/base/observer.h"
 #include "astro/riseset.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <cmath>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/sidereal.h"
 

@@ -1,11 +1,11 @@
 // Sky brightness and the naked-eye limiting magnitude.
-#include "app/base/observer.h"
 #include "astro/skybright.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // Telescope limiting magnitude and object visibility.
-#include "app/base/observer.h"
 #include "astro/visibility.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <cmath>
 
 #include "app/base/getters.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 
 namespace {

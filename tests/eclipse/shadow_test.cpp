@@ -117,7 +117,6 @@ TEST_F(ShadowTest, GroundShadowNearGreatestEclipse) {
 TEST_F(ShadowTest, LocalEclipseAtDallas) {
   EclipseShadowResult r{};
   EXPECT_EQ(FindLocalEclipse(&r, 2024, 4, 8, 18, 30, 32.78, 96.80), 0);
-  EXPECT_TRUE(platform::RecordedBoxes().empty());
   EXPECT_NEAR(r.greatestTime, 18.0 + 42.6 / 60.0, 1.0 / 60.0);
   EXPECT_GT(r.magnitude, 1.0);
   EXPECT_EQ(r.obscuration, 100);

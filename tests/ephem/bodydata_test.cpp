@@ -1,11 +1,11 @@
 // The body data service.
-#include "app/base/observer.h"
 #include "ephem/bodydata.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
 #include "astro/precnut.h"

@@ -1,11 +1,11 @@
 // Approximate Keplerian planets.
-#include "app/base/observer.h"
 #include "ephem/kepler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "ephem/bodydata.h"
 #include "ephem/sun.h"
 #include "sun_fixture.h"

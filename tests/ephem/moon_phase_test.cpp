@@ -1,11 +1,11 @@
 // Moon phase and age.
-#include "app/base/observer.h"
 #include "ephem/moon_phase.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 
 namespace {

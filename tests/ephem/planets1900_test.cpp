@@ -1,11 +1,11 @@
 // Planet elements of 1900 and Pluto.
-#include "app/base/observer.h"
 #include "ephem/planets1900.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "ephem/kepler.h"
 

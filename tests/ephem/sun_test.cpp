@@ -1,5 +1,4 @@
 // The Sun: VSOP87 Earth series, apparent and low-precision Sun, sunrise.
-#include "app/base/observer.h"
 #include "ephem/sun.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/observer.h"
 #include "astro/sidereal.h"
 #include "ephem/bodies.h"
 #include "sun_fixture.h"

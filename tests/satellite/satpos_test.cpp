@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/prefs.h"
+#include "astro/observer.h"
 #include "sat_fixtures.h"
 #include "satellite/satpos.h"
 #include "satellite/sgp.h"
@@ -15,18 +15,18 @@ constexpr double kDeg = M_PI / 180.0;
 class SatPosition : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedLocation = currentLocation;
-    currentLocation.latitude = 48.85f;
-    currentLocation.longitude = -2.35f;  // Paris, west positive
-    currentLocation.height = 35;
-    currentLocation.gmtOffset = 0;
+    site.latitudeDeg = 48.85;
+    site.longitudeWestDeg = -2.35;  // Paris, west positive
+    site.heightM = 35;
+    site.zoneMinutes = 0;
     currentSatellite = satfix::NoonEpochRecord();
   }
-  void TearDown() override {
-    currentSatellite = nullptr;
-    currentLocation = savedLocation;
+  void TearDown() override { currentSatellite = nullptr; }
+  // A local date and time at the site.
+  void Position(int year, int month, int day, int hour, int minute) {
+    ComputeSatellitePosition(site, LocalInstant(site, year, month, day, hour, minute, 0, Options{}), &el);
   }
-  CurrentLocationRecord savedLocation;
+  Site site;
   SatElements el{};
 };
 
@@ -40,7 +40,7 @@ TEST_F(SatPosition, PropagatorFollowsTheAgeOfTheElements) {
                         {15, 14, 24, false}, {20, 12, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day * 100 + c.hour);
-    ComputeSatellitePosition(2008, 9, c.day, c.hour, c.minute, 0, &el);
+    Position(2008, 9, c.day, c.hour, c.minute);
     SatVector p, v;
     const double tsince = (el.posJd - el.epochJd) * 1440.0;
     (c.sgp4 ? PropagateSGP4 : PropagateSGP)(tsince, &p, &v, &el);
@@ -51,8 +51,8 @@ TEST_F(SatPosition, PropagatorFollowsTheAgeOfTheElements) {
 }
 
 TEST_F(SatPosition, LocalTimeAndConsistentPlaces) {
-  currentLocation.gmtOffset = 120;
-  ComputeSatellitePosition(2008, 9, 20, 14, 0, 0, &el);
+  site.zoneMinutes = 120;
+  Position(2008, 9, 20, 14, 0);
   EXPECT_DOUBLE_EQ(el.posJd, 2454730.0);  // 12:00 UT
   EXPECT_DOUBLE_EQ(el.epochJd, 2454730.0);
 
@@ -82,10 +82,10 @@ TEST_F(SatPosition, LocalTimeAndConsistentPlaces) {
 }
 
 TEST_F(SatPosition, LookStepLeavesGroundAndSkyPlaceAlone) {
-  ComputeSatellitePosition(2008, 9, 20, 12, 0, 0, &el);
+  Position(2008, 9, 20, 12, 0);
   const SatElements before = el;
   const double jd = el.epochJd + 0.01;
-  ComputeSatelliteLook(jd, &el);
+  ComputeSatelliteLook(jd, site, &el);
   EXPECT_DOUBLE_EQ(el.posJd, jd);
   EXPECT_DOUBLE_EQ(el.latDeg, before.latDeg);
   EXPECT_DOUBLE_EQ(el.lonDeg, before.lonDeg);
@@ -101,12 +101,12 @@ TEST_F(SatPosition, LookStepLeavesGroundAndSkyPlaceAlone) {
 }
 
 TEST_F(SatPosition, ShadowOverOneOrbit) {
-  ComputeSatellitePosition(2008, 9, 20, 12, 0, 0, &el);
+  Position(2008, 9, 20, 12, 0);
   // In September the station's orbit crosses the Earth's shadow for roughly
   // a third of each 92-minute revolution.
   int shadowed = 0;
   for (int minute = 0; minute < 92; ++minute)
-    shadowed += IsSatelliteEclipsed(el.epochJd + minute / 1440.0, &el);
+    shadowed += IsSatelliteEclipsed(el.epochJd + minute / 1440.0, site, &el);
   EXPECT_GT(shadowed, 25);
   EXPECT_LT(shadowed, 40);
 }

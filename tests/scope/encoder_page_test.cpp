@@ -1,7 +1,6 @@
 // The encoder page: its texts and positions for a known box state, its
 // drawing on a small surface (erased value areas, night colours, nothing when
 // the box cannot be connected), and the refresh rows driving the form's timer.
-#include "app/base/angleprefs.h"
 #include "scope/ui/encoder_page.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/angleprefs.h"
 #include "app/base/arrays.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
