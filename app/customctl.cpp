@@ -566,6 +566,17 @@ void SetPopupBitmap(HWND form, int triggerId, int bitmapId, int transparent, uin
   }
 }
 
+void FitPopupToPicture(HWND form, int triggerId) {
+  PopupCtl* p = TriggerRecord(form, triggerId);
+  if (p == nullptr || p->bitmapId == 0) return;
+  DrawWindow* picture = LoadBitmapWindow16(p->bitmapId);
+  if (picture == nullptr) return;
+  const Rect r = GetWindowRect(p->trigger);
+  const Point topLeft = ScreenToClient(GetParent(p->trigger), Point{r.left, r.top});
+  MoveWindow(p->trigger, topLeft.x, topLeft.y, ScaleX(picture->width), RectHeight(r), true);
+  DeleteDrawWindow(picture);
+}
+
 void SetPopupDrawFunc(HWND form, int triggerId, ListItemDrawFunc drawFunc) {
   PopupCtl* p = TriggerRecord(form, triggerId);
   if (p == nullptr) return;

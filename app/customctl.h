@@ -106,6 +106,9 @@ void InitFontLabel(platform::HWND form, int labelId);
 
 // ---- popups ----------------------------------------------------------------------------
 void SetPopupBitmap(platform::HWND form, int triggerId, int bitmapId, int transparent, uint32_t keyColour);
+// Narrows a picture trigger to its picture (times the display factors), so
+// that it shows the picture alone and no piece of its entry's text.
+void FitPopupToPicture(platform::HWND form, int triggerId);
 void SetPopupDrawFunc(platform::HWND form, int triggerId, ListItemDrawFunc drawFunc);
 void SetPopupFlag(platform::HWND form, int triggerId, int flag);
 void SetPopupPaintOnly(platform::HWND form, int triggerId);

@@ -104,6 +104,10 @@ const int kReleasedIds[] = {dtTitle,       dtModeTrigger,  dtInfo,       dtYearT
                             dtMinuteField, dtSecondField,  dtJdField,    dtJdButton,    dtOkButton,
                             dtNowButton,   dtCancelButton};
 
+// The controls that lie over the calendar's rectangle.
+const int kCalendarOverlapIds[] = {dtHourAmList, dtHourPmList, dtMinuteList, dtJdField,
+                                   dtJdButton,   dtOkButton,   dtNowButton,  dtCancelButton};
+
 void SetFieldNumber(int ctlId, int value) {
   char text[16];
   snprintf(text, sizeof text, "%02d", value);
@@ -539,6 +543,11 @@ void DateTimeFormDraw() {
   if (dateTimeFormSecond < 0 || dateTimeFormSecond > 59) dateTimeFormSecond = 0;
   SetFieldNumber(dtSecondField, dateTimeFormSecond);
   DateTimeFormShowJD();
+  // The calendar's erase also wiped the controls lying over its rectangle
+  // (the hour and minute columns, the Julian date, Ok, Now and Cancel): they
+  // are drawn again on top of it.
+  for (int id : kCalendarOverlapIds)
+    if (dateTimeForm != nullptr && IsWindowVisible(GetDlgItem(dateTimeForm, id))) RedrawObject(dateTimeForm, id);
 }
 
 void DateTimeFormShowJD() {

@@ -40,6 +40,7 @@ enum LocationCtl : int {
   kLocDayLightBox = 1222,
   kLocCancelButton = 1223,
   kLocMapButton = 1224,
+  kLocHumidityLabel = 1240,
 };
 
 // Bitmaps of the maps and the buttons.

@@ -41,6 +41,7 @@
 #include "catalog/selection.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
+#include "satellite/services.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
 
@@ -480,6 +481,8 @@ void InstallFrame() {
   // Long computations of the astronomy layers show the wait cursor.
   busyServices.step = [] { ShowWaitCursor(1); };
   busyServices.end = [] { HideWaitCursor(1); };
+  // The satellite core says a position it cannot compute in the alert box.
+  satelliteServices.sayNotAvailable = [](const char* name, const char* reason) { ShowAlert(name, reason); };
   RegisterHomeForm();
   RegisterDateTimeForm();
   RegisterLocationForm();

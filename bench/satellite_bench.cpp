@@ -12,12 +12,17 @@ namespace {
 
 const char* kLine1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
 const char* kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+// Vanguard 1: an eccentric orbit (e = 0.186) that takes more Kepler iterations.
+const char* kLine1Vanguard = "1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753";
+const char* kLine2Vanguard = "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667";
 
-SatElements IssElements() {
+SatElements Elements(const char* line1, const char* line2) {
   SatElements el{};
-  ConvertTLELinesToElements(kLine1, kLine2, &el);
+  ConvertTLELinesToElements(line1, line2, &el);
   return el;
 }
+
+SatElements IssElements() { return Elements(kLine1, kLine2); }
 
 Site Observer() {
   Site site;
@@ -27,9 +32,8 @@ Site Observer() {
   return site;
 }
 
-// Target: below 200 ns.
-void BM_Sgp4Propagation(benchmark::State& state) {
-  const SatElements el = IssElements();
+// Target: 150 ns or less per propagation for both element sets.
+void Sgp4Propagations(benchmark::State& state, const SatElements& el) {
   double t = 0.0;
   for (auto _ : state) {
     SatVector p, v;
@@ -40,7 +44,14 @@ void BM_Sgp4Propagation(benchmark::State& state) {
     if (t > 10000.0) t = 0.0;
   }
 }
+
+void BM_Sgp4Propagation(benchmark::State& state) { Sgp4Propagations(state, IssElements()); }
 BENCHMARK(BM_Sgp4Propagation);
+
+void BM_Sgp4PropagationEccentric(benchmark::State& state) {
+  Sgp4Propagations(state, Elements(kLine1Vanguard, kLine2Vanguard));
+}
+BENCHMARK(BM_Sgp4PropagationEccentric);
 
 // Target: below 1 us for the look angles of one satellite at one instant.
 void BM_LookAngles(benchmark::State& state) {

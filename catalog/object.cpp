@@ -403,7 +403,7 @@ int ResolvePlanet(int64_t k, ObjectRecord* out, char* text, int32_t withPosition
     out->ra = static_cast<float>(body.ra);
     out->dec = static_cast<float>(body.dec);
     out->distance = static_cast<float>(body.distance);
-    out->magnitude = static_cast<float>(body.magnitude);
+    out->magnitude = static_cast<float>(BodyDisplayMagnitude(static_cast<BodyId>(k), &body));
     out->size1 = static_cast<float>(body.diameter);
     out->size2 = static_cast<float>(k == kBodyEarthShadow ? body.illumination : body.diameter);
     out->constellation = GetConstellation(body.ra, body.dec, JdNow());

@@ -413,7 +413,7 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
       prefs.correctionMode = saved;
       rec.ra = static_cast<float>(data.ra);
       rec.dec = static_cast<float>(data.dec);
-      rec.magnitude = Truncate<int32_t>(data.magnitude * 10.0);
+      rec.magnitude = Truncate<int32_t>(BodyDisplayMagnitude(static_cast<BodyId>(body), &data) * 10.0);
       rec.distance = static_cast<float>(data.distance);
       rec.size1 = Truncate<int16_t>(data.diameter);
       rec.size2 = Truncate<int16_t>(body == kBodyEarthShadow ? data.illumination : data.diameter);

@@ -10,4 +10,6 @@ void ListEmptySelectionServices(std::vector<std::string>* out) {
   if (!selectionServices.sortOrderTransit) out->push_back("selectionServices.sortOrderTransit");
   if (!selectionServices.clearStarHitBuffer) out->push_back("selectionServices.clearStarHitBuffer");
   if (!selectionServices.finderSwitchToForm) out->push_back("selectionServices.finderSwitchToForm");
+  if (!selectionServices.searchProgress) out->push_back("selectionServices.searchProgress");
+  if (!selectionServices.searchStopRequested) out->push_back("selectionServices.searchStopRequested");
 }

@@ -21,6 +21,11 @@ struct SelectionServices {
   // The form switcher that opens the Finder; until it is set OpenFinder only
   // prepares the state.
   void (*finderSwitchToForm)(int formId) = nullptr;
+  // The search's progress box: a pass's title (and a second line), narrow for
+  // the passes whose title is written further left; and whether the user holds
+  // an arrow key to stop the object-database pass.
+  void (*searchProgress)(const char* title, const char* second, int narrow) = nullptr;
+  bool (*searchStopRequested)() = nullptr;
 };
 extern SelectionServices selectionServices;
 

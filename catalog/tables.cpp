@@ -114,11 +114,6 @@ void MeteorShowerDate(int row, int* day, int* month) {
   *month = m.peakDay ? m.peakMonth : m.startMonth;
 }
 
-bool MeteorShowerActive(int row, int month) {
-  if (row < 0 || row >= kMeteorShowerCount) return false;
-  return meteorShowerTable[row].startMonth == month || meteorShowerTable[row].endMonth == month;
-}
-
 namespace {
 // Day of a common year, 1..365; months outside 1..12 are clamped.
 int CommonDayOfYear(int month, int day) {

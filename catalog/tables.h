@@ -103,8 +103,6 @@ extern const MeteorShowerEntry meteorShowerTable[kMeteorShowerCount];
 
 // The shower's date: its maximum, or its start when it has none.
 void MeteorShowerDate(int row, int* day, int* month);
-// Active when the month is the shower's start or end month.
-bool MeteorShowerActive(int row, int month);
 // Active when the day lies between the shower's start and end days, both
 // included, counted as days of a common year; a period that runs over the year
 // end wraps. False for a row outside the table.

@@ -1,6 +1,7 @@
 // The sky chart form (id 1900).
 #include "chart/chartform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -126,6 +127,28 @@ const PopupPlace kPopups[] = {{chartMenuTrigger, chartMenuList},         {chartZ
                               {chartObjTrigger, chartObjList},           {chartViewTrigger, chartViewList},
                               {chartDirectionTrigger, chartDirectionList}};
 
+// The popups shown as a picture alone.
+const int kPictureTriggers[] = {chartMenuTrigger,     chartZoomTrigger, chartScopeTrigger,
+                                chartCategoryTrigger, chartViewTrigger, chartDirectionTrigger};
+
+// The time, information and toolbar buttons side by side in the chart's
+// bottom-right corner, the area a pen-down on the chart leaves alone; the
+// status lines keep the rest of the bottom band.
+void PlaceCornerButtons(HWND form) {
+  const Rect client = GetClientRect(form);
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  const int bottom = height < client.bottom ? height : client.bottom;
+  int right = width < client.right ? width : client.right;
+  for (int i = static_cast<int>(sizeof kCornerButtons / sizeof kCornerButtons[0]) - 1; i >= 0; --i) {
+    HWND button = GetDlgItem(form, kCornerButtons[i]);
+    if (button == nullptr) continue;
+    const Rect r = GetWindowRect(button);
+    right -= RectWidth(r);
+    MoveWindow(button, right, bottom - RectHeight(r), RectWidth(r), RectHeight(r), true);
+  }
+}
+
 bool DarkChart() { return prefs.nightMode != 0 || prefs.chartBackground < 2; }
 bool WhiteDay() { return prefs.nightMode == 0 && prefs.chartBackground >= 2; }
 
@@ -152,14 +175,16 @@ void FreeScopeSaveAreas() {
   }
 }
 
-// The bottom band (below the chart) refilled with the background.
+// The bottom band refilled with the background where it lies below the
+// chart; where the chart reaches down into it, it holds the chart's status
+// lines and corner buttons, which stay.
 void RefillBottomBand() {
   if (skyChartForm == nullptr) return;
   Dc* dc = GetDC(skyChartForm);
-  if (dc != nullptr) {
-    EraseBottomBand(dc);
-    ReleaseDC(skyChartForm, dc);
-  }
+  if (dc == nullptr) return;
+  const int top = std::max(dc->height - static_cast<int>(22 * screenScaleY), chartHeight);
+  if (top < dc->height) FillRect(dc, Rect{0, top, dc->width, dc->height}, GetBackBrush());
+  ReleaseDC(skyChartForm, dc);
 }
 
 // Runs fn with the form bound as the drawing target inside a paint.
@@ -203,12 +228,19 @@ void ShowListPosition(int position) {
 // The drawing asks for the toolbar at every pass; only a change is carried out.
 int toolbarShownState = -1;
 void ShowToolbarState(int show) {
-  if (skyChartForm == nullptr || show == toolbarShownState) return;
-  toolbarShownState = show;
+  if (skyChartForm == nullptr) return;
+  if (show != toolbarShownState) {
+    toolbarShownState = show;
+    if (show)
+      ShowChartToolbar();
+    else
+      HideChartToolbar();
+  }
+  // The drawing went over the whole chart: the buttons lying on it are drawn
+  // again on top.
+  for (int id : kCornerButtons) RedrawObject(skyChartForm, id);
   if (show)
-    ShowChartToolbar();
-  else
-    HideChartToolbar();
+    for (int id : kStripButtons) RedrawObject(skyChartForm, id);
 }
 
 void ChartListRowDraw(int16_t row, const Rectangle* bounds, int /*selected*/) { DrawChartListItem(row, bounds); }
@@ -1030,6 +1062,7 @@ void SetChartToolbarBitmaps(int level) {
     SetPopupBitmap(f, chartScopeTrigger, 5136, 0, 0);
     SetPopupBitmap(f, chartZoomTrigger, 5139, 0, 0);
     SetPopupBitmap(f, chartMenuTrigger, 2254, 0, 0);
+    SetPopupBitmap(f, chartCategoryTrigger, 5096, 0, 0);  // recoloured by the loader
     SetPopupBitmap(f, chartObjTrigger, 0, 0, 0);
   } else {
     SetButtonIcon(f, chartFinderButton, 5124, 0, 0);
@@ -1051,6 +1084,9 @@ void SetChartToolbarBitmaps(int level) {
   SetButtonIcon(f, chartClockButton, 120, 0, 0);
   SetButtonIcon(f, chartInfoButton, darkSet ? 5135 : 5125, 0, 0);
   SetButtonIcon(f, chartToolbarButton, darkSet ? 1920 : 1919, darkSet ? 0 : 1, 0);
+  // The popups of the top band and the strip show their pictures alone.
+  for (int id : kPictureTriggers) FitPopupToPicture(f, id);
+  PlaceCornerButtons(f);
 }
 
 void HideChartToolbar() {
@@ -1093,6 +1129,7 @@ void LayoutSkyChartForm(HWND form) {
                        chartDistanceButton, chartRecentreButton, chartDirectionTrigger, chartRaDecInputButton,
                        chartAzAltInputButton, chartGotoButton,   chartDirectionList};
   for (int id : right) move(id, dx, 0, 0);
+  PlaceCornerButtons(form);
 }
 
 // ---- release -------------------------------------------------------------------------------------

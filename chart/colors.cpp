@@ -178,3 +178,10 @@ void SetChartColourValues() {
     }
   }
 }
+
+ColorRef ChartStatusTextColour() {
+  if (prefs.nightMode == 0) return chartTextColor;
+  // The sky fields' text red as SetChartColours leaves it at night.
+  const int red = prefs.chartBackground == 2 ? 203 : 187;
+  return MakeColorRef(red, 0, 0);
+}

@@ -42,3 +42,7 @@ void SetChartColours();
 void SetChartColourValues();
 // 1 when the chart background counts as dark (Black or Dark Blue).
 int ChartBackgroundDark();
+// The colour of the chart's status lines: the chart's text colour by day, the
+// sky fields' brighter text red at night (the chart's own night text red is
+// too dark to read there).
+platform::ColorRef ChartStatusTextColour();

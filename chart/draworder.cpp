@@ -1,5 +1,6 @@
 #include "chart/draworder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,15 @@ constexpr int kHrCatalog = 28;
 constexpr int kPlanetCatalogId = 45;
 
 int ScaledY(double v) { return static_cast<int>(v * screenScaleY); }
+
+// The height of a line of text in that font of the drawing layer.
+int TextHeightInFont(int font) {
+  const int previous = SetDrawFont(font);
+  platform::Dc* dc = GetDrawDC();
+  const int height = dc != nullptr ? platform::GetTextExtent(dc, "Ag", 2).cy : 0;
+  SetDrawFont(previous);
+  return height;
+}
 int ScaledX(double v) { return static_cast<int>(v * screenScaleX); }
 
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
@@ -368,17 +378,30 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
   if (prefs.chartHideInfoBar) return;
   SetBackColor(chartBackColor);
-  SetTextColorRef(chartTextColor);
-  SetForeColor(chartRed);
+  SetTextColorRef(ChartStatusTextColour());
   const int previousFont = SetDrawFont(0);
   const int previousTransparent = SetTransparentText(0);
   if (centre->kind < 0 || centre->kind > 41) centre->kind = 0;
   if (centre->constellation < 0 || centre->constellation > 88) centre->constellation = 0;
   char line1[96], line2[96];
   FormatChartInfoLines(lstHours, centre, line1, sizeof line1, line2, sizeof line2);
-  DrawTextPlain(line1, static_cast<int>(std::strlen(line1)), ScaledX(7) - 2 * ScaledY(-20), chartBottom - ScaledY(12));
-  DrawTextSmall(line2, static_cast<int>(std::strlen(line2)), ScaledX(6) - 2 * ScaledY(-20) - ScaledX(-7),
-                chartBottom - ScaledY(20));
+  // Both lines whole above the chart's bottom edge, the date line above the
+  // place line, on a band of their own left of the corner buttons: nothing of
+  // the chart and nothing of an earlier, longer line shows between them.
+  // Right of the field-of-view label, which the chart form draws in the
+  // lower left corner after the drawing.
+  const int shift = std::max(0, FovLabelWidth(chartZoom) + ScaledX(3) - (ScaledX(7) - 2 * ScaledY(-20)));
+  const int x1 = ScaledX(7) - 2 * ScaledY(-20) + shift;
+  const int x2 = ScaledX(6) - 2 * ScaledY(-20) - ScaledX(-7) + shift;
+  const int placeHeight = TextHeightInFont(0);
+  const int y1 = std::min(chartBottom - ScaledY(12), chartBottom - placeHeight);
+  const int y2 = std::min(chartBottom - ScaledY(20), y1 - TextHeightInFont(fontSmall));
+  const Rectangle band{x1, y2, chartWidth - ScaledX(31) - x1, chartBottom - y2};
+  SetForeColor(chartBackColor);
+  FillRectangle(&band, 0);
+  SetForeColor(chartRed);
+  DrawTextPlain(line1, static_cast<int>(std::strlen(line1)), x1, y1);
+  DrawTextSmall(line2, static_cast<int>(std::strlen(line2)), x2, y2);
   SetDrawFont(previousFont);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
 }

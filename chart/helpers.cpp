@@ -447,6 +447,20 @@ int FormatFovLabel(int level, char* line1, int size1, char* line2, int size2) {
   return 1;
 }
 
+int FovLabelWidth(int level) {
+  char line1[32], line2[32];
+  if (!FormatFovLabel(level, line1, sizeof line1, line2, sizeof line2)) return 0;
+  const int scaled = GetScreenScale() > 1;
+  const int previous = GetCurrentFontId();
+  if (scaled) SetDrawFont(0);
+  // The lines are drawn small (DrawTextSmall) in the font 0 set above.
+  if (GetCurrentFontId() == fontStd) SetDrawFont(fontSmall);
+  const int w1 = CharsWidth(line1, static_cast<int>(std::strlen(line1)));
+  const int w2 = CharsWidth(line2, static_cast<int>(std::strlen(line2)));
+  SetDrawFont(previous);
+  return (w1 > w2 ? w1 : w2) + 2;
+}
+
 void DrawFovLabel(int x, int y, int level) {
   char line1[32], line2[32];
   if (!FormatFovLabel(level, line1, sizeof line1, line2, sizeof line2)) return;
@@ -457,6 +471,20 @@ void DrawFovLabel(int x, int y, int level) {
                                     : prefs.nightMode == 0 ? RgbToColorRef(&fieldBlack)
                                                            : RgbToColorRef(&fieldWhiteColor);
   const platform::ColorRef previous = SetTextColorRef(colour);
+  // On a background of its own, so that no label or line of the chart runs
+  // through it.
+  {
+    platform::Dc* dc = GetDrawDC();
+    const int previousFont = GetCurrentFontId();
+    if (previousFont == fontStd) SetDrawFont(fontSmall);
+    const int h = dc != nullptr ? platform::GetTextExtent(dc, "Ag", 2).cy : lineStep;
+    if (previousFont == fontStd) SetDrawFont(previousFont);
+    const Rectangle box{x, y, FovLabelWidth(level), lineStep + h};
+    const platform::ColorRef previousFore =
+        SetForeColor(prefs.chartType >= chartWholeSky ? RgbToColorRef(&fieldBackColor) : chartBackColor);
+    FillRectangle(&box, 0);
+    SetForeColor(previousFore);
+  }
   std::snprintf(txtBuffer, sizeof txtBuffer, "%s", line1);
   DrawTextSmall(txtBuffer, static_cast<int>(std::strlen(txtBuffer)), x + 1, y);
   std::snprintf(txtBuffer, sizeof txtBuffer, "%s", line2);

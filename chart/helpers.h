@@ -39,6 +39,8 @@ void DrawAzAltCompass(int x, int y, FixAngle azimuth, FixAngle altitude);
 // and truncated, the altitude rounded down.
 void CompassDegrees(FixAngle azimuth, FixAngle altitude, int* azDeg, int* altDeg);
 void DrawFovLabel(int x, int y, int level);
+// The width of that label in pixels (with its one-pixel margins), 0 for a level without one.
+int FovLabelWidth(int level);
 // The two lines of the field-of-view label; 0 (nothing written) for a level
 // outside 0..12.
 int FormatFovLabel(int level, char* line1, int size1, char* line2, int size2);

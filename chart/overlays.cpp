@@ -65,6 +65,21 @@ int TickStep(int n) {
   return 1;
 }
 
+// The azimuth step of the Horizon View's scale: the tick step, made coarser
+// (5, 10, 20, 30, 45, 90 degrees) until the widest label, "359°" in the
+// small font, fits between two ticks with a little room.
+int AzimuthLabelStep(int step, double pixelsPerDegree) {
+  const int previous = GetCurrentFontId();
+  if (previous == fontStd) SetDrawFont(fontSmall);
+  const char widest[] = {'3', '5', '9', kDegree, '\0'};
+  const int room = CharsWidth(widest, 4) + static_cast<int>(6 * screenScaleX);
+  if (previous == fontStd) SetDrawFont(previous);
+  static const int kSteps[] = {1, 5, 10, 20, 30, 45, 90};
+  for (int s : kSteps)
+    if (s >= step && s * pixelsPerDegree >= room) return s;
+  return 90;
+}
+
 }  // namespace
 
 double GetObliquityJ2000() { return 0.4090927848297818; }
@@ -231,7 +246,8 @@ void DrawCompassLabels(int zoomLevel, ColorRef gridColour, ColorRef letterColour
   if (first < -60) first = -60;
   int n = static_cast<int>((wd - originX) / px);
   const int last = n + n % 5;
-  const int step = TickStep(static_cast<int>((wd * 0.2) / std::fabs(px)));
+  const int step = AzimuthLabelStep(TickStep(static_cast<int>((wd * 0.2) / std::fabs(px))), std::fabs(px));
+  first -= ((first % step) + step) % step;  // the ticks on whole steps
   char text[16];
   const int y = static_cast<int>(21 * screenScaleY);
   for (int a = first; a <= last; a += step) {

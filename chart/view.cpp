@@ -1,5 +1,6 @@
 #include "chart/view.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/base/globals.h"
@@ -16,6 +17,7 @@
 #include "catalog/stars.h"
 #include "chart/colors.h"
 #include "chart/helpers.h"
+#include "chart/overlays.h"
 #include "chart/projection.h"
 #include "chart/scopemark.h"
 #include "chart/skyframe.h"
@@ -297,8 +299,20 @@ void SetLookDirection(int row) {
     const int32_t planeX = static_cast<int32_t>(azimuth * 0.01562499999839585 * 16777216.0);
     int scale = GetScreenScale();
     if (scale < 1) scale = 1;
-    const int x = ChartMapX(planeX) / scale;
-    const int y = static_cast<int>(80 * screenScaleY);
+    // The hit test takes display pixels: the direction's place on the chart,
+    // brought onto the display by whole turns of azimuth.
+    int x = ChartMapX(planeX);
+    const int turn = std::abs(HorizonWrapWidth());
+    if (turn > 0) {
+      while (x < 0) x += turn;
+      while (x >= chartWidth && x - turn >= 0) x -= turn;
+    }
+    // The row of 80 units, or lower down where that row comes near the zenith
+    // (a chart centred high up): there the azimuths crowd together and turn
+    // round, so the point is taken at least 10 degrees below the zenith.
+    int y = static_cast<int>(80 * screenScaleY);
+    const int below = ChartMapY(static_cast<int32_t>(80 * 0.01562499999839585 * 16777216.0));
+    if (y < below) y = below < chartHeight ? below : chartHeight - 1;
     if (chartForm.hitTest) chartForm.hitTest(x, y, 2 * scale);
     RedrawChart();
   } else {

@@ -29,6 +29,7 @@
 #include "chart/chartform.h"
 #include "chart/services.h"
 #include "platform/fs/fs.h"
+#include "satellite/services.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "scope/dispatch.h"
@@ -84,6 +85,7 @@ void ResetAllServices() {
   ResetFormServices();
   ResetChartFormServices();
   ResetBusyServices();
+  ResetSatelliteServices();
 }
 
 std::vector<std::string> EmptyServices() {
@@ -94,6 +96,7 @@ std::vector<std::string> EmptyServices() {
   ListEmptyFormServices(&empty);
   ListEmptyChartFormServices(&empty);
   ListEmptyBusyServices(&empty);
+  ListEmptySatelliteServices(&empty);
   return empty;
 }
 

@@ -43,6 +43,10 @@ SatBodyPlaceFn bodyPlaceSource = BodyDataPlace;
 Site flareSite;
 Options flareOptions;
 
+// The first reason a position was not available during the current closest
+// approach search (kSatOk when every step had one).
+SatStatus searchRefusal = kSatOk;
+
 SatVector Cross(const SatVector& a, const SatVector& b) {
   SatVector c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0};
   VecLength(&c);
@@ -104,7 +108,11 @@ double ComputeFlare(double jd) {
   const bool placed = FillTargetCache(jd);
 
   el->posJd = jd;
-  PropagateSGP4((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
+  el->posStatus = PropagateSGP4((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
+  if (el->posStatus != kSatOk) {
+    if (searchRefusal == kSatOk) searchRefusal = el->posStatus;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
   ConvertSatState(&satPosition, &satVelocity);
   SetObserverFromSite(flareSite, flareSite.heightM / 1000.0);
 
@@ -157,12 +165,21 @@ int FindClosestApproach(const Site& site, const Options& options, double jd, dou
   SetFlareObserver(site, options);
   if (bodyPlaceSource == nullptr || satelliteElements == nullptr) return 0;
   constexpr double kMinute = 1.0 / 1440.0;
+  searchRefusal = kSatOk;
+  // A satellite without a position somewhere in the search has no event: it
+  // is skipped and said once.
+  auto refused = [&]() {
+    if (searchRefusal == kSatOk) return false;
+    ReportSatelliteNotAvailable(currentSatellite, searchRefusal);
+    return true;
+  };
 
   double t = jd;
   double angle = MinimiseStage(jd - 2.0 * kMinute, jd, jd + 15.0 * kMinute,
                                1.1574074074074075e-10, &t);
   if (timeOut) *timeOut = t;
   if (angleOut) *angleOut = angle * kRadToDeg;
+  if (refused()) return 0;
   if (!(angle * kRadToDeg <= 10.0)) return 0;
 
   double t2 = t;
@@ -172,6 +189,11 @@ int FindClosestApproach(const Site& site, const Options& options, double jd, dou
     constexpr double kTenSeconds = 10.0 / 86400.0;
     angle = MinimiseStage(t - kTenSeconds, t, t + kTenSeconds, 1.1574074074074073e-13, &t2);
     t = t2;
+  }
+  if (refused()) {
+    if (timeOut) *timeOut = t;
+    if (angleOut) *angleOut = angle * kRadToDeg;
+    return 0;
   }
   const double degrees = angle * kRadToDeg;
   if (timeOut) *timeOut = t;

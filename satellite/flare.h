@@ -37,7 +37,8 @@ void SetFlareObserver(const Site& site, const Options& options);
 // Flare angle (flareMode 1) or transit distance (flareMode 0) at a UT Julian
 // date for satelliteElements from the flare observer, radians. Leaves
 // satPosition, satVelocity, observerGeodetic and satLookAngles at that instant
-// and sets posJd.
+// and sets posJd and posStatus; NaN when the satellite's position is not
+// available.
 double ComputeFlare(double jd);
 
 // Flare angle of one panel: tilt and azimuth in degrees, look the unit vector
@@ -55,4 +56,6 @@ double BestMirrorFlareAngle(const SatVector* position, const SatVector* velocity
 // stages. 1 when the event is close enough (1.0 degree with transitMode, else
 // 1.5), else 0. timeOut (UT Julian date) and angleOut (degrees) get the last
 // minimum; either may be null.
+// A satellite whose position is not available during the search gives 0 and
+// is said once (ReportSatelliteNotAvailable with currentSatellite).
 int FindClosestApproach(const Site& site, const Options& options, double jd, double* timeOut, double* angleOut);

@@ -1,7 +1,13 @@
 #include "satellite/satpos.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "catalog/records.h"
+#include "satellite/services.h"
 #include "satellite/sgp.h"
 
 SatVector satPosition;
@@ -19,6 +25,12 @@ constexpr double kLocDegToRad = 0.0174532925199433;
 // Element sets younger than this are propagated with SGP, older ones with SGP4.
 constexpr double kSgpAgeDays = 5.0;
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The satellites and reasons said since the last ForgetSatelliteReports.
+std::vector<std::string> saidReports;
+constexpr size_t kMaxSaidReports = 256;
+
 void FillLookFields(SatElements* el) {
   el->elevDeg = satLookAngles.y * kRadToDeg;
   el->azDeg = std::fmod(satLookAngles.x * kRadToDeg + 360.0, 360.0);
@@ -26,10 +38,35 @@ void FillLookFields(SatElements* el) {
   el->rangeRateKms = satLookAngles.magnitude;
 }
 
+void ClearLookFields(SatElements* el) {
+  el->elevDeg = el->azDeg = el->rangeKm = el->rangeRateKms = kNaN;
+}
+
 void FillGroundFields(SatElements* el) {
   el->latDeg = satGroundPoint.latitude * kRadToDeg;
   el->lonDeg = satGroundPoint.longitude * kRadToDeg;
   el->altKm = satGroundPoint.altitude;
+}
+
+void ClearGroundFields(SatElements* el) { el->latDeg = el->lonDeg = el->altKm = kNaN; }
+
+// The propagated state in km and km/s, or the reason there is none.
+SatStatus Propagate(bool sgp4, double jd, SatElements* el) {
+  const double tsince = (jd - el->epochJd) * 1440.0;
+  el->posJd = jd;
+  el->posStatus = sgp4 ? PropagateSGP4(tsince, &satPosition, &satVelocity, el)
+                       : PropagateSGP(tsince, &satPosition, &satVelocity, el);
+  if (el->posStatus == kSatOk) ConvertSatState(&satPosition, &satVelocity);
+  return el->posStatus;
+}
+
+// The record's name without its trailing blanks, read within its slot.
+std::string SatelliteName(const SatelliteRecord* satellite) {
+  if (satellite == nullptr) return "Satellite";
+  const char* name = satellite->nameLine;
+  size_t n = strnlen(name, sizeof satellite->nameLine);
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\r' || name[n - 1] == '\n')) --n;
+  return n > 0 ? std::string(name, n) : std::string("Satellite");
 }
 
 }  // namespace
@@ -40,18 +77,30 @@ void SetObserverFromSite(const Site& site, double altitudeKm) {
   observerGeodetic.altitude = altitudeKm;
 }
 
-void ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* el) {
+void ReportSatelliteNotAvailable(const SatelliteRecord* satellite, SatStatus status) {
+  if (status == kSatOk) return;
+  const std::string name = SatelliteName(satellite);
+  const std::string key = name + '\n' + std::to_string(static_cast<int>(status));
+  for (const std::string& said : saidReports)
+    if (said == key) return;
+  if (saidReports.size() < kMaxSaidReports) saidReports.push_back(key);
+  if (satelliteServices.sayNotAvailable) satelliteServices.sayNotAvailable(name.c_str(), SatStatusText(status));
+}
+
+void ForgetSatelliteReports() { saidReports.clear(); }
+
+SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* el) {
   const double jd = instant.jdUT;
   if (currentSatellite != nullptr) ConvertTLEToElements(currentSatellite, el);
 
   const double age = jd - el->epochJd;
-  const double tsince = age * 1440.0;
-  if (std::fabs(age) < kSgpAgeDays)
-    PropagateSGP(tsince, &satPosition, &satVelocity, el);
-  else
-    PropagateSGP4(tsince, &satPosition, &satVelocity, el);
-  el->posJd = jd;
-  ConvertSatState(&satPosition, &satVelocity);
+  if (Propagate(std::fabs(age) >= kSgpAgeDays, jd, el) != kSatOk) {
+    ClearGroundFields(el);
+    ClearLookFields(el);
+    el->raHours = el->decDeg = kNaN;
+    ReportSatelliteNotAvailable(currentSatellite, el->posStatus);
+    return el->posStatus;
+  }
 
   SatLatLonAlt(jd, &satPosition, &satGroundPoint);
   FillGroundFields(el);
@@ -63,29 +112,32 @@ void ComputeSatellitePosition(const Site& site, const Instant& instant, SatEleme
   SatRaDec(jd, &satPosition, &satVelocity, &observerGeodetic, &satLookAngles);
   el->raHours = satLookAngles.x * 3.819718634205488;
   el->decDeg = satLookAngles.y * kRadToDeg;
+  return kSatOk;
 }
 
-void ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
-  PropagateSGP((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
-  el->posJd = jd;
-  ConvertSatState(&satPosition, &satVelocity);
+SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
+  if (Propagate(false, jd, el) != kSatOk) {
+    ClearLookFields(el);
+    return el->posStatus;
+  }
   SetObserverFromSite(site, site.heightM / 1000.0);
   LookAngles(jd, &satPosition, &satVelocity, &observerGeodetic, &satLookAngles);
   FillLookFields(el);
+  return kSatOk;
 }
 
-void ComputeSatelliteGroundPoint(double jd, SatElements* el) {
-  PropagateSGP((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
-  el->posJd = jd;
-  ConvertSatState(&satPosition, &satVelocity);
+SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* el) {
+  if (Propagate(false, jd, el) != kSatOk) {
+    ClearGroundFields(el);
+    return el->posStatus;
+  }
   SatLatLonAlt(jd, &satPosition, &satGroundPoint);
   FillGroundFields(el);
+  return kSatOk;
 }
 
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* el) {
-  PropagateSGP4((jd - el->epochJd) * 1440.0, &satPosition, &satVelocity, el);
-  el->posJd = jd;
-  ConvertSatState(&satPosition, &satVelocity);
+  if (Propagate(true, jd, el) != kSatOk) return 0;
   SatVector sun;
   SunPosition(jd, &sun);
   SetObserverFromSite(site, site.heightM / 1000.0);

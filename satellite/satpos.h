@@ -1,5 +1,5 @@
-// Where the current satellite is, seen from a site: the full position at an
-// instant, and the cheaper steps the searches call many times (look angles only, the
+// Where the current satellite is: the full position at a local date and time,
+// and the cheaper steps the searches call many times (look angles only, the
 // sub-satellite point only, the Earth-shadow test). Each call leaves the last
 // propagated state in the module variables below, which the views read.
 #pragma once
@@ -27,22 +27,40 @@ extern SatVector satLookAngles;
 extern SatelliteRecord* currentSatellite;
 extern SatElements* satelliteElements;
 
+// Every entry below gives kSatOk, or the reason why the position is not
+// available (the propagators refuse deep-space orbits and times the model has
+// no answer for). It is also left in posStatus, and the fields the call would
+// fill hold NaN then, never a normal-looking place.
+
 // Converts currentSatellite into elements (when there is one), propagates to
 // the instant's UT (SGP within 5 days of the epoch, SGP4 beyond) and fills
 // posJd, the ground point, the look angles and the topocentric right
-// ascension and declination from the site (taken at sea level).
-void ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* elements);
+// ascension and declination from the site (taken at sea level). A position
+// that is not available is said once (ReportSatelliteNotAvailable).
+SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* elements);
 
 // UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
-// from the site at its height.
-void ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
+// from the site at its height. One step of a search: a refusal is not said
+// here but by the search.
+SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm.
-void ComputeSatelliteGroundPoint(double jd, SatElements* elements);
+// UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm. A search step too.
+SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 
 // 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills
-// posJd and leaves observerGeodetic at the site.
+// posJd and posStatus. 0 also when the position is not available.
+// Leaves observerGeodetic at the site.
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* elements);
 
 // Sets observerGeodetic from the site with the given altitude.
 void SetObserverFromSite(const Site& site, double altitudeKm);
+
+// Tells the user that a satellite's position is not available, through
+// satelliteServices.sayNotAvailable (an "Information" box in the program)
+// with the satellite's name (from its record; "Satellite" without one) and
+// the reason. Each satellite and reason is said once until
+// ForgetSatelliteReports, which whoever starts a computation (the satellites
+// form choosing a satellite or a time, a search) calls first, so that a
+// computation of many steps says it once.
+void ReportSatelliteNotAvailable(const SatelliteRecord* satellite, SatStatus status);
+void ForgetSatelliteReports();

@@ -1,6 +1,7 @@
 #include "satellite/sgp.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -11,6 +12,13 @@ constexpr double kXJ3 = -2.53881e-6;
 constexpr double kA3OVK2 = 0.004690140306468833;  // -XJ3 / CK2
 constexpr double kE6A = 1e-6;
 constexpr double kTwoThirds = 2.0 / 3.0;
+// Periods from here on need the deep-space model.
+constexpr double kDeepSpaceMinutes = 225.0;
+constexpr double kTwoPi = 6.283185307179586;
+// Drag can take the mean eccentricity a little below zero for a nearly round
+// orbit; down to this value it is a rounding of the model and is kept at
+// kE6A, below it the elements are no longer valid.
+constexpr double kLeastEccentricity = -0.001;
 // Below this eccentricity the 1/e and 1/eta terms of SGP4 are dropped so that
 // circular orbits stay finite; their contribution there is negligible.
 constexpr double kSmallEccentricity = 1e-4;
@@ -24,35 +32,95 @@ double OnePlusCos(double cosIncl) {
   return std::fabs(d) > kMinOnePlusCos ? d : kMinOnePlusCos;
 }
 
-// Sine and cosine of an angle that is known to be small, by its series where
-// that is exact to double precision (|x| < 0.01: the first omitted term is
-// below 1e-22), else by the library.
-void SmallSinCos(double x, double* s, double* c) {
-  if (std::fabs(x) < 1e-2) {
-    const double x2 = x * x;
-    *s = x * (1.0 - x2 * (1.0 / 6.0) * (1.0 - x2 * (1.0 / 20.0) * (1.0 - x2 * (1.0 / 42.0))));
-    *c = 1.0 - x2 * 0.5 *
-                   (1.0 - x2 * (1.0 / 12.0) *
-                              (1.0 - x2 * (1.0 / 30.0) * (1.0 - x2 * (1.0 / 56.0))));
-  } else {
+// Sine and cosine of an angle within [-pi/4, pi/4] by the two short
+// polynomials of the classic kernels, to within an ulp or two.
+[[gnu::always_inline]] inline void KernelSinCos(double r, double* s, double* c) {
+  const double z = r * r;
+  *s = r + z * r *
+               (-1.66666666666666324348e-01 +
+                z * (8.33333333332248946124e-03 +
+                     z * (-1.98412698298579493134e-04 +
+                          z * (2.75573137070700676789e-06 +
+                               z * (-2.50507602534068634195e-08 +
+                                    z * 1.58969099521155010221e-10)))));
+  const double hz = 0.5 * z;
+  const double w = 1.0 - hz;
+  *c = w + (((1.0 - w) - hz) +
+            z * z *
+                (4.16666666666666019037e-02 +
+                 z * (-1.38888888888741095749e-03 +
+                      z * (2.48015872894767294178e-05 +
+                           z * (-2.75573143513906633035e-07 +
+                                z * (2.08757232129817482790e-09 +
+                                     z * -1.13596475577881948265e-11))))));
+}
+
+// Sine and cosine together. The angle is brought into [-pi/4, pi/4] by whole
+// quarter turns (pi/2 taken in three parts of 33 bits, so that the reduction
+// is exact up to a million turns); angles beyond that go to the library.
+[[gnu::always_inline]] inline void SinCos(double x, double* s, double* c) {
+  constexpr double kTwoOverPi = 0.63661977236758134308;
+  constexpr double kPio2Part1 = 1.57079632673412561417e+00;
+  constexpr double kPio2Part2 = 6.07710050630396597660e-11;
+  constexpr double kPio2Part3 = 2.02226624879595063154e-21;
+  constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
+  if (!(std::fabs(x) < 1e6)) {
     *s = std::sin(x);
     *c = std::cos(x);
+    return;
+  }
+  const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;  // nearest integer
+  double sinr, cosr;
+  KernelSinCos(((x - k * kPio2Part1) - k * kPio2Part2) - k * kPio2Part3, &sinr, &cosr);
+  const int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
+  const double a = (quadrant & 1) ? cosr : sinr;
+  const double b = (quadrant & 1) ? sinr : cosr;
+  *s = (quadrant & 2) ? -a : a;
+  *c = ((quadrant + 1) & 2) ? -b : b;
+}
+
+// The same for the rare large angles of the places below that expect small
+// ones, kept out of their code.
+[[gnu::noinline]] void SinCosOutOfLine(double x, double* s, double* c) { SinCos(x, s, c); }
+
+// Sine and cosine of an angle that is usually small, by its series where
+// that is exact to double precision (|x| < 0.05: the first omitted terms are
+// below 1e-17), else as any angle. The terms are summed in pairs to keep the
+// chain of dependent operations short.
+[[gnu::always_inline]] inline void SmallSinCos(double x, double* s, double* c) {
+  if (std::fabs(x) < 0.05) {
+    const double x2 = x * x;
+    const double x4 = x2 * x2;
+    *s = x * ((1.0 - x2 * (1.0 / 6.0)) + x4 * ((1.0 / 120.0) - x2 * (1.0 / 5040.0)));
+    *c = (1.0 - x2 * 0.5) + x4 * (((1.0 / 24.0) - x2 * (1.0 / 720.0)) + x4 * (1.0 / 40320.0));
+  } else {
+    SinCosOutOfLine(x, s, c);
   }
 }
 
-// sin and cos of (a + d) from those of a and a small d.
-void AddSmallAngle(double sinA, double cosA, double d, double* sinOut, double* cosOut) {
+// sin and cos of (a + d) from those of a and a usually small d.
+[[gnu::always_inline]] inline void AddSmallAngle(double sinA, double cosA, double d,
+                                                 double* sinOut, double* cosOut) {
   double sd, cd;
   SmallSinCos(d, &sd, &cd);
   *sinOut = sinA * cd + cosA * sd;
   *cosOut = cosA * cd - sinA * sd;
 }
 
+// A refused propagation leaves no place that could pass for one.
+SatStatus Refuse(SatStatus status, SatVector* pos, SatVector* vel) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  *pos = SatVector{nan, nan, nan, nan};
+  *vel = SatVector{nan, nan, nan, nan};
+  return status;
+}
+
 // Position = rk * U, velocity = rdot * U + rfdot * V, with the orientation
 // vectors U and V built from the argument of latitude, node and inclination
 // (given by their sines and cosines).
-void Orient(double rk, double sinuk, double cosuk, double sinnok, double cosnok, double sinik,
-            double cosik, double rdot, double rfdot, SatVector* pos, SatVector* vel) {
+inline void Orient(double rk, double sinuk, double cosuk, double sinnok, double cosnok,
+                   double sinik, double cosik, double rdot, double rfdot, SatVector* pos,
+                   SatVector* vel) {
   const double xmx = -sinnok * cosik;
   const double xmy = cosnok * cosik;
   const double ux = xmx * sinuk + cosnok * cosuk;
@@ -71,15 +139,21 @@ void Orient(double rk, double sinuk, double cosuk, double sinnok, double cosnok,
 
 }  // namespace
 
-void PropagateSGP(double t, SatVector* position, SatVector* velocity, const SatElements* el) {
+SatStatus PropagateSGP(double t, SatVector* position, SatVector* velocity,
+                       const SatElements* el) {
   const double xno = el->meanMotion;
   const double cosio = el->cosIncl, sinio = el->sinIncl;
   const double xke = el->xke;
+  if (!(xno > 0.0)) return Refuse(kSatNoMeanMotion, position, velocity);
+  if (el->deepSpace) return Refuse(kSatDeepSpace, position, velocity);
 
   // Secular gravity and drag.
-  double a = xno + (2.0 * el->ndot2 + 3.0 * el->nddot6 * t) * t;
-  a = el->ao * std::pow(xno / a, kTwoThirds);
-  const double e = a > el->qo ? 1.0 - el->qo / a : kE6A;
+  const double n = xno + (2.0 * el->ndot2 + 3.0 * el->nddot6 * t) * t;
+  if (!(n > 0.0)) return Refuse(kSatNoMeanMotion, position, velocity);
+  const double a = el->ao * std::pow(xno / n, kTwoThirds);
+  double e = a > el->qo ? 1.0 - el->qo / a : kE6A;
+  if (!(e < 1.0)) return Refuse(kSatBadEccentricity, position, velocity);
+  if (e < kE6A) e = kE6A;
   const double p = a * (1.0 - e * e);
   const double xnodes = el->raan + el->nodeRate * t;
   const double omgas = el->argPerigee + el->perigeeRate * t;
@@ -112,6 +186,7 @@ void PropagateSGP(double t, SatVector* position, SatVector* velocity, const SatE
   const double esine = axnsl * sineo1 - aynsl * coseo1;
   const double el2 = axnsl * axnsl + aynsl * aynsl;
   const double pl = a * (1.0 - el2);
+  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
   const double pl2 = pl * pl;
   const double r = a * (1.0 - ecose);
   const double rdot = xke * std::sqrt(a) / r * esine;
@@ -132,9 +207,11 @@ void PropagateSGP(double t, SatVector* position, SatVector* velocity, const SatE
   const double uk = su - d2o / pl2 * sin2u;
   const double xnodek = xnodes + d3o * sin2u / pl2;
   const double xinck = el->inclination + d4o / pl2 * cos2u;
+  if (!(rk >= 1.0)) return Refuse(kSatDecayed, position, velocity);
 
   Orient(rk, std::sin(uk), std::cos(uk), std::sin(xnodek), std::cos(xnodek), std::sin(xinck),
          std::cos(xinck), rdot, rvdot, position, velocity);
+  return kSatOk;
 }
 
 namespace {
@@ -150,13 +227,15 @@ double Sgp4Xke() {
 // satellite); the results are the same as recomputing them.
 struct Sgp4Constants {
   double xno, eo, xincl, omegao, xmo, bstar;  // the elements they were made from
+  SatStatus status;  // kSatOk, or why no time of this set can be propagated
   bool isimp;
+  double xke;
   double xnodp;
   double aodp;
   double eta;
   double c1;
-  double c4;
-  double c5;
+  double bstarC4;  // BSTAR * C4
+  double bstarC5;  // BSTAR * C5
   double xmdot;
   double omgdot;
   double xnodot;
@@ -192,6 +271,23 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   const double qoms2t = Sqr(Sqr((120.0 - 78.0) / kEarthRadiusKm));
   const double s = 1.0 + 78.0 / kEarthRadiusKm;
 
+  *k = Sgp4Constants{};
+  k->xno = xno;
+  k->eo = eo;
+  k->xincl = xincl;
+  k->omegao = omegao;
+  k->xmo = xmo;
+  k->bstar = bstar;
+  k->status = kSatOk;
+  if (!(xno > 0.0)) {
+    k->status = kSatNoMeanMotion;
+    return;
+  }
+  if (!(eo >= 0.0 && eo < 1.0)) {
+    k->status = kSatBadEccentricity;
+    return;
+  }
+
   // Original mean motion and semi-major axis.
   const double a1 = std::cbrt(Sqr(xke / xno));
   const double cosio = std::cos(xincl);
@@ -205,6 +301,14 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   const double delo = 1.5 * kCK2 * x3thm1 / (ao * ao * betao * betao2);
   const double xnodp = xno / (1.0 + delo);
   const double aodp = ao / (1.0 - delo);
+  if (!(xnodp > 0.0)) {
+    k->status = kSatNoMeanMotion;
+    return;
+  }
+  if (kTwoPi / xnodp >= kDeepSpaceMinutes) {
+    k->status = kSatDeepSpace;
+    return;
+  }
 
   // Perigee below 220 km: truncated drag terms.
   const bool isimp = aodp * (1.0 - eo) < 220.0 / kEarthRadiusKm + 1.0;
@@ -276,20 +380,14 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
     t5cof = 0.2 * (3.0 * d4 + 12.0 * c1 * d3 + 6.0 * d2 * d2 + 15.0 * c1sq * (2.0 * d2 + c1sq));
   }
 
-
-  k->xno = xno;
-  k->eo = eo;
-  k->xincl = xincl;
-  k->omegao = omegao;
-  k->xmo = xmo;
-  k->bstar = bstar;
   k->isimp = isimp;
+  k->xke = xke;
   k->xnodp = xnodp;
   k->aodp = aodp;
   k->eta = eta;
   k->c1 = c1;
-  k->c4 = c4;
-  k->c5 = c5;
+  k->bstarC4 = bstar * c4;
+  k->bstarC5 = bstar * c5;
   k->xmdot = xmdot;
   k->omgdot = omgdot;
   k->xnodot = xnodot;
@@ -328,145 +426,154 @@ const Sgp4Constants& Sgp4ConstantsFor(const SatElements* el) {
 
 }  // namespace
 
-void PropagateSGP4(double t, SatVector* position, SatVector* velocity, const SatElements* el) {
+SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
+                        const SatElements* el) {
   const Sgp4Constants& k = Sgp4ConstantsFor(el);
-  const double xke = Sgp4Xke();
-  const double eo = el->eccentricity;
-  const double omegao = el->argPerigee;
-  const double xmo = el->meanAnomaly;
-  const double xnodeo = el->raan;
-  const double bstar = el->bstar;
-  const bool isimp = k.isimp;
-  const double xnodp = k.xnodp;
-  const double aodp = k.aodp;
-  const double eta = k.eta;
-  const double c1 = k.c1;
-  const double c4 = k.c4;
-  const double c5 = k.c5;
-  const double xmdot = k.xmdot;
-  const double omgdot = k.omgdot;
-  const double xnodot = k.xnodot;
-  const double omgcof = k.omgcof;
-  const double xmcof = k.xmcof;
-  const double xnodcf = k.xnodcf;
-  const double t2cof = k.t2cof;
-  const double xlcof = k.xlcof;
-  const double aycof = k.aycof;
-  const double delmo = k.delmo;
-  const double sinmo = k.sinmo;
-  const double x7thm1 = k.x7thm1;
-  const double d2 = k.d2;
-  const double d3 = k.d3;
-  const double d4 = k.d4;
-  const double t3cof = k.t3cof;
-  const double t4cof = k.t4cof;
-  const double t5cof = k.t5cof;
-  const double cosio = k.cosio;
-  const double sinio = k.sinio;
-  const double x3thm1 = k.x3thm1;
-  const double x1mth2 = k.x1mth2;
+  if (k.status != kSatOk) return Refuse(k.status, position, velocity);
+  const double xke = k.xke;
 
-  // Secular gravity and drag.
-  const double xmdf = xmo + xmdot * t;
-  const double omgadf = omegao + omgdot * t;
-  const double xnoddf = xnodeo + xnodot * t;
-  double omega = omgadf;
-  double xmp = xmdf;
+  // Secular gravity and drag. The sines and cosines of the three secular
+  // angles are taken side by side; the drag terms then turn them by small
+  // angles.
+  const double xmdf = k.xmo + k.xmdot * t;
+  const double omgadf = k.omegao + k.omgdot * t;
+  const double xnoddf = el->raan + k.xnodot * t;
   const double tsq = t * t;
-  const double xnode = xnoddf + xnodcf * tsq;
-  double tempa = 1.0 - c1 * t;
-  double tempe = bstar * c4 * t;
-  double templ = t2cof * tsq;
-  if (!isimp) {
-    const double delomg = omgcof * t;
-    const double sinmdf = std::sin(xmdf), cosmdf = std::cos(xmdf);
-    const double delm = xmcof * (CubeOf(1.0 + eta * cosmdf) - delmo);
-    const double temp = delomg + delm;
-    xmp = xmdf + temp;
-    omega = omgadf - temp;
+  const double xnode = xnoddf + k.xnodcf * tsq;
+  double sinmdf, cosmdf, sinomgdf, cosomgdf, sinnode, cosnode;
+  SinCos(xmdf, &sinmdf, &cosmdf);
+  SinCos(omgadf, &sinomgdf, &cosomgdf);
+  SinCos(xnode, &sinnode, &cosnode);
+  double sinmp = sinmdf, sinom = sinomgdf, cosom = cosomgdf;
+  double tempa = 1.0 - k.c1 * t;
+  double tempe = k.bstarC4 * t;
+  double templ = k.t2cof * tsq;
+  if (!k.isimp) {
+    const double delomg = k.omgcof * t;
+    const double delm = k.xmcof * (CubeOf(1.0 + k.eta * cosmdf) - k.delmo);
+    const double temp = delomg + delm;  // XMP = XMDF + TEMP, OMEGA = OMGADF - TEMP
+    double sint, cost;
+    SmallSinCos(temp, &sint, &cost);
+    sinmp = sinmdf * cost + cosmdf * sint;
+    sinom = sinomgdf * cost - cosomgdf * sint;
+    cosom = cosomgdf * cost + sinomgdf * sint;
     const double tcube = tsq * t;
     const double tfour = t * tcube;
-    tempa = tempa - d2 * tsq - d3 * tcube - d4 * tfour;
-    double sinmp, cosmp;
-    AddSmallAngle(sinmdf, cosmdf, temp, &sinmp, &cosmp);  // xmp = xmdf + temp
-    tempe = tempe + bstar * c5 * (sinmp - sinmo);
-    templ = templ + t3cof * tcube + tfour * (t4cof + t * t5cof);
+    tempa = tempa - k.d2 * tsq - k.d3 * tcube - k.d4 * tfour;
+    tempe = tempe + k.bstarC5 * (sinmp - k.sinmo);
+    templ = templ + k.t3cof * tcube + tfour * (k.t4cof + t * k.t5cof);
   }
-  const double a = aodp * tempa * tempa;
-  const double e = eo - tempe;
-  const double xl = xmp + omega + xnode + xnodp * templ;
-  const double beta = std::sqrt(1.0 - e * e);
-  const double xn = xke / (a * std::sqrt(a));
+  const double a = k.aodp * tempa * tempa;
+  double e = k.eo - tempe;
+  if (!(e < 1.0) || e < kLeastEccentricity)
+    return Refuse(kSatBadEccentricity, position, velocity);
+  if (e < kE6A) e = kE6A;
+  const double sqrta = std::sqrt(a);
+  const double xn = xke / (a * sqrta);
 
   // Long-period periodics.
-  const double axn = e * std::cos(omega);
-  double temp = 1.0 / (a * beta * beta);
-  const double xll = temp * xlcof * axn;
-  const double aynl = temp * aycof;
-  const double xlt = xl + xll;
-  const double ayn = e * std::sin(omega) + aynl;
+  const double axn = e * cosom;
+  const double temp = 1.0 / (a * (1.0 - e * e));
+  const double xll = temp * k.xlcof * axn;
+  const double aynl = temp * k.aycof;
+  const double ayn = e * sinom + aynl;
 
-  // Kepler's equation.
-  const double capu = Mod2Pi(xlt - xnode);
-  const double sinnode = std::sin(xnode), cosnode = std::cos(xnode);
-  double epw = capu;
-  double sinepw = std::sin(epw), cosepw = std::cos(epw);
+  // The parts of the short-period terms that do not depend on the solution
+  // of Kepler's equation.
+  const double elsq = axn * axn + ayn * ayn;
+  const double omelsq = 1.0 - elsq;
+  const double pl = a * omelsq;
+  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
+  const double betal = std::sqrt(omelsq);
+  const double onePlusBetalInv = 1.0 / (1.0 + betal);
+  const double plinv = 1.0 / pl;
+
+  // Kepler's equation for the eccentric longitude E from the node:
+  // E - AXN sin E + AYN cos E = U, where U = XLT - XNODE is V + REST with
+  // V = XMP + OMEGA = XMDF + OMGADF and REST = XNODP * TEMPL + XLL. Only the
+  // sine and cosine of E are needed, so E is carried as its offset from V and
+  // they are had by turning those of V. The iteration starts from the
+  // second-order series in the eccentricity (its terms taken at V and carried
+  // to U to first order in REST) and takes Halley's steps, which reach a step
+  // of 1e-6 in one or two for near-earth orbits; it stops there, or after the
+  // 10th step.
+  const double sinv = sinmdf * cosomgdf + cosmdf * sinomgdf;
+  const double cosv = cosmdf * cosomgdf - sinmdf * sinomgdf;
+  const double rest = k.xnodp * templ + xll;
+  const double gv = axn * sinv - ayn * cosv;  // AXN sin - AYN cos, at V
+  const double hv = axn * cosv + ayn * sinv;  // AXN cos + AYN sin, at V
+  const double gu = gv + rest * hv;
+  double offset = rest + gu * (1.0 + hv - rest * gv);  // E - V
+  double sinoff, cosoff;
+  if (std::fabs(offset) <= 0.78)  // the kernel's range, pi/4; near-earth offsets are far less
+    KernelSinCos(offset, &sinoff, &cosoff);
+  else
+    SinCos(offset, &sinoff, &cosoff);
+  double sinepw = sinv * cosoff + cosv * sinoff;
+  double cosepw = cosv * cosoff - sinv * sinoff;
+  // R / A = 1 - AXN cos E - AYN sin E is the slope of the equation. After
+  // the last step it and its inverse follow from the slope before it by
+  // their series in that step (exact to rounding for steps up to 1e-6).
+  double rOverA = 0.0, aOverR = 0.0;
+  bool converged = false;
   for (int i = 0; i < 10; ++i) {
-    const double next =
-        (capu - ayn * cosepw + axn * sinepw - epw) / (1.0 - axn * cosepw - ayn * sinepw) + epw;
-    const double step = next - epw;
-    epw = next;
+    const double f = (offset - rest) - axn * sinepw + ayn * cosepw;
+    const double fp = 1.0 - axn * cosepw - ayn * sinepw;
+    const double fpp = axn * sinepw - ayn * cosepw;
+    const double fpinv = 1.0 / fp;
+    const double step = -2.0 * f * fp / (2.0 * fp * fp - f * fpp);
+    offset += step;
+    AddSmallAngle(sinepw, cosepw, step, &sinepw, &cosepw);
     if (std::fabs(step) <= kE6A) {
-      // The last step is tiny: carry sine and cosine over to the new iterate.
-      AddSmallAngle(sinepw, cosepw, step, &sinepw, &cosepw);
+      // The slope moves by FPP * step + (1 - FP) * step^2 / 2.
+      const double x = fpp * step;
+      const double y = 0.5 * (1.0 - fp) * step * step;
+      rOverA = fp + (x + y);
+      aOverR = fpinv * ((1.0 - (x + y) * fpinv) + x * x * fpinv * fpinv);
+      converged = true;
       break;
     }
-    sinepw = std::sin(epw);
-    cosepw = std::cos(epw);
   }
-  const double temp3k = axn * sinepw;
-  const double temp4k = ayn * cosepw;
-  const double temp5k = axn * cosepw;
-  const double temp6k = ayn * sinepw;
 
   // Short-period preliminaries.
-  const double ecose = temp5k + temp6k;
-  const double esine = temp3k - temp4k;
-  const double elsq = axn * axn + ayn * ayn;
-  temp = 1.0 - elsq;
-  const double pl = a * temp;
-  const double r = a * (1.0 - ecose);
-  double rtemp1 = 1.0 / r;
-  const double rdot = xke * std::sqrt(a) * esine * rtemp1;
-  const double rfdot = xke * std::sqrt(pl) * rtemp1;
-  const double rtemp2 = a * rtemp1;
-  const double betal = std::sqrt(temp);
-  const double rtemp3 = 1.0 / (1.0 + betal);
-  const double cosu = rtemp2 * (cosepw - axn + ayn * esine * rtemp3);
-  const double sinu = rtemp2 * (sinepw - ayn - axn * esine * rtemp3);
+  const double esine = axn * sinepw - ayn * cosepw;
+  if (!converged) {
+    rOverA = 1.0 - (axn * cosepw + ayn * sinepw);
+    aOverR = 1.0 / rOverA;
+  }
+  const double r = a * rOverA;
+  const double rinv = aOverR / a;
+  const double rdot = xke * sqrta * esine * rinv;
+  const double rfdot = xke * sqrta * betal * rinv;  // sqrt(pl) = sqrt(a) * betal
+  const double rtemp2 = aOverR;
+  const double rtemp3 = esine * onePlusBetalInv;
+  // cos u and sin u of unit length (up to rounding) whatever the iterate.
+  const double cosu = rtemp2 * (cosepw - axn + ayn * rtemp3);
+  const double sinu = rtemp2 * (sinepw - ayn - axn * rtemp3);
   const double sin2u = 2.0 * sinu * cosu;
   const double cos2u = 2.0 * cosu * cosu - 1.0;
-  temp = 1.0 / pl;
-  const double ptemp1 = kCK2 * temp;
-  const double ptemp2 = ptemp1 * temp;
+  const double ptemp1 = kCK2 * plinv;
+  const double ptemp2 = ptemp1 * plinv;
 
   // Short periodics.
-  const double rk = r * (1.0 - 1.5 * ptemp2 * betal * x3thm1) + 0.5 * ptemp1 * x1mth2 * cos2u;
-  const double rdotk = rdot - xn * ptemp1 * x1mth2 * sin2u;
-  const double rfdotk = rfdot + xn * ptemp1 * (x1mth2 * cos2u + 1.5 * x3thm1);
+  const double rk =
+      r * (1.0 - 1.5 * ptemp2 * betal * k.x3thm1) + 0.5 * ptemp1 * k.x1mth2 * cos2u;
+  if (!(rk >= 1.0)) return Refuse(kSatDecayed, position, velocity);
+  const double rdotk = rdot - xn * ptemp1 * k.x1mth2 * sin2u;
+  const double rfdotk = rfdot + xn * ptemp1 * (k.x1mth2 * cos2u + 1.5 * k.x3thm1);
   // uk = u + du, xnodek = xnode + dnode and xinck = xincl + di with small
-  // corrections: their sines and cosines follow from those of u (sinu, cosu
-  // scaled to unit length), of the node and of the inclination.
-  const double du = -0.25 * ptemp2 * x7thm1 * sin2u;
-  const double dnode = 1.5 * ptemp2 * cosio * sin2u;
-  const double di = 1.5 * ptemp2 * cosio * sinio * cos2u;
-  const double unorm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  // corrections: their sines and cosines follow from those of u, of the node
+  // and of the inclination.
+  const double du = -0.25 * ptemp2 * k.x7thm1 * sin2u;
+  const double dnode = 1.5 * ptemp2 * k.cosio * sin2u;
+  const double di = 1.5 * ptemp2 * k.cosio * k.sinio * cos2u;
   double sinuk, cosuk, sinnok, cosnok, sinik, cosik;
-  AddSmallAngle(sinu * unorm, cosu * unorm, du, &sinuk, &cosuk);
+  AddSmallAngle(sinu, cosu, du, &sinuk, &cosuk);
   AddSmallAngle(sinnode, cosnode, dnode, &sinnok, &cosnok);
-  AddSmallAngle(sinio, cosio, di, &sinik, &cosik);
+  AddSmallAngle(k.sinio, k.cosio, di, &sinik, &cosik);
 
   Orient(rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk, position, velocity);
+  return kSatOk;
 }
 
 void ConvertSatState(SatVector* position, SatVector* velocity) {

@@ -178,6 +178,18 @@ void ConvertTLELinesToElements(const char* line1, const char* line2, SatElements
   el->deepSpace = el->periodMin >= 225.0 ? 1 : 0;
 }
 
+const char* SatStatusText(SatStatus status) {
+  switch (status) {
+    case kSatOk: return "";
+    case kSatDeepSpace: return "deep-space orbit, not computed";
+    case kSatNoMeanMotion: return "mean motion not positive, not computed";
+    case kSatBadEccentricity: return "eccentricity out of range, not computed";
+    case kSatNegativeSemiLatus: return "semi-latus rectum negative, not computed";
+    case kSatDecayed: return "decayed below the Earth's surface, not computed";
+  }
+  return "position not available";
+}
+
 void ConvertTLEToElements(const SatelliteRecord* record, SatElements* elements) {
   // A slot filled to its last byte is cut there, so the text always ends
   // within the record.

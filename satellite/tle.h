@@ -12,6 +12,22 @@
 
 struct SatelliteRecord;  // catalog/records.h: name and the two element lines
 
+// Whether a propagation gave a position, and why not when it did not. The
+// near-earth models have no valid answer in these cases, so no place is made
+// up for them.
+enum SatStatus : int32_t {
+  kSatOk = 0,
+  kSatDeepSpace,           // period of 225 minutes or more: needs the deep-space model
+  kSatNoMeanMotion,        // mean motion not positive
+  kSatBadEccentricity,     // eccentricity out of [0, 1) after the secular updates
+  kSatNegativeSemiLatus,   // semi-latus rectum negative
+  kSatDecayed,             // below the Earth's surface
+};
+
+// The reason as the program says it, e.g. "deep-space orbit, not computed";
+// empty for kSatOk.
+const char* SatStatusText(SatStatus status);
+
 // The element block of one satellite.
 struct SatElements {
   double epochRaw;      // epoch field as read, yyddd.dddddddd
@@ -50,7 +66,8 @@ struct SatElements {
   double periodMin;     // orbital period, minutes
   double aosJd;         // start of the pass found last (UT)
   double losJd;         // end of the pass found last (UT)
-  int32_t deepSpace;    // 1 when periodMin >= 225 (recorded only)
+  int32_t deepSpace;    // 1 when periodMin >= 225: refused by the propagators
+  SatStatus posStatus;  // kSatOk, or why the last position here is not available
 };
 
 // A position, velocity or look-angle vector with its magnitude.

@@ -1,4 +1,22 @@
 // The catalogs' forms and services, installed at the program's start-up.
 #include "catalog/ui/install.h"
 
-void InstallCatalogUi() {}
+#include "app/getters.h"
+#include "app/services.h"
+#include "catalog/search.h"
+#include "catalog/services.h"
+#include "catalog/ui/criteria_form.h"
+#include "catalog/ui/tripper_form.h"
+
+void InstallCatalogUi() {
+  RegisterSelectionCriteriaForm();
+  RegisterVazevOzerperForm();
+  formServices.initSelectionContext = [](int kindGroup, int catalog, int kind) {
+    SetSearchHorizon(GetHorizonDeg());
+    InitSelectionContext(kindGroup, catalog, kind);
+  };
+  formServices.searchObjects = SearchObjects;
+  selectionServices.sortOrderTransit = TripperSortOrderTransit;
+  selectionServices.searchProgress = DrawSearchProgress;
+  selectionServices.searchStopRequested = SearchStopRequested;
+}

@@ -14,7 +14,7 @@ TEST(Criteria, TelescopeLimitFromWholeCentimetresCutToOneDecimal) {
   };
   // 7.5 + 5 log10(D cm): 5 cm 10.99 -> 10.9, 20 cm (203 mm) 14.005 -> 14.0,
   // 25 cm (254 mm) 14.49 -> 14.4, 76 cm 16.90 -> 16.9.
-  const Case cases[] = {{50, 10.9f}, {203, 14.0f}, {254, 14.4f}, {762, 16.9f}, {9, 7.5f}};
+  const Case cases[] = {{50, 10.9f}, {200, 14.0f}, {203, 14.0f}, {254, 14.4f}, {762, 16.9f}, {9, 7.5f}};
   for (const Case& c : cases) EXPECT_NEAR(TelescopeLimitForAperture(c.mm), c.limit, 1e-4f) << c.mm;
 }
 

@@ -106,9 +106,8 @@ TEST(MeteorShowers, DatesAndActivity) {
     EXPECT_EQ(d, c.day) << c.row;
     EXPECT_EQ(m, c.month) << c.row;
   }
-  EXPECT_TRUE(MeteorShowerActive(68, 12));
-  EXPECT_TRUE(MeteorShowerActive(68, 1));
-  EXPECT_FALSE(MeteorShowerActive(68, 6));
+  EXPECT_TRUE(MeteorShowerActiveOn(68, 12, 31));
+  EXPECT_FALSE(MeteorShowerActiveOn(68, 6, 15));
   const MeteorShowerEntry& jb = meteorShowerTable[28];
   EXPECT_STREQ(jb.name, "June Bootids");
   EXPECT_EQ(jb.startDay, 28);

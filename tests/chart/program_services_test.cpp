@@ -52,15 +52,12 @@ class ProgramServices : public charttest::ChartProgramTest {
 // yet; each form that lands installs its entries and leaves this list.
 TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   const std::vector<std::string> waiting = {
-      "selectionServices.sortOrderTransit",  // the object list's Transit order
       "formServices.freeMoonFeatureList",    // the Moon features
       "formServices.freeMoonFeatureIndex",
       "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
       "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
-      "formServices.initSelectionContext",   // the object search
-      "formServices.searchObjects",
       "formServices.selectPlanetView",  // the planet views
       "formServices.updateComets",      // the comet download
       "formServices.updateTLEs",        // the satellite download
@@ -98,6 +95,11 @@ TEST_F(ProgramServices, GotoFromAChartFollowingTheTelescopeStaysOnTheChart) {
   alignRefTime = 0;
 
   OpenChart();
+  // The chart opened on the evening's planets, the Sun first on a chart of
+  // the whole sky: the GoTo aims at a point of the sky instead.
+  chartObject = ObjectRecord{};
+  chartObject.ra = 5.5f;
+  chartObject.dec = 22.0f;
   const struct {
     int tracking, request, form;
   } cases[] = {{1, 0, kSkyChartFormId}, {0, kScopeControlFormId, kScopeControlFormId}};

@@ -1,16 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "astro/observer.h"
+#include "catalog/records.h"
 #include "sat_fixtures.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
+#include "satellite/services.h"
 #include "satellite/sgp.h"
 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
+
+// What the satellite core says. The program shows it in the alert box; these
+// tests record it instead, installing the entry for their own duration.
+std::vector<std::string> said;
+struct RecordSaid {
+  RecordSaid() {
+    said.clear();
+    satelliteServices.sayNotAvailable = [](const char* name, const char* reason) {
+      said.push_back(std::string(name) + "\n" + reason);
+    };
+  }
+  ~RecordSaid() { ResetSatelliteServices(); }
+};
 
 // A stand-in ephemeris: returns a fixed place and records how it was asked.
 struct PlaceLog {
@@ -183,6 +200,36 @@ TEST_F(Flare, NothingWithoutAnEphemeris) {
   double when = -1;
   EXPECT_EQ(FindClosestApproach(site, Options{}, el.epochJd, &when, nullptr), 0);
   EXPECT_EQ(when, -1);
+}
+
+// A satellite that has decayed, or one that needs the deep-space model, has
+// no event: the search gives 0 and says so once.
+TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
+  RecordSaid record;
+  ForgetSatelliteReports();
+  SatelliteRecord rec =
+      satfix::MakeRecord("COSMOS 2421 DEB", satfix::kLine1_28872, satfix::kLine2_28872);
+  currentSatellite = &rec;
+  ConvertTLEToElements(&rec, &el);
+  const double start = el.epochJd + 56.0 / 1440.0;  // decayed at 55 minutes
+  for (int search = 0; search < 2; ++search) {
+    double when = 0, angle = 0;
+    EXPECT_EQ(FindClosestApproach(site, Options{}, start, &when, &angle), 0);
+  }
+  EXPECT_TRUE(std::isnan(ComputeFlare(el.epochJd + 60.0 / 1440.0)));
+  EXPECT_EQ(el.posStatus, kSatDecayed);
+
+  SatelliteRecord deep =
+      satfix::MakeRecord("MOLNIYA 2-14", satfix::kLine1_08195, satfix::kLine2_08195);
+  currentSatellite = &deep;
+  ConvertTLEToElements(&deep, &el);
+  EXPECT_EQ(FindClosestApproach(site, Options{}, el.epochJd, nullptr, nullptr), 0);
+  currentSatellite = nullptr;
+
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0],
+            "COSMOS 2421 DEB\ndecayed below the Earth's surface, not computed");
+  EXPECT_EQ(said[1], "MOLNIYA 2-14\ndeep-space orbit, not computed");
 }
 
 }  // namespace

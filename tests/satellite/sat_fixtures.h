@@ -53,6 +53,22 @@ constexpr const char* kLine1_ISS =
 constexpr const char* kLine2_ISS =
     "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
 
+// Molniya 2-14, a 12-hour orbit that needs the deep-space model.
+constexpr const char* kLine1_08195 =
+    "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813";
+constexpr const char* kLine2_08195 =
+    "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656";
+
+// A low satellite with strong drag that decays 55 minutes after its epoch
+// (2005 day 333.02012661).
+constexpr const char* kLine1_28872 =
+    "1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534";
+constexpr const char* kLine2_28872 =
+    "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708";
+
+// A stored record of a name and two element lines.
+SatelliteRecord MakeRecord(const char* name, const char* line1, const char* line2);
+
 // The ISS set with its epoch moved to 2008 day 264.5 (12:00:00 UT on
 // 20 September, JD 2454730.0), so that whole-second times hit exact ages.
 // A record that lives for the whole test run.

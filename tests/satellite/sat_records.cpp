@@ -12,6 +12,14 @@
 
 namespace satfix {
 
+SatelliteRecord MakeRecord(const char* name, const char* line1, const char* line2) {
+  SatelliteRecord rec{};
+  std::strncpy(rec.nameLine, name, sizeof rec.nameLine - 1);
+  std::strncpy(rec.line1, line1, sizeof rec.line1 - 1);
+  std::strncpy(rec.line2, line2, sizeof rec.line2 - 1);
+  return rec;
+}
+
 SatelliteRecord* NoonEpochRecord() {
   static SatelliteRecord rec;
   rec = SatelliteRecord{};

@@ -1,0 +1,103 @@
+// Forms as a user sees them in the running program: the date and time form
+// after a date set by Julian date keeps its buttons and hour columns drawn,
+// and the location form shows its humidity label whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/draw/colors.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/location.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+
+using namespace platform;
+
+namespace {
+
+class FormScreensTest : public ProgramTest {
+ protected:
+  // The screen's pixels inside a control of the active form (its edges,
+  // which neighbours may share, left out).
+  static std::vector<uint16_t> PixelsOf(int id) {
+    std::vector<uint16_t> pixels;
+    const Surface* screen = Framebuffer();
+    const int edge = static_cast<int>(2 * screenScaleX);
+    Rect r = GetWindowRect(formtest::Control(id));
+    r = Rect{r.left + edge, r.top + edge, r.right - edge, r.bottom - edge};
+    if (screen == nullptr) return pixels;
+    for (int y = r.top; y < r.bottom && y < screen->height; ++y)
+      for (int x = r.left; x < r.right && x < screen->width; ++x) pixels.push_back(GetSurfacePixel(screen, x, y));
+    return pixels;
+  }
+  static void SetDateByJd(const char* jd) {
+    SetField(dtJdField, jd);
+    SendMessage(currentFormWnd, WM_COMMAND, dtJdButton, 0);
+    RunUntilIdle();
+  }
+};
+
+TEST_F(FormScreensTest, DateByJulianDateKeepsOkNowCancelAndTheHourColumnsDrawn) {
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(std::to_string(mode.dpi) + (mode.night ? " night" : " day"));
+    StartIn(mode);
+    formtest::Open(kDateTimeFormId);
+    ASSERT_EQ(GetActiveFormId(), kDateTimeFormId);
+    // Controls whose look a new date does not change.
+    const int steady[] = {dtOkButton, dtNowButton, dtCancelButton, dtJdButton, dtHourAmList};
+    std::vector<std::vector<uint16_t>> before;
+    for (int id : steady) before.push_back(PixelsOf(id));
+    SetDateByJd("2451545.0");  // 2000-01-01 12h UT: 13h at Lyon
+    EXPECT_EQ(dateTimeFormYear, 2000);
+    EXPECT_EQ(dateTimeFormHour, 13);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(PixelsOf(steady[i]), before[i]) << steady[i];
+    // Ok is still where it is drawn and takes the date.
+    formtest::Tap(dtOkButton);
+    EXPECT_NE(GetActiveFormId(), kDateTimeFormId);
+  }
+}
+
+TEST_F(FormScreensTest, HumidityLabelFitsOnItsLine) {
+  StartProgram();
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  HWND label = formtest::Control(kLocHumidityLabel);
+  ASSERT_NE(label, nullptr);
+  const std::string text = GetWindowTextString(label);
+  EXPECT_EQ(text, "Humidity (in %%)");
+  Dc* dc = GetDC(label);
+  ASSERT_NE(dc, nullptr);
+  SelectFont(dc, reinterpret_cast<Font*>(SendMessage(label, WM_GETFONT, 0, 0)));
+  const Size size = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
+  ReleaseDC(label, dc);
+  const Rect client = GetClientRect(label);
+  EXPECT_LE(size.cx, client.right);
+  EXPECT_LE(size.cy, client.bottom + 1);
+}
+
+TEST_F(FormScreensTest, DateTimeScreenshots) {
+  formtest::Screenshot("datetime", "jd", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kDateTimeFormId);
+    SetDateByJd("2451545.0");
+  });
+}
+
+TEST_F(FormScreensTest, LocationScreenshots) {
+  formtest::Screenshot("location", "humidity", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kLocationFormId);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The chart as a user sees it in the running program: the toolbar pictures
+// alone, the corner buttons in the corner the pen leaves alone, the status
+// lines whole and readable after a change (day and night), the Horizon
+// View's azimuth scale at a narrow field, the look directions and the Sun's
+// magnitude.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "catalog/object.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "chart/chartform.h"
+#include "chart/colors.h"
+#include "chart/draworder.h"
+#include "chart/projection.h"
+#include "chart/taps.h"
+#include "chart/view.h"
+#include "ephem/bodies.h"
+#include "platform/gfx/surface.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// The program at noon (the Sun above the horizon at Lyon), on its home form.
+class ChartScreenTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    SetClock({2024, 3, 5, 12, 0, 0});
+  }
+  void OpenChart() {
+    formtest::Open(kSkyChartFormId);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  }
+  // A popup choice as the trigger posts it.
+  static void Choose(int trigger, int list, int row) {
+    SetListSelection(list, row);
+    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(trigger | (list << 16)), 0);
+    RunUntilIdle();
+  }
+  static Rect ClientRectOf(int id) {
+    HWND control = formtest::Control(id);
+    const Rect r = GetWindowRect(control);
+    const Point p = ScreenToClient(currentFormWnd, Point{r.left, r.top});
+    return Rect{p.x, p.y, p.x + RectWidth(r), p.y + RectHeight(r)};
+  }
+  // Pixels of that colour in the rectangle of the screen.
+  static int CountPixels(const Rect& r, ColorRef colour) {
+    const Surface* screen = Framebuffer();
+    if (screen == nullptr) return 0;
+    const uint16_t want = ColorRefToPixel(colour);
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(screen->height, r.bottom); ++y)
+      for (int x = std::max(0, r.left); x < std::min(screen->width, r.right); ++x)
+        n += GetSurfacePixel(screen, x, y) == want ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(ChartScreenTest, ToolbarPopupsShowTheirPicturesAloneDayAndNight) {
+  const int triggers[] = {chartMenuTrigger,     chartZoomTrigger, chartScopeTrigger,
+                          chartCategoryTrigger, chartViewTrigger, chartDirectionTrigger};
+  for (int night : {0, 1}) {
+    SCOPED_TRACE(night);
+    StartIn({night != 0, 96});
+    OpenChart();
+    for (int id : triggers) {
+      SCOPED_TRACE(id);
+      PopupCtl* p = GetPopupCtl(currentFormWnd, id);
+      ASSERT_NE(p, nullptr);
+      DrawWindow* picture = LoadBitmapWindow16(p->bitmapId);
+      ASSERT_NE(picture, nullptr);
+      // No room beside the picture for a piece of the entry's text.
+      EXPECT_EQ(RectWidth(ClientRectOf(id)), static_cast<int>(picture->width * screenScaleX));
+      DeleteDrawWindow(picture);
+    }
+    // The category shows its picture at night too, not its text ("All").
+    EXPECT_EQ(GetPopupCtl(currentFormWnd, chartCategoryTrigger)->bitmapId, 5096);
+    EXPECT_LE(ClientRectOf(chartCategoryTrigger).right, ClientRectOf(chartObjTrigger).left);
+  }
+}
+
+TEST_F(ChartScreenTest, CornerButtonsSitInTheCornerThePenLeavesAloneAndTheClockOpensTheDateBox) {
+  StartProgram();
+  OpenChart();
+  for (int id : {chartClockButton, chartInfoButton, chartToolbarButton}) {
+    SCOPED_TRACE(id);
+    const Rect r = ClientRectOf(id);
+    EXPECT_LE(r.right, chartWidth);
+    EXPECT_LE(r.bottom, chartHeight);
+    // A pen-down just beside a button is not a tap on the chart.
+    EXPECT_EQ(ChartPenExcluded(r.left, r.top + 1), 1);
+    EXPECT_EQ(ChartPenExcluded((r.left + r.right) / 2, r.bottom - 1), 1);
+  }
+  int modal = 0;
+  {
+    uitest::ModalProbe probe([&] {
+      modal = dateTimeFormModal;
+      if (dateTimeFormModal) SendMessage(GetActiveForm(), WM_COMMAND, dtCancelButton, 0);
+    });
+    formtest::Tap(chartClockButton);
+  }
+  EXPECT_EQ(modal, 1);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+}
+
+// After a zoom choice the two status lines are there, whole, on their band
+// left of the corner buttons, in a readable colour by night.
+TEST_F(ChartScreenTest, StatusLinesStayWholeAfterAChangeAndReadAtNight) {
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(std::to_string(mode.dpi) + (mode.night ? " night" : " day"));
+    StartIn(mode);
+    OpenChart();
+    Choose(chartZoomTrigger, chartZoomList, 5);
+    const ColorRef text = ChartStatusTextColour();
+    if (mode.night) {
+      EXPECT_GE(text & 0xFF, 180u);  // not the dark night red of the chart
+    }
+    const int corner = ClientRectOf(chartClockButton).left;
+    const int line = static_cast<int>(8 * screenScaleY);
+    // The place line's text reaches the last rows of the chart, the date
+    // line's the rows above it.
+    EXPECT_GT(CountPixels(Rect{0, chartHeight - line, corner, chartHeight}, text), 20);
+    EXPECT_GT(CountPixels(Rect{0, chartHeight - 3 * line, corner, chartHeight - line}, text), 20);
+  }
+}
+
+TEST_F(ChartScreenTest, HorizonViewAzimuthLabelsKeepApartAtTwentyDegrees) {
+  StartProgram();
+  OpenChart();
+  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 1);  // "• Horizon View"
+  Choose(chartZoomTrigger, chartZoomList, 7);  // "20°"
+  // The ticks are the grid's short vertical lines under the top band.
+  const Surface* screen = Framebuffer();
+  ASSERT_NE(screen, nullptr);
+  const int row = static_cast<int>(21 * screenScaleY) + static_cast<int>(10 * screenScaleY);
+  const uint16_t grid = ColorRefToPixel(chartGridColor);
+  std::vector<int> ticks;
+  for (int x = 0; x < chartWidth - static_cast<int>(12 * screenScaleX); ++x)
+    if (GetSurfacePixel(screen, x, row) == grid && (ticks.empty() || x > ticks.back() + 1)) ticks.push_back(x);
+  ASSERT_GE(ticks.size(), 2u);
+  SetDrawFont(fontSmall);
+  const int label = CharsWidth("359\xB0", 4);
+  SetDrawFont(fontStd);
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i] - ticks[i - 1], label) << ticks[i - 1];
+}
+
+TEST_F(ChartScreenTest, LookDirectionsFaceTheirAzimuthsInTheHorizonView) {
+  StartProgram();
+  OpenChart();
+  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 1);  // "• Horizon View"
+  const char* names[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  for (int row : {4, 0, 5, 2, 6, 1, 3, 7}) {
+    SCOPED_TRACE(names[row]);
+    Choose(chartDirectionTrigger, chartDirectionList, row);
+    double off = std::fmod(centreAzimuth - 45.0 * row + 540.0, 360.0) - 180.0;
+    EXPECT_LT(std::fabs(off), 10.0) << centreAzimuth;
+  }
+}
+
+TEST_F(ChartScreenTest, TheSunShowsMagnitudeMinus26Point7) {
+  StartProgram();
+  OpenChart();
+  ObjectRecord sun{};
+  ASSERT_EQ(ResolveObject(kCatPlanet, kBodySun, &sun, nullptr, nullptr, 1, nullptr), 1);
+  EXPECT_FLOAT_EQ(sun.magnitude, -26.7f);
+  const int position = AddObjectToSelection(&sun, -1);
+  RefillChartList();
+  Choose(chartObjTrigger, chartObjList, position);
+  ASSERT_EQ(chartObject.number, kBodySun);
+  // The list's positions at another moment keep it.
+  UpdateSelectionPositions(2024, 3, 5, 13, 0, 0);
+  EXPECT_EQ(selectionPtr[GetSelectionItem(position)].magnitude, -267);
+  char line1[96], line2[96];
+  FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
+  EXPECT_NE(std::string(line1).find("-26.7"), std::string::npos) << line1;
+}
+
+// The chart's bottom band and its toolbar, day and night at both densities,
+// after a zoom choice in the Horizon View.
+TEST_F(ChartScreenTest, Screenshots) {
+  formtest::Screenshot("chartform", "horizon20", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    OpenChart();
+    Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 1);  // "• Horizon View"
+    Choose(chartZoomTrigger, chartZoomList, 7);
+  });
+}
+
+}  // namespace
