@@ -24,6 +24,7 @@
 #include "catalog/services.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
+#include "ephem/bodies.h"
 #include "ephem/bodydata.h"
 #include "ephem/sun.h"
 
@@ -92,7 +93,7 @@ void PlanetPass(double jd) {
     obj.number = body;
     obj.ra = static_cast<float>(data.ra);
     obj.dec = static_cast<float>(data.dec);
-    obj.magnitude = static_cast<float>(data.magnitude);
+    obj.magnitude = static_cast<float>(BodyDisplayMagnitude(static_cast<BodyId>(body), &data));
     obj.distance = static_cast<float>(data.distance);
     obj.size1 = obj.size2 = static_cast<float>(data.diameter);
     obj.constellation = GetConstellation(obj.ra, obj.dec, jd);

@@ -36,6 +36,7 @@
 #include "chart/stars.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
+#include "ephem/bodies.h"
 #include "ephem/bodydata.h"
 #include "ephem/sun.h"
 #include "platform/win/controls.h"
@@ -151,7 +152,7 @@ void ObjectOfRecord(const SelectionRecord& rec, ObjectRecord* obj, char* name, s
       obj->dec = static_cast<float>(data.dec);
       obj->size1 = static_cast<float>(data.diameter);
       obj->size2 = static_cast<float>(rec.index == 13 ? data.illumination : data.diameter);
-      obj->magnitude = static_cast<float>(data.magnitude);
+      obj->magnitude = static_cast<float>(BodyDisplayMagnitude(static_cast<BodyId>(rec.index), &data));
       obj->distance = static_cast<float>(data.distance);
       obj->kind = 27;
       obj->catalog = kCatPlanet;
