@@ -43,7 +43,7 @@ struct Options {
   double userDeltaT = 0.0;  // seconds; used only for dates of userDeltaTYear
   int userDeltaTYear = 0;   // 0: the user has set no Delta T of their own
   int observerAge = 2;         // row of the age list: 15 + 10 x row years
-  int observerExperience = 1;  // row: 0 beginner, 1 amateur, 2 expert
+  int observerExperience = 1;  // row of the experience list (0..2)
   int observerVision = 8;      // row: Snellen ratio (row + 2) / 10
 };
 
