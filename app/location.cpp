@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/controls.h"
@@ -19,7 +20,6 @@
 #include "app/locchooser.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
-#include "astro/angletext.h"
 #include "catalog/opendb.h"
 #include "platform/win/controls.h"
 #include "scope/gps.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
@@ -13,7 +14,6 @@
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/location.h"
-#include "astro/angletext.h"
 #include "catalog/opendb.h"
 #include "platform/win/controls.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/alert.h"
+#include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
@@ -17,6 +18,7 @@
 #include "app/forms.h"
 #include "app/prefpages.h"
 #include "app/prefs_store.h"
+#include "astro/deltat.h"
 #include "catalog/database.h"
 #include "catalog/download.h"
 #include "catalog/images.h"
@@ -249,10 +251,20 @@ void Pref5Save() {
 }
 
 // ---- page 6/7 -------------------------------------------------------------------------------------
+// The Delta T text the page showed, so that a save tells a value the user
+// entered from the one the page put there.
+static char shownDeltaT[kFormatDoubleSize];
+
 void Pref6Load() {
   prefsPageSaveFn = Pref6Save;
   SetFieldCut(kGrsField, prefs.grsLongitude, 2, 5);
-  SetFieldCut(kDeltaTField, prefs.deltaTUser, 3, 6);
+  // The Delta T in use for the current year: the user's own when they set
+  // one for it, else the table's.
+  const double deltaT = prefs.deltaTUserYear != 0 && prefs.deltaTUserYear == curYear
+                            ? static_cast<double>(prefs.deltaTUser)
+                            : DeltaT(curYear, curMonth, curDay);
+  SetFieldCut(kDeltaTField, deltaT, 3, 6);
+  GetField(kDeltaTField, shownDeltaT, sizeof shownDeltaT);
   char text[16];
   std::snprintf(text, sizeof text, "%d", prefs.eqPlatformDelay);
   text[3] = '\0';
@@ -267,7 +279,10 @@ void Pref6Load() {
 void Pref6Save() {
   char text[256];
   GetField(kDeltaTField, text, sizeof text);
-  prefs.deltaTUser = static_cast<float>(StrToDouble(text));
+  if (std::strcmp(text, shownDeltaT) != 0) {
+    prefs.deltaTUser = static_cast<float>(StrToDouble(text));
+    prefs.deltaTUserYear = static_cast<int16_t>(curYear);
+  }
   GetField(kGrsField, text, sizeof text);
   prefs.grsLongitude = static_cast<float>(StrToDouble(text));
   GetField(kEqDelayField, text, sizeof text);

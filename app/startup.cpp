@@ -30,6 +30,7 @@
 #include "app/prefpages.h"
 #include "app/prefpages2.h"
 #include "app/prefs_store.h"
+#include "astro/busy.h"
 #include "astro/fastsin.h"
 #include "astro/fixtrig.h"
 #include "astro/precnut.h"
@@ -40,6 +41,7 @@
 #include "catalog/selection.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
+#include "satellite/services.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
 
@@ -476,6 +478,11 @@ void InstallFrame() {
   // The Finder opens through the frame (its titled stub until the form exists).
   selectionServices.finderSwitchToForm = SwitchToForm;
   formServices.requestImageSync = RequestImageSync;
+  // Long computations of the astronomy layers show the wait cursor.
+  busyServices.step = [] { ShowWaitCursor(1); };
+  busyServices.end = [] { HideWaitCursor(1); };
+  // The satellite core says a position it cannot compute in the alert box.
+  satelliteServices.sayNotAvailable = [](const char* name, const char* reason) { ShowAlert(name, reason); };
   RegisterHomeForm();
   RegisterDateTimeForm();
   RegisterLocationForm();

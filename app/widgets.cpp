@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
 #include "app/draw/formlayout.h"

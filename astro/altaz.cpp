@@ -4,10 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/prefs.h"
 #include "astro/apparent.h"
-#include "astro/calendar.h"
-#include "astro/deltat.h"
 #include "astro/horizontal.h"
 #include "astro/precnut.h"
 #include "astro/sidereal.h"
@@ -42,11 +39,10 @@ double AzimuthFromEQ(double lstHours, double raHours, double decDeg, double latD
 }
 
 int ApparentAltAz(double raHours, double decDeg, double* raOut, double* decOut, double* altOut, double* azOut,
-                  int mode, int year, int month, int day, int hour, int minute, int second) {
-  SiteFromCurrentLocation(&altAzSite);
-  const double deltaT = DeltaT(year, month, day);
-  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
-  const double jdTT = jdUT + deltaT / 86400.0;
+                  int mode, const Site& site, const Instant& instant) {
+  altAzSite = AstroSiteOf(site);
+  const double deltaT = instant.deltaT;
+  const double jdTT = instant.jdUT + deltaT / 86400.0;
   double ra = raHours, dec = decDeg;
   if (mode >= 2) {
     int r = InitSolarBody(0, 3, "Earth", &altAzEarthBody);

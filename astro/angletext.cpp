@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "astro/numtext.h"
 
 namespace {
 
@@ -48,17 +46,18 @@ void PrintDegreeFields(char* out, std::size_t outSize, int format, bool negative
 
 bool Writable(char* out, std::size_t outSize) { return out != nullptr && outSize > 0; }
 
+int UnknownFormat(int format) { return format < 0 || format > 3 ? 1 : 0; }
+
 }  // namespace
 
-char* HMSToStr(char* out, std::size_t outSize, double hours) {
-  if (!Writable(out, outSize)) return out;
-  int format = prefs.raFormat;
+int HMSToStr(char* out, std::size_t outSize, double hours, int format) {
+  if (!Writable(out, outSize)) return 0;
   double x = std::isfinite(hours) ? std::fmod(hours, 24.0) : 0.0;
   while (x < 0.0) x += 24.0;
   while (x > 24.0) x -= 24.0;
   if (format == 0) {
     FormatDouble(out, outSize, x, 4);
-    return out;
+    return 0;
   }
   double hf = std::floor(x);
   double m1 = (x - hf) * 60.0;
@@ -77,18 +76,14 @@ char* HMSToStr(char* out, std::size_t outSize, double hours) {
   }
   if (h >= 24) h -= 24;
   PrintHourFields(out, outSize, format, h, m, s);
-  if (format < 0 || format > 3) ShowAlert("HMSToStr Unkown hour format", "");
-  return out;
+  return UnknownFormat(format);
 }
 
-char* HMSToStr(char* out, double hours) { return HMSToStr(out, kAngleTextSize, hours); }
-
-char* DegToStr(char* out, std::size_t outSize, double degrees) {
-  if (!Writable(out, outSize)) return out;
-  int format = prefs.decFormat;
+int DegToStr(char* out, std::size_t outSize, double degrees, int format) {
+  if (!Writable(out, outSize)) return 0;
   if (format == 0) {
     FormatDouble(out, outSize, std::isfinite(degrees) ? degrees : 0.0, 4);
-    return out;
+    return 0;
   }
   if (!std::isfinite(degrees)) degrees = 0.0;
   bool negative = degrees < 0.0;
@@ -98,14 +93,11 @@ char* DegToStr(char* out, std::size_t outSize, double degrees) {
   int m = static_cast<int>(std::fmod(60.0 * x, 60.0));
   int s = static_cast<int>(std::fmod(3600.0 * x, 60.0));
   PrintDegreeFields(out, outSize, format, negative, d, m, s);
-  return out;
+  return UnknownFormat(format);
 }
 
-char* DegToStr(char* out, double degrees) { return DegToStr(out, kAngleTextSize, degrees); }
-
-char* HmsFixToStr(char* out, std::size_t outSize, FixAngle hours) {
-  if (!Writable(out, outSize)) return out;
-  int format = prefs.raFormat;
+int HmsFixToStr(char* out, std::size_t outSize, FixAngle hours, int format) {
+  if (!Writable(out, outSize)) return 0;
   int64_t u = static_cast<int64_t>(hours) + 50;
   int64_t h = u / kFixUnits;
   int64_t r = u - kFixUnits * h;
@@ -113,18 +105,14 @@ char* HmsFixToStr(char* out, std::size_t outSize, FixAngle hours) {
   int64_t s = 60 * (60 * r - kFixUnits * m) / kFixUnits;
   if (format == 0) {
     std::snprintf(out, outSize, "%02d.%03d", static_cast<int>(h), static_cast<int>(1000 * r / kFixUnits));
-    return out;
+    return 0;
   }
   PrintHourFields(out, outSize, format, static_cast<int>(h), static_cast<int>(m), static_cast<int>(s));
-  if (format < 0 || format > 3) ShowAlert("HmsFixToStr Unknown hour format.", "");
-  return out;
+  return UnknownFormat(format);
 }
 
-char* HmsFixToStr(char* out, FixAngle hours) { return HmsFixToStr(out, kAngleTextSize, hours); }
-
-char* DegFixToStr(char* out, std::size_t outSize, FixAngle degrees) {
-  if (!Writable(out, outSize)) return out;
-  int format = prefs.decFormat;
+int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format) {
+  if (!Writable(out, outSize)) return 0;
   bool negative = degrees < 0;
   int64_t u = (negative ? -static_cast<int64_t>(degrees) : static_cast<int64_t>(degrees)) + 50;
   int64_t d = u / kFixUnits;
@@ -144,13 +132,11 @@ char* DegFixToStr(char* out, std::size_t outSize, FixAngle degrees) {
   if (format == 0) {
     std::snprintf(out, outSize, "%s%02d.%03d", negative ? "-" : "", static_cast<int>(d),
                   static_cast<int>(1000 * r / kFixUnits));
-    return out;
+    return 0;
   }
   PrintDegreeFields(out, outSize, format, negative, static_cast<int>(d), static_cast<int>(m), static_cast<int>(s));
-  return out;
+  return UnknownFormat(format);
 }
-
-char* DegFixToStr(char* out, FixAngle degrees) { return DegFixToStr(out, kAngleTextSize, degrees); }
 
 char* DegToHMSStr(char* out, std::size_t outSize, double degrees) {
   if (!Writable(out, outSize)) return out;

@@ -1,8 +1,8 @@
 // Angle and time texts: printers in the user's chosen forms and the parsers
 // that read typed or received texts back.
 //
-// AngleFormatId (prefs.raFormat for hour-like values, prefs.decFormat for
-// degree-like values, read at every call):
+// AngleFormatId (the user chooses one for hour-like and one for degree-like
+// values):
 //   0 decimal "23.75" / "-70.75"
 //   1 colon fields "23:45:00" / "-70:45:00"
 //   2 letters or signs "23h45m00" / "-70\xB0" "45'00"
@@ -19,23 +19,23 @@
 // outSize bytes (cut text, always terminated when outSize > 0).
 constexpr std::size_t kAngleTextSize = 32;
 
-// Hours in the raFormat form. A format outside 0..3 prints form 2 and raises
-// the alert "HMSToStr Unkown hour format".
-char* HMSToStr(char* out, double hours);
-char* HMSToStr(char* out, std::size_t outSize, double hours);
+// The four printers write the value in the given AngleFormatId form (at
+// most outSize bytes, cut, always terminated when outSize > 0). Status: 0,
+// or +1 when format is outside 0..3; then the hour printers print form 2 and
+// the degree printers form 1. The program's forms, in the user's chosen
+// formats, are in app/base/angleprefs.h.
 
-// Signed degrees in the decFormat form; a format outside 0..3 prints form 1.
-char* DegToStr(char* out, double degrees);
-char* DegToStr(char* out, std::size_t outSize, double degrees);
+// Hours, reduced to [0, 24).
+int HMSToStr(char* out, std::size_t outSize, double hours, int format);
 
-// FixAngle hours (292818 units to the hour) in the raFormat form. A format
-// outside 0..3 prints form 2 and raises "HmsFixToStr Unknown hour format.".
-char* HmsFixToStr(char* out, FixAngle hours);
-char* HmsFixToStr(char* out, std::size_t outSize, FixAngle hours);
+// Signed degrees.
+int DegToStr(char* out, std::size_t outSize, double degrees, int format);
 
-// FixAngle degrees (292818 units to the degree) in the decFormat form.
-char* DegFixToStr(char* out, FixAngle degrees);
-char* DegFixToStr(char* out, std::size_t outSize, FixAngle degrees);
+// FixAngle hours (292818 units to the hour).
+int HmsFixToStr(char* out, std::size_t outSize, FixAngle hours, int format);
+
+// FixAngle degrees (292818 units to the degree).
+int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format);
 
 // The angle as hours, always "hh:mm:ss", every field truncated.
 char* DegToHMSStr(char* out, double degrees);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/prefs.h"
 #include "astro/precnut.h"
 
 SolarBody earthBody = {0, 3, ""};
@@ -29,14 +28,16 @@ double tiltEqEquinox = 0.0;
 
 int earthTiltEvaluations = 0;
 
-void SiteFromCurrentLocation(AstroSite* site) {
-  site->latitude = currentLocation.latitude;
-  site->longitude = -static_cast<double>(currentLocation.longitude);  // west positive -> east positive
-  site->height = currentLocation.height;
-  double t = currentLocation.temperature;
-  double p = currentLocation.pressure;
-  site->temperature = (t >= -90.0 && t <= 60.0) ? t : 10.0;
-  site->pressure = (p >= 0.0 && p <= 1200.0) ? p : 1010.0;
+AstroSite AstroSiteOf(const Site& s) {
+  AstroSite site;
+  site.latitude = s.latitudeDeg;
+  site.longitude = -s.longitudeWestDeg;  // west positive -> east positive
+  site.height = s.heightM;
+  const double t = s.temperatureC;
+  const double p = s.pressureMbar;
+  site.temperature = (t >= -90.0 && t <= 60.0) ? t : 10.0;
+  site.pressure = (p >= 0.0 && p <= 1200.0) ? p : 1010.0;
+  return site;
 }
 
 int InitSolarBody(int type, int number, const char* name, SolarBody* body) {

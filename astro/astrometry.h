@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "astro/observer.h"
+
 // A solar-system body. type 0 major body: number 1 Mercury, 2 Venus, 3 Earth,
 // 4 Mars .. 8 Neptune, 10 Sun (9 and 11 are accepted but not served);
 // type 1 minor planet: number >= 1.
@@ -34,8 +36,8 @@ struct StarEntry {
   double radialVelocity;  // km/s, positive receding
 };
 
-// The observer. NOTE: longitude is EAST positive here, unlike the rest of the
-// program; SiteFromCurrentLocation is the one place that converts.
+// The observer of the pipelines. NOTE: longitude is EAST positive here,
+// unlike the rest of the program; AstroSiteOf is the one place that converts.
 struct AstroSite {
   double latitude;     // degrees, north positive (geodetic)
   double longitude;    // degrees, EAST positive
@@ -44,11 +46,11 @@ struct AstroSite {
   double pressure;     // millibars
 };
 
-// Fills a site from currentLocation: the west-positive longitude is negated,
+// The pipelines' record of a site: the west-positive longitude is negated,
 // and temperature and pressure are taken only when they are within -90..+60 C
 // and 0..1200 mbar (otherwise the standard 10 C and 1010 mbar), so that the
 // refraction never divides by zero.
-void SiteFromCurrentLocation(AstroSite* site);
+AstroSite AstroSiteOf(const Site& site);
 
 // The two Earth bodies: earthBody (type 0, number 3, empty name) for the body
 // data service and altAzEarthBody, refilled by the horizontal-place service.

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
 #include "astro/calendar.h"
 
 namespace {
@@ -82,9 +80,12 @@ double FromObserved(double y) {
 
 }  // namespace
 
-double DeltaT(int year, int month, int day) {
-  if (year == curYear) return static_cast<double>(prefs.deltaTUser);
+double DeltaT(int year, int month, int day, const Options& options) {
+  if (options.userDeltaTYear != 0 && year == options.userDeltaTYear) return options.userDeltaT;
+  return DeltaT(year, month, day);
+}
 
+double DeltaT(int year, int month, int day) {
   double y = DateToYearFraction(year, month, day, 0, 0, 0);
   double t = (y - 2000.0) * 0.01;
 

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/base/alert.h"
 #include "astro/fixtrig.h"
 
 int16_t* fastCosTable = nullptr;
@@ -94,10 +93,11 @@ int BuildSinCosTables() {
   return 1;
 }
 
-void FastSinCos(int32_t angle, int16_t* cos, int16_t* sin) {
+int FastSinCos(int32_t angle, int16_t* cos, int16_t* sin) {
+  int status = 0;
   if (!fastCosTable && !tablesUnavailable && !BuildSinCosTables()) {
     tablesUnavailable = 1;
-    ShowAlert("Fail to alloc sin/cos cache", "");
+    status = 1;
   }
   const int32_t a = ReduceFast(angle);
   int32_t k;
@@ -142,6 +142,7 @@ void FastSinCos(int32_t angle, int16_t* cos, int16_t* sin) {
       *sin = Cut16(-s);
       break;
   }
+  return status;
 }
 
 void SetFastTablesAllocFailure(int fail) { allocFailure = fail; }

@@ -25,9 +25,10 @@ void SinCos16(int32_t angle, int16_t* cos, int16_t* sin);
 // is short.
 int BuildSinCosTables();
 // Q11 cosine and sine of any angle from the tables, built on first use. When
-// they cannot be built, "Fail to alloc sin/cos cache" is shown once and the
-// values are computed directly until the tables are released and tried again.
-void FastSinCos(int32_t angle, int16_t* cos, int16_t* sin);
+// they cannot be built, the values are computed directly until the tables are
+// released and tried again. Status: 0, or +1 on the call whose build failed
+// (the caller says "Fail to alloc sin/cos cache").
+int FastSinCos(int32_t angle, int16_t* cos, int16_t* sin);
 // Releases both tables; the next FastSinCos builds them again. May be called twice.
 void FreeSinCosTables();
 

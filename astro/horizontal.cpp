@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
 #include "astro/precnut.h"
 #include "astro/sidereal.h"
 
@@ -128,13 +127,12 @@ void EquatorialToHorizontal(double jdTT, double deltaTSec, double xPole, double 
   *azimuthDeg = az;
 }
 
-void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double m[9]) {
-  const double lst = LocalSiderealTime(year, month, day, hour, minute, second, currentLocation.longitude,
-                                       currentLocation.gmtOffset);
+void HorizonMatrix(const Site& site, const Instant& instant, double m[9]) {
+  const double lst = LocalSiderealTimeJD(instant.jdUT, site.longitudeWestDeg);
   double ah = 12.0 - lst;
   if (ah < 0.0) ah += 24.0;
   const double a = ah * 0.26179938779914946;
-  const double phi = currentLocation.latitude * 0.0174532925199433;
+  const double phi = site.latitudeDeg * 0.0174532925199433;
   const double sa = std::sin(a), ca = std::cos(a), sp = std::sin(phi), cp = std::cos(phi);
   m[0] = ca;
   m[1] = sa;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "astro/astrometry.h"
+#include "astro/observer.h"
 
 // An Earth-fixed vector to the true equator and equinox of date (jdTT = 0)
 // or on to the mean equator and equinox of J2000.0 (jdTT != 0). in and out
@@ -26,6 +27,6 @@ void EquatorialToHorizontal(double jdTT, double deltaTSec, double xPole, double 
                             double* raOut, double* decOut);
 
 // Rotation from the equator of date (y-first vectors) to the horizon of the
-// current location at a local date and time: rows toward the west point,
-// the north point and the zenith.
-void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double m[9]);
+// site at the instant: rows toward the west point, the north point and the
+// zenith.
+void HorizonMatrix(const Site& site, const Instant& instant, double m[9]);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/base/alert.h"
 
 namespace {
 // The singular limit is the single-precision 1e-20 widened to double.
@@ -36,10 +35,7 @@ int InvertMatrix3(const double* m, double* inv) {
   Adjugate3(inv, m);
   // A NaN or infinite determinant would turn the inverse into NaNs or zeros;
   // it is as unusable as a null one.
-  if (!std::isfinite(d) || std::fabs(d) < kMinDeterminant) {
-    ShowAlert("Null derterminant, cannot compute inverse matrix", "");
-    return 0;
-  }
+  if (!std::isfinite(d) || std::fabs(d) < kMinDeterminant) return 0;
   const double r = 1.0 / d;
   for (int i = 0; i < 9; i++) inv[i] *= r;
   return 1;

@@ -10,8 +10,8 @@ double Determinant3(const double* m);
 void Adjugate3(double* a, const double* m);
 
 // inv = m^-1. Returns 1 when done. A determinant below 1e-20 in magnitude (or
-// one that is not a finite number) shows "Null derterminant, cannot compute
-// inverse matrix" and returns 0, leaving the adjugate of m in inv.
+// one that is not a finite number) returns 0, leaving the adjugate of m in
+// inv; the caller says "Null derterminant, cannot compute inverse matrix".
 int InvertMatrix3(const double* m, double* inv);
 
 // w = m v.

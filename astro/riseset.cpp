@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/prefs.h"
 #include "astro/interp.h"
 #include "astro/sidereal.h"
 
@@ -85,14 +84,13 @@ double Crossing(const Track& t, double a, double fa, double b, double fb) {
 }
 }  // namespace
 
-int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1, double dec1,
-                   double ra2, double dec2, double ra3, double dec3, double h0, double* rise, double* transit,
-                   double* set) {
+int RiseTransitSet(const Site& site, const Instant& instant, double ra1, double dec1, double ra2, double dec2,
+                   double ra3, double dec3, double h0, double* rise, double* transit, double* set) {
   Track t;
-  t.theta0 = LocalSiderealTime(year, month, day, hour, minute, second, 0.0, currentLocation.gmtOffset) * 15.0;
-  t.L = currentLocation.longitude;
-  t.sinLat = currentLocation.sinLatitude;
-  t.cosLat = currentLocation.cosLatitude;
+  t.theta0 = LocalSiderealTimeJD(instant.jdUT, 0.0) * 15.0;
+  t.L = site.longitudeWestDeg;
+  t.sinLat = std::sin(site.latitudeDeg * kDegToRad);
+  t.cosLat = std::cos(site.latitudeDeg * kDegToRad);
   t.sinH0 = std::sin(h0 * kDegToRad);
   t.ra[0] = ra1;
   t.ra[1] = NearestRa(ra2, ra1);
@@ -154,9 +152,11 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
   return 1;
 }
 
-int QuickRiseSet(int year, int month, int day, int, int, double longitudeDeg, int zoneMinutes, int heightM,
-                 double h0, double ra, double dec, double* rise, double* transit, double* set) {
-  const double dip = std::acos(6378140.0 / (heightM + 6378140.0));
+int QuickRiseSet(const Site& site, int year, int month, int day, double h0, double ra, double dec, double* rise,
+                 double* transit, double* set) {
+  const double longitudeDeg = site.longitudeWestDeg;
+  const int zoneMinutes = site.zoneMinutes;
+  const double dip = std::acos(6378140.0 / (site.heightM + 6378140.0));
   QuickRiseSetCache& c = quickRiseSetCache;
   if (!(c.year == year && c.month == month && c.day == day && c.zoneMinutes == zoneMinutes &&
         c.longitude == longitudeDeg)) {
@@ -171,8 +171,8 @@ int QuickRiseSet(int year, int month, int day, int, int, double longitudeDeg, in
   double T = ra + 12.0 - S;
   if (T < 0.0) T += 24.0;
   if (T > 24.0) T -= 24.0;
-  const double sinLat = currentLocation.sinLatitude;
-  const double cosLat = currentLocation.cosLatitude;
+  const double sinLat = std::sin(site.latitudeDeg * kDegToRad);
+  const double cosLat = std::cos(site.latitudeDeg * kDegToRad);
   const double cosH0 = (std::sin(h0 * kDegToRad - (dip + 0.010646508)) - sinLat * std::sin(dec * kDegToRad)) /
                        (cosLat * std::cos(dec * kDegToRad));
   if (cosH0 > 1.0) {

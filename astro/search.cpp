@@ -3,16 +3,16 @@
 
 #include <cmath>
 
-#include "app/base/alert.h"
 #include "astro/interp.h"
 
 namespace {
 double WithSign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
 }  // namespace
 
-double FindMinimum(double* xMinFound, double ax, double bx, double cx, double tol, SearchFunction f) {
+double FindMinimum(double* xMinFound, double ax, double bx, double cx, double tol, SearchFunction f, int* status) {
+  if (status) *status = 0;
   if (!xMinFound) {
-    ShowAlert("xMinFound", "NULL");
+    if (status) *status = -1;
     return 0.0;
   }
   double a = ax < cx ? ax : cx;

@@ -7,9 +7,11 @@ typedef double (*SearchFunction)(double x);
 // Minimum of f inside the bracket ax, bx, cx (bx between the others, f(bx)
 // below f(ax) and f(cx)); tol is the fractional tolerance on the abscissa.
 // Stores the abscissa in *xMinFound and returns f there (the best point after
-// 100 iterations when the tolerance is not met). A null xMinFound shows
-// "xMinFound" / "NULL" and returns 0.0 without calling f.
-double FindMinimum(double* xMinFound, double ax, double bx, double cx, double tol, SearchFunction f);
+// 100 iterations when the tolerance is not met). status, when not null,
+// receives 0, or -1 for a null xMinFound: then 0.0 is returned without
+// calling f.
+double FindMinimum(double* xMinFound, double ax, double bx, double cx, double tol, SearchFunction f,
+                   int* status = nullptr);
 
 // A zero of f between x1 and x2 (f must change sign there), to the absolute
 // tolerance tol; 0.0 when 100 iterations are not enough.

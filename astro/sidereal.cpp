@@ -35,6 +35,20 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
   return s;
 }
 
+double LocalSiderealTimeJD(double jdUT, double longitudeWestDeg) {
+  const double jd0 = std::floor(jdUT - 0.5) + 0.5;
+  const double T = (jd0 - 2451545.0) * (1.0 / 36525.0);
+  double theta = ((0.000387933 - T * (1.0 / 38710000.0)) * T + 36000.770053608) * T + 100.46061837;
+  theta = theta - std::floor(theta * (1.0 / 360.0)) * 360.0;
+  if (theta >= 360.0) theta -= 360.0;
+  const double U = (jdUT - jd0) * 24.0;
+  double s = theta * (1.0 / 15.0) + 1.00273790935 * U - longitudeWestDeg * (1.0 / 15.0);
+  s = std::fmod(s, 24.0);
+  if (s < 0.0) s += 24.0;
+  if (s >= 24.0) s = 0.0;
+  return s;
+}
+
 double MeanObliquity(double T) {
   return std::fmod(23.43929111111111 + ((0.001813 * T - 0.00059) * T - 46.815) * T * (1.0 / 3600.0), 360.0);
 }

@@ -11,6 +11,10 @@ double GreenwichSiderealTime0(int year, int month, int day);
 double LocalSiderealTime(int year, int month, int day, int hour, int minute, int second,
                          double longitudeDeg, int zoneMinutes);
 
+// Local mean sidereal time, hours in [0, 24), of a UT Julian date at a WEST
+// positive longitude.
+double LocalSiderealTimeJD(double jdUT, double longitudeWestDeg);
+
 // The one-entry cache of LocalSiderealTime. Its initial key matches no caller.
 struct LstCacheEntry {
   int year, month, day, hour, minute, second;

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "app/base/getters.h"
-#include "app/base/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"
 #include "astro/sidereal.h"
@@ -86,36 +84,45 @@ void LowPrecisionRaDecDist(double jd, double lstHours, double latDeg, double* ra
   *decDeg = std::asin(z / dist) * kRadToDeg;
 }
 
-void SkyBrightnessLimit(SkyBrightnessRecord* rec, int year, int month, int day, int hour, int minute) {
+int SkyConditionValue(int siteCondition) {
+  static const int kValues[5] = {14, 19, 22, 24, 29};
+  int c = siteCondition;
+  if (c < 0) c = 0;
+  if (c > 4) c = 4;
+  return kValues[c];
+}
+
+void SkyBrightnessLimit(SkyBrightnessRecord* rec, const Site& site, const Instant& instant, const Options& options) {
   // 1. The record's inputs.
   rec->objectAltitude = 89.0;
   rec->objectAzimuth = 180.0;
-  double rh = currentLocation.humidity;
+  double rh = site.humidityPct;
   if (rh < 0.0) rh = 0.0;
   if (rh > 99.0) rh = 99.0;  // 100 % would make the aerosol term unbounded
-  double temp = currentLocation.temperature;
+  double temp = site.temperatureC;
   if (temp < -90.0) temp = -90.0;
   if (temp > 60.0) temp = 60.0;
   rec->humidity = rh;
   rec->temperature = temp;
-  rec->latitude = currentLocation.latitude;
-  rec->longitude = currentLocation.longitude;
-  rec->zoneHours = currentLocation.gmtOffset / 60;
-  rec->height = currentLocation.height;
-  rec->acuity = (prefs.observerVision + 2) * 0.1;
-  rec->year = year;
-  rec->month = month;
-  rec->day = day;
-  rec->hour = hour;
-  rec->minute = minute;
+  rec->latitude = site.latitudeDeg;
+  rec->longitude = site.longitudeWestDeg;
+  rec->zoneHours = site.zoneMinutes / 60;
+  rec->height = site.heightM;
+  rec->acuity = (options.observerVision + 2) * 0.1;
+  const CivilTime local = LocalCivilTime(site, instant);
+  rec->year = local.year;
+  rec->month = local.month;
+  rec->day = local.day;
+  rec->hour = local.hour;
+  rec->minute = local.minute;
   rec->second = 0;
-  rec->age = 15.0 + 10.0 * prefs.observerAge;
-  rec->experience = 5.0 * prefs.observerExperience;
+  rec->age = 15.0 + 10.0 * options.observerAge;
+  rec->experience = 5.0 * options.observerExperience;
   const double acuity = rec->acuity > 0.0 ? rec->acuity : 0.1;  // a broken vision row would divide by zero
 
   // 2. Time.
-  const double jd = DateTimeToJD(year, month, day, hour, minute, 0, currentLocation.gmtOffset);
-  const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, rec->longitude, currentLocation.gmtOffset);
+  const double jd = instant.jdUT;
+  const double lst = LocalSiderealTimeJD(jd, rec->longitude);
 
   // 3. Sun and Moon.
   double raS, decS, raM, decM, rMoon;
@@ -194,7 +201,7 @@ void SkyBrightnessLimit(SkyBrightnessRecord* rec, int year, int month, int day, 
   }
 
   // 10. Night sky.
-  const double BN = 200.0 * (1.0 + 0.3 * std::cos(0.5711986642890527 * (year - 1992))) * (0.4 + 0.6 * X) *
+  const double BN = 200.0 * (1.0 + 0.3 * std::cos(0.5711986642890527 * (local.year - 1992))) * (0.4 + 0.6 * X) *
                     Pow10(-0.4 * K * X);
 
   // 11. Twilight and day.
@@ -253,7 +260,7 @@ void SkyBrightnessLimit(SkyBrightnessRecord* rec, int year, int month, int day, 
   const double TH = C1 * (1.0 + root) * (1.0 + root);
   const double I = FSN * FA * FC1 * FE * TH;
   const double m = -16.57 - 2.5 * std::log10(I) + 0.16 * (rec->experience - 6.0);
-  const double penalty = std::pow(std::log10(31.0 - GetSkyConditionValue()), 10.0);
+  const double penalty = std::pow(std::log10(31.0 - SkyConditionValue(site.skyCondition)), 10.0);
   rec->visualLimit = Round2(m) - penalty;
 
   // 17. Uncertainty.

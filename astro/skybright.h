@@ -1,8 +1,10 @@
 // Sky brightness and the naked-eye limiting magnitude (a V-band form of
-// Schaefer's visual limiting-magnitude model) for the current location.
+// Schaefer's visual limiting-magnitude model) at a site.
 #pragma once
 
 #include <cstdint>
+
+#include "astro/observer.h"
 
 // Filled by SkyBrightnessLimit; owned by the caller.
 struct SkyBrightnessRecord {
@@ -46,7 +48,13 @@ void LowPrecisionRaDec(double jd, double* raHours, double* decDeg);
 void LowPrecisionRaDecDist(double jd, double lstHours, double latDeg, double* raHours, double* decDeg,
                            double* distEarthRadii);
 
-// Fills the record for the current location, the observer preferences and a
-// local date and time. Humidity is taken within 0..99 % and temperature within
+// Sky-background class of a site condition: 14, 19, 22, 24 or 29 for
+// 0 "Bright town" .. 4 "Desert/Mountain" (a condition outside 0..4 is taken
+// as the nearest end).
+int SkyConditionValue(int siteCondition);
+
+// Fills the record for the site, the observer's eyes (options) and an
+// instant (the record's date fields get its local date and time at the site,
+// to the minute). Humidity is taken within 0..99 % and temperature within
 // -90..+60 C (outside values are clamped), so the model stays finite.
-void SkyBrightnessLimit(SkyBrightnessRecord* rec, int year, int month, int day, int hour, int minute);
+void SkyBrightnessLimit(SkyBrightnessRecord* rec, const Site& site, const Instant& instant, const Options& options);

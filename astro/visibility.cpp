@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
 
 namespace {
 const double kThresholdAngles[7] = {-0.2255, 0.5563, 0.9859, 1.2601, 1.7419, 2.0828, 2.5563};
@@ -140,7 +139,7 @@ void BestMagnification(double skyBackground, double smallerSize, double aperture
 }
 
 void ObjectVisibility(double apertureMm, double focalMm, double skyBackground, double magnitude, double size1,
-                      double size2, int* magnification, double* margin) {
+                      double size2, const Site& site, const Options& options, int* magnification, double* margin) {
   *magnification = 0;
   *margin = 0.0;
   if (!(size1 > 0.0)) return;
@@ -151,15 +150,15 @@ void ObjectVisibility(double apertureMm, double focalMm, double skyBackground, d
   TelescopeLimits(apertureMm, &limitingMagnitude, &maxMag);
 
   const double ratio = focalMm / apertureMm;
-  const int age = prefs.observerAge;
+  const int age = options.observerAge;
   const double pupil = age <= 1 ? 6.0 : (age <= 3 ? 5.0 : 4.0);
   int longest = static_cast<int>(ratio * pupil);
   if (longest > 50) longest = 50;
   if (longest < 1) longest = 1;  // focal ratios below 1/6 would make it 0
   const int focal = static_cast<int>(focalMm);
   const int lowest = focal / longest;
-  const int site = currentLocation.siteCondition;
-  int shortest = (site == 0 || site == 1) ? static_cast<int>(ratio * 1.5) : static_cast<int>(ratio);
+  const int sky = site.skyCondition;
+  int shortest = (sky == 0 || sky == 1) ? static_cast<int>(ratio * 1.5) : static_cast<int>(ratio);
   if (shortest < 1) shortest = 1;
   const int highest = focal / shortest;
 

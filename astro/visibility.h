@@ -3,6 +3,8 @@
 // magnitudes per square arcsecond, apertures and focal lengths in millimetres.
 #pragma once
 
+#include "astro/observer.h"
+
 // Limiting magnitude 2.5 log10(D^2) + 3.7 and the magnification of a 7.5 mm
 // exit pupil.
 void TelescopeLimits(double apertureMm, double* limitingMagnitude, int* magnification);
@@ -27,5 +29,7 @@ void BestMagnification(double skyBackground, double smallerSize, double aperture
 // threshold; above 0 the object shows). magnification 0 and margin 0.0 when
 // the object has no size, when the aperture or focal length is not positive,
 // and when it is fainter than the telescope's limiting magnitude.
+// The range of magnifications follows the observer's age (options) and the
+// site's sky condition.
 void ObjectVisibility(double apertureMm, double focalMm, double skyBackground, double magnitude, double size1,
-                      double size2, int* magnification, double* margin);
+                      double size2, const Site& site, const Options& options, int* magnification, double* margin);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/altaz.h"
 #include "astro/constellation.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/planets.h"
 #include "astro/precnut.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "astro/observer.h"
 #include "satellite/satpos.h"
 #include "satellite/sgp.h"
 #include "satellite/tle.h"
@@ -24,10 +24,12 @@ SatElements Elements(const char* line1, const char* line2) {
 
 SatElements IssElements() { return Elements(kLine1, kLine2); }
 
-void SetObserver() {
-  currentLocation.latitude = 48.85f;
-  currentLocation.longitude = -2.35f;
-  currentLocation.height = 35;
+Site Observer() {
+  Site site;
+  site.latitudeDeg = 48.85;
+  site.longitudeWestDeg = -2.35;
+  site.heightM = 35;
+  return site;
 }
 
 // Target: 150 ns or less per propagation for both element sets.
@@ -53,11 +55,11 @@ BENCHMARK(BM_Sgp4PropagationEccentric);
 
 // Target: below 1 us for the look angles of one satellite at one instant.
 void BM_LookAngles(benchmark::State& state) {
-  SetObserver();
+  const Site site = Observer();
   SatElements el = IssElements();
   double jd = el.epochJd;
   for (auto _ : state) {
-    ComputeSatelliteLook(jd, &el);
+    ComputeSatelliteLook(jd, site, &el);
     benchmark::DoNotOptimize(el.elevDeg);
     jd += 1.0 / 1440.0;
     if (jd > el.epochJd + 4.0) jd = el.epochJd;
@@ -67,7 +69,7 @@ BENCHMARK(BM_LookAngles);
 
 // Target: below 100 ms for a day of one-minute steps for 100 satellites.
 void BM_DayOfStepsFor100Satellites(benchmark::State& state) {
-  SetObserver();
+  const Site site = Observer();
   std::vector<SatElements> sats(100, IssElements());
   for (auto _ : state) {
     int visible = 0;
@@ -75,7 +77,7 @@ void BM_DayOfStepsFor100Satellites(benchmark::State& state) {
       SatElements& el = sats[i];
       const double start = el.epochJd + 0.013 * static_cast<double>(i);  // spread the orbits
       for (int minute = 0; minute < 1440; ++minute) {
-        ComputeSatelliteLook(start + minute / 1440.0, &el);
+        ComputeSatelliteLook(start + minute / 1440.0, site, &el);
         visible += el.elevDeg >= 0.0;
       }
     }

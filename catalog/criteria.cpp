@@ -4,6 +4,7 @@
 
 #include "app/base/getters.h"
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/sidereal.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/base/angleprefs.h"
 #include "app/base/helpers.h"
-#include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "catalog/tables.h"

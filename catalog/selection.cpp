@@ -11,6 +11,7 @@
 #include "app/base/alert.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"

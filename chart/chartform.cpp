@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
@@ -22,7 +23,6 @@
 #include "app/helpers_draw.h"
 #include "app/home.h"
 #include "app/startup.h"
-#include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "catalog/criteria.h"

@@ -7,15 +7,16 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
 #include "astro/altaz.h"
-#include "astro/angletext.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
 #include "catalog/stars.h"

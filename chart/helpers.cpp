@@ -7,6 +7,7 @@
 
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/dialogs.h"
 #include "app/draw/colors.h"

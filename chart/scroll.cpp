@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -17,7 +18,6 @@
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
 #include "app/startup.h"
-#include "astro/angletext.h"
 #include "astro/fixtrig.h"
 #include "catalog/bytes.h"
 #include "catalog/objects.h"

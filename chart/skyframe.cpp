@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "astro/horizontal.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/base/alert.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
 #include "assist/objinfo.h"
-#include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/fixtrig.h"

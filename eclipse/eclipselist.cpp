@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/base/alert.h"
+#include "astro/busy.h"
 #include "astro/calendar.h"
 
 EclipseRecord* eclipseList = nullptr;
@@ -69,10 +69,7 @@ int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int d
   FreeEclipseList(list);
   if (count <= 0) return 0;
   auto* records = static_cast<EclipseRecord*>(std::calloc(static_cast<std::size_t>(count), sizeof(EclipseRecord)));
-  if (!records) {
-    ShowAlert("Can't allocate eclispe buffer.", "");
-    return 0;
-  }
+  if (!records) return -1;
 
   // The lunation derived from the date is the one whose new moon lies nearest
   // to it; its full moon, or the previous lunation's, may come after the
@@ -84,7 +81,7 @@ int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int d
 
   int made = 0;
   for (int walked = 0; made < count && walked < kMaxLunations; ++walked, ++lunation) {
-    ShowWaitCursor(1);
+    BusyStep();
     EclipseType type = kEclipseNone;
     double eclipseTime = -1.0;
     PhaseDate date = DateOfPhase(kPhaseNew, lunation, year, month, day);
@@ -113,7 +110,7 @@ int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int d
       rec->separation = -1;
     }
   }
-  HideWaitCursor(1);
+  BusyEnd();
   *list = records;
   return made;
 }

@@ -24,8 +24,9 @@ extern int eclipseCount;
 // that type; a negative value the lunar eclipses whose type is its opposite.
 // Each entry takes the delta T of its own date. Eclipses whose greatest
 // phase lies before 0 h of the start date are not listed. Returns the number
-// of records (count), or 0 with an empty list when the array cannot be
-// allocated ("Can't allocate eclispe buffer.") or count is not positive.
+// of records (count), 0 with an empty list when count is not positive, or -1
+// with an empty list when the array cannot be allocated (the caller says
+// "Can't allocate eclispe buffer.").
 int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int day, double filter);
 
 // Frees *list and clears it; safe on an empty list.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/alert.h"
+#include "astro/busy.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
 #include "astro/search.h"
@@ -222,7 +222,7 @@ double FindContact(double T0, double step, double limit, double ratio) {
   double t = searchStart;
   double previous = greatestMagnitude;
   for (int i = 0; i < maxSteps; ++i) {
-    ShowWaitCursor(1);
+    BusyStep();
     t += step;
     eclipseContext.eclipseUtHours = t;
     const double m = LocalEclipseMagnitude(T0, nullptr, nullptr);
@@ -241,8 +241,8 @@ void FindContacts(double* start, double* end, double T0, double step, double lim
   *end = FindContact(T0, step, limit, ratio);
 }
 
-void FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day, int hour, int minute, double lat,
-                      double lon) {
+int FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day, int hour, int minute, double lat,
+                     double lon) {
   EclipseContext& c = eclipseContext;
   c.eclipseNutationLong = 0.0;
   c.eclipseObliquity = 0.0;
@@ -272,13 +272,12 @@ void FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day,
   result->separation = std::fabs(lastTwoS) * 28.64788975654116 + 0.008333333333333333;
 
   if (m < 0.0) {
-    ShowAlert("No Eclipse found!", "");
     result->magnitude = m;
     result->obscuration = 0;
     result->partialStart = std::nan("");
     result->partialEnd = std::nan("");
-    HideWaitCursor(1);
-    return;
+    BusyEnd();
+    return 1;
   }
 
   if (m <= 1.0) {
@@ -306,5 +305,6 @@ void FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day,
   } else if (m > k) {
     FindContacts(&result->centralStart, &result->centralEnd, T0, 0.03, k, k);
   }
-  HideWaitCursor(1);
+  BusyEnd();
+  return 0;
 }

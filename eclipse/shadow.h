@@ -75,8 +75,8 @@ double FindContact(double T0, double step, double limit, double ratio);
 void FindContacts(double* start, double* end, double T0, double step, double limit, double ratio);
 
 // The local eclipse at a place near the given UT: greatest eclipse,
-// magnitude, obscuration and the partial and central contacts. Shows
-// "No Eclipse found!" when the Moon does not reach the Sun there; the
-// contacts are then not searched.
-void FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day, int hour, int minute, double lat,
-                      double lon);
+// magnitude, obscuration and the partial and central contacts. Returns 0, or
+// +1 when the Moon does not reach the Sun there (the caller says "No Eclipse
+// found!"); the contacts are then not searched.
+int FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day, int hour, int minute, double lat,
+                     double lon);

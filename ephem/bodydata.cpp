@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/base/prefs.h"
 #include "astro/apparent.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
@@ -28,12 +27,6 @@ constexpr double kRadToDeg = 180.0 / kPi;
 // the equinox of date).
 constexpr double kPrecessionDegPerCentury = 1.396971;
 
-// A local civil instant at the current location.
-struct LocalInstant {
-  int year, month, day;
-  double hours;
-};
-
 // SolarBody planet number by body id (0: not served by the pipelines).
 int PlanetNumber(BodyId body) {
   switch (body) {
@@ -49,18 +42,16 @@ int PlanetNumber(BodyId body) {
   }
 }
 
-// Local civil instant of a Julian date of TT (delta T in whole seconds, as
-// GetBodyData adds it).
-LocalInstant LocalInstantOf(double jdTT) {
+// UT of a Julian date of TT (delta T in whole seconds, as GetBodyData adds
+// it).
+double UniversalTimeOf(double jdTT, const Options& options) {
   int y, m, d, h, mi, s;
   JDToDate(jdTT, &y, &m, &d, &h, &mi, &s);
-  const double jdLocal = jdTT - std::trunc(DeltaT(y, m, d)) / 86400.0 + currentLocation.gmtOffset / 1440.0;
-  JDToDate(jdLocal, &y, &m, &d, &h, &mi, &s);
-  const double f = jdLocal + 0.5;
-  return {y, m, d, (f - std::floor(f)) * 24.0};
+  return jdTT - std::trunc(DeltaT(y, m, d, options)) / 86400.0;
 }
 
-void BodyPhysical(BodyData* out, BodyId body, double jd, const LocalInstant& local) {
+// jd: TT; jdUT: the same instant in UT, for the Moon's phase.
+void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site& site, const Options& options) {
   const double T = (jd - 2451545.0) / 36525.0;
   const double T0 = (jd - 2415020.0) / 36525.0;
   LowPrecisionSun sun;
@@ -78,7 +69,7 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, const LocalInstant& loc
       MoonApparentPlace(out, T, sun.trueLongitude);
       out->sizeConstant = 3.0;
       int age = 0;
-      out->illumination = MoonPhase(local.year, local.month, local.day, local.hours, &age);
+      out->illumination = MoonPhase(jdUT, &age);
       break;
     }
     case kBodyEarthShadow:
@@ -108,9 +99,9 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, const LocalInstant& loc
       return;
   }
 
-  if (prefs.correctionMode >= 2)
-    TopocentricCorrection(T, &out->ra, &out->dec, nullptr, nullptr, out->distance, currentLocation.longitude,
-                          currentLocation.latitude, currentLocation.height);
+  if (options.correctionMode >= 2)
+    TopocentricCorrection(T, &out->ra, &out->dec, nullptr, nullptr, out->distance, site.longitudeWestDeg,
+                          site.latitudeDeg, site.heightM);
 
   const double alpha = out->ra;
   const double delta = out->dec;
@@ -131,11 +122,10 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, const LocalInstant& loc
 }
 
 // Brightening of Saturn by its rings for the ecliptic place (degrees) at a
-// local date and time (no zone offset, no delta T).
-double SaturnRingMagnitude(double lambdaDeg, double betaDeg, int year, int month, int day, int hour, int minute,
-                           int second) {
-  const double d = 367 * year - 7 * (year + (month + 9) / 12) / 4 + 275 * month / 9 + day - 730530 +
-                   (hour + minute / 60.0 + second / 3600.0) / 24.0;
+// Julian date of local civil time (the rings turn slowly enough that neither
+// the zone offset nor delta T matters).
+double SaturnRingMagnitude(double lambdaDeg, double betaDeg, double jdLocal) {
+  const double d = jdLocal - 2451543.5;  // days from 2000 January 0, 0 h
   const double ir = 28.06 * kDegToRad;
   const double nr = (169.51 + 0.0000382 * d) * kDegToRad;
   const double lambda = lambdaDeg * kDegToRad;
@@ -147,19 +137,18 @@ double SaturnRingMagnitude(double lambdaDeg, double betaDeg, int year, int month
 
 }  // namespace
 
-void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT) {
-  BodyPhysical(out, body, jdTT, LocalInstantOf(jdTT));
+void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT, const Site& site, const Options& options) {
+  BodyPhysical(out, body, jdTT, UniversalTimeOf(jdTT, options), site, options);
 }
 
-void GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int hour, int minute, int second) {
-  const double deltaT = std::trunc(DeltaT(year, month, day));
-  const double jd =
-      DateTimeToJD(year, month, day, hour, minute, second + static_cast<int>(deltaT), currentLocation.gmtOffset);
+void GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
+  const double deltaT = std::trunc(instant.deltaT);
+  const double jd = instant.JdTTWholeSeconds();
   const double T = (jd - 2451545.0) / 36525.0;
-  SiteFromCurrentLocation(&bodyDataSite);
+  bodyDataSite = AstroSiteOf(site);
 
   if (body == kBodySun || body == kBodyMoon || body == kBodyPluto || body == kBodyEarthShadow) {
-    BodyPhysical(out, body, jd, {year, month, day, hour + minute / 60.0 + second / 3600.0});
+    BodyPhysical(out, body, jd, instant.jdUT, site, options);
     return;
   }
   const int number = PlanetNumber(body);
@@ -169,7 +158,7 @@ void GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int h
   planet.number = static_cast<int16_t>(number);
 
   double ra = 0.0, dec = 0.0, dist = 0.0, rSun = 0.0, rEarthSun = 0.0;
-  if (prefs.correctionMode >= 2)
+  if (options.correctionMode >= 2)
     TopocentricPlacePlanet(jd, &planet, &earthBody, deltaT, &bodyDataSite, &ra, &dec, &dist, &rSun, &rEarthSun);
   else
     ApparentPlacePlanet(jd, &planet, &earthBody, &ra, &dec, &dist, &rSun, &rEarthSun);
@@ -191,5 +180,5 @@ void GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int h
   out->diameter = ApparentDiameter(body, dist);
   PhaseAndMagnitude(body, dist, rSun, rEarthSun, &out->magnitude, &out->illumination, &out->elongation);
   if (body == kBodySaturn)
-    out->magnitude += SaturnRingMagnitude(lambda, beta, year, month, day, hour, minute, second);
+    out->magnitude += SaturnRingMagnitude(lambda, beta, instant.jdUT + site.zoneMinutes / 1440.0);
 }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
 
 int planetSkyViewOriginX = 0;
 int planetPageTop = 0;
@@ -117,15 +116,16 @@ void SolveOrbit(double M, double e, double a, double* nu, double* r) {
 
 }  // namespace
 
-double KeplerDayNumber(int year, int month, int day, int hour, int minute) {
+double KeplerDayNumber(int year, int month, int day, int hour, int minute, int zoneMinutes) {
   return 367.0 * year - std::floor(1.75 * (year + std::floor((month + 9) * 0.08333333333333333))) +
          std::floor(month * 30.555555555555554) + day - 730531.5 +
-         (hour + (minute - currentLocation.gmtOffset) / 60.0) / 24.0;
+         (hour + (minute - zoneMinutes) / 60.0) / 24.0;
 }
 
-void PlanetKeplerApprox(int year, int month, int day, int hour, int minute, float planetPoints[][3],
-                        float planetRADec[][2], int mode, int first, int last) {
-  const double d = KeplerDayNumber(year, month, day, hour, minute);
+void PlanetKeplerApprox(const Site& site, const Instant& instant, float planetPoints[][3], float planetRADec[][2],
+                        int mode, int first, int last) {
+  const CivilTime local = LocalCivilTime(site, instant);
+  const double d = KeplerDayNumber(local.year, local.month, local.day, local.hour, local.minute, site.zoneMinutes);
   const double cosEps = std::cos(kObliquity);
   const double sinEps = std::sin(kObliquity);
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
 
 namespace {
 
@@ -66,9 +65,8 @@ double MoonLongitudeEpoch1980(double D, double sunLongitude) {
   return v + lp;
 }
 
-double MoonPhase(int year, int month, int day, double localHours, int* ageDays) {
-  const double dayWithFraction = (localHours - currentLocation.gmtOffset * (1.0 / 60.0)) * (1.0 / 24.0) + day;
-  const double D = DayFractionToJD(year, month, dayWithFraction) - kEpochJD;
+double MoonPhase(double jdUT, int* ageDays) {
+  const double D = jdUT - kEpochJD;
   const double sun = SunLongitudeEpoch1980(D);
   const double moon = MoonLongitudeEpoch1980(D, sun);
   const double a = moon - sun;

@@ -1,11 +1,10 @@
 // Moon phase and age by the compact method counted from 1980 January 0.0.
 #pragma once
 
-// Illuminated fraction (0 new .. 1 full) for a local date and clock time in
-// hours at the current location (currentLocation.gmtOffset). ageDays
+// Illuminated fraction (0 new .. 1 full) at a UT Julian date. ageDays
 // receives the age in whole days of a 29-day lunation (0..28, 29 only at
 // the exact wrap).
-double MoonPhase(int year, int month, int day, double localHours, int* ageDays);
+double MoonPhase(double jdUT, int* ageDays);
 
 // Julian date of a date whose day carries a fraction (Gregorian after
 // 1582 October 15.0, Julian before).

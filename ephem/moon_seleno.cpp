@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/base/alert.h"
+#include "astro/busy.h"
 #include "ephem/moon_short.h"
 #include "ephem/sun.h"
 
@@ -140,7 +140,7 @@ double MoonFeatureSunEvent(double jd, double featureLongitude, double featureLat
   const double k = 1.0 / (std::cos(featureLatitude * kDegToRad) * kColongitudeRate);
   bool found = false;
   for (int step = 0; step < kMoonFeatureEventMaxSteps; ++step) {
-    ShowWaitCursor(1);
+    BusyStep();
     const double h = MoonFeatureSunAltitude(jd, featureLongitude, featureLatitude);
     jd = rising ? jd - k * h : jd + k * h;
     if (!std::isfinite(jd) || std::fabs(jd - start) > kMaxEventDistanceDays) break;
@@ -149,7 +149,7 @@ double MoonFeatureSunEvent(double jd, double featureLongitude, double featureLat
       break;
     }
   }
-  HideWaitCursor(1);
+  BusyEnd();
   return found ? jd : start;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
 
@@ -80,11 +79,9 @@ ShortSums Series(double T) {
 
 }  // namespace
 
-void ComputeMoonPosition(double* raHours, double* decDegrees, int year, int month, int day, int hour, int minute,
-                         int second) {
-  const double dT = DeltaT(year, month, day);
-  const int dTSeconds = static_cast<int>(std::trunc(dT));
-  const double jd = DateTimeToJD(year, month, day, hour, minute, second + dTSeconds, currentLocation.gmtOffset);
+void ComputeMoonPosition(const Site& site, const Instant& instant, double* raHours, double* decDegrees) {
+  const int dTSeconds = static_cast<int>(std::trunc(instant.deltaT));
+  const double jd = instant.JdTTWholeSeconds();
   const double d = jd - 2451545.0;
   const double T = d * (1.0 / 36525.0);
   const ShortSums s = Series(T);
@@ -107,11 +104,11 @@ void ComputeMoonPosition(double* raHours, double* decDegrees, int year, int mont
   const double dUT = d - dTSeconds / 86400.0;
   const double TUT = dUT * (1.0 / 36525.0);
   const double theta =
-      std::fmod(280.46061837 + 360.98564736629 * dUT + 0.000387933 * TUT * TUT - currentLocation.longitude,
+      std::fmod(280.46061837 + 360.98564736629 * dUT + 0.000387933 * TUT * TUT - site.longitudeWestDeg,
                 360.0) *
       kDegToRad;
   const double dist = (0.001 * s.r + 384999727.927) * (1.0 / 6378.14);
-  const double sinPhi = currentLocation.sinLatitude, cosPhi = currentLocation.cosLatitude;
+  const double sinPhi = std::sin(site.latitudeDeg * kDegToRad), cosPhi = std::cos(site.latitudeDeg * kDegToRad);
   const double x = std::cos(alpha) * std::cos(delta) * dist - cosPhi * std::cos(theta);
   const double y = std::sin(alpha) * std::cos(delta) * dist - cosPhi * std::sin(theta);
   const double z = std::sin(delta) * dist - sinPhi;

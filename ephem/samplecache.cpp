@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/base/alert.h"
+#include "astro/busy.h"
 #include "astro/interp.h"
 #include "ephem/moon_elp.h"
 #include "ephem/sun.h"
@@ -44,7 +44,7 @@ void FillCache(SampleCache* c, SeriesFn series, double T0, double step, double l
     return;
   }
   for (int k = 0; k < kSamples; ++k) {
-    ShowWaitCursor(1);
+    BusyStep();
     c->abscissae[k] = k * step + T0;
     series(c->abscissae[k], &c->longitude[k], &c->latitude[k], &c->distance[k]);
     c->longitude[k] += lonOffset;
@@ -56,7 +56,7 @@ void FillCache(SampleCache* c, SeriesFn series, double T0, double step, double l
     }
   }
   LagrangeWeights(kSamples, c->abscissae, c->weights);
-  HideWaitCursor(0);
+  BusyEnd();
 }
 
 void Lookup(const SampleCache* c, double T, double* lon, double* lat, double* dist) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
 #include "astro/precnut.h"
@@ -214,11 +213,8 @@ void ComputeLowPrecisionSun(double T0, LowPrecisionSun* sun) {
   sun->radius = 1.0000002 * (1.0 - e * std::cos(E));
 }
 
-void ComputeSunPosition(double* raHours, double* decDeg, int year, int month, int day, int hour, int minute,
-                        int second) {
-  const double jd = DateTimeToJD(year, month, day, hour, minute,
-                                 second + static_cast<int>(std::trunc(DeltaT(year, month, day))),
-                                 currentLocation.gmtOffset);
+void ComputeSunPosition(const Instant& instant, double* raHours, double* decDeg) {
+  const double jd = instant.JdTTWholeSeconds();
   LowPrecisionSun sun;
   ComputeLowPrecisionSun((jd - 2415020.0) / 36525.0, &sun);
   const double lambda = sun.trueLongitude;
@@ -229,12 +225,13 @@ void ComputeSunPosition(double* raHours, double* decDeg, int year, int month, in
   *decDeg = std::asin(std::sin(lambda) * std::sin(sun.obliquity)) * kRadToDeg;
 }
 
-int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set, double* duskEnd) {
+int SunRiseSet(const Site& site, int year, int month, int day, const Options& options, double* rise,
+               double* transit, double* set, double* duskEnd) {
   double ra[3], dec[3];
-  for (int k = 0; k < 3; ++k) ComputeSunPosition(&ra[k], &dec[k], year, month, day - 1 + k, 0, 0, 0);
+  for (int k = 0; k < 3; ++k)
+    ComputeSunPosition(LocalInstant(site, year, month, day - 1 + k, 0, 0, 0, options), &ra[k], &dec[k]);
+  const Instant midnight = LocalInstant(site, year, month, day, 0, 0, 0, options);
   if (duskEnd != nullptr)
-    RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], -18.0, rise, transit,
-                   duskEnd);
-  return RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], -0.833333, rise,
-                        transit, set);
+    RiseTransitSet(site, midnight, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], -18.0, rise, transit, duskEnd);
+  return RiseTransitSet(site, midnight, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], -0.833333, rise, transit, set);
 }

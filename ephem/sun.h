@@ -2,6 +2,8 @@
 // a fast low-precision Sun and sunrise / sunset.
 #pragma once
 
+#include "astro/observer.h"
+
 struct BodyData;
 
 // Geometric geocentric Sun, mean ecliptic and equinox of date, FK5.
@@ -30,15 +32,15 @@ struct LowPrecisionSun {
 };
 void ComputeLowPrecisionSun(double T0, LowPrecisionSun* sun);
 
-// Fast low-precision Sun for a local civil date and time at the current
-// location: right ascension in hours [0, 24), declination in degrees; no
-// nutation or aberration, ecliptic latitude taken as 0.
-void ComputeSunPosition(double* raHours, double* decDeg, int year, int month, int day, int hour, int minute,
-                        int second);
+// Fast low-precision Sun at an instant (delta T taken in whole seconds):
+// right ascension in hours [0, 24), declination in degrees; no nutation or
+// aberration, ecliptic latitude taken as 0.
+void ComputeSunPosition(const Instant& instant, double* raHours, double* decDeg);
 
-// Local hours of sunrise, transit and sunset (altitude -0.833333 degree)
-// and, when duskEnd is not null, the end of the evening astronomical
-// twilight (-18 degrees). Returns RiseTransitSet's result for the sunrise
-// altitude: 0 when the Sun stays above it all day (rise 0, transit 12,
-// set 23.99), else 1.
-int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set, double* duskEnd);
+// Local hours of sunrise, transit and sunset (altitude -0.833333 degree) at
+// the site on a local date and, when duskEnd is not null, the end of the
+// evening astronomical twilight (-18 degrees). Returns RiseTransitSet's
+// result for the sunrise altitude: 0 when the Sun stays above it all day
+// (rise 0, transit 12, set 23.99), else 1.
+int SunRiseSet(const Site& site, int year, int month, int day, const Options& options, double* rise,
+               double* transit, double* set, double* duskEnd);

@@ -23,11 +23,13 @@
 
 #include "app/services.h"
 #include "app/startup.h"
+#include "astro/busy.h"
 #include "catalog/services.h"
 #include "catalog/ui/install.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
 #include "platform/fs/fs.h"
+#include "satellite/services.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "scope/dispatch.h"
@@ -82,6 +84,8 @@ void ResetAllServices() {
   ResetChartServices();
   ResetFormServices();
   ResetChartFormServices();
+  ResetBusyServices();
+  ResetSatelliteServices();
 }
 
 std::vector<std::string> EmptyServices() {
@@ -91,6 +95,8 @@ std::vector<std::string> EmptyServices() {
   ListEmptyChartServices(&empty);
   ListEmptyFormServices(&empty);
   ListEmptyChartFormServices(&empty);
+  ListEmptyBusyServices(&empty);
+  ListEmptySatelliteServices(&empty);
   return empty;
 }
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/base/prefs.h"
 #include "astro/calendar.h"
+#include "astro/deltat.h"
 #include "astro/search.h"
 #include "satellite/satgeom.h"
 #include "satellite/satpos.h"
@@ -27,17 +27,21 @@ constexpr int kBodySun = 0;
 constexpr int kBodyMoon = 1;
 constexpr int kTopocentricMode = 2;
 
-// The Sun and the Moon from the body data service, which reads the correction
-// mode and the current location as the flare code has set them.
-void BodyDataPlace(int body, int year, int month, int day, int hour, int minute, int second,
-                   double* raHours, double* decDeg) {
+// The topocentric Sun and Moon from the body data service.
+void BodyDataPlace(int body, const Site& site, const Instant& instant, double* raHours, double* decDeg) {
   BodyData data{};
-  GetBodyData(&data, body == kBodySun ? ::kBodySun : ::kBodyMoon, year, month, day, hour, minute, second);
+  Options options;
+  options.correctionMode = kTopocentricMode;
+  GetBodyData(&data, body == kBodySun ? ::kBodySun : ::kBodyMoon, site, instant, options);
   *raHours = data.ra;
   *decDeg = data.dec;
 }
 
 SatBodyPlaceFn bodyPlaceSource = BodyDataPlace;
+
+// The observer the caller set for the searches.
+Site flareSite;
+Options flareOptions;
 
 // The first reason a position was not available during the current closest
 // approach search (kSatOk when every step had one).
@@ -69,15 +73,15 @@ void ClearTargetCache() {
 bool FillTargetCache(double jd) {
   if (flareTargetRa != 0.0 || flareTargetDec != 0.0) return true;
   if (bodyPlaceSource == nullptr) return false;
+  // The body is placed at the whole second.
   int year, month, day, hour, minute, second;
   JDToDateCarry(jd, &year, &month, &day, &hour, &minute, &second);
+  Instant instant;
+  instant.jdUT = DateTimeToJD(year, month, day, hour, minute, second, 0);
+  instant.deltaT = DeltaT(year, month, day, flareOptions);
   const int body = flareMode == 1 ? kBodySun : (transitBody == 0 ? kBodyMoon : kBodySun);
-  const int savedMode = prefs.correctionMode;
-  prefs.correctionMode = kTopocentricMode;
   double raHours = 0.0, decDeg = 0.0;
-  bodyPlaceSource(body, year, month, day, hour, minute + currentLocation.gmtOffset, second,
-                  &raHours, &decDeg);
-  prefs.correctionMode = savedMode;
+  bodyPlaceSource(body, flareSite, instant, &raHours, &decDeg);
   flareTargetRa = raHours * 15.0 * kDegToRad;
   flareTargetDec = decDeg * kDegToRad;
   return true;
@@ -93,6 +97,11 @@ double MinimiseStage(double before, double mid, double after, double tol, double
 
 void SetSatBodyPlaceSource(SatBodyPlaceFn source) { bodyPlaceSource = source; }
 
+void SetFlareObserver(const Site& site, const Options& options) {
+  flareSite = site;
+  flareOptions = options;
+}
+
 double ComputeFlare(double jd) {
   SatElements* el = satelliteElements;
   if (el == nullptr) return std::numeric_limits<double>::quiet_NaN();
@@ -105,7 +114,7 @@ double ComputeFlare(double jd) {
     return std::numeric_limits<double>::quiet_NaN();
   }
   ConvertSatState(&satPosition, &satVelocity);
-  SetObserverFromLocation(currentLocation.height / 1000.0);
+  SetObserverFromSite(flareSite, flareSite.heightM / 1000.0);
 
   double angle;
   if (flareMode == 1) {
@@ -152,7 +161,8 @@ double BestMirrorFlareAngle(const SatVector* position, const SatVector* velocity
   return best;
 }
 
-int FindClosestApproach(double jd, double* timeOut, double* angleOut) {
+int FindClosestApproach(const Site& site, const Options& options, double jd, double* timeOut, double* angleOut) {
+  SetFlareObserver(site, options);
   if (bodyPlaceSource == nullptr || satelliteElements == nullptr) return 0;
   constexpr double kMinute = 1.0 / 1440.0;
   searchRefusal = kSatOk;

@@ -7,6 +7,7 @@
 // place and the centre of the body.
 #pragma once
 
+#include "astro/observer.h"
 #include "satellite/tle.h"
 
 // 1 while the flare list is searched or shown (the target is then the Sun).
@@ -19,20 +20,25 @@ extern int transitBody;
 extern double flareTargetRa;
 extern double flareTargetDec;
 
-// Supplies the topocentric apparent place of a body (0 Sun, 1 Moon) at a local
-// date and time of the current location: right ascension in hours and
-// declination in degrees. The flare code sets the topocentric correction mode
-// around the call. By default the body data service answers; tests install
-// their own. With nullptr the target cannot be placed: ComputeFlare gives NaN
-// and FindClosestApproach finds nothing.
-using SatBodyPlaceFn = void (*)(int body, int year, int month, int day, int hour, int minute,
-                                int second, double* raHours, double* decDeg);
+// Supplies the topocentric apparent place of a body (0 Sun, 1 Moon) seen from
+// the site at an instant: right ascension in hours and declination in
+// degrees. By default the body data service answers; tests install their own.
+// With nullptr the target cannot be placed: ComputeFlare gives NaN and
+// FindClosestApproach finds nothing.
+using SatBodyPlaceFn = void (*)(int body, const Site& site, const Instant& instant, double* raHours,
+                                double* decDeg);
 void SetSatBodyPlaceSource(SatBodyPlaceFn source);
 
+// The observer of ComputeFlare and the Delta T choice of its body places.
+// The searches minimise a function of time alone, so the caller sets them
+// once before (FindClosestApproach takes them as arguments).
+void SetFlareObserver(const Site& site, const Options& options);
+
 // Flare angle (flareMode 1) or transit distance (flareMode 0) at a UT Julian
-// date for satelliteElements, radians. Leaves satPosition, satVelocity,
-// observerGeodetic and satLookAngles at that instant and sets posJd and
-// posStatus; NaN when the satellite's position is not available.
+// date for satelliteElements from the flare observer, radians. Leaves
+// satPosition, satVelocity, observerGeodetic and satLookAngles at that instant
+// and sets posJd and posStatus; NaN when the satellite's position is not
+// available.
 double ComputeFlare(double jd);
 
 // Flare angle of one panel: tilt and azimuth in degrees, look the unit vector
@@ -46,9 +52,10 @@ double MirrorFlareAngle(const SatVector* position, const SatVector* velocity,
 double BestMirrorFlareAngle(const SatVector* position, const SatVector* velocity,
                             const SatVector* look, double sunRa, double sunDec);
 
-// Finds the minimum of ComputeFlare after jd in stages. 1 when the event is
-// close enough (1.0 degree with transitMode, else 1.5), else 0. timeOut (UT
-// Julian date) and angleOut (degrees) get the last minimum; either may be null.
+// Sets the flare observer, then finds the minimum of ComputeFlare after jd in
+// stages. 1 when the event is close enough (1.0 degree with transitMode, else
+// 1.5), else 0. timeOut (UT Julian date) and angleOut (degrees) get the last
+// minimum; either may be null.
 // A satellite whose position is not available during the search gives 0 and
 // is said once (ReportSatelliteNotAvailable with currentSatellite).
-int FindClosestApproach(double jd, double* timeOut, double* angleOut);
+int FindClosestApproach(const Site& site, const Options& options, double jd, double* timeOut, double* angleOut);

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
-#include "astro/calendar.h"
 #include "catalog/records.h"
+#include "satellite/services.h"
 #include "satellite/sgp.h"
 
 SatVector satPosition;
@@ -73,9 +71,9 @@ std::string SatelliteName(const SatelliteRecord* satellite) {
 
 }  // namespace
 
-void SetObserverFromLocation(double altitudeKm) {
-  observerGeodetic.latitude = currentLocation.latitude * kLocDegToRad;
-  observerGeodetic.longitude = -currentLocation.longitude * kLocDegToRad;
+void SetObserverFromSite(const Site& site, double altitudeKm) {
+  observerGeodetic.latitude = site.latitudeDeg * kLocDegToRad;
+  observerGeodetic.longitude = -site.longitudeWestDeg * kLocDegToRad;
   observerGeodetic.altitude = altitudeKm;
 }
 
@@ -86,15 +84,13 @@ void ReportSatelliteNotAvailable(const SatelliteRecord* satellite, SatStatus sta
   for (const std::string& said : saidReports)
     if (said == key) return;
   if (saidReports.size() < kMaxSaidReports) saidReports.push_back(key);
-  ShowAlert(name.c_str(), SatStatusText(status));
+  if (satelliteServices.sayNotAvailable) satelliteServices.sayNotAvailable(name.c_str(), SatStatusText(status));
 }
 
 void ForgetSatelliteReports() { saidReports.clear(); }
 
-SatStatus ComputeSatellitePosition(int year, int month, int day, int hour, int minute,
-                                   int second, SatElements* el) {
-  const double jd =
-      DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
+SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* el) {
+  const double jd = instant.jdUT;
   if (currentSatellite != nullptr) ConvertTLEToElements(currentSatellite, el);
 
   const double age = jd - el->epochJd;
@@ -109,7 +105,7 @@ SatStatus ComputeSatellitePosition(int year, int month, int day, int hour, int m
   SatLatLonAlt(jd, &satPosition, &satGroundPoint);
   FillGroundFields(el);
 
-  SetObserverFromLocation(0.0);
+  SetObserverFromSite(site, 0.0);
   LookAngles(jd, &satPosition, &satVelocity, &observerGeodetic, &satLookAngles);
   FillLookFields(el);
 
@@ -119,12 +115,12 @@ SatStatus ComputeSatellitePosition(int year, int month, int day, int hour, int m
   return kSatOk;
 }
 
-SatStatus ComputeSatelliteLook(double jd, SatElements* el) {
+SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
   if (Propagate(false, jd, el) != kSatOk) {
     ClearLookFields(el);
     return el->posStatus;
   }
-  SetObserverFromLocation(currentLocation.height / 1000.0);
+  SetObserverFromSite(site, site.heightM / 1000.0);
   LookAngles(jd, &satPosition, &satVelocity, &observerGeodetic, &satLookAngles);
   FillLookFields(el);
   return kSatOk;
@@ -140,10 +136,10 @@ SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* el) {
   return kSatOk;
 }
 
-int IsSatelliteEclipsed(double jd, SatElements* el) {
+int IsSatelliteEclipsed(double jd, const Site& site, SatElements* el) {
   if (Propagate(true, jd, el) != kSatOk) return 0;
   SatVector sun;
   SunPosition(jd, &sun);
-  SetObserverFromLocation(currentLocation.height / 1000.0);
+  SetObserverFromSite(site, site.heightM / 1000.0);
   return SatEclipsed(&satPosition, &sun, nullptr);
 }

@@ -4,6 +4,7 @@
 // propagated state in the module variables below, which the views read.
 #pragma once
 
+#include "astro/observer.h"
 #include "satellite/satgeom.h"
 #include "satellite/tle.h"
 
@@ -31,31 +32,33 @@ extern SatElements* satelliteElements;
 // no answer for). It is also left in posStatus, and the fields the call would
 // fill hold NaN then, never a normal-looking place.
 
-// Local date and time of the current location. Converts currentSatellite into
-// elements (when there is one), propagates (SGP within 5 days of the epoch,
-// SGP4 beyond) and fills posJd, the ground point, the look angles and the
-// topocentric right ascension and declination. A position that is not
-// available is said once (ReportSatelliteNotAvailable).
-SatStatus ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second,
-                                   SatElements* elements);
+// Converts currentSatellite into elements (when there is one), propagates to
+// the instant's UT (SGP within 5 days of the epoch, SGP4 beyond) and fills
+// posJd, the ground point, the look angles and the topocentric right
+// ascension and declination from the site (taken at sea level). A position
+// that is not available is said once (ReportSatelliteNotAvailable).
+SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms.
-// One step of a search: a refusal is not said here but by the search.
-SatStatus ComputeSatelliteLook(double jd, SatElements* elements);
+// UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
+// from the site at its height. One step of a search: a refusal is not said
+// here but by the search.
+SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
 
 // UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm. A search step too.
 SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 
 // 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills
 // posJd and posStatus. 0 also when the position is not available.
-int IsSatelliteEclipsed(double jd, SatElements* elements);
+// Leaves observerGeodetic at the site.
+int IsSatelliteEclipsed(double jd, const Site& site, SatElements* elements);
 
-// Sets observerGeodetic from the current location with the given altitude.
-void SetObserverFromLocation(double altitudeKm);
+// Sets observerGeodetic from the site with the given altitude.
+void SetObserverFromSite(const Site& site, double altitudeKm);
 
-// Tells the user that a satellite's position is not available: an
-// "Information" box with the satellite's name (from its record; "Satellite"
-// without one) and the reason. Each satellite and reason is said once until
+// Tells the user that a satellite's position is not available, through
+// satelliteServices.sayNotAvailable (an "Information" box in the program)
+// with the satellite's name (from its record; "Satellite" without one) and
+// the reason. Each satellite and reason is said once until
 // ForgetSatelliteReports, which whoever starts a computation (the satellites
 // form choosing a satellite or a time, a search) calls first, so that a
 // computation of many steps says it once.

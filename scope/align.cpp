@@ -8,16 +8,24 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
-#include "astro/angletext.h"
 #include "astro/matrix3.h"
 #include "catalog/bytes.h"
 #include "scope/encoder.h"
 #include "scope/pointmodel.h"
 
 namespace {
+
+// The inverse of m; a singular matrix is said in the alert the alignment
+// has always shown.
+bool InvertOrSay(const double* m, double* inv) {
+  if (InvertMatrix3(m, inv)) return true;
+  ShowAlert("Null derterminant, cannot compute inverse matrix", "");
+  return false;
+}
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kTwoPi = 6.283185307179586;
@@ -196,7 +204,7 @@ int TwoStarAlign(const char* timeText, AlignStar* star1, AlignStar* star2) {
     T[r * 3 + 1] = t2[r];
     T[r * 3 + 2] = t3[r];
   }
-  if (!InvertMatrix3(S, inverse)) return 0;
+  if (!InvertOrSay(S, inverse)) return 0;
   MatMul3(T, inverse, &alignMatrix[0][0]);
   alignValid = 1;
   return 1;
@@ -218,7 +226,7 @@ void SkyToScope(AlignStar* star) {
 int ScopeToSky(double timeDeg, double axis1Deg, double axis2Deg, double* raHours, double* decDeg) {
   if (alignValid == 0) return 0;
   double inverse[9];
-  if (!InvertMatrix3(&alignMatrix[0][0], inverse)) return 0;
+  if (!InvertOrSay(&alignMatrix[0][0], inverse)) return 0;
   double t[3], s[3];
   ScopeVector(axis1Deg, axis2Deg, t);
   MatVecMul3(inverse, t, s);

@@ -5,11 +5,12 @@
 #include <cstdio>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/altaz.h"
-#include "astro/angletext.h"
 #include "astro/sidereal.h"
 #include "catalog/records.h"
 #include "catalog/tables.h"

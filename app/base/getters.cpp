@@ -2,14 +2,9 @@
 #include "app/base/getters.h"
 
 #include "app/base/prefs.h"
+#include "astro/skybright.h"
 
-int GetSkyConditionValue() {
-  static const int kValues[5] = {14, 19, 22, 24, 29};
-  int c = currentLocation.siteCondition;
-  if (c < 0) c = 0;
-  if (c > 4) c = 4;
-  return kValues[c];
-}
+int GetSkyConditionValue() { return SkyConditionValue(currentLocation.siteCondition); }
 
 int GetApertureMm() {
   // Row for row the Diameter list of preference page 2/7; 19 and more is

@@ -131,7 +131,10 @@ const PrefsField kFields[] = {
     NOCT_RANGE(serialConnection, 968, 0, 1, 0),
     NOCT_RANGE(constellationLineSet, 972, 0, 1, 0),
     NOCT_FIELD(eqPlatformDelay, 976, I16, 1, Range, 0, 10000, 0, 0),
-    NOCT_BYTES(reserved978, 978, 14),
+    // Bytes that were reserved and zero, so an older stored value loads with
+    // no Delta T of the user's own.
+    NOCT_FIELD(deltaTUserYear, 978, I16, 1, Keep, 0, 0, 0, 0),
+    NOCT_BYTES(reserved980, 980, 12),
     NOCT_FIELD(reserved992, 992, I16, 1, Keep, 0, 0, 0, 0),
     NOCT_FIELD(distanceFormat, 994, I16, 1, Range, 0, 1, 0, 0),
     NOCT_BYTES(reserved996, 996, 8),

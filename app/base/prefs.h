@@ -86,7 +86,7 @@ struct PrefsBlock {  // 1968 bytes stored
   int32_t prefsVersion;      // layout version, 30
   float grsLongitude;        // Great Red Spot longitude, degrees
   float polarResolution;
-  float deltaTUser;          // the user's delta T for the current year, seconds
+  float deltaTUser;          // the user's own delta T, seconds, for deltaTUserYear
   int32_t chartRedrawMode;   // always 1 after a load
   int32_t chartObjNames;
   int32_t chartHideGrid;
@@ -147,7 +147,8 @@ struct PrefsBlock {  // 1968 bytes stored
   int32_t serialConnection;  // 0 upon need, 1 persistent
   int32_t constellationLineSet;
   int16_t eqPlatformDelay;   // minutes
-  uint8_t reserved978[14];
+  int16_t deltaTUserYear;    // the year deltaTUser holds for; 0: the user set none
+  uint8_t reserved980[12];
   int16_t reserved992;       // 4 after a migration from layout 24 or 25
   int16_t distanceFormat;    // 0 parsec, 1 light year
   uint8_t reserved996[8];

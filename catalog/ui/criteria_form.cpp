@@ -8,6 +8,7 @@
 #include "app/base/arrays.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/getters.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -21,7 +23,6 @@
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
 #include "astro/altaz.h"
-#include "astro/angletext.h"
 #include "astro/constellation.h"
 #include "astro/riseset.h"
 #include "astro/sidereal.h"

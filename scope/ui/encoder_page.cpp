@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/base/angleprefs.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
-#include "astro/angletext.h"
 
 namespace {
 

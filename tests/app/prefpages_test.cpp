@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -357,6 +358,7 @@ TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
   } cases[] = {{65.5f, 173.0f, "65.500", "173.0"}, {105.5f, 12.25f, "105.50", "12.25"}};
   for (const Case& c : cases) {
     prefs.deltaTUser = c.deltaT;
+    prefs.deltaTUserYear = static_cast<int16_t>(curYear);
     prefs.grsLongitude = c.grs;
     prefs.eqPlatformDelay = 1234;
     Open(1337);
@@ -365,12 +367,29 @@ TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
     EXPECT_EQ(Text(kEqDelayField), "123");
     Done();
   }
+  // Without a value of the user's own for the current year the page shows
+  // the table's, and saving it untouched sets none.
+  const int savedDate[3] = {curYear, curMonth, curDay};
+  curYear = 2000;
+  curMonth = curDay = 1;
+  prefs.deltaTUserYear = 1999;
+  prefs.deltaTUser = 65.5f;
+  Open(1337);
+  EXPECT_EQ(Text(kDeltaTField), "63.801");
+  Done();
+  EXPECT_EQ(Stored().deltaTUserYear, 1999);
+  EXPECT_FLOAT_EQ(Stored().deltaTUser, 65.5f);
+  // A value typed holds for the current year.
   Open(1337);
   SetField(kDeltaTField, "69.2");
   SetField(kEqDelayField, "15.9");
   SetListSelection(kDistFormatList, 1);
   Done();
   EXPECT_FLOAT_EQ(Stored().deltaTUser, 69.2f);
+  EXPECT_EQ(Stored().deltaTUserYear, 2000);
+  curYear = savedDate[0];
+  curMonth = savedDate[1];
+  curDay = savedDate[2];
   EXPECT_EQ(Stored().eqPlatformDelay, 15);
   EXPECT_EQ(Stored().distanceFormat, 1);
 }

@@ -128,6 +128,7 @@ TEST_F(PrefsTest, NamedFieldsLandAtTheirBlobOffsets) {
   SetDefaultPrefs();
   prefs.scopeDrive = 17;
   prefs.deltaTUser = 69.5f;
+  prefs.deltaTUserYear = 2025;
   prefs.alignmentJD = 2460000.25;
   prefs.eqPlatformDelay = -3;
   prefs.distanceFormat = 1;
@@ -143,6 +144,7 @@ TEST_F(PrefsTest, NamedFieldsLandAtTheirBlobOffsets) {
   const uint8_t* b = blob.bytes;
   EXPECT_EQ(GetI32(b + B + 0), 17);
   EXPECT_EQ(GetF32(b + B + 156), 69.5f);
+  EXPECT_EQ(GetI16(b + B + 978), 2025);
   double jd;
   uint64_t u = 0;
   for (int i = 7; i >= 0; --i) u = (u << 8) | b[B + 616 + i];

@@ -1,4 +1,3 @@
-#include "astro/angletext.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/base/angleprefs.h"
 #include "app/base/prefs.h"
 #include "platform/hooks.h"
 
@@ -93,6 +93,16 @@ TEST_F(AngleTextTest, UnknownFormats) {
   EXPECT_EQ(Degrees(9, -70.75), "-70:45:00");
   EXPECT_EQ(Degrees(-3, -70.75), "-70:45:00");
   EXPECT_EQ(FixDegrees(5, static_cast<FixAngle>(-70.75 * kFixPerUnit)), "-70:45:00");
+  EXPECT_EQ(platform::RecordedBoxes().size(), 3u);
+  // The printers with a format only report it; the program's forms say it.
+  char out[kAngleTextSize];
+  EXPECT_EQ(HMSToStr(out, sizeof out, 12.5, 7), 1);
+  EXPECT_STREQ(out, "12h30m00");
+  EXPECT_EQ(HmsFixToStr(out, sizeof out, static_cast<FixAngle>(12.5 * kFixPerUnit), -1), 1);
+  EXPECT_EQ(DegToStr(out, sizeof out, -70.75, 9), 1);
+  EXPECT_STREQ(out, "-70:45:00");
+  EXPECT_EQ(DegFixToStr(out, sizeof out, static_cast<FixAngle>(-70.75 * kFixPerUnit), 2), 0);
+  EXPECT_EQ(HMSToStr(out, sizeof out, 12.5, 3), 0);
   EXPECT_EQ(platform::RecordedBoxes().size(), 3u);
 }
 

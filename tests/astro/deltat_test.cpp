@@ -4,39 +4,39 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
 #include "astro/calendar.h"
 
 namespace {
 
-// Keeps the user's current-year value out of the way unless a test sets it.
-class DeltaTTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedYear_ = curYear;
-    savedUser_ = prefs.deltaTUser;
-    curYear = -99999;
-  }
-  void TearDown() override {
-    curYear = savedYear_;
-    prefs.deltaTUser = savedUser_;
-  }
-
- private:
-  int savedYear_ = 0;
-  float savedUser_ = 0.0f;
-};
-
-TEST_F(DeltaTTest, CurrentYearTakesTheUsersValue) {
-  curYear = 2024;
-  prefs.deltaTUser = 66.6925f;
-  EXPECT_EQ(DeltaT(2024, 1, 1), static_cast<double>(66.6925f));
-  EXPECT_EQ(DeltaT(2024, 12, 31), static_cast<double>(66.6925f));
-  EXPECT_NEAR(DeltaT(2023, 12, 31), 69.18, 0.05);  // the year before is not affected
+// Nothing of the program is loaded here: Delta T depends on the date and the
+// options given, nothing else.
+TEST(DeltaT, Year2000WithNothingLoaded) {
+  EXPECT_NEAR(DeltaT(2000, 1, 1), 63.80, 0.01);
+  EXPECT_NEAR(DeltaT(2000, 1, 1, Options{}), 63.80, 0.01);
 }
 
-TEST_F(DeltaTTest, HistoricalValues) {
+TEST(DeltaT, TheUsersValueOnlyForItsYear) {
+  Options user;
+  user.userDeltaT = 69.5;
+  user.userDeltaTYear = 2024;
+  EXPECT_EQ(DeltaT(2024, 1, 1, user), 69.5);
+  EXPECT_EQ(DeltaT(2024, 12, 31, user), 69.5);
+  EXPECT_EQ(DeltaT(2023, 12, 31, user), DeltaT(2023, 12, 31));  // the year before is the table's
+  EXPECT_NEAR(DeltaT(2023, 12, 31, user), 69.18, 0.05);
+  EXPECT_EQ(DeltaT(2025, 1, 1, user), DeltaT(2025, 1, 1));
+  // Without a year the value is not the user's: the default options use the table.
+  user.userDeltaTYear = 0;
+  EXPECT_EQ(DeltaT(2024, 6, 1, user), DeltaT(2024, 6, 1));
+}
+
+TEST(DeltaT, NoNewYearStep1620To2150) {
+  for (int year = 1620; year < 2150; ++year) {
+    const double step = DeltaT(year + 1, 1, 1, Options{}) - DeltaT(year, 12, 31, Options{});
+    ASSERT_LT(std::fabs(step), 0.6) << year << "/" << year + 1;
+  }
+}
+
+TEST(DeltaT, HistoricalValues) {
   struct Case {
     int y, m, d;
     double want, tol;
@@ -52,7 +52,7 @@ TEST_F(DeltaTTest, HistoricalValues) {
   for (const Case& c : cases) EXPECT_NEAR(DeltaT(c.y, c.m, c.d), c.want, c.tol) << c.y;
 }
 
-TEST_F(DeltaTTest, FollowsObservedValuesAfterTheTable) {
+TEST(DeltaT, FollowsObservedValuesAfterTheTable) {
   // IERS-derived Delta T at 1 January; the value at y = year + 1/365 differs
   // from the yearly node by at most a day's drift (< 2 ms).
   struct Case {
@@ -69,7 +69,7 @@ TEST_F(DeltaTTest, FollowsObservedValuesAfterTheTable) {
   EXPECT_LT(DeltaT(2050, 1, 1), 100.0);
 }
 
-TEST_F(DeltaTTest, NoJumpFromDayToDay1620To2150) {
+TEST(DeltaT, NoJumpFromDayToDay1620To2150) {
   // The steepest stretch (1620..1622, 9 s in two years) moves 12.3 ms a day;
   // a seam between pieces (the old one was 15 s) would show as far more.
   int y0, m0, d0, h, mi, s;
@@ -84,7 +84,7 @@ TEST_F(DeltaTTest, NoJumpFromDayToDay1620To2150) {
   }
 }
 
-TEST_F(DeltaTTest, LongTermKeepsGrowingPastTheYear4000) {
+TEST(DeltaT, LongTermKeepsGrowingPastTheYear4000) {
   double before = DeltaT(3999, 12, 30);
   double at = DeltaT(3999, 12, 31);
   double after = DeltaT(4000, 1, 1);

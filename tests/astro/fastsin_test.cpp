@@ -83,28 +83,29 @@ TEST_F(FastSinCosTest, TablesHoldTheRotationValuesAndRebuildAfterRelease) {
   EXPECT_EQ(BuildSinCosTables(), 1);
 }
 
-TEST_F(FastSinCosTest, WithoutMemoryAlertsOnceAndStillAnswers) {
+TEST_F(FastSinCosTest, WithoutMemoryWarnsOnceAndStillAnswers) {
   Q11 expect[12868];
   for (int32_t a = 0; a < 12868; a++) expect[a] = Fast(a);
   FreeSinCosTables();
 
   SetFastTablesAllocFailure(1);
   EXPECT_EQ(BuildSinCosTables(), 0);
+  int16_t c, s;
+  EXPECT_EQ(FastSinCos(0, &c, &s), 1);  // the call whose build failed
+  EXPECT_EQ(FastSinCos(0, &c, &s), 0);
   for (int32_t a = 0; a < 12868; a++) {
     const Q11 r = Fast(a);
     ASSERT_EQ(r.cos, expect[a].cos) << a;
     ASSERT_EQ(r.sin, expect[a].sin) << a;
   }
   EXPECT_EQ(fastCosTable, nullptr);
-  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Fail to alloc sin/cos cache\n");
+  EXPECT_TRUE(platform::RecordedBoxes().empty());  // the caller says "Fail to alloc sin/cos cache"
 
   // Once released, the next call tries again.
   SetFastTablesAllocFailure(0);
   FreeSinCosTables();
-  Fast(1);
+  EXPECT_EQ(FastSinCos(1, &c, &s), 0);
   EXPECT_NE(fastCosTable, nullptr);
-  EXPECT_EQ(platform::RecordedBoxes().size(), 1u);
 }
 
 TEST(CordicRotate12, TwelveStepRotation) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"

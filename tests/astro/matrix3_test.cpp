@@ -8,8 +8,6 @@
 
 namespace {
 
-const char kSingularText[] = "Null derterminant, cannot compute inverse matrix\n";
-
 class Matrix3Test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,10 +84,8 @@ TEST_F(Matrix3Test, SingularLimit) {
     double inv[9], adj[9];
     Adjugate3(adj, c.m);
     EXPECT_EQ(InvertMatrix3(c.m, inv), c.result);
+    EXPECT_TRUE(platform::RecordedBoxes().empty());  // the caller says "Null derterminant, ..."
     if (c.result == 0) {
-      ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-      EXPECT_EQ(platform::RecordedBoxes()[0].title, "Information");
-      EXPECT_EQ(platform::RecordedBoxes()[0].text, kSingularText);
       // The output is left holding the adjugate.
       for (int i = 0; i < 9; i++) {
         if (std::isnan(adj[i])) {
@@ -99,7 +95,6 @@ TEST_F(Matrix3Test, SingularLimit) {
         }
       }
     } else {
-      EXPECT_TRUE(platform::RecordedBoxes().empty());
       const double d = Determinant3(c.m);
       for (int i = 0; i < 9; i++) EXPECT_DOUBLE_EQ(inv[i], adj[i] / d);
     }

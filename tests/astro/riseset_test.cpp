@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/sidereal.h"
 

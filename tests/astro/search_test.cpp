@@ -37,15 +37,15 @@ TEST(FindMinimum, ParabolaAndReversedBracket) {
   EXPECT_LE(z, 5.0);
 }
 
-TEST(FindMinimum, NullOutputAlerts) {
-  platform::SetBoxEcho(false);
-  platform::ClearRecordedBoxes();
+TEST(FindMinimum, NullOutputIsAnError) {
   calls = 0;
-  EXPECT_EQ(FindMinimum(nullptr, 0.0, 1.0, 5.0, 1e-8, Parabola), 0.0);
+  int status = 7;
+  EXPECT_EQ(FindMinimum(nullptr, 0.0, 1.0, 5.0, 1e-8, Parabola, &status), 0.0);
+  EXPECT_EQ(status, -1);
   EXPECT_EQ(calls, 0);
-  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_NE(platform::RecordedBoxes()[0].text.find("xMinFound"), std::string::npos);
-  EXPECT_NE(platform::RecordedBoxes()[0].text.find("NULL"), std::string::npos);
+  double x = 0.0;
+  FindMinimum(&x, 0.0, 1.0, 5.0, 1e-8, Parabola, &status);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(FindRoot, Sqrt2AndExactEnds) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/base/getters.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "../catalog/catalog_db_fixture.h"
 #include "../support/pty_peer.h"
+#include "app/base/angleprefs.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -24,7 +25,6 @@
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "astro/altaz.h"
-#include "astro/angletext.h"
 #include "astro/constellation.h"
 #include "catalog/opendb.h"
 #include "catalog/tables.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "assist/objinfo.h"
 #include "astro/altaz.h"

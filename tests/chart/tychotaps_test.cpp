@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/angletext.h"
+#include "app/base/angleprefs.h"
 #include "chart/scopeactions.h"
 #include "chart/taps.h"
 #include "chart_catalog_fixture.h"

@@ -5,23 +5,12 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
 #include "ephem/eclipsectx.h"
 #include "published.h"
 
 namespace {
 
-class BesselianTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedYear_ = curYear;
-    curYear = 0;
-  }
-  void TearDown() override { curYear = savedYear_; }
-
- private:
-  int savedYear_ = 0;
-};
+class BesselianTest : public ::testing::Test {};
 
 // Tolerances: the series here are truncated VSOP87 / ELP2000-85 against the
 // full theories of the published elements, so x, y agree to about 1e-4 Earth

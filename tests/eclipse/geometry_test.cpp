@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
 #include "eclipse/centralline.h"
 #include "eclipse/localcirc.h"
 #include "published.h"
@@ -162,11 +161,8 @@ TEST(LocalCircumstances, AnglesStayInTheirRanges) {
 }
 
 TEST(LocalCircumstances, InsideAnAnnularPath) {
-  const int savedYear = curYear;
-  curYear = 0;
   BesselianPolynomialSet s{};
   ASSERT_EQ(BesselianPolynomials(&s, 2024, 10, 2, 19), 1);
-  curYear = savedYear;
   const double deltaT = 69.2;
   const double ut = s.t0 + GreatestTau(s) - deltaT / 3600.0;
   double lat = 0, lon = 0;

@@ -9,7 +9,6 @@
 #include <span>
 #include <vector>
 
-#include "app/base/globals.h"
 #include "astro/calendar.h"
 #include "published.h"
 
@@ -17,18 +16,8 @@ namespace {
 
 class EclipseListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedYear_ = curYear;
-    curYear = 0;
-  }
-  void TearDown() override {
-    FreeEclipseList(&list_);
-    curYear = savedYear_;
-  }
+  void TearDown() override { FreeEclipseList(&list_); }
   EclipseRecord* list_ = nullptr;
-
- private:
-  int savedYear_ = 0;
 };
 
 struct Expect {

@@ -5,22 +5,11 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
 #include "astro/deltat.h"
 
 namespace {
 
-class PhasesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedYear_ = curYear;
-    curYear = 0;  // delta T from the tables, never the user's value
-  }
-  void TearDown() override { curYear = savedYear_; }
-
- private:
-  int savedYear_ = 0;
-};
+class PhasesTest : public ::testing::Test {};
 
 struct Eclipse {
   double phase;

@@ -5,25 +5,15 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
 #include "ephem/eclipsectx.h"
-#include "platform/hooks.h"
 
 namespace {
 
 class ShadowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedYear_ = curYear;
-    curYear = 0;
     EclipseResetContext(0);  // long series
-    platform::SetBoxEcho(false);
-    platform::ClearRecordedBoxes();
   }
-  void TearDown() override { curYear = savedYear_; }
-
- private:
-  int savedYear_ = 0;
 };
 
 // A round shadow of radius 50 km moving east: the central phase at distance r
@@ -126,8 +116,7 @@ TEST_F(ShadowTest, GroundShadowNearGreatestEclipse) {
 // central ones over 0.03 h steps, so they are good to about a minute.
 TEST_F(ShadowTest, LocalEclipseAtDallas) {
   EclipseShadowResult r{};
-  FindLocalEclipse(&r, 2024, 4, 8, 18, 30, 32.78, 96.80);
-  EXPECT_TRUE(platform::RecordedBoxes().empty());
+  EXPECT_EQ(FindLocalEclipse(&r, 2024, 4, 8, 18, 30, 32.78, 96.80), 0);
   EXPECT_NEAR(r.greatestTime, 18.0 + 42.6 / 60.0, 1.0 / 60.0);
   EXPECT_GT(r.magnitude, 1.0);
   EXPECT_EQ(r.obscuration, 100);
@@ -153,9 +142,7 @@ TEST_F(ShadowTest, PartialAndNoEclipse) {
 
   // No eclipse at all two weeks later.
   EclipseShadowResult none{};
-  FindLocalEclipse(&none, 2024, 4, 22, 18, 0, 32.78, 96.80);
-  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_NE(platform::RecordedBoxes()[0].text.find("No Eclipse found!"), std::string::npos);
+  EXPECT_EQ(FindLocalEclipse(&none, 2024, 4, 22, 18, 0, 32.78, 96.80), 1);  // the caller says "No Eclipse found!"
   EXPECT_LT(none.magnitude, 0.0);
   EXPECT_TRUE(std::isnan(none.partialStart));
   EXPECT_EQ(none.centralStart, -1.0);

@@ -5,9 +5,24 @@
 
 #include <cmath>
 
-#include "platform/hooks.h"
+#include "astro/busy.h"
 
 namespace {
+
+// Counts what the searches report through the busy services. The program
+// installs entries that show the wait cursor; these tests only count, so
+// they replace both entries for their own duration.
+int busySteps = 0, busyEnds = 0;
+class CountBusy {
+ public:
+  CountBusy() {
+    busyServices.step = [] { ++busySteps; };
+    busyServices.end = [] { ++busyEnds; };
+    Reset();
+  }
+  ~CountBusy() { ResetBusyServices(); }
+  void Reset() { busySteps = busyEnds = 0; }
+};
 
 TEST(MoonLibration, ClassicalExample) {
   // Meeus example 53.a (1992 April 12 0h TD), Moon at lambda 133.167269,
@@ -77,13 +92,13 @@ TEST(MoonFeatureSunEvent, SunriseAndSunsetOfAFeature) {
   // (colongitude near 240 deg) it is night there and the next sunrise lies
   // ahead.
   const Case cases[] = {{"sun up", 2448724.5}, {"night", 2448724.5 + 18.0}};
+  CountBusy busy;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::ResetBusyCounters();
+    busy.Reset();
     const double rise = MoonFeatureSunrise(c.start, kLon, kLat);
-    EXPECT_EQ(platform::BusyHideCount(), 1);
-    EXPECT_GE(platform::BusyShowCount(), 2);
-    EXPECT_FALSE(platform::BusyShown());
+    EXPECT_EQ(busyEnds, 1);
+    EXPECT_GE(busySteps, 2);
     EXPECT_NEAR(MoonFeatureSunAltitude(rise, kLon, kLat), 0.0, 1e-3);
     EXPECT_GT(MoonFeatureSunAltitude(rise + 0.1, kLon, kLat), 0.5);  // rising
     if (c.start < 2448730) {
@@ -95,9 +110,9 @@ TEST(MoonFeatureSunEvent, SunriseAndSunsetOfAFeature) {
     }
     // As the Moon views do: sunset searched from 0.05 day after sunrise,
     // about half a synodic month later.
-    platform::ResetBusyCounters();
+    busy.Reset();
     const double set = MoonFeatureSunset(rise + 0.05, kLon, kLat);
-    EXPECT_EQ(platform::BusyHideCount(), 1);
+    EXPECT_EQ(busyEnds, 1);
     EXPECT_NEAR(MoonFeatureSunAltitude(set, kLon, kLat), 0.0, 1e-3);
     EXPECT_LT(MoonFeatureSunAltitude(set + 0.1, kLon, kLat), -0.5);  // setting
     EXPECT_NEAR(set - rise, 14.77, 0.5);
@@ -109,13 +124,14 @@ TEST(MoonFeatureSunEvent, PolarFeatureGivesUpWithTheStartingDate) {
   // just beside it, where the Sun circles the horizon for a whole lunation,
   // the search cannot settle: it returns the starting date and still ends
   // the busy indicator once.
+  CountBusy busy;
   for (double lat : {90.0, -90.0, 89.9}) {
     SCOPED_TRACE(lat);
-    platform::ResetBusyCounters();
+    busy.Reset();
     const double start = 2451545.0;
     const double jd = MoonFeatureSunrise(start, 0.0, lat);
-    EXPECT_EQ(platform::BusyHideCount(), 1);
-    EXPECT_LE(platform::BusyShowCount(), kMoonFeatureEventMaxSteps);
+    EXPECT_EQ(busyEnds, 1);
+    EXPECT_LE(busySteps, kMoonFeatureEventMaxSteps);
     if (std::fabs(MoonFeatureSunAltitude(jd, 0.0, lat)) > 0.001) {
       EXPECT_EQ(jd, start);
     }

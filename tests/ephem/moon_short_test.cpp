@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 
 namespace {
@@ -22,12 +23,14 @@ class MoonShortSeries : public ::testing::Test {
     savedLocation_ = currentLocation;
     savedYear_ = curYear;
     savedDeltaT_ = prefs.deltaTUser;
+    savedDeltaTYear_ = prefs.deltaTUserYear;
     Place(0.0, 0.0, 0);
   }
   void TearDown() override {
     currentLocation = savedLocation_;
     curYear = savedYear_;
     prefs.deltaTUser = savedDeltaT_;
+    prefs.deltaTUserYear = savedDeltaTYear_;
   }
   static void Place(double latDeg, double lonWestDeg, int zoneMinutes) {
     currentLocation.latitude = static_cast<float>(latDeg);
@@ -40,12 +43,14 @@ class MoonShortSeries : public ::testing::Test {
   static void UseDeltaT(int year, float seconds) {
     curYear = year;
     prefs.deltaTUser = seconds;
+    prefs.deltaTUserYear = static_cast<int16_t>(year);
   }
 
  private:
   CurrentLocationRecord savedLocation_{};
   int savedYear_ = 0;
   float savedDeltaT_ = 0;
+  int16_t savedDeltaTYear_ = 0;
 };
 
 TEST_F(MoonShortSeries, EclipticReferenceValues) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/observer.h"
 #include "astro/sidereal.h"
 #include "ephem/bodies.h"
 #include "sun_fixture.h"

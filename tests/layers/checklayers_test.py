@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layering check on a small tree: a core file that includes a form header
 fails, named by file, line and edge; so does a core library that links the
-frame; the same tree without the include keeps its layers."""
+frame; the same tree without the include keeps its layers. And the program's
+own table keeps the application out of the astronomy layers."""
 
 import os
 import shutil
@@ -56,6 +57,17 @@ with tempfile.TemporaryDirectory() as tmp:
     expect('a core linking the frame fails', code == 1, out)
     expect('the link is named',
            'scope/CMakeLists.txt: noct_scope links noct_app: scope -> app is not an allowed edge' in out, out)
+
+# The astronomy layers take the site, the instant and the options as
+# arguments: the program's table lets none of them include the application.
+sys.path.insert(0, os.path.dirname(CHECKER))
+import checklayers  # noqa: E402
+
+table = checklayers.read_table(os.path.join(HERE, '..', '..', 'cmake', 'layers.txt'))
+for module in ('astro', 'ephem', 'eclipse', 'satellite'):
+    allowed_app = sorted(m for m in table.allowed[module] if m == 'app' or m.startswith('app/'))
+    expect(f'{module} may include no part of the application', not allowed_app, f'{module}: {allowed_app}')
+    expect(f'{module} is no exception of the cycle search', module not in table.exceptions, module)
 
 for f in failures:
     print('FAILED:', f)

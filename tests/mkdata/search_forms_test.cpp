@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/base/globals.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"

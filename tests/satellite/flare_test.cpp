@@ -1,35 +1,48 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "app/base/prefs.h"
+#include "astro/observer.h"
 #include "catalog/records.h"
-#include "platform/hooks.h"
 #include "sat_fixtures.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
+#include "satellite/services.h"
 #include "satellite/sgp.h"
 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
+// What the satellite core says. The program shows it in the alert box; these
+// tests record it instead, installing the entry for their own duration.
+std::vector<std::string> said;
+struct RecordSaid {
+  RecordSaid() {
+    said.clear();
+    satelliteServices.sayNotAvailable = [](const char* name, const char* reason) {
+      said.push_back(std::string(name) + "\n" + reason);
+    };
+  }
+  ~RecordSaid() { ResetSatelliteServices(); }
+};
+
 // A stand-in ephemeris: returns a fixed place and records how it was asked.
 struct PlaceLog {
   int calls = 0;
   int body = -1;
-  int modeDuringCall = -1;
-  int hour = -1, minute = -1;
+  Site site;
+  Instant instant;
   double raHours = 0, decDeg = 0;
 } placeLog;
 
-void LoggingPlace(int body, int year, int month, int day, int hour, int minute, int second,
-                  double* raHours, double* decDeg) {
+void LoggingPlace(int body, const Site& site, const Instant& instant, double* raHours, double* decDeg) {
   ++placeLog.calls;
   placeLog.body = body;
-  placeLog.modeDuringCall = prefs.correctionMode;
-  placeLog.hour = hour;
-  placeLog.minute = minute;
+  placeLog.site = site;
+  placeLog.instant = instant;
   *raHours = placeLog.raHours;
   *decDeg = placeLog.decDeg;
 }
@@ -37,13 +50,11 @@ void LoggingPlace(int body, int year, int month, int day, int hour, int minute, 
 class Flare : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedLocation = currentLocation;
-    savedMode = prefs.correctionMode;
-    currentLocation.latitude = 40.0f;
-    currentLocation.longitude = 75.0f;
-    currentLocation.height = 100;
-    currentLocation.gmtOffset = -240;
-    prefs.correctionMode = 1;
+    site.latitudeDeg = 40.0;
+    site.longitudeWestDeg = 75.0;
+    site.heightM = 100;
+    site.zoneMinutes = -240;
+    SetFlareObserver(site, Options{});
     ConvertTLELinesToElements(satfix::kLine1_ISS, satfix::kLine2_ISS, &el);
     satelliteElements = &el;
     placeLog = PlaceLog{};
@@ -56,11 +67,8 @@ class Flare : public ::testing::Test {
     satelliteElements = nullptr;
     flareMode = transitMode = transitBody = 0;
     flareTargetRa = flareTargetDec = 0.0;
-    currentLocation = savedLocation;
-    prefs.correctionMode = savedMode;
   }
-  CurrentLocationRecord savedLocation;
-  int savedMode = 0;
+  Site site;
   SatElements el{};
 };
 
@@ -79,8 +87,6 @@ TEST_F(Flare, TargetBodyAndCache) {
     placeLog.decDeg = 23.0;
     ComputeFlare(el.epochJd);
     EXPECT_EQ(placeLog.body, c.expected);
-    EXPECT_EQ(placeLog.modeDuringCall, 2);  // topocentric for the one call
-    EXPECT_EQ(prefs.correctionMode, 1);     // and restored
     EXPECT_NEAR(flareTargetRa, 90.0 * kDeg, 1e-12);
     EXPECT_NEAR(flareTargetDec, 23.0 * kDeg, 1e-12);
     // A full cache is used as it stands.
@@ -90,10 +96,14 @@ TEST_F(Flare, TargetBodyAndCache) {
   }
 }
 
-TEST_F(Flare, BodyIsAskedForInLocalTime) {
-  // The epoch is 12:25:40 UT; the site keeps UT - 4 h.
+TEST_F(Flare, BodyIsAskedForTheWholeSecondFromTheObserver) {
+  // The epoch is 12:25:40.104 UT.
   ComputeFlare(el.epochJd);
-  EXPECT_EQ(placeLog.hour * 60 + placeLog.minute, 12 * 60 + 25 - 240);
+  EXPECT_NEAR((placeLog.instant.jdUT - el.epochJd) * 86400.0, -0.104, 1e-3);
+  EXPECT_NEAR(placeLog.instant.deltaT, 65.9, 0.5);  // 2008, from the table
+  EXPECT_EQ(placeLog.site.latitudeDeg, 40.0);
+  EXPECT_EQ(placeLog.site.heightM, 100.0);
+  EXPECT_NEAR(observerGeodetic.altitude, 0.1, 1e-12);
 }
 
 TEST_F(Flare, TransitDistanceIsTheSeparationFromTheBody) {
@@ -168,7 +178,7 @@ TEST_F(Flare, ClosestApproachFindsAPlantedTransit) {
 
   transitMode = 1;
   double when = 0, angle = -1;
-  EXPECT_EQ(FindClosestApproach(start, &when, &angle), 1);
+  EXPECT_EQ(FindClosestApproach(site, Options{}, start, &when, &angle), 1);
   // The topocentric track moves a few degrees a minute: 0.01 degree is well
   // under a second of time.
   EXPECT_NEAR((when - t0) * 86400.0, 0.0, 1.0);
@@ -179,7 +189,7 @@ TEST_F(Flare, ClosestApproachFindsAPlantedTransit) {
   placeLog.raHours = satLookAngles.x / kDeg / 15.0 + 12.0;
   placeLog.decDeg = -satLookAngles.y / kDeg;
   placeLog.calls = 0;
-  EXPECT_EQ(FindClosestApproach(start, &when, &angle), 0);
+  EXPECT_EQ(FindClosestApproach(site, Options{}, start, &when, &angle), 0);
   EXPECT_GT(angle, 10.0);
   EXPECT_EQ(placeLog.calls, 1);
 }
@@ -188,15 +198,14 @@ TEST_F(Flare, NothingWithoutAnEphemeris) {
   SetSatBodyPlaceSource(nullptr);
   EXPECT_TRUE(std::isnan(ComputeFlare(el.epochJd)));
   double when = -1;
-  EXPECT_EQ(FindClosestApproach(el.epochJd, &when, nullptr), 0);
+  EXPECT_EQ(FindClosestApproach(site, Options{}, el.epochJd, &when, nullptr), 0);
   EXPECT_EQ(when, -1);
 }
 
 // A satellite that has decayed, or one that needs the deep-space model, has
 // no event: the search gives 0 and says so once.
 TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
-  platform::SetBoxEcho(false);
-  platform::ClearRecordedBoxes();
+  RecordSaid record;
   ForgetSatelliteReports();
   SatelliteRecord rec =
       satfix::MakeRecord("COSMOS 2421 DEB", satfix::kLine1_28872, satfix::kLine2_28872);
@@ -205,7 +214,7 @@ TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
   const double start = el.epochJd + 56.0 / 1440.0;  // decayed at 55 minutes
   for (int search = 0; search < 2; ++search) {
     double when = 0, angle = 0;
-    EXPECT_EQ(FindClosestApproach(start, &when, &angle), 0);
+    EXPECT_EQ(FindClosestApproach(site, Options{}, start, &when, &angle), 0);
   }
   EXPECT_TRUE(std::isnan(ComputeFlare(el.epochJd + 60.0 / 1440.0)));
   EXPECT_EQ(el.posStatus, kSatDecayed);
@@ -214,14 +223,13 @@ TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
       satfix::MakeRecord("MOLNIYA 2-14", satfix::kLine1_08195, satfix::kLine2_08195);
   currentSatellite = &deep;
   ConvertTLEToElements(&deep, &el);
-  EXPECT_EQ(FindClosestApproach(el.epochJd, nullptr, nullptr), 0);
+  EXPECT_EQ(FindClosestApproach(site, Options{}, el.epochJd, nullptr, nullptr), 0);
   currentSatellite = nullptr;
 
-  ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0],
             "COSMOS 2421 DEB\ndecayed below the Earth's surface, not computed");
-  EXPECT_EQ(platform::RecordedBoxes()[1].text, "MOLNIYA 2-14\ndeep-space orbit, not computed");
-  platform::ClearRecordedBoxes();
+  EXPECT_EQ(said[1], "MOLNIYA 2-14\ndeep-space orbit, not computed");
 }
 
 }  // namespace

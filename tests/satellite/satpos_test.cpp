@@ -1,34 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <cstring>
 
-#include "app/base/prefs.h"
+#include "astro/observer.h"
 #include "catalog/records.h"
-#include "platform/hooks.h"
 #include "sat_fixtures.h"
 #include "satellite/satpos.h"
+#include "satellite/services.h"
 #include "satellite/sgp.h"
 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
+// What the satellite core says. The program shows it in the alert box; these
+// tests record it instead, installing the entry for their own duration.
+std::vector<std::string> said;
+struct RecordSaid {
+  RecordSaid() {
+    said.clear();
+    satelliteServices.sayNotAvailable = [](const char* name, const char* reason) {
+      said.push_back(std::string(name) + "\n" + reason);
+    };
+  }
+  ~RecordSaid() { ResetSatelliteServices(); }
+};
+
 class SatPosition : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedLocation = currentLocation;
-    currentLocation.latitude = 48.85f;
-    currentLocation.longitude = -2.35f;  // Paris, west positive
-    currentLocation.height = 35;
-    currentLocation.gmtOffset = 0;
+    site.latitudeDeg = 48.85;
+    site.longitudeWestDeg = -2.35;  // Paris, west positive
+    site.heightM = 35;
+    site.zoneMinutes = 0;
     currentSatellite = satfix::NoonEpochRecord();
   }
-  void TearDown() override {
-    currentSatellite = nullptr;
-    currentLocation = savedLocation;
+  void TearDown() override { currentSatellite = nullptr; }
+  // A local date and time at the site.
+  SatStatus Position(int year, int month, int day, int hour, int minute, int second = 0) {
+    return ComputeSatellitePosition(site, LocalInstant(site, year, month, day, hour, minute, second, Options{}),
+                                    &el);
   }
-  CurrentLocationRecord savedLocation;
+  Site site;
   SatElements el{};
 };
 
@@ -42,7 +58,7 @@ TEST_F(SatPosition, PropagatorFollowsTheAgeOfTheElements) {
                         {15, 14, 24, false}, {20, 12, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day * 100 + c.hour);
-    ComputeSatellitePosition(2008, 9, c.day, c.hour, c.minute, 0, &el);
+    Position(2008, 9, c.day, c.hour, c.minute, 0);
     SatVector p, v;
     const double tsince = (el.posJd - el.epochJd) * 1440.0;
     (c.sgp4 ? PropagateSGP4 : PropagateSGP)(tsince, &p, &v, &el);
@@ -53,8 +69,8 @@ TEST_F(SatPosition, PropagatorFollowsTheAgeOfTheElements) {
 }
 
 TEST_F(SatPosition, LocalTimeAndConsistentPlaces) {
-  currentLocation.gmtOffset = 120;
-  ComputeSatellitePosition(2008, 9, 20, 14, 0, 0, &el);
+  site.zoneMinutes = 120;
+  Position(2008, 9, 20, 14, 0, 0);
   EXPECT_DOUBLE_EQ(el.posJd, 2454730.0);  // 12:00 UT
   EXPECT_DOUBLE_EQ(el.epochJd, 2454730.0);
 
@@ -84,10 +100,10 @@ TEST_F(SatPosition, LocalTimeAndConsistentPlaces) {
 }
 
 TEST_F(SatPosition, LookStepLeavesGroundAndSkyPlaceAlone) {
-  ComputeSatellitePosition(2008, 9, 20, 12, 0, 0, &el);
+  Position(2008, 9, 20, 12, 0, 0);
   const SatElements before = el;
   const double jd = el.epochJd + 0.01;
-  ComputeSatelliteLook(jd, &el);
+  ComputeSatelliteLook(jd, site, &el);
   EXPECT_DOUBLE_EQ(el.posJd, jd);
   EXPECT_DOUBLE_EQ(el.latDeg, before.latDeg);
   EXPECT_DOUBLE_EQ(el.lonDeg, before.lonDeg);
@@ -103,12 +119,12 @@ TEST_F(SatPosition, LookStepLeavesGroundAndSkyPlaceAlone) {
 }
 
 TEST_F(SatPosition, ShadowOverOneOrbit) {
-  ComputeSatellitePosition(2008, 9, 20, 12, 0, 0, &el);
+  Position(2008, 9, 20, 12, 0, 0);
   // In September the station's orbit crosses the Earth's shadow for roughly
   // a third of each 92-minute revolution.
   int shadowed = 0;
   for (int minute = 0; minute < 92; ++minute)
-    shadowed += IsSatelliteEclipsed(el.epochJd + minute / 1440.0, &el);
+    shadowed += IsSatelliteEclipsed(el.epochJd + minute / 1440.0, site, &el);
   EXPECT_GT(shadowed, 25);
   EXPECT_LT(shadowed, 40);
 }
@@ -118,50 +134,48 @@ TEST_F(SatPosition, ShadowOverOneOrbit) {
 // once per satellite until a new computation starts; search steps only
 // return the reason.
 TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
-  platform::SetBoxEcho(false);
-  platform::ClearRecordedBoxes();
+  RecordSaid record;
   ForgetSatelliteReports();
   SatelliteRecord molniya =
       satfix::MakeRecord("MOLNIYA 2-14      ", satfix::kLine1_08195, satfix::kLine2_08195);
   currentSatellite = &molniya;
 
-  EXPECT_EQ(ComputeSatellitePosition(2006, 6, 26, 0, 0, 0, &el), kSatDeepSpace);
+  EXPECT_EQ(Position(2006, 6, 26, 0, 0, 0), kSatDeepSpace);
   EXPECT_EQ(el.posStatus, kSatDeepSpace);
   for (double field : {el.latDeg, el.lonDeg, el.altKm, el.elevDeg, el.azDeg, el.rangeKm,
                        el.rangeRateKms, el.raHours, el.decDeg})
     EXPECT_TRUE(std::isnan(field));
-  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "MOLNIYA 2-14\ndeep-space orbit, not computed");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "MOLNIYA 2-14\ndeep-space orbit, not computed");
 
   // The next tick and the search steps say nothing more.
-  EXPECT_EQ(ComputeSatellitePosition(2006, 6, 26, 0, 0, 1, &el), kSatDeepSpace);
-  EXPECT_EQ(ComputeSatelliteLook(el.epochJd, &el), kSatDeepSpace);
+  EXPECT_EQ(Position(2006, 6, 26, 0, 0, 1), kSatDeepSpace);
+  EXPECT_EQ(ComputeSatelliteLook(el.epochJd, site, &el), kSatDeepSpace);
   EXPECT_TRUE(std::isnan(el.elevDeg));
   EXPECT_EQ(ComputeSatelliteGroundPoint(el.epochJd, &el), kSatDeepSpace);
   EXPECT_TRUE(std::isnan(el.latDeg));
-  EXPECT_EQ(IsSatelliteEclipsed(el.epochJd, &el), 0);
+  EXPECT_EQ(IsSatelliteEclipsed(el.epochJd, site, &el), 0);
   EXPECT_EQ(el.posStatus, kSatDeepSpace);
-  EXPECT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(said.size(), 1u);
 
   // Another satellite is said too; a new computation says the first one again.
   SatelliteRecord other =
       satfix::MakeRecord("MOLNIYA COPY", satfix::kLine1_08195, satfix::kLine2_08195);
   currentSatellite = &other;
-  ComputeSatellitePosition(2006, 6, 26, 0, 0, 2, &el);
+  Position(2006, 6, 26, 0, 0, 2);
   ForgetSatelliteReports();
   currentSatellite = &molniya;
-  ComputeSatellitePosition(2006, 6, 26, 0, 0, 3, &el);
-  ASSERT_EQ(platform::RecordedBoxes().size(), 3u);
-  EXPECT_EQ(platform::RecordedBoxes()[1].text, "MOLNIYA COPY\ndeep-space orbit, not computed");
-  EXPECT_EQ(platform::RecordedBoxes()[2].text, platform::RecordedBoxes()[0].text);
+  Position(2006, 6, 26, 0, 0, 3);
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[1], "MOLNIYA COPY\ndeep-space orbit, not computed");
+  EXPECT_EQ(said[2], said[0]);
 
   // A satellite with a position is back to normal.
   currentSatellite = satfix::NoonEpochRecord();
-  EXPECT_EQ(ComputeSatellitePosition(2008, 9, 20, 12, 0, 0, &el), kSatOk);
+  EXPECT_EQ(Position(2008, 9, 20, 12, 0, 0), kSatOk);
   EXPECT_EQ(el.posStatus, kSatOk);
   EXPECT_TRUE(std::isfinite(el.latDeg) && std::isfinite(el.raHours));
-  EXPECT_EQ(platform::RecordedBoxes().size(), 3u);
-  platform::ClearRecordedBoxes();
+  EXPECT_EQ(said.size(), 3u);
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/base/angleprefs.h"
 #include "app/base/arrays.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
-#include "astro/angletext.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"

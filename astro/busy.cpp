@@ -1,0 +1,18 @@
+#include "astro/busy.h"
+
+BusyServices busyServices;
+
+void ResetBusyServices() { busyServices = BusyServices{}; }
+
+void ListEmptyBusyServices(std::vector<std::string>* out) {
+  if (!busyServices.step) out->push_back("busyServices.step");
+  if (!busyServices.end) out->push_back("busyServices.end");
+}
+
+void BusyStep() {
+  if (busyServices.step) busyServices.step();
+}
+
+void BusyEnd() {
+  if (busyServices.end) busyServices.end();
+}
