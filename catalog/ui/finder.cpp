@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/formids.h"
 #include "app/base/getters.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
