@@ -1,6 +1,7 @@
 #include "app/draw/draw.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -183,6 +184,10 @@ DrawWindow* KeptResourcePicture(int bitmapId) {
     DeleteDrawWindow(oldest->window);
     keptPictures.erase(oldest);
   }
+  // A run that ends without the program's stop (a tool, a test) lets the
+  // kept pictures go at its exit, while the drawing layer still stands.
+  static const bool freedAtExit = std::atexit(FreeKeptPictures) == 0;
+  (void)freedAtExit;
   keptPictures.push_back(KeptPicture{bitmapId, prefs.nightMode, keptPictureClock, w});
   return w;
 }
