@@ -48,6 +48,45 @@ class SearchForms : public ProgramTest {
   }
 };
 
+// Each selection button of the home form, at Lyon on a March evening: a list
+// of its kinds only, and the chart centred on its first entry. The Cave Nebula
+// (C9) and the Hyades (C41) are Caldwell objects the object database holds
+// under the Caldwell catalog: they come as their Caldwell entries, not as the
+// entries after them (NGC 663, an open cluster; NGC 7006, a globular).
+TEST_F(SearchForms, EveryHomeSelectionButtonListsItsKindsAndCentresTheChartOnTheFirst) {
+  const struct {
+    int button, group, kind;
+    const char* listed;
+  } buttons[] = {
+      {homeSky, 0, 0, "M42"},
+      {homePlanets, kGroupPlanet, 27, "Jupiter"},
+      {homeGalaxies, kGroupGalaxy, 0, "M81"},
+      {homeNebulae, kGroupNebula, 0, "C9"},
+      {homeGlobulars, kGroupCluster, 2, "M3"},
+      {homeOpenClusters, kGroupCluster, 6, "C41"},
+  };
+  StartProgram();
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button);
+    formtest::Open(kHomeFormId);
+    selectionListCount = selectionRecordCount = 0;  // the Sky button searches only for an empty list
+    formtest::Tap(b.button);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    ASSERT_GT(selectionRecordCount, 0);
+    bool listed = false;
+    for (int i = 0; i < selectionRecordCount; ++i) {
+      const SelectionRecord& r = selectionPtr[i];
+      listed = listed || std::string(r.label) == b.listed;
+      ASSERT_TRUE(r.kind >= 0 && r.kind < kObjectKindCount) << i;
+      if (b.group != 0) EXPECT_EQ(objectKindTable[r.kind].group, b.group) << i << " " << r.label;
+      if (b.kind != 0) EXPECT_EQ(r.kind, b.kind) << i << " " << r.label;
+    }
+    EXPECT_TRUE(listed) << b.listed;
+    EXPECT_FLOAT_EQ(chartObject.ra, selectionPtr[0].ra);
+    EXPECT_FLOAT_EQ(chartObject.dec, selectionPtr[0].dec);
+  }
+}
+
 TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   SetClock({2024, 3, 5, 12, 0, 0});
   StartProgram();
