@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/base/arrays.h"
+#include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
@@ -208,6 +209,8 @@ void ResetProgramState() {
   ForgetRegisteredForms();
   controlRegistry.count = 0;
   LoadPrefsFromBytes(nullptr, 0);
+  // The search's criteria, which a program keeps from one search to the next.
+  selectionCriteria = SelectionCriteria{};
   platform::ResetSysColors();
   platform::ClearRecordedBoxes();
 }
