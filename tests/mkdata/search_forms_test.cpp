@@ -26,6 +26,7 @@
 #include "ephem/sun.h"
 #include "mkdata_real_fixture.h"
 #include "catalog/dbfile.h"
+#include "catalog/objects.h"
 #include "catalog/records.h"
 #include "platform/serial/serial_port.h"
 #include "platform/win/controls.h"
@@ -89,8 +90,12 @@ TEST_F(SearchForms, EveryHomeSelectionButtonListsItsKindsAndCentresTheChartOnThe
       const SelectionRecord& r = selectionPtr[i];
       listed = listed || std::string(r.label) == b.listed;
       ASSERT_TRUE(r.kind >= 0 && r.kind < kObjectKindCount) << i;
-      if (b.group != 0) EXPECT_EQ(objectKindTable[r.kind].group, b.group) << i << " " << r.label;
-      if (b.kind != 0) EXPECT_EQ(r.kind, b.kind) << i << " " << r.label;
+      if (b.group != 0) {
+        EXPECT_EQ(objectKindTable[r.kind].group, b.group) << i << " " << r.label;
+      }
+      if (b.kind != 0) {
+        EXPECT_EQ(r.kind, b.kind) << i << " " << r.label;
+      }
     }
     EXPECT_TRUE(listed) << b.listed;
     EXPECT_FLOAT_EQ(chartObject.ra, selectionPtr[0].ra);
@@ -210,6 +215,42 @@ TEST_F(SearchForms, TheMessierCatalogChosenOnTheFormListsM1ToM110Only) {
   for (int m = 1; m <= 110; ++m) messier.insert("M" + std::to_string(m));
   EXPECT_EQ(labels, messier);
   EXPECT_EQ(selectionRecordCount, 110);
+}
+
+// N without any criterion: the ten bodies, the 110 Messier entries, the
+// Caldwell entries, then the best-NGC and Herschel entries up to the 500 of
+// the list, each object once (the shipped records of those two lists are
+// counted, not named).
+TEST_F(SearchForms, WithoutCriteriaTheListTakesThePlanetsThenTheFixedListsInTurn) {
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  ASSERT_EQ(selectionRecordCount, 500);
+  // An object already listed (a best-NGC entry that is a Messier object) is
+  // not listed again.
+  std::set<std::pair<int, int>> objects;
+  ObjectRecord o;
+  for (int i = 0; i < kMessierCount; ++i)
+    if (GetMessierRecord(i, &o)) objects.insert({o.catalog, o.number});
+  int caldwell = 0, bestNgc = 0;
+  for (int i = 0; i < kCaldwellCount; ++i)
+    if (GetCaldwellRecord(i, &o)) caldwell += objects.insert({o.catalog, o.number}).second;
+  for (int i = 0; i < kBestNgcCount; ++i)
+    if (GetBestNgcRecord(i, &o)) bestNgc += objects.insert({o.catalog, o.number}).second;
+  const struct {
+    int category, count;
+  } runs[] = {{kCategoryPlanet, 10}, {kCategoryMessier, 110}, {kCategoryCaldwell, caldwell}};
+  int at = 0;
+  for (const auto& run : runs)
+    for (int k = 0; k < run.count; ++k, ++at) ASSERT_EQ(selectionPtr[at].category, run.category) << at;
+  int best = 0, herschel = 0;
+  for (; at < selectionRecordCount; ++at) {
+    best += selectionPtr[at].category == kCategoryBestNgc;
+    herschel += selectionPtr[at].category == kCategoryHerschel;
+  }
+  EXPECT_EQ(best, bestNgc);
+  EXPECT_EQ(herschel, 500 - 10 - 110 - caldwell - bestNgc);
 }
 
 // An arrow key held while the search runs stops the object-database pass;
