@@ -174,6 +174,13 @@ const FormDesc* RegisteredForm(int formId) {
   return index >= 0 ? registeredForms[index] : nullptr;
 }
 
+void ForgetRegisteredForms() {
+  for (int i = 0; i < kFormCount; ++i) {
+    registeredForms[i] = nullptr;
+    standInProcs[i] = nullptr;
+  }
+}
+
 void RegisterFormProc(int formId, DlgProc proc) {
   const int index = FormIndex(formId);
   if (index >= 0) standInProcs[index] = proc;

@@ -156,6 +156,10 @@ const FormDesc* FormOf(platform::HWND form);
 // the program's start-up calls. False for an id the form table does not know.
 bool RegisterForm(const FormDesc& desc);
 const FormDesc* RegisteredForm(int formId);  // null when none
+// Every registered descriptor and stand-in procedure forgotten: each id opens
+// the generic form again until a module registers it (the frame registers its
+// own forms at every start).
+void ForgetRegisteredForms();
 
 // A window procedure in place of a form's descriptor, for tests that stand a
 // plain form in for a real one (null: the descriptor again).

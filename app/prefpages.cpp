@@ -880,14 +880,16 @@ void BuildPage4() {
 }  // namespace
 
 void RegisterPrefPageForms() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  BuildPage1();
-  BuildPage2();
-  BuildPage3();
-  BuildPage4();
-  RegisterPrefPage2Templates();
+  // The templates are built once; the forms are registered at every start.
+  static bool built = false;
+  if (!built) {
+    built = true;
+    BuildPage1();
+    BuildPage2();
+    BuildPage3();
+    BuildPage4();
+    RegisterPrefPage2Templates();
+  }
   for (const FormDesc* form : {&kPage1Form, &kPage2Form, &kPage3Form, &kPage4Form}) RegisterForm(*form);
   RegisterPrefPage2Forms();
 }

@@ -187,6 +187,7 @@ int OpenDatabases() {
 }
 
 void CloseAllDatabases() {
+  databasesOpen = 0;  // the next InitDatabases opens them again
   ForgetStarCatalogKeys();
   openStarCatalogZoom = -1;
   openStarCatalogRow = -1;

@@ -72,6 +72,10 @@ int MeteorMargin(int row) {
   }
 }
 
+bool IsFixedListCatalog(int catalog) {
+  return catalog == kCatMessier || catalog == kCatCaldwell || catalog == kCatHerschel || catalog == kCatBestNgc;
+}
+
 bool PassAllowed(int catalog) {
   const SelectionCriteria& c = selectionCriteria;
   return (c.catalog == 0 || c.catalog == catalog) && c.type != 27 && c.kindGroup != kGroupStar;
@@ -209,9 +213,9 @@ void UserPass() {
 
 void ObjectDatabasePass() {
   const SelectionCriteria& c = selectionCriteria;
+  if (IsFixedListCatalog(c.catalog)) return;
   switch (c.catalog) {
-    case kCatMessier: case kCatCaldwell: case kCatHerschel: case kCatBestNgc: case kCatComet:
-    case kCatConstellation: case kCatMeteor: case kCatBrightStars: return;
+    case kCatComet: case kCatConstellation: case kCatMeteor: case kCatBrightStars: return;
     default: break;
   }
   if (c.type == 13 || c.type == 29 || c.type == 18 || c.type == 27 || c.kindGroup == kGroupStar) return;
@@ -235,6 +239,12 @@ void ObjectDatabasePass() {
     ObjectRecord obj{};
     // Filler and damaged records stand for no object.
     if (!GetObjectRecord(rec, &obj)) continue;
+    // A record of the Messier, Caldwell, Herschel or best-NGC catalog (an
+    // object with no other designation, as the Cave Nebula C9) is an entry of
+    // that list, which the list's own pass offers. Handed on as it stands, its
+    // catalog number would be taken for a position in the list and another
+    // object added in its place, one the criteria never saw.
+    if (IsFixedListCatalog(obj.catalog)) continue;
     Offer(&obj, rec, CategoryOfKind(obj.kind));
   }
 }

@@ -434,6 +434,8 @@ void FillBand(double fromHour, double hours, double axisStart, double pxPerHour,
   FillRectangle(&r, corner);
 }
 
+}  // namespace
+
 void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
   if (bounds == nullptr || row < 0 || row >= selectionListCount || selectionListPtr == nullptr) return;
   const SelectionRecord& rec = *selectionListPtr[row];
@@ -484,6 +486,8 @@ void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) 
       DrawTextSmall(rec.label, length, mid - length * SX(2), bounds->y + h / 8);
   }
 }
+
+namespace {
 
 void ShowObjectOnChart() {
   const SelectionCriteria& c = selectionCriteria;

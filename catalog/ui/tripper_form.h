@@ -76,5 +76,9 @@ void FormatShowerDate(char* out, int day, int month);
 // ---- the time view ---------------------------------------------------------------------
 enum TimeViewPart : int { kTimeTwilight = 0, kTimeDark = 1, kTimeBar = 2, kTimeGrid = 3 };
 RgbColor TimeViewColor(int part, int night);
+// One row of the time view, list position `row`, in bounds on the current
+// draw target: the night's bands and the entry's bar from rise to set on an
+// axis from 12 hours before the criteria's time of day.
+void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int selected);
 // The altitude (degrees) of a place at the device clock's moment.
 double AltitudeNowByDeviceClock(double ra, double dec);

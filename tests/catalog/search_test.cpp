@@ -3,11 +3,14 @@
 // the removal of matching objects.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/criteria.h"
 #include "catalog/search.h"
+#include "catalog/services.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -156,6 +159,60 @@ TEST_F(SearchTest, AKindSearchListsThatKindOnlyInCatalogOrder) {
   selectionListCount = selectionRecordCount;
   SearchObjects();
   EXPECT_EQ(selectionRecordCount, before);
+}
+
+// Without any criterion the passes run in turn, each under its title in the
+// progress box: planets, Messier, the user's objects, Caldwell, best NGC,
+// Herschel, then the object database counting down the records left to check.
+// Nothing installs the progress box here (the catalogs alone): a recorder
+// stands in for it and keeps the texts.
+TEST_F(SearchTest, WithoutCriteriaThePassesRunInTurnUnderTheirTitles) {
+  OpenCatalogs();
+  ObjectRecord mine = Obj(kCatUser, 0, fixture::kGalaxyKind, "Mine");
+  std::vector<uint8_t> record(kObjectRecordSize);
+  ObjectRecordToBytes(mine, record.data(), record.size());
+  WriteBytes(home / "usercatalogs/mine.pdb", fixture::Database(26, "pl13", kObjectRecordSize, {record}));
+  ASSERT_TRUE(DbOpen(&userObjectDatabasePtr, DbTypeCode("pl13"), kCreatorQRW1, kDbWritableCopy, "", "mine.pdb"));
+  static std::vector<std::string> titles;
+  titles.clear();
+  selectionServices.searchProgress = [](const char* title, const char* second, int) {
+    titles.push_back(std::string(title) + (second[0] != '\0' ? std::string("|") + second : ""));
+  };
+  prefs.maxSelectedItems = 10;  // 500
+  ASSERT_EQ(AllocSelection(), 1);
+  selectionListCount = 0;
+  SearchObjects();
+  // The fixed lists fill the 500 entries before the database's turn.
+  EXPECT_EQ(titles, (std::vector<std::string>{"Checking Planets", "Checking Messier  ",
+                                              "Checking your Objects|Press any key to stop.", "Checking Caldwell   ",
+                                              "Checking Best SAC", "Checking Herschel"}));
+  EXPECT_EQ(selectionRecordCount, 500);
+  // The user's object is in the list, after the planets.
+  bool found = false;
+  for (int i = 0; i < selectionRecordCount; ++i) found |= std::string(selectionPtr[i].label) == "Mine";
+  EXPECT_TRUE(found);
+  EXPECT_EQ(selectionPtr[0].category, kCategoryPlanet);
+  DbClose(&userObjectDatabasePtr);
+  // The database's pass alone (an NGC criterion) counts down every 50 records
+  // until the list is full.
+  titles.clear();
+  selectionListCount = 0;
+  selectionCriteria.catalog = kCatNgc;
+  SearchObjects();
+  const int start = catalogTable[kCatNgc].firstRecord, end = catalogTable[kCatNgc].endRecord;
+  std::vector<std::string> counts;
+  char text[32];
+  for (int rec = start; rec < end; ++rec)
+    if (rec % 50 == 0) {
+      std::snprintf(text, sizeof text, "Objects to check: %05d", end - rec);
+      counts.push_back(text);
+    }
+  // It stops when the list is full.
+  ASSERT_EQ(selectionRecordCount, 500);
+  ASSERT_GT(counts.size(), 2u);
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles, std::vector<std::string>(counts.begin(), counts.begin() + static_cast<long>(titles.size())));
+  EXPECT_LT(titles.size(), counts.size());
 }
 
 TEST_F(SearchTest, TheListStopsAtTheMaximumOfSelectedItems) {

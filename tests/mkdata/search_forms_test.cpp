@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/base/globals.h"
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
+#include "app/getters.h"
 #include "app/home.h"
+#include "catalog/criteria.h"
 #include "catalog/search.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
@@ -21,9 +26,16 @@
 #include "chart/view.h"
 #include "ephem/sun.h"
 #include "mkdata_real_fixture.h"
+#include "catalog/dbfile.h"
+#include "catalog/objects.h"
+#include "catalog/records.h"
+#include "platform/serial/serial_port.h"
+#include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "scope/serial.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/scope_sim.h"
 
 namespace {
 
@@ -48,6 +60,329 @@ class SearchForms : public ProgramTest {
     prefs.chartType = 0;          // Sky Map: the selections keep what is up
   }
 };
+
+// Each selection button of the home form, at Lyon on a March evening: a list
+// of its kinds only, and the chart centred on its first entry. The Cave Nebula
+// (C9) and the Hyades (C41) are Caldwell objects the object database holds
+// under the Caldwell catalog: they come as their Caldwell entries, not as the
+// entries after them (NGC 663, an open cluster; NGC 7006, a globular).
+TEST_F(SearchForms, EveryHomeSelectionButtonListsItsKindsAndCentresTheChartOnTheFirst) {
+  const struct {
+    int button, group, kind;
+    const char* listed;
+  } buttons[] = {
+      {homeSky, 0, 0, "M42"},
+      {homePlanets, kGroupPlanet, 27, "Jupiter"},
+      {homeGalaxies, kGroupGalaxy, 0, "M81"},
+      {homeNebulae, kGroupNebula, 0, "C9"},
+      {homeGlobulars, kGroupCluster, 2, "M3"},
+      {homeOpenClusters, kGroupCluster, 6, "C41"},
+  };
+  StartProgram();
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button);
+    formtest::Open(kHomeFormId);
+    selectionListCount = selectionRecordCount = 0;  // the Sky button searches only for an empty list
+    formtest::Tap(b.button);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    ASSERT_GT(selectionRecordCount, 0);
+    bool listed = false;
+    for (int i = 0; i < selectionRecordCount; ++i) {
+      const SelectionRecord& r = selectionPtr[i];
+      listed = listed || std::string(r.label) == b.listed;
+      ASSERT_TRUE(r.kind >= 0 && r.kind < kObjectKindCount) << i;
+      if (b.group != 0) {
+        EXPECT_EQ(objectKindTable[r.kind].group, b.group) << i << " " << r.label;
+      }
+      if (b.kind != 0) {
+        EXPECT_EQ(r.kind, b.kind) << i << " " << r.label;
+      }
+    }
+    EXPECT_TRUE(listed) << b.listed;
+    EXPECT_FLOAT_EQ(chartObject.ra, selectionPtr[0].ra);
+    EXPECT_FLOAT_EQ(chartObject.dec, selectionPtr[0].dec);
+  }
+}
+
+// The user catalog of the preferences, under usercatalogs/, holding these objects.
+void WriteUserCatalog(const std::string& path, const std::vector<ObjectRecord>& objects) {
+  std::vector<uint8_t> bytes(16 + kObjectRecordSize * objects.size(), 0);
+  DbHeaderToBytes({26, DbTypeCode("pl13"), static_cast<uint32_t>(objects.size()), kObjectRecordSize}, bytes.data());
+  for (size_t i = 0; i < objects.size(); ++i) ObjectRecordToBytes(objects[i], bytes.data() + 16 + i * kObjectRecordSize);
+  WriteFile(path, bytes);
+}
+
+// A user object: the user catalog and its place in the file.
+ObjectRecord UserObject(int number, const char* name, double ra, double dec) {
+  ObjectRecord o{};
+  o.catalog = kCatUser;
+  o.number = number;
+  o.kind = 16;
+  o.ra = static_cast<float>(ra);
+  o.dec = static_cast<float>(dec);
+  o.magnitude = 9.0f;
+  o.size1 = o.size2 = 2.0f;
+  std::snprintf(o.name, sizeof o.name, "%s", name);
+  return o;
+}
+
+// The RA at which a place of that declination, rising in the east, stands
+// `altitude` degrees high at the device clock's moment.
+double RaAtAltitude(double dec, double altitude) {
+  // East of the meridian the altitude falls as the RA grows past the sidereal time.
+  double low = 0, high = 0;
+  for (double ra = 0; ra < 24.0; ra += 0.05)
+    if (AltitudeNowByDeviceClock(ra, dec) > altitude && AltitudeNowByDeviceClock(ra + 0.05, dec) <= altitude) {
+      low = ra;
+      high = ra + 0.05;
+    }
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (low + high) / 2;
+    (AltitudeNowByDeviceClock(mid, dec) > altitude ? low : high) = mid;
+  }
+  return std::fmod(low, 24.0);
+}
+
+// The row of a list control whose text starts with `text`, -1 when none does.
+int RowStartingWith(int listId, const std::string& text) {
+  HWND list = formtest::Control(listId);
+  char entry[64];
+  for (int row = 0; row < ListViewGetItemCount(list); ++row) {
+    ListViewGetItemText(list, row, entry, sizeof entry);
+    if (std::string(entry).rfind(text, 0) == 0) return row;
+  }
+  return -1;
+}
+
+// A tap on a row of a list of the open form.
+void TapRow(int listId, int row) {
+  HWND list = formtest::Control(listId);
+  ASSERT_NE(list, nullptr);
+  ListViewEnsureVisible(list, row, false);
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, row, &r));
+  const Point screen = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  InjectTap(screen.x, screen.y);
+  RunUntilIdle();
+}
+
+// The list position of the first record with that label, -1 when none has it.
+int ListRowOf(const char* label) {
+  for (int row = 0; row < selectionListCount; ++row)
+    if (std::strcmp(selectionPtr[selectionListIndexPtr[row]].label, label) == 0) return row;
+  return -1;
+}
+
+TEST_F(SearchForms, UserSelectionListsTheUserCatalogOrSaysThereIsNone) {
+  // No user catalog: the alert, and an empty list.
+  StartProgram();
+  formtest::ClearAlerts();
+  formtest::Tap(homeUserSelection);
+  EXPECT_TRUE(formtest::AlertShown("No personnal object found.\n")) << ::testing::PrintToString(formtest::Alerts());
+  for (int i = 0; i < selectionRecordCount; ++i) EXPECT_NE(selectionPtr[i].catalog, kCatUser);
+  StopProgram();
+  // Two objects, one up and one far below the horizon: the visible one only.
+  WriteUserCatalog(Path(std::string("home/usercatalogs/") + kDefaultUserCatalogName),
+                   {UserObject(0, "Up here", 10.0, 70.0), UserObject(1, "Down under", 10.0, -80.0)});
+  StartProgram();
+  formtest::ClearAlerts();
+  formtest::Tap(homeUserSelection);
+  EXPECT_TRUE(formtest::Alerts().empty()) << ::testing::PrintToString(formtest::Alerts());
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(selectionRecordCount, 1);
+  EXPECT_STREQ(selectionPtr[0].label, "Up here");
+  EXPECT_EQ(selectionPtr[0].catalog, kCatUser);
+  EXPECT_FLOAT_EQ(chartObject.ra, 10.0f);
+  EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
+}
+
+// The criteria form, worked as a user does: the catalog popup's Messier row
+// (below the rows the open list shows) and N build the Messier list.
+TEST_F(SearchForms, TheMessierCatalogChosenOnTheFormListsM1ToM110Only) {
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  const int row = RowStartingWith(kCritCatalogList, "Messier");
+  ASSERT_GT(row, 0);
+  formtest::Pick(kCritCatalogTrigger, kCritCatalogList, row);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_EQ(selectionCriteria.catalog, kCatMessier);
+  std::set<std::string> labels;
+  for (int i = 0; i < selectionRecordCount; ++i) {
+    EXPECT_EQ(selectionPtr[i].category, kCategoryMessier) << selectionPtr[i].label;
+    labels.insert(selectionPtr[i].label);
+  }
+  std::set<std::string> messier;
+  for (int m = 1; m <= 110; ++m) messier.insert("M" + std::to_string(m));
+  EXPECT_EQ(labels, messier);
+  EXPECT_EQ(selectionRecordCount, 110);
+}
+
+// N without any criterion: the ten bodies, the 110 Messier entries, the
+// Caldwell entries, then the best-NGC and Herschel entries up to the 500 of
+// the list, each object once (the shipped records of those two lists are
+// counted, not named).
+TEST_F(SearchForms, WithoutCriteriaTheListTakesThePlanetsThenTheFixedListsInTurn) {
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  ASSERT_EQ(selectionRecordCount, 500);
+  // An object already listed (a best-NGC entry that is a Messier object) is
+  // not listed again.
+  std::set<std::pair<int, int>> objects;
+  ObjectRecord o;
+  for (int i = 0; i < kMessierCount; ++i)
+    if (GetMessierRecord(i, &o)) objects.insert({o.catalog, o.number});
+  int caldwell = 0, bestNgc = 0;
+  for (int i = 0; i < kCaldwellCount; ++i)
+    if (GetCaldwellRecord(i, &o)) caldwell += objects.insert({o.catalog, o.number}).second;
+  for (int i = 0; i < kBestNgcCount; ++i)
+    if (GetBestNgcRecord(i, &o)) bestNgc += objects.insert({o.catalog, o.number}).second;
+  const struct {
+    int category, count;
+  } runs[] = {{kCategoryPlanet, 10}, {kCategoryMessier, 110}, {kCategoryCaldwell, caldwell}};
+  int at = 0;
+  for (const auto& run : runs)
+    for (int k = 0; k < run.count; ++k, ++at) ASSERT_EQ(selectionPtr[at].category, run.category) << at;
+  int best = 0, herschel = 0;
+  for (; at < selectionRecordCount; ++at) {
+    best += selectionPtr[at].category == kCategoryBestNgc;
+    herschel += selectionPtr[at].category == kCategoryHerschel;
+  }
+  EXPECT_EQ(best, bestNgc);
+  EXPECT_EQ(herschel, 500 - 10 - 110 - caldwell - bestNgc);
+}
+
+// An arrow key held while the search runs stops the object-database pass;
+// what the passes before it found stays in the list.
+TEST_F(SearchForms, AHeldArrowKeyStopsTheDatabasePassKeepingWhatWasFound) {
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  const int galaxies = RowStartingWith(kCritTypeList, "Galax");
+  ASSERT_GT(galaxies, 0);
+  formtest::Pick(kCritTypeTrigger, kCritTypeList, galaxies);
+  InjectKeyDown(VK_DOWN);
+  RunUntilIdle();
+  formtest::Tap(kCritNew);
+  InjectKeyUp(VK_DOWN);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  const int held = selectionRecordCount;
+  ASSERT_GT(held, 0);
+  for (int i = 0; i < held; ++i) {
+    const int category = selectionPtr[i].category;
+    EXPECT_TRUE(category == kCategoryMessier || category == kCategoryCaldwell || category == kCategoryHerschel ||
+                category == kCategoryBestNgc)
+        << selectionPtr[i].label << " category " << category;
+  }
+  // Without the key the database's galaxies follow.
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_GT(selectionRecordCount, held);
+  bool fromDatabase = false;
+  for (int i = 0; i < selectionRecordCount; ++i) fromDatabase |= selectionPtr[i].category == kCategoryGalaxy;
+  EXPECT_TRUE(fromDatabase);
+}
+
+// GoTo from the observing list, with an LX200 on a pseudo-terminal behind
+// COM3:: an object 1.5 degrees up at the device clock is refused, one 2.5
+// degrees up is slewed to, the Sun never is.
+TEST_F(SearchForms, GotoRefusesBelowTwoDegreesAndTheSunAndSlewsAbove) {
+  ScopeSim sim;
+  ASSERT_TRUE(sim.Ok());
+  const std::string deg = "\xDF";
+  sim.On("#:GD#", "+22" + deg + "01:00#");
+  sim.OnTerminated("#:Sr", '#', "1");
+  sim.OnTerminated(":Sd", '#', "1");
+  sim.On("#:MS#", "0");
+  SetSerialDevicePath("COM3:", sim.SlavePath());
+  prefs.scopeDrive = 5;  // LX200
+  prefs.horizonChoice = 0;  // a flat horizon: both objects are in the user selection
+  prefs.scopePort = 3;
+  const double low = RaAtAltitude(20.0, 1.5), high = RaAtAltitude(20.0, 2.5);
+  ASSERT_NEAR(AltitudeNowByDeviceClock(low, 20.0), 1.5, 0.01);
+  ASSERT_NEAR(AltitudeNowByDeviceClock(high, 20.0), 2.5, 0.01);
+  WriteUserCatalog(Path(std::string("home/usercatalogs/") + kDefaultUserCatalogName),
+                   {UserObject(0, "Low", low, 20.0), UserObject(1, "High", high, 20.0)});
+  StartProgram();
+  sim.AnswerWithinPauses();
+  formtest::Tap(homeUserSelection);
+  formtest::Open(kVazevOzerperFormId);
+  ASSERT_EQ(selectionListCount, 2);
+
+  TapRow(kTripList, ListRowOf("Low"));
+  ASSERT_EQ(formtest::Text(kTripName), "Low");
+  formtest::ClearAlerts();
+  formtest::Tap(kTripGoto);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"This object is below the horizon\n"});
+  EXPECT_TRUE(sim.Commands().empty());
+
+  TapRow(kTripList, ListRowOf("High"));
+  ASSERT_EQ(formtest::Text(kTripName), "High");
+  formtest::ClearAlerts();
+  formtest::Tap(kTripGoto);
+  EXPECT_FALSE(formtest::AlertShown("This object is below the horizon\n"));
+  const std::vector<std::string> slew = sim.Commands();
+  ASSERT_FALSE(slew.empty());
+  EXPECT_EQ(slew.back(), "#:MS#");
+  StopProgram();
+
+  // The Sun, high at noon: refused, and the telescope hears nothing.
+  SetClock({2024, 3, 5, 13, 0, 0});
+  sim.ClearRecord();
+  StartProgram();
+  sim.AnswerWithinPauses();
+  formtest::Tap(homePlanets);
+  formtest::Open(kVazevOzerperFormId);
+  const int sun = ListRowOf("Sun");
+  ASSERT_GE(sun, 0);
+  TapRow(kTripList, sun);
+  ASSERT_EQ(formtest::Text(kTripName), "Sun");
+  formtest::ClearAlerts();
+  formtest::Tap(kTripGoto);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Sorry, GoTo to Sun is disable.\n"});
+  EXPECT_TRUE(sim.Commands().empty());
+  CloseSerialPort();
+  ClearSerialDevicePaths();
+}
+
+// The time view starts the criteria's day at 00:00: its axis runs from noon
+// to noon. On the Sun's row (the list made at 1 pm) the day's bar runs from
+// the left edge to sunset, the night's bands to sunrise, the bar again after.
+TEST_F(SearchForms, TheTimeViewRunsFromNoonToNoon) {
+  SetClock({2024, 3, 5, 13, 0, 0});
+  StartProgram();
+  formtest::Tap(homePlanets);
+  formtest::Open(kVazevOzerperFormId);
+  const int sun = ListRowOf("Sun");
+  ASSERT_GE(sun, 0);
+  ASSERT_EQ(tripperTimeView, 0);
+  formtest::Tap(kTripTimeView);
+  EXPECT_EQ(tripperTimeView, 1);
+  EXPECT_EQ(selectionCriteria.hour, 0);
+  EXPECT_EQ(selectionCriteria.minute, 0);
+  HWND list = formtest::Control(kTripTimeList);
+  ASSERT_TRUE(IsWindowVisible(list));
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, sun, &r));
+  const double perHour = (r.right - r.left) / 24.0;
+  // The colour at a time of day, on the row's middle line.
+  const auto at = [&](double hour) {
+    const double afterNoon = std::fmod(hour + 12.0, 24.0);
+    const Point p = ClientToScreen(list, Point{r.left + static_cast<int>(afterNoon * perHour), (r.top + r.bottom) / 2});
+    return ScreenPixel(p.x, p.y);
+  };
+  double rise = 0, transit = 0, set = 0, dusk = 0;
+  SunRiseSet(2024, 3, 5, &rise, &transit, &set, &dusk);
+  const uint16_t day = at(15.3), twilight = at(set + 0.2), night = at(0.0), morning = at(rise + 0.5);
+  EXPECT_NE(day, twilight);
+  EXPECT_NE(twilight, night);
+  EXPECT_EQ(at(rise - 0.2), twilight);
+  EXPECT_EQ(morning, day);
+  EXPECT_EQ(at(set - 0.3), day);
+}
 
 TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   SetClock({2024, 3, 5, 12, 0, 0});

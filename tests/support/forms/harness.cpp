@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/base/arrays.h"
+#include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
@@ -202,12 +203,14 @@ void ResetProgramState() {
   currentFormWnd = nullptr;
   openFormPending = 0;
   ResetFormHistory();
-  // The forms the modules registered; the frame registers its own again when
-  // they are asked for.
-  for (int id = 1; id < 10000; ++id)
-    if (IsKnownFormId(id)) RegisterFormProc(id, nullptr);
+  // The forms the modules registered (a later test without the modules would
+  // open them instead of the generic form); the frame registers its own again
+  // at its start.
+  ForgetRegisteredForms();
   controlRegistry.count = 0;
   LoadPrefsFromBytes(nullptr, 0);
+  // The search's criteria, which a program keeps from one search to the next.
+  selectionCriteria = SelectionCriteria{};
   platform::ResetSysColors();
   platform::ClearRecordedBoxes();
 }
@@ -271,9 +274,23 @@ void Pick(int trigger, int list, int row) {
   HWND t = Control(trigger), l = Control(list);
   ASSERT_NE(t, nullptr) << "no trigger " << trigger;
   ASSERT_NE(l, nullptr) << "no list " << list;
-  // The drop-down runs a loop of its own that takes pen events only, so the
-  // whole gesture is queued first: the trigger tapped (lifting the pen on it
-  // chooses nothing, the list stays open), then the row where the list shows.
+  ASSERT_TRUE(row >= 0 && row < ListViewGetItemCount(l)) << "no row " << row << " in list " << list;
+  // The drop-down runs a loop of its own that ends when no event waits, so
+  // the whole gesture is queued first: the trigger tapped (lifting the pen on
+  // it chooses nothing, the list stays open), then, for a row the open list
+  // does not show, the arrow keys that walk its selection there (the list
+  // scrolls with it), then the row where the list then shows it. The list
+  // opens scrolled to its selection; walking to the row scrolls it exactly as
+  // far as bringing the row into view does, whichever the start.
+  const PopupCtl* popup = GetPopupCtl(GetActiveForm(), trigger);
+  const int from = popup != nullptr ? popup->selection : -1;
+  if (from >= 0) ListViewEnsureVisible(l, from, false);
+  const int top = ListViewGetTopIndex(l), shown = ListViewGetCountPerPage(l);
+  int keys = 0;
+  if (row < top || row >= top + shown) {
+    ListViewEnsureVisible(l, row, false);
+    keys = row - from;
+  }
   Rect r;
   ASSERT_TRUE(ListViewGetItemRect(l, row, &r)) << "no row " << row << " in list " << list;
   const Point p = ClientToScreen(l, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
@@ -281,6 +298,7 @@ void Pick(int trigger, int list, int row) {
   const int tx = (tr.left + tr.right) / 2, ty = (tr.top + tr.bottom) / 2;
   InjectPenDown(tx, ty);
   InjectPenUp(tx, ty, 10);
+  for (int k = 0; k < (keys < 0 ? -keys : keys); ++k) InjectKey(keys < 0 ? VK_UP : VK_DOWN, 10);
   InjectPenDown(p.x, p.y, 50);
   InjectPenUp(p.x, p.y, 10);
   RunUntilIdle();

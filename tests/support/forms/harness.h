@@ -127,7 +127,8 @@ platform::HWND Control(int id);
 void Tap(int id);
 // A pen tap at client coordinates of the active form.
 void TapAt(int x, int y);
-// Opens the popup list of trigger with a tap and taps its row.
+// Opens the popup list of trigger with a tap and taps its row; a row the open
+// list does not show is first brought into view with the arrow keys.
 void Pick(int trigger, int list, int row);
 // Taps the field, which opens the text entry box; the box gets text and OK.
 void Type(int field, const std::string& text);
