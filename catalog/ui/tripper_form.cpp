@@ -29,10 +29,12 @@
 #include "astro/visibility.h"
 #include "catalog/criteria.h"
 #include "catalog/eyepieces.h"
+#include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
+#include "catalog/ui/pictures.h"
 #include "chart/stars.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
@@ -53,6 +55,8 @@ int32_t tripperShowsSun = 0;
 namespace {
 
 int tripRedraw = 0;
+char tripperPicture[64] = "";  // the shown entry's picture name and its catalog
+int tripperPictureCatalog = 0;
 ShellActivateInfo tripActivate;
 ObjectRecord shownObject;  // the entry of the detail panel, as an object
 
@@ -244,6 +248,10 @@ void FormatObjectInfo() {
   ObjectOfRecord(rec, &shownObject, name, sizeof name);
   name[20] = '\0';
   SetField(kTripName, name);
+  // The image button, when the entry has a picture on hand (not in the time view).
+  tripperPictureCatalog = SelectionEntryPicture(rec, tripperPicture, sizeof tripperPicture);
+  Show(Form(), kTripImage,
+       !tripperTimeView && GetObjectImage(tripperPicture, 0, tripperPictureCatalog) == 1 ? 1 : 0);
   const bool meteor = rec.catalog == kCatMeteor;
   SetField(kTripMagLabel, meteor ? "Start" : "Mag");
   SetField(kTripEyepieceLabel, meteor ? "Max" : "Eyep");
@@ -672,7 +680,17 @@ int VazevOzerperHandleControl(int id) {
                 "\x95 Tap on the underlined field or image to get local help.");
       return 1;
     case kTripSortList: SortTripperList(); return 1;
-    case kTripSlideShow: return 1;  // the slide show comes with the picture view
+    case kTripSlideShow: {
+      // The show starts at the entry chosen here; the list's own entry stays.
+      const int kept = currentSelection;
+      currentSelection = GetListSelection(tripperTimeView ? kTripTimeList : kTripList);
+      const int more = StartImageSlideShow(10);
+      currentSelection = kept;
+      return more;
+    }
+    case kTripImage:
+      if (tripperPicture[0] != '\0') ShowObjectImage(tripperPicture, 0, 0, 160, 160, 1, 0, tripperPictureCatalog);
+      return 1;
     case kTripLog: SwitchToForm(kObserverLogFormId); return 1;
     case kTripCategoryList: {
       const int tab = GetListSelection(kTripCategoryList);

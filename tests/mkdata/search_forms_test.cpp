@@ -55,6 +55,7 @@ class SearchForms : public ProgramTest {
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));
+    std::filesystem::create_directory_symlink(RealData::home + "/img", Path("home/img"));
     UsePreset("lyon");
     prefs.maxSelectedItems = 10;  // 500 objects
     prefs.chartType = 0;          // Sky Map: the selections keep what is up
@@ -216,6 +217,12 @@ TEST_F(SearchForms, TheMessierCatalogChosenOnTheFormListsM1ToM110Only) {
   for (int m = 1; m <= 110; ++m) messier.insert("M" + std::to_string(m));
   EXPECT_EQ(labels, messier);
   EXPECT_EQ(selectionRecordCount, 110);
+  // The image button shows for an entry with a picture on hand (M31), not
+  // for one without (the shipped pictures have no M40).
+  TapRow(kTripList, ListRowOf("M31"));
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kTripImage)));
+  TapRow(kTripList, ListRowOf("M40"));
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripImage)));
 }
 
 // N without any criterion: the ten bodies, the 110 Messier entries, the
