@@ -435,12 +435,22 @@ void SearchObjects() {
   CometPass(jd);
   FixedListPass(kCatMessier, "Checking Messier  ", kMessierCount, 30, GetMessierRecord, kCategoryMessier);
   UserPass();
+  // An alert's loop may have run the program's stop, which lets the list go:
+  // nothing more is written into it.
+  if (selectionPtr == nullptr) {
+    HideWaitCursor(0);
+    return;
+  }
   FixedListPass(kCatCaldwell, "Checking Caldwell   ", kCaldwellCount, 15, GetCaldwellRecord, kCategoryCaldwell);
   FixedListPass(kCatBestNgc, "Checking Best SAC", kBestNgcCount, 10, GetBestNgcRecord, kCategoryBestNgc);
   FixedListPass(kCatHerschel, "Checking Herschel", kHerschelCount, 10, GetHerschelRecord, kCategoryHerschel);
   ObjectDatabasePass();
   OrderRecords(selectionListCount);
   BrightStarPass(jd);
+  if (selectionPtr == nullptr) {
+    HideWaitCursor(0);
+    return;
+  }
 
   const int count = selectionListCount;
   InvalidateSelectionOnChart();

@@ -10,7 +10,9 @@
 
 #include "catalog/criteria.h"
 #include "catalog/search.h"
+#include "catalog/selection.h"
 #include "catalog/services.h"
+#include "platform/hooks.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -253,3 +255,17 @@ TEST_F(SearchTest, RemovingWithAMessierCriterionRemovesOnlyMessierEntries) {
 }
 
 }  // namespace
+
+// The program stopped inside the search's alert (a stop during "No personnal
+// object found." lets the list go): the search ends without writing into it.
+TEST_F(SearchTest, AStopInsideTheSearchsAlertEndsTheSearch) {
+  OpenCatalogs();
+  selectionCriteria.catalog = kCatUser;
+  platform::SetMessageBoxHandler([](const char*, const char*, platform::BoxButtons) {
+    FreeSelection();  // what the program's stop does
+    return platform::BoxAnswer::Ok;
+  });
+  SearchObjects();
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(selectionPtr, nullptr);
+}

@@ -1,7 +1,11 @@
-// mkdata [--root DIR] --npm DIR --deb DIR --eyepieces FILE DATA_DIR
+// mkdata [--root DIR] --npm DIR [--deb DIR] --eyepieces FILE DATA_DIR
+// Without --deb, the unpacked Debian packages are looked for beside the npm
+// modules, where scripts/setup.sh puts them (tools/mkdata/deb next to
+// tools/mkdata/npm/node_modules).
 // Builds the program's data folder from the installed public catalogs.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/mkdata/mkdata.h"
@@ -24,11 +28,17 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (dataDir.empty() || src.npmModules.empty() || src.debRoot.empty() || eyepieces.empty()) {
+  if (src.debRoot.empty() && !src.npmModules.empty()) {
+    const std::filesystem::path npm = std::filesystem::path(src.npmModules).lexically_normal();
+    const std::filesystem::path modules = npm.has_filename() ? npm : npm.parent_path();
+    src.debRoot = (modules.parent_path().parent_path() / "deb").string();
+  }
+  if (dataDir.empty() || src.npmModules.empty() || eyepieces.empty()) {
     std::fprintf(stderr,
-                 "usage: mkdata [--root DIR] --npm NODE_MODULES --deb UNPACKED_DEBS --eyepieces eyepieces.txt DATA_DIR\n"
+                 "usage: mkdata [--root DIR] --npm NODE_MODULES [--deb UNPACKED_DEBS] --eyepieces eyepieces.txt DATA_DIR\n"
                  "Builds the data folder from the installed Debian and npm packages and the\n"
-                 "Debian packages that scripts/setup.sh unpacks into UNPACKED_DEBS.\n");
+                 "Debian packages that scripts/setup.sh unpacks into UNPACKED_DEBS (by default\n"
+                 "the deb folder beside the npm modules' folder).\n");
     return 2;
   }
   std::string error;
