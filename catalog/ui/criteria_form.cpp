@@ -77,7 +77,7 @@ const DialogItem kCriteriaItems[] = {
     POPUP(kCritConstTrigger, kCritConstList, 99),
     {kStaticClass, "Elevation", -1, kVis, 2, 112, 48, 10},
     POPUP(kCritElevationTrigger, kCritElevationList, 111),
-    {kStaticClass, "Time && Date Criteria", 140, kVis, 2, 126, 110, 10},
+    {kStaticClass, "Time & Date Criteria", 140, kVis, 2, 126, 110, 10},  // one "&", shown as it is
     {kButtonClass, "Now", kCritNow, kVis, 114, 137, 22, 11},
     {kStaticClass, "Date", -1, kVis, 2, 139, 20, 10},
     {kStaticClass, "", kCritDateLabel, kVis | WS_BORDER | SS_NOTIFY, 24, 138, 46, 10},

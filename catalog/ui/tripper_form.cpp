@@ -107,7 +107,7 @@ const DialogItem kTripItems[] = {
     {kStaticClass, "", kTripSize, kField, 84, 109, 53, 9},
     {kStaticClass, "Dist", kTripDistanceLabel, kVis, 60, 118, 22, 9},
     {kStaticClass, "", kTripDistance, kField, 84, 118, 53, 9},
-    {kStaticClass, "Rise && Set", 140, kVis, 2, 128, 50, 9},
+    {kStaticClass, "Rise & Set", 140, kVis, 2, 128, 50, 9},  // one "&": our labels show their text as it is
     {kStaticClass, "Alt at Transit", 141, kVis, 2, 148, 50, 9},
     {kStaticClass, ":", 142, kVis, 52, 148, 3, 9},
     {kStaticClass, "", kTripTransitAlt, kField, 56, 148, 20, 9},
