@@ -431,6 +431,16 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (desc->command && desc->command(form, id, static_cast<int>(HiWord(wParam)), &result)) return result;
       return 0;
     }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
+      if (item == nullptr) return 0;
+      for (const FormListRows& list : desc->listRows)
+        if (list.listId == static_cast<int>(wParam)) {
+          DrawListItem(form, item, list.draw);
+          return 1;
+        }
+      return 0;
+    }
     case WM_CLOSE:
       if (desc->timerId != 0) KillTimer(form, desc->timerId);
       if (desc->release) desc->release(form);

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "app/base/formids.h"
+#include "app/draw/formlayout.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"
 
@@ -80,6 +82,12 @@ enum class FormDone : uint8_t {
   kCommand,   // a title tap reaches the form's command handler as cmdTitleTap
 };
 
+// An owner-drawn list of a form and the function that draws its rows.
+struct FormListRows {
+  int listId;
+  ListItemDrawFunc draw;
+};
+
 struct FormDesc {
   int formId = 0;
   // The form's template (dialog units on the 138 x 180 design), registered
@@ -122,6 +130,8 @@ struct FormDesc {
   unsigned timerId = 0;
   unsigned (*timerPeriod)() = nullptr;  // milliseconds
   void (*timer)(platform::HWND form) = nullptr;
+  // The owner-drawn lists: WM_DRAWITEM of each goes to its row function.
+  std::span<const FormListRows> listRows = {};
   // Any other message, seen before the shared handling; true when handled.
   bool (*message)(platform::HWND form, platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam,
                   platform::LRESULT* result) = nullptr;
@@ -144,6 +154,7 @@ struct FormDesc {
 //   msgLabelTap    labelTap on the saved screen
 //   WM_COMMAND     cmdCloseForm: closing, release, DestroyOpenForm;
 //                  cmdTitleTap: done; everything else: command
+//   WM_DRAWITEM    the row function of the list in listRows
 //   WM_CLOSE       release
 platform::LRESULT FormProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
                            platform::LPARAM lParam);

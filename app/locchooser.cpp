@@ -228,16 +228,8 @@ bool LocationListCommand(HWND form, int id, int, LRESULT* result) {
   return true;
 }
 
-// The list's own rows and the arrow and page keys.
-bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_DRAWITEM) {
-    const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
-    *result = 0;
-    if (item == nullptr || static_cast<int>(wParam) != kLocListList) return true;
-    DrawListItem(form, item, LocationListRowDraw);
-    *result = 1;
-    return true;
-  }
+// The arrow and page keys.
+bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   if (msg == WM_KEYDOWN) {
     *result = 0;
     if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
@@ -250,6 +242,8 @@ bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRES
   }
   return false;
 }
+
+const FormListRows kLocationListRows[] = {{kLocListList, LocationListRowDraw}};
 
 const FormDesc kLocationListForm{
     .formId = kLocationListFormId,
@@ -264,6 +258,7 @@ const FormDesc kLocationListForm{
     .underlineTitle = true,
     .done = FormDone::kCommand,
     .command = LocationListCommand,
+    .listRows = kLocationListRows,
     .message = LocationListMessage,
     .release = LocationListReleaseControls,
     .closing = [](HWND) { LocationDbClose(); },

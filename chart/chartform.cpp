@@ -411,8 +411,8 @@ bool SkyChartCommand(HWND form, int id, int listId, LRESULT* result) {
   return false;
 }
 
-// The chart's own messages: the title band's background, the rows of its
-// lists, the keys and the pen.
+// The chart's own messages: the title band's background, the height of
+// the view list's rows, the keys and the pen.
 bool SkyChartMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 1;
   switch (msg) {
@@ -430,19 +430,6 @@ bool SkyChartMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
       if (item == nullptr || static_cast<int>(wParam) != chartViewList) return false;
       item->itemHeight = static_cast<unsigned>(static_cast<int>(18 * screenScaleY));
       return true;
-    }
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
-      if (item == nullptr) return false;
-      if (static_cast<int>(wParam) == chartObjList) {
-        DrawListItem(form, item, ChartListRowDraw);
-        return true;
-      }
-      if (static_cast<int>(wParam) == chartViewList) {
-        DrawListItem(form, item, ViewListRowDraw);
-        return true;
-      }
-      return false;
     }
     case WM_KEYDOWN: {
       const int key = static_cast<int>(wParam);
@@ -493,6 +480,8 @@ bool SkyChartMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
   }
 }
 
+const FormListRows kSkyChartRows[] = {{chartObjList, ChartListRowDraw}, {chartViewList, ViewListRowDraw}};
+
 const FormDesc kSkyChartForm{
     .formId = kSkyChartFormId,
     .dialog = &kChartTemplate,
@@ -508,6 +497,7 @@ const FormDesc kSkyChartForm{
     .timerId = kSkyChartTimerId,
     .timerPeriod = ChartOpenTimerMs,
     .timer = SkyChartTimer,
+    .listRows = kSkyChartRows,
     .message = SkyChartMessage,
     .release = SkyChartReleaseControls,
 };

@@ -294,14 +294,7 @@ bool SelectionCriteriaCommand(HWND form, int id, int listId, LRESULT* result) {
   return true;
 }
 
-bool SelectionCriteriaMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_DRAWITEM && static_cast<int>(wParam) == kCritEyepieceList) {
-    DrawListItem(form, reinterpret_cast<const DrawItemStruct*>(lParam), EyepieceListDrawRow);
-    *result = 1;
-    return true;
-  }
-  return false;
-}
+const FormListRows kCriteriaRows[] = {{kCritEyepieceList, EyepieceListDrawRow}};
 
 const FormDesc kSelectionCriteriaForm{
     .formId = kSelectionCriteriaFormId,
@@ -323,7 +316,7 @@ const FormDesc kSelectionCriteriaForm{
       SelectionCriteriaHandleControl(id);
       PaintCycleEnd(form);
     },
-    .message = SelectionCriteriaMessage,
+    .listRows = kCriteriaRows,
     .release = SelectionCriteriaReleaseControls,
 };
 

@@ -786,15 +786,7 @@ void FinderLabelTap(HWND form, int labelId) {
   EditFieldInDialog(form, kFinderNumberField, "ID:", 16);
 }
 
-bool FinderMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg != WM_DRAWITEM) return false;
-  const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
-  *result = 0;
-  if (item == nullptr || static_cast<int>(wParam) != kFinderObjectList) return false;
-  DrawListItem(form, item, FinderObjectRowDraw);
-  *result = 1;
-  return true;
-}
+const FormListRows kFinderRows[] = {{kFinderObjectList, FinderObjectRowDraw}};
 
 const FormDesc kFinderForm{
     .formId = kFinderAssistantFormId,
@@ -810,7 +802,7 @@ const FormDesc kFinderForm{
     .done = FormDone::kCommand,
     .command = FinderCommand,
     .labelTap = FinderLabelTap,
-    .message = FinderMessage,
+    .listRows = kFinderRows,
     .release = FinderAssistantReleaseControls,
 };
 

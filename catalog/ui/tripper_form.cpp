@@ -589,19 +589,7 @@ bool TripCommand(HWND form, int id, int listId, LRESULT* result) {
   return true;
 }
 
-bool TripMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_DRAWITEM) {
-    const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
-    *result = 0;
-    if (item == nullptr) return true;
-    if (static_cast<int>(wParam) == kTripList) DrawListItem(form, item, DrawTripperRow);
-    else if (static_cast<int>(wParam) == kTripTimeList) DrawListItem(form, item, DrawTripperTimeRow);
-    else return false;
-    *result = 1;
-    return true;
-  }
-  return false;
-}
+const FormListRows kTripRows[] = {{kTripList, DrawTripperRow}, {kTripTimeList, DrawTripperTimeRow}};
 
 const FormDesc kTripperForm{
     .formId = kVazevOzerperFormId,
@@ -619,7 +607,7 @@ const FormDesc kTripperForm{
     .ownBackground = true,
     .done = FormDone::kCommand,
     .command = TripCommand,
-    .message = TripMessage,
+    .listRows = kTripRows,
     .release = TripRelease,
 };
 
