@@ -25,6 +25,7 @@
 #include "app/startup.h"
 #include "astro/busy.h"
 #include "catalog/services.h"
+#include "assist/ui/install.h"
 #include "catalog/ui/install.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
@@ -33,6 +34,8 @@
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "scope/dispatch.h"
+#include "scope/ui/install.h"
+#include "solarsys/ui/install.h"
 
 namespace {
 
@@ -76,6 +79,9 @@ void InstallModuleHooks() {
   InstallFrame();
   InstallChart();
   InstallCatalogUi();
+  InstallScopeForms();
+  InstallAssistUi();
+  InstallSolarSysUi();
 }
 
 void ResetAllServices() {

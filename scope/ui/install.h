@@ -1,0 +1,4 @@
+// The telescope's forms, installed at the program's start-up.
+#pragma once
+
+void InstallScopeForms();
