@@ -11,6 +11,7 @@
 #include "app/base/alert.h"
 #include "app/draw/colors.h"
 #include "app/forms.h"
+#include "app/services.h"
 #include "assist/objinfo.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
@@ -287,6 +288,15 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
   if (selectionRecordCount < 0) {
     selectionRecordCount = 0;
     selectionListCount = 0;
+  }
+  // The criteria go back to "any object" as for a search that another form
+  // starts. A list the chart's filter shows empty still holds its records:
+  // the preparation must not take it for an empty list and clear the slots.
+  if (formServices.initSelectionContext) {
+    const int listCount = selectionListCount;
+    if (selectionListCount < 1 && selectionRecordCount > 0) selectionListCount = selectionRecordCount;
+    formServices.initSelectionContext(0, 0, 0);
+    selectionListCount = listCount;
   }
   const bool known = selectionPtr && FindSelectionRecord(selectionPtr, object) >= 0;
   const int position = AppendObjectToSelection(object, category);

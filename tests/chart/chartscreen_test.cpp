@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -191,6 +192,39 @@ TEST_F(ChartScreenTest, TheSunShowsMagnitudeMinus26Point7) {
   char line1[96], line2[96];
   FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
   EXPECT_NE(std::string(line1).find("-26.7"), std::string::npos) << line1;
+}
+
+// An object added from the chart sets the criteria back to "any object", as
+// a search another form starts; a list the chart's filter shows empty keeps
+// its records.
+TEST_F(ChartScreenTest, AddingFromTheChartResetsTheCriteriaAndKeepsTheList) {
+  StartProgram();
+  OpenChart();
+  ObjectRecord mars{}, jupiter{}, sun{};
+  ASSERT_EQ(ResolveObject(kCatPlanet, kBodyMars, &mars, nullptr, nullptr, 1, nullptr), 1);
+  ASSERT_EQ(ResolveObject(kCatPlanet, kBodyJupiter, &jupiter, nullptr, nullptr, 1, nullptr), 1);
+  ASSERT_EQ(ResolveObject(kCatPlanet, kBodySun, &sun, nullptr, nullptr, 1, nullptr), 1);
+  const int before = selectionRecordCount;
+  ASSERT_GE(before, 0);
+  AddObjectToSelection(&mars, -1);
+  AddObjectToSelection(&jupiter, -1);
+  const int records = selectionRecordCount;
+  ASSERT_GT(records, 0);
+  selectionListCount = 0;  // what a category filter matching neither leaves
+  selectionCriteria.catalog = 40;
+  selectionCriteria.magnitude = 3;
+  selectionCriteria.visibility = 2;
+  AddObjectToSelection(&sun, -1);
+  EXPECT_EQ(selectionCriteria.catalog, 0);
+  EXPECT_EQ(selectionCriteria.magnitude, 0);
+  EXPECT_EQ(selectionCriteria.visibility, 0);
+  // Nothing was emptied: the records before the add are all still there.
+  int emptied = 0;
+  for (int i = 0; i < records; ++i) emptied += selectionPtr[i].number == -1;
+  EXPECT_EQ(emptied, 0);
+  EXPECT_GE(FindSelectionRecord(selectionPtr, &mars), 0);
+  EXPECT_GE(FindSelectionRecord(selectionPtr, &jupiter), 0);
+  EXPECT_GE(FindSelectionRecord(selectionPtr, &sun), 0);
 }
 
 // The chart's bottom band and its toolbar, day and night at both densities,
