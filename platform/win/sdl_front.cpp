@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "platform/text.h"
 #include "platform/win/dialog.h"
 #include "platform/win/internal.h"
@@ -23,6 +27,7 @@ HWND stopTarget = nullptr;
 uint32_t wakeEvent = 0;
 uint32_t lastPresent = 0;
 volatile std::sig_atomic_t stopSignal = 0;
+bool stopAsked = false;  // a stop came by signal in this run
 bool penDown = false;
 
 // A stop asked for by SIGTERM that has not ended the program after this long
@@ -32,7 +37,41 @@ constexpr uint32_t kSignalStopGraceMs = 1000;
 bool signalStopPending = false;
 uint32_t signalStopAt = 0;
 
-void OnSigterm(int) { stopSignal = 1; }
+// The display's own box (before any window exists) runs in a child process
+// the front end waits for: a stop asked for while it is open ends that child,
+// so the wait returns and the stop goes on. Only calls that are safe in a
+// signal handler.
+volatile std::sig_atomic_t ownerlessBoxOpen = 0;
+volatile pid_t ownerlessBoxThread = 0;
+
+void EndOwnerlessBox() {
+  char path[64] = "/proc/self/task/";
+  char digits[16];
+  int n = 0;
+  for (pid_t t = ownerlessBoxThread; t > 0 && n < 15; t /= 10) digits[n++] = static_cast<char>('0' + t % 10);
+  size_t at = std::strlen(path);
+  while (n > 0) path[at++] = digits[--n];
+  std::memcpy(path + at, "/children", 10);
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) return;
+  char list[256];
+  const ssize_t got = read(fd, list, sizeof list - 1);
+  close(fd);
+  pid_t child = 0;
+  for (ssize_t i = 0; i < got; ++i) {
+    if (list[i] >= '0' && list[i] <= '9') {
+      child = child * 10 + (list[i] - '0');
+    } else {
+      if (child > 0) kill(child, SIGKILL);
+      child = 0;
+    }
+  }
+}
+
+void OnSigterm(int) {
+  stopSignal = 1;
+  if (ownerlessBoxOpen) EndOwnerlessBox();
+}
 
 void RequestStop() {
   if (IsWindow(stopTarget))
@@ -144,6 +183,7 @@ void Handle(const SDL_Event& ev) {
 void CheckSignal() {
   if (stopSignal) {
     stopSignal = 0;
+    stopAsked = true;
     RequestStop();
     signalStopPending = true;
     signalStopAt = TickCountMs();
@@ -208,9 +248,16 @@ bool MakeTexture(int w, int h) {
 }
 // What is said before any window of the program exists: a box of the
 // display's own, with no parent window.
+// Once a stop was asked for no box is opened: the line on standard error
+// says it.
 bool OwnerlessBox(const char* title, const char* text) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(title).c_str(),
-                                  Cp1252ToUtf8(text).c_str(), nullptr) == 0;
+  if (stopSignal || stopAsked) return false;
+  ownerlessBoxThread = static_cast<pid_t>(syscall(SYS_gettid));
+  ownerlessBoxOpen = 1;
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(title).c_str(),
+                                              Cp1252ToUtf8(text).c_str(), nullptr) == 0;
+  ownerlessBoxOpen = 0;
+  return shown;
 }
 }  // namespace
 
@@ -246,11 +293,16 @@ bool SdlFrontStart(const SdlOptions& options) {
   fe.wake = wakeEvent != static_cast<uint32_t>(-1) ? Wake : nullptr;
   winsys::SetFrontEnd(fe);
   UseWindowedMessageBoxes(true);
-  SetForegroundQuery([]() { return GetForegroundWindow() != nullptr; });
+  // The program's main window can own a box once it is shown, also before
+  // its first form is active (an alert of the first paint).
+  SetForegroundQuery([]() {
+    return GetForegroundWindow() != nullptr || (IsWindow(stopTarget) && IsWindowVisible(stopTarget));
+  });
   SetOwnerlessBoxHandler(OwnerlessBox);
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnSigterm;
+  sa.sa_flags = SA_RESTART;  // the display connection's reads go on after the signal
   sigaction(SIGTERM, &sa, nullptr);
   winsys::MarkScreenChanged();
   return true;
@@ -266,6 +318,7 @@ void SdlFrontStop() {
   window = nullptr;
   textureW = textureH = 0;
   signalStopPending = false;
+  stopAsked = false;
   if (wasRunning) {
     winsys::SetFrontEnd(winsys::FrontEnd{});
     UseWindowedMessageBoxes(false);
