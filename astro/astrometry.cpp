@@ -88,8 +88,11 @@ void FundamentalArguments(double T, double args[5]) {
   };
   for (int i = 0; i < 5; ++i) {
     double x = c[i][0] + T * (c[i][1] + T * (c[i][2] + T * c[i][3]));
-    x = std::fmod(x, kTwoPi);
+    // Whole turns off by floor: as good as fmod for arguments that already
+    // carry the rounding of their polynomial, at a fraction of its cost.
+    x -= kTwoPi * std::floor(x * (1.0 / kTwoPi));
     if (x < 0.0) x += kTwoPi;
+    if (x >= kTwoPi) x -= kTwoPi;
     args[i] = x;
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "astro/planettables.h"
+#include "astro/seriestrig.h"
 #include "astro/sidereal.h"
 
 namespace {
@@ -98,9 +99,7 @@ void PlanetHeliocentric(double dateA, double dateB, int index, double* pv, doubl
   for (int i = 1; i < plan.count; ++i) {
     const int x = plan.from[i][0], y = plan.from[i][1];
     if (x < 0) {
-      const double arg = plan.k[i] * mu;
-      c[i] = std::cos(arg);
-      s[i] = std::sin(arg);
+      SeriesSinCos(plan.k[i] * mu, &s[i], &c[i]);
     } else {
       c[i] = c[x] * c[y] - s[x] * s[y];
       s[i] = s[x] * c[y] + c[x] * s[y];
@@ -123,15 +122,21 @@ void PlanetHeliocentric(double dateA, double dateB, int index, double* pv, doubl
 
   // Kepler's equation by Newton steps, at most 10.
   const double M = L - peri;
-  double E = M + e * std::sin(M);
+  double sinE, cosE;
+  SeriesSinCos(M, &sinE, &cosE);
+  double E = M + e * sinE;
   for (int k = 0; k < 10; ++k) {
-    double dE = (M - E + e * std::sin(E)) / (1.0 - e * std::cos(E));
+    SeriesSinCos(E, &sinE, &cosE);
+    double dE = (M - E + e * sinE) / (1.0 - e * cosE);
     E += dE;
     if (std::fabs(dE) <= 1e-12) break;
   }
+  SeriesSinCos(E, &sinE, &cosE);
+  double sinHalfE, cosHalfE;
+  SeriesSinCos(E / 2.0, &sinHalfE, &cosHalfE);
 
-  const double nu = 2.0 * std::atan2(std::sqrt((1.0 + e) / (1.0 - e)) * std::sin(E / 2.0), std::cos(E / 2.0));
-  const double r = a * (1.0 - e * std::cos(E));
+  const double nu = 2.0 * std::atan2(std::sqrt((1.0 + e) / (1.0 - e)) * sinHalfE, cosHalfE);
+  const double r = a * (1.0 - e * cosE);
   const double v = kGauss * std::sqrt((1.0 + 1.0 / kPlanetAmas[p]) / (a * a * a));
 
   const double u = nu + L - M - node;
@@ -140,14 +145,16 @@ void PlanetHeliocentric(double dateA, double dateB, int index, double* pv, doubl
   if (radius) *radius = r;
 
   if (pv) {
-    const double s = std::sin(incl / 2.0), c = std::cos(incl / 2.0);
-    const double P = s * std::sin(node), Q = s * std::cos(node);
-    const double w = nu + peri;
-    const double S = std::sin(w), C = std::cos(w);
+    double s, c, sinNode, cosNode, S, C, sinPeri, cosPeri;
+    SeriesSinCos(incl / 2.0, &s, &c);
+    SeriesSinCos(node, &sinNode, &cosNode);
+    SeriesSinCos(nu + peri, &S, &C);
+    SeriesSinCos(peri, &sinPeri, &cosPeri);
+    const double P = s * sinNode, Q = s * cosNode;
     const double m = 2.0 * (P * C - Q * S);
     const double f = a / std::sqrt(1.0 - e * e);
-    const double Ms = (e * std::sin(peri) + S) * f;
-    const double Mc = (e * std::cos(peri) + C) * f;
+    const double Ms = (e * sinPeri + S) * f;
+    const double Mc = (e * cosPeri + C) * f;
     const double x = r * (C - m * P), y = r * (S + m * Q), z = -r * m * c;
     const double xd = v * ((2.0 * P * P - 1.0) * Ms + 2.0 * P * Q * Mc);
     const double yd = v * ((1.0 - 2.0 * Q * Q) * Mc - 2.0 * P * Q * Ms);

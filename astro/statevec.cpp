@@ -7,6 +7,7 @@
 #include "astro/astrotables.h"
 #include "astro/planets.h"
 #include "astro/precnut.h"
+#include "astro/seriestrig.h"
 
 int barycentreEvaluations = 0;
 
@@ -75,7 +76,8 @@ void EarthHelioPositions(double jd, double before[3], double mid[3], double afte
   double sl = 0.0, sr = 0.0, slBefore = 0.0, srBefore = 0.0, slAfter = 0.0, srAfter = 0.0;
   for (int k = 0; k < kSolarTermCount; ++k) {
     const double arg = kSolarSeries[k][2] + kSolarSeries[k][3] * U;
-    const double s = std::sin(arg), c = std::cos(arg);
+    double s, c;
+    SeriesSinCos(arg, &s, &c);
     const double l = kSolarSeries[k][0], r = kSolarSeries[k][1];
     const double sc = s * step.c[k], cs = c * step.s[k], cc = c * step.c[k], ss = s * step.s[k];
     sl += l * s;

@@ -11,6 +11,7 @@
 #include "astro/planets.h"
 #include "astro/planettables.h"
 #include "astro/precnut.h"
+#include "astro/seriestrig.h"
 #include "astro/sidereal.h"
 #include "astro/statevec.h"
 
@@ -159,3 +160,22 @@ TEST(SeriesByMultiples, PlanetsMatchTheDirectPeriodicTerms) {
 }
 
 }  // namespace
+
+// The series' sine and cosine against the library's over the arguments the
+// solar series reaches from 1800 to 2200 (up to about 16,000 radians) and
+// the quadrant edges.
+TEST(SeriesByMultiples, SeriesSinCosMatchesTheLibrary) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> wide(-16000.0, 16000.0);
+  double worst = 0.0;
+  auto check = [&](double x) {
+    double s = 0.0, c = 0.0;
+    SeriesSinCos(x, &s, &c);
+    worst = std::max({worst, std::fabs(s - std::sin(x)), std::fabs(c - std::cos(x))});
+  };
+  for (int i = 0; i < 200000; ++i) check(wide(rng));
+  for (int k = -8; k <= 8; ++k)
+    for (double d : {-1e-12, 0.0, 1e-12, 0.785398163397448, -0.785398163397448}) check(k * 1.5707963267948966 + d);
+  EXPECT_LT(worst, 1e-15);
+}
+
