@@ -88,6 +88,11 @@ void LoadListFile(const char* fileName) {
 
 }  // namespace
 
+int32_t listManagerPage = 0;
+int32_t listManagerSelection = -1;
+
+void SetListManagerPage(int page) { listManagerPage = page; }
+
 int SaveUserList(const char* name) {
   if (!selectionPtr || selectionRecordCount < 1 || !name) return 0;
   const std::string safe = platform::SafePathComponent(name, kListNameSize - 1);
