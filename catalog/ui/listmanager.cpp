@@ -7,6 +7,7 @@
 #include "app/base/alert.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
@@ -169,6 +170,12 @@ void Load() {
   const int page = listManagerPage;
   std::string name;
   if (ChosenPath(page, &name).empty()) return;
+  // The current user catalog is kept by its name in the preferences: a longer
+  // name would open another file.
+  if (page == 1 && name.size() >= sizeof prefs.userCatalogName) {
+    ShowAlert("This name is too long for a user catalog:", name.c_str());
+    return;
+  }
   LoadUserFile(name.c_str(), page);
   PopFormHistory();  // the list manager is not come back to
   switch (page) {

@@ -229,7 +229,6 @@ TEST_F(UserDataForms, CatalogPagesListTheirFilesAndLoadIntoTheirForms) {
     ChooseRow(kLmList, r.row);
     EXPECT_EQ(formtest::Text(kLmName), r.name);
   }
-  Touch("usercatalogs/abc", "");
   // The row kept outlives the form and is cut to the last row.
   listManagerSelection = 7;
   OpenPage(1);
@@ -239,6 +238,16 @@ TEST_F(UserDataForms, CatalogPagesListTheirFilesAndLoadIntoTheirForms) {
   SendMessage(GetActiveForm(), WM_COMMAND, kLmList, 0);
   RunUntilIdle();
   EXPECT_EQ(formtest::Text(kLmName), "user_object");
+  // A catalog whose name does not fit the preferences is not made current.
+  Touch("usercatalogs/" + std::string(60, 'c') + ".ppc");
+  OpenPage(1);
+  ChooseRow(kLmList, 2);  // after CAPS.PPC and abc.ppc
+  const std::string current = prefs.userCatalogName;
+  formtest::ClearAlerts();
+  formtest::Tap(kLmLoad);
+  EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+  EXPECT_TRUE(formtest::AlertContaining("This name is too long for a user catalog:"));
+  EXPECT_EQ(prefs.userCatalogName, current);
 
   // The page popup: the logs page lists texts; Load changes no file and opens the log form.
   formtest::Pick(kLmPageTrigger, kLmPageList, 4);
