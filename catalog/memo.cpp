@@ -19,12 +19,13 @@ int ExportMemo(const char* text) {
   const std::string folder = platform::ProgramPath("userlists", true);
   platform::MakeFolders(folder);
   const std::string path = platform::ProgramPath("userlists\\" + name, true);
-  if (path.empty()) {
+  if (path.empty() || !platform::FolderExists(folder)) {
     ShowAlert("Can't open memo:", name.c_str());
     return 1;
   }
   const std::size_t length = text ? std::strlen(text) : 0;
-  if (!platform::WriteFileAtomic(path, text ? text : "", length)) ShowAlert("Error while exporting memo.", name.c_str());
+  if (!platform::WriteFileAtomic(path, text ? text : "", length))
+    ShowAlert("Error while exporting memo.", name.c_str());
   return 1;
 }
 

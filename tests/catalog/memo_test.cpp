@@ -24,12 +24,12 @@ TEST(MemoExport, NamedByTheMinuteAndReplacedWithinIt) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "M;42;second\n");  // as handed over, nothing added
   EXPECT_TRUE(platform::RecordedBoxes().empty());
 
-  // A folder that is a file: the failure is said, the result stays 1.
+  // A folder that is a file: the memo cannot be made; the result stays 1.
   platform::RemoveFile(home / "userlists/20240305_noctimemo_0709.txt");
   std::filesystem::remove(home / "userlists");
   WriteBytes(home / "userlists", {'x'});
   EXPECT_EQ(ExportMemo("text"), 1);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Error while exporting memo.\n20240305_noctimemo_0709.txt");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open memo:\n20240305_noctimemo_0709.txt");
   platform::SetProgramFolder("");
 }

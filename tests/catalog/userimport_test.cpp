@@ -35,7 +35,8 @@ const char kGoodObjects[] =
     "M;42;Great Orion Nebula;BRTNB;E;05:35:17;-05:23:28;4.0;85;60;0;0\n"
     "M;1;Unknown Kind Thing;ZZZZ;zzz;05:34:31;+22:00:52;8.4;6;4;999;0\n";
 
-const char kGoodLog[] = "05/03/2012;21:07;M42;05:35:18;-05:23:28;DN;4.0;Ori;75%;-18;6.2;3;2;Dob;Yard;UHC;first;1;2;3;\n";
+const char kGoodLog[] =
+    "05/03/2012;21:07;M42;05:35:18;-05:23:28;DN;4.0;Ori;75%;-18;6.2;3;2;Dob;Yard;UHC;first;1;2;3;\n";
 
 class UserImport : public ::testing::Test {
  protected:
