@@ -181,11 +181,10 @@ bool UserFileName(const char* name, std::string* out) {
 std::string UserDataAddress(const std::string& name) {
   std::string base(prefs.dataUrl, strnlen(prefs.dataUrl, sizeof prefs.dataUrl));
   if (base.size() < 10) {
+    // The data folder of the data server; without a server, the program's own.
     std::string server(prefs.dataServerUrl, strnlen(prefs.dataServerUrl, sizeof prefs.dataServerUrl));
-    if (server.empty()) server = kDefaultDataUrl;
     while (!server.empty() && server.back() == '/') server.pop_back();
-    if (server.size() < 5 || server.compare(server.size() - 5, 5, "/data") != 0) server += "/data";
-    base = server + "/";
+    base = server.empty() ? std::string(kDefaultDataUrl) + "/" : server + "/data/";
     if (base.size() < sizeof prefs.dataUrl) {
       std::memset(prefs.dataUrl, 0, sizeof prefs.dataUrl);
       std::memcpy(prefs.dataUrl, base.data(), base.size());

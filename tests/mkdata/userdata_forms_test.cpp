@@ -187,9 +187,9 @@ TEST_F(UserDataForms, TheListsPageSavesLoadsAndDeletesByTheWholeName) {
   EXPECT_EQ(formtest::Text(kLmName), "messier");
 
   // A name longer than any fixed slot is listed, loaded and deleted whole.
-  const std::string longName = std::string(96, 'l') + ".lst";
+  const std::string longName = std::string(116, 'l') + ".lst";
   fs::copy_file(Path("home/userlists/messier.lst"), Path("home/userlists/" + longName));
-  Touch("userlists/" + std::string(96, 'l') + "x.lst", "short");  // the same first 63 characters
+  Touch("userlists/" + std::string(116, 'l') + "x.lst", "short");  // the same start
   OpenPage(0);
   ASSERT_EQ(Listed().size(), 3u);
   EXPECT_EQ(Listed()[0], longName);
@@ -203,7 +203,7 @@ TEST_F(UserDataForms, TheListsPageSavesLoadsAndDeletesByTheWholeName) {
   ChooseRow(kLmList, 0);
   formtest::Tap(kLmDelete);
   EXPECT_FALSE(fs::exists(Path("home/userlists/" + longName)));
-  EXPECT_TRUE(fs::exists(Path("home/userlists/" + std::string(96, 'l') + "x.lst")));
+  EXPECT_TRUE(fs::exists(Path("home/userlists/" + std::string(116, 'l') + "x.lst")));
   // Deleting the last row chooses the new last row.
   ASSERT_EQ(Listed().size(), 2u);
   ChooseRow(kLmList, 1);
