@@ -477,6 +477,7 @@ void InstallFrame() {
   scopeFrame.activeFormId = [] { return currentFormWnd != nullptr ? GetActiveFormId() : 0; };
   // The Finder opens through the frame (its titled stub until the form exists).
   selectionServices.finderSwitchToForm = SwitchToForm;
+  selectionServices.savePrefs = SavePrefs;
   formServices.requestImageSync = RequestImageSync;
   // Long computations of the astronomy layers show the wait cursor.
   busyServices.step = [] { ShowWaitCursor(1); };

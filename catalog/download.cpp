@@ -119,5 +119,6 @@ int GetData(int32_t mode, const char* what, std::vector<uint8_t>* buffer) {
       result = LoadFileFromUrl(request.c_str(), buffer) > 0 ? 1 : 0;
   }
   fetchRunning = 0;
+  fetchBuffer = nullptr;  // the caller's buffer is its own again
   return result;
 }

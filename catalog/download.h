@@ -11,7 +11,7 @@
 #include "platform/net/http.h"
 
 extern int32_t fetchRunning;                // 1 while GetData works
-extern std::vector<uint8_t>* fetchBuffer;  // the buffer of the last GetData call
+extern std::vector<uint8_t>* fetchBuffer;  // the buffer GetData fills, null when none runs
 
 // The data server: base address (empty: no server, requests report "Web is
 // not reachable"), the values of "param1" and "param3". The program sets the

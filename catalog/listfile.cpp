@@ -32,7 +32,8 @@ bool IsRecordDatabaseOfType(const std::string& path, uint32_t type) {
 }
 
 void ReplaceLiveDatabase(const char* fileName, const char* liveName, uint32_t type) {
-  const std::string safe = platform::SafePathComponent(fileName);
+  // Never cut: a long name must not lead to another file.
+  const std::string safe = platform::SafePathComponent(fileName, std::strlen(fileName));
   if (safe.empty()) return;
   const std::string src = platform::ProgramPath(std::string(kUserCatalogFolder) + "\\" + safe);
   if (!platform::FileExists(src)) return;
@@ -46,7 +47,7 @@ void ReplaceLiveDatabase(const char* fileName, const char* liveName, uint32_t ty
 
 void LoadListFile(const char* fileName) {
   if (!selectionPtr || selectionCapacity < 1) return;
-  const std::string safe = platform::SafePathComponent(fileName);
+  const std::string safe = platform::SafePathComponent(fileName, std::strlen(fileName));
   if (safe.empty()) return;
   const std::string path = platform::ProgramPath(std::string(kListFolder) + "\\" + safe);
   if (!platform::FileExists(path)) return;
@@ -87,6 +88,11 @@ void LoadListFile(const char* fileName) {
 }
 
 }  // namespace
+
+int32_t listManagerPage = 0;
+int32_t listManagerSelection = -1;
+
+void SetListManagerPage(int page) { listManagerPage = page; }
 
 int SaveUserList(const char* name) {
   if (!selectionPtr || selectionRecordCount < 1 || !name) return 0;

@@ -21,3 +21,11 @@ int SaveUserList(const char* name);
 // Any other kind does nothing. A damaged list file is refused with a message
 // and leaves the list as it was.
 void LoadUserFile(const char* fileName, int kind);
+
+// The list manager's page (0 lists, 1 user catalogs, 2 locations, 3
+// eyepieces, 4 observer logs) and its last chosen row (-1 none); both outlive
+// the form, so it opens again where the user left it.
+extern int32_t listManagerPage;
+extern int32_t listManagerSelection;
+// Chooses the page the list manager opens on; the caller then switches to it.
+void SetListManagerPage(int page);

@@ -12,4 +12,5 @@ void ListEmptySelectionServices(std::vector<std::string>* out) {
   if (!selectionServices.finderSwitchToForm) out->push_back("selectionServices.finderSwitchToForm");
   if (!selectionServices.searchProgress) out->push_back("selectionServices.searchProgress");
   if (!selectionServices.searchStopRequested) out->push_back("selectionServices.searchStopRequested");
+  if (!selectionServices.savePrefs) out->push_back("selectionServices.savePrefs");
 }

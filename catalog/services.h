@@ -26,6 +26,8 @@ struct SelectionServices {
   // an arrow key to stop the object-database pass.
   void (*searchProgress)(const char* title, const char* second, int narrow) = nullptr;
   bool (*searchStopRequested)() = nullptr;
+  // Stores the preferences (the imports keep a default data address they set).
+  void (*savePrefs)() = nullptr;
 };
 extern SelectionServices selectionServices;
 

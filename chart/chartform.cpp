@@ -27,6 +27,7 @@
 #include "astro/constellation.h"
 #include "catalog/criteria.h"
 #include "catalog/images.h"
+#include "catalog/listfile.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/selection.h"
@@ -52,7 +53,6 @@ int chartPenActive = 0;
 Rectangle chartPictureBox{0, 21, 40, 40};
 int manualInputCounter = 30000;
 HWND skyChartForm = nullptr;
-int listManagerStartPage = 0;
 
 namespace {
 
@@ -907,7 +907,7 @@ void ApplyChartListCommand() {
       return;
     case categoryLoadSaveList:
     case categoryLoadCatalog:
-      listManagerStartPage = selectionCategory == categoryLoadCatalog ? 1 : 0;
+      SetListManagerPage(selectionCategory == categoryLoadCatalog ? 1 : 0);
       selectionCategory = 0;
       SwitchToForm(kListManagerFormId);
       return;

@@ -79,9 +79,6 @@ extern int chartPenActive;         // 1 while a pen-down on the chart is pending
 extern Rectangle chartPictureBox;  // the top-left tap area that shows the entry's picture
 extern int manualInputCounter;     // the next number of a "Manual Input" record (from 30000)
 extern platform::HWND skyChartForm;  // the open chart form, or null
-// Page the list manager opens on (0 lists, 1 user catalogs), set by the
-// "Load/Save List" and "Load Catalog" rows.
-extern int listManagerStartPage;
 
 // The timer period the form runs: on opening, and after a pen-up.
 unsigned ChartOpenTimerMs();

@@ -7,6 +7,8 @@
 #include "catalog/services.h"
 #include "catalog/ui/criteria_form.h"
 #include "catalog/ui/finder.h"
+#include "catalog/ui/listmanager.h"
+#include "catalog/ui/memo_form.h"
 #include "catalog/ui/pictures.h"
 #include "catalog/ui/tripper_form.h"
 
@@ -25,4 +27,7 @@ void InstallCatalogUi() {
   // The Finder and the picture view.
   RegisterFinderForm();
   RegisterImageView();
+  // The user's own files and the memos.
+  RegisterListManagerForm();
+  RegisterImportMemoForm();
 }

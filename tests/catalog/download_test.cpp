@@ -154,7 +154,7 @@ TEST_F(DownloadTest, GetDataModes) {
   EXPECT_EQ(GetData(5, server.Url("/ok").c_str(), &buffer), 1);
   EXPECT_EQ(Text(), "hello");
   EXPECT_EQ(fetchRunning, 0);
-  EXPECT_EQ(fetchBuffer, &buffer);
+  EXPECT_EQ(fetchBuffer, nullptr);  // set only while GetData runs
   EXPECT_EQ(GetData(5, server.Url("/empty").c_str(), &buffer), 0);
   EXPECT_EQ(buffer, std::vector<uint8_t>{0});
 

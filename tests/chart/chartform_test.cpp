@@ -17,6 +17,7 @@
 #include "app/home.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
+#include "catalog/listfile.h"
 #include "catalog/selection.h"
 #include "chart/chartform.h"
 #include "chart/draworder.h"
@@ -263,7 +264,7 @@ TEST_F(ChartFormRun, ClearListEmptiesTheChartListAndLoadCatalogOpensTheListManag
   EXPECT_EQ(currentSelection, -1);
   Choose(chartCategoryTrigger, chartCategoryList, categoryLoadCatalog);
   EXPECT_EQ(selectionCategory, categoryAll);
-  EXPECT_EQ(listManagerStartPage, 1);
+  EXPECT_EQ(listManagerPage, 1);
   EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
 }
 

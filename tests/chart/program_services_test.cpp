@@ -70,6 +70,7 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   EXPECT_NE(chartServices.setDateTime, nullptr);
   EXPECT_NE(chartServices.locationChanged, nullptr);
   EXPECT_NE(selectionServices.finderSwitchToForm, nullptr);
+  EXPECT_NE(selectionServices.savePrefs, nullptr);
 }
 
 // An LX200 on a pseudo-terminal takes the slew; the chart that follows the

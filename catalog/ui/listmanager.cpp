@@ -1,0 +1,410 @@
+#include "catalog/ui/listmanager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "app/base/alert.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/colors.h"
+#include "app/dialogs.h"
+#include "app/draw/draw.h"
+#include "app/draw/formlayout.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "catalog/bytes.h"
+#include "catalog/listfile.h"
+#include "catalog/selection.h"
+#include "catalog/ui/tripper_form.h"
+#include "catalog/userimport.h"
+#include "platform/fs/fs.h"
+#include "platform/win/controls.h"
+
+using namespace platform;
+
+const char kNewListName[] = "<New list name>";
+std::vector<std::string> listManagerFiles;
+char listManagerName[64] = "";
+
+namespace {
+
+int lmRedraw = 0;
+ShellActivateInfo lmActivate;
+
+constexpr uint32_t kVis = WS_VISIBLE;
+constexpr uint32_t kField = kVis | SS_NOTIFY | WS_BORDER;
+constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
+constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
+
+const DialogItem kLmItems[] = {
+    {kButtonClass, "ListManager", kLmTitle, kVis, 0, 0, 52, 10},
+    {kButtonClass, "", kLmPageTrigger, kVis, 56, 0, 62, 10},
+    {kListViewClass, "", kLmPageList, kListStyle, 56, 0, 66, 60},
+    {kButtonClass, "?", kLmHelp, kVis, 126, 0, 11, 10},
+    {kStaticClass, "Name", kLmNameLabel, kVis, 2, 15, 22, 10},
+    {kStaticClass, ":", kLmNameColon, kVis, 24, 15, 4, 10},
+    {kStaticClass, "", kLmName, kField, 28, 14, 92, 10},
+    {kButtonClass, "@", kLmDownload, 0, 123, 13, 14, 12},
+    {kStaticClass, "Date", kLmDateLabel, kVis, 2, 28, 22, 10},
+    {kStaticClass, ":", kLmDateColon, kVis, 24, 28, 4, 10},
+    {kStaticClass, "", kLmDate, kField, 28, 27, 50, 10},
+    {kStaticClass, "", kLmTime, kField, 82, 27, 26, 10},
+    {kStaticClass, "Formats and help: noctivane web site.", kLmWebLine, 0, 2, 28, 134, 10},
+    {kListViewClass, "", kLmList, kRowListStyle, 2, 40, 134, 124},
+    {kButtonClass, "<", kLmBack, kVis, 2, 167, 14, 12},
+    {kButtonClass, "Load", kLmLoad, kVis, 20, 167, 14, 12},
+    {kButtonClass, "Save", kLmSave, kVis, 38, 167, 14, 12},
+    {kButtonClass, "Del", kLmDelete, kVis, 122, 167, 14, 12},
+};
+const DialogTemplate kLmTemplate{kListManagerFormId, 0, 0, 0, 138, 180, "ListManager", kLmItems,
+                                 static_cast<int>(sizeof kLmItems / sizeof kLmItems[0])};
+
+const char* const kPageRows[kListManagerPages] = {"Lists", "User Catalogs", "User Locations", "User Eyepieces",
+                                                  "User Logs"};
+const char* const kDefaultNames[kListManagerPages] = {kNewListName, "user_object", "location_list",
+                                                      "eyepiece_list", "log_list"};
+const char* const kExtensions[kListManagerPages] = {".lst", ".ppc", ".loc", ".eyp", ".txt"};
+
+bool ValidPage(int page) { return page >= 0 && page < kListManagerPages; }
+const char* Folder(int page) { return page == 0 ? "userlists" : "usercatalogs"; }
+
+HWND Form() { return currentFormWnd; }
+
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+
+bool EndsWithNoCase(const std::string& name, const char* ending) {
+  const std::size_t n = std::strlen(ending);
+  return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ending) == 0;
+}
+
+}  // namespace
+
+// The folder is made when missing.
+void ListManagerScan(int page) {
+  listManagerFiles.clear();
+  if (!ValidPage(page)) return;
+  const std::string folder = ProgramPath(Folder(page), true);
+  MakeFolders(folder);
+  for (const std::string& name : ListFolder(folder))
+    if (EndsWithNoCase(name, kExtensions[page]) && FileExists(folder + "/" + name)) listManagerFiles.push_back(name);
+}
+
+namespace {
+
+// The chosen row's file: its real path, empty without a chosen row or when the
+// name would lead out of the page's folder.
+std::string ChosenPath(int page, std::string* name = nullptr) {
+  const int row = listManagerSelection;
+  if (!ValidPage(page) || row < 0 || row >= static_cast<int>(listManagerFiles.size())) return std::string();
+  const std::string& file = listManagerFiles[static_cast<std::size_t>(row)];
+  if (SafePathComponent(file, file.size()) != file) return std::string();
+  const std::string folder = ProgramPath(Folder(page), true);
+  const std::string path = folder + "/" + file;
+  if (!PathInside(folder, path)) return std::string();
+  if (name) *name = file;
+  return path;
+}
+
+void SelectRow(int row) {
+  HWND list = GetDlgItem(Form(), kLmList);
+  SetListSelection(kLmList, row);
+  if (list == nullptr || row < 0) return;
+  SelectListItem(list, row);
+  EnsureListItemVisible(list, row);
+}
+
+void ShowDateTime(int day, int month, int year, int hour, int minute) {
+  char text[kDateTextSize];
+  FormatDate(text, sizeof text, day, month, year);
+  SetField(kLmDate, text);
+  std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+  SetField(kLmTime, text);
+}
+
+void EraseForm() {
+  BindFormAsDrawTarget(Form());
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) EraseBelowTitle(dc);
+}
+
+// A list file's stored name, date and time into the fields.
+void ShowListHeader(const std::string& path) {
+  std::vector<uint8_t> header;
+  if (!FileExists(path) || !ReadWholeFile(path, &header, kListHeaderSize)) {
+    ShowAlert("Can't open file.", path.c_str());
+    return;
+  }
+  if (header.size() < kListHeaderSize) {
+    ShowAlert("Can't read header.", "");
+    return;
+  }
+  char name[kListNameSize + 1] = {};
+  std::memcpy(name, header.data() + 4, kListNameSize);
+  SetField(kLmName, name);
+  ShowDateTime(GetI32(header.data() + 52), GetI32(header.data() + 48), GetI32(header.data() + 44),
+               GetI32(header.data() + 56), GetI32(header.data() + 60));
+}
+
+void RowChosen() {
+  const int page = listManagerPage;
+  const int row = GetListSelection(kLmList);
+  if (row < 0 || row >= static_cast<int>(listManagerFiles.size())) return;
+  listManagerSelection = row;
+  std::string name;
+  const std::string path = ChosenPath(page, &name);
+  if (path.empty()) return;
+  if (page == 0) {
+    ShowListHeader(path);
+    return;
+  }
+  if (name.size() > 4) name.resize(name.size() - 4);
+  SetField(kLmName, name.c_str());
+  SelectRow(row);
+}
+
+void Load() {
+  const int page = listManagerPage;
+  std::string name;
+  if (ChosenPath(page, &name).empty()) return;
+  // The current user catalog is kept by its name in the preferences: a longer
+  // name would open another file.
+  if (page == 1 && name.size() >= sizeof prefs.userCatalogName) {
+    ShowAlert("This name is too long for a user catalog:", name.c_str());
+    return;
+  }
+  LoadUserFile(name.c_str(), page);
+  PopFormHistory();  // the list manager is not come back to
+  switch (page) {
+    case 0: SwitchToForm(kVazevOzerperFormId); break;
+    case 1:
+      SelectObjects(0, 63, 0);
+      SwitchToForm(kVazevOzerperFormId);
+      break;
+    case 2: SwitchToForm(kLocationListFormId); break;
+    case 3: SwitchToForm(kPref3FormId); break;
+    default: SwitchToForm(kObserverLogFormId); break;
+  }
+}
+
+void Save() {
+  if (selectionListCount < 1) {
+    ShowAlert("Please select at least one object", "");
+    return;
+  }
+  char name[35] = "";
+  GetField(kLmName, name, sizeof name);
+  if (name[0] == '\0' || std::strcmp(name, kNewListName) == 0 || SafePathComponent(name).empty()) {
+    ShowAlert("Please type a name for the list.", "");
+    return;
+  }
+  SaveUserList(name);
+  RefreshListManager();
+}
+
+void Delete() {
+  const std::string path = ChosenPath(listManagerPage);
+  if (path.empty()) return;
+  RemoveFile(path);
+  RefreshListManager();
+}
+
+void Download() {
+  const int page = listManagerPage;
+  if (page < 1 || page >= kListManagerPages) return;
+  GetField(kLmName, listManagerName, sizeof listManagerName);
+  int done = 0;
+  switch (page) {
+    case 1: done = ImportUserObjectCatalog(listManagerName); break;
+    case 2: done = ImportLocationCatalog(listManagerName); break;
+    case 3: done = ImportEyepieceCatalog(listManagerName); break;
+    default: done = ImportObserverLogs(listManagerName); break;
+  }
+  if (done) tripperRecord = 0;  // the observing list's panel starts again at its first entry
+  RefreshListManager();
+}
+
+void ListManagerInit() {
+  tripperMaxItems = GetMaxSelectedItems();
+  SelectionCriteria& c = selectionCriteria;
+  if (c.year == 0) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+    c.year = static_cast<int16_t>(year);
+    c.month = static_cast<int16_t>(month);
+    c.day = static_cast<int16_t>(day);
+    c.hour = static_cast<int16_t>(hour);
+    c.minute = static_cast<int16_t>(minute);
+  }
+  if (ValidPage(listManagerPage)) SetPopupList(kLmPageTrigger, kLmPageList, listManagerPage);
+  HWND form = Form();
+  for (int id : {kLmList, kLmBack, kLmLoad, kLmSave, kLmDelete}) Show(form, id, 1);
+  RefreshListManager();
+}
+
+void DrawListManagerRow(int16_t row, const Rectangle* rect, int /*selected*/) {
+  if (rect == nullptr || row < 0 || row >= static_cast<int>(listManagerFiles.size())) return;
+  const std::string& name = listManagerFiles[static_cast<std::size_t>(row)];
+  DrawChars(name.c_str(), static_cast<int>(name.size()), rect->x + SX(2), rect->y);
+}
+
+void ListManagerLayout(HWND form, int width, int height) {
+  int dx = 0, dy = 0;
+  if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
+  MoveObject(form, kLmHelp, dx, 0, 0, 0);
+  for (int id : {kLmBack, kLmLoad, kLmSave}) MoveObject(form, id, 0, dy, 0, 0);
+  MoveObject(form, kLmDelete, dx, dy, 0, 0);
+  MoveObject(form, kLmList, 0, 0, dx, dy);
+}
+
+void ListManagerSetUp(HWND form) {
+  InitButton(form, kLmHelp, 5076, 0, 0);
+  InitButton(form, kLmDownload, -1, 0, 0);
+  InitButton(form, kLmBack, 5074, 0, 0);
+  InitButton(form, kLmLoad, 5147, 0, 0);
+  InitButton(form, kLmSave, 5148, 0, 0);
+  InitButton(form, kLmDelete, 1975, 0, 0);
+  for (int i = kListManagerPages - 1; i >= 0; --i) AddListItem(form, kLmPageList, kPageRows[i]);
+  InitPopup(form, kLmPageTrigger, kLmPageList, -1, kListManagerPages, 0);
+  for (int id : {kLmName, kLmDate, kLmTime}) InitLabel(form, id, 0);  // tappable
+  InitList(form, kLmList, 0, -1, 1);
+}
+
+void ListManagerReleaseControls(HWND form) {
+  for (int id : {kLmTitle, kLmHelp, kLmPageTrigger, kLmName, kLmDate, kLmTime, kLmList, kLmBack, kLmLoad, kLmSave,
+                 kLmDelete, kLmDownload})
+    ReleaseControl(form, id);
+  lmRedraw = 1;
+}
+
+void PaintCycleEnd(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) DrawTitleUnderline(form, dc);
+  SaveScreen();
+}
+
+bool ListManagerCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  if (id == cmdTitleTap) id = kLmBack;
+  if (id == kLmPageTrigger && listId == kLmPageList) id = kLmPageList;
+  else if (listId != 0) return false;
+  BindFormAsDrawTarget(form);
+  if (!ListManagerHandleControl(id)) return false;
+  PaintCycleEnd(form);
+  return true;
+}
+
+const FormListRows kLmRows[] = {{kLmList, DrawListManagerRow}};
+
+const FormDesc kListManagerForm{
+    .formId = kListManagerFormId,
+    .dialog = &kLmTemplate,
+    .titleId = kLmTitle,
+    .title = "ListManager",
+    .redraw = &lmRedraw,
+    .activate = &lmActivate,
+    .setUp = ListManagerSetUp,
+    .layout = ListManagerLayout,
+    .history = true,
+    .draw = ListManagerInit,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .done = FormDone::kCommand,
+    .command = ListManagerCommand,
+    .labelTap = [](HWND form, int id) {
+      // The date and time only show the list's; a tap changes nothing.
+      if (id == kLmName) EditFieldInDialog(form, kLmName, "Name", 33);
+      PaintCycleEnd(form);
+    },
+    .listRows = kLmRows,
+    .release = ListManagerReleaseControls,
+};
+
+}  // namespace
+
+void RefreshListManager() {
+  HWND form = Form();
+  const int page = listManagerPage;
+  if (form == nullptr) return;
+  if (page == 0) {
+    ListManagerScan(0);
+    for (int id : {kLmDownload, kLmWebLine}) Show(form, id, 0);
+    EraseForm();
+    for (int id : {kLmNameLabel, kLmNameColon, kLmDateLabel, kLmDateColon, kLmName, kLmDate, kLmTime, kLmSave,
+                   kLmDelete})
+      Show(form, id, 1);
+    SetField(kLmName, kNewListName);
+    const SelectionCriteria& c = selectionCriteria;
+    ShowDateTime(c.day, c.month, c.year, c.hour, c.minute);
+  } else if (ValidPage(page)) {
+    SetField(kLmName, kDefaultNames[page]);
+    ListManagerScan(page);
+    for (int id : {kLmDate, kLmTime, kLmSave, kLmDateLabel, kLmDateColon}) Show(form, id, 0);
+    EraseForm();
+    for (int id : {kLmNameLabel, kLmNameColon, kLmName, kLmWebLine, kLmDownload, kLmDelete}) Show(form, id, 1);
+  } else {
+    listManagerFiles.clear();
+  }
+  const int count = static_cast<int>(listManagerFiles.size());
+  HWND list = GetDlgItem(form, kLmList);
+  if (list != nullptr) SetListChoices(list, nullptr, count);
+  if (count > 0) {
+    if (listManagerSelection >= count) listManagerSelection = count - 1;
+    SelectRow(listManagerSelection);
+  } else {
+    SetListSelection(kLmList, -1);
+  }
+}
+
+void ListManagerHelp(int page, const char** line1, const char** line2) {
+  static const char* const kHelp[kListManagerPages] = {
+      "\x95 ill the name of your current list then press Save button to keep it.\n\x95 To remove an old list use "
+      "Del button.",
+      "\x95 To import your own custom text based catalog:\n- Upload the catalog (objects.txt for example) at the url "
+      "indicated in preference 7/7 download data,\n- Type the catalog Name without .txt (i.e objects),\n- Then press "
+      "the @ button.",
+      "\x95 To import your own text based location list:\n- Upload the file (locations.txt for example) at the url "
+      "indicated in preference 7/7 download data,\n- Type the file Name without .txt (i.e locations),\n- Then press "
+      "the @ button.",
+      "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the url indicated in "
+      "preference 7/7 download data,\n- Type the file Name without .txt (i.e eyepieces),\n- Then press the @ button.",
+      "\x95 To import your own logs:\n- Upload the file (logs.txt for example) at the url indicated in preference 7/7 "
+      "download data,\n- Type the file Name without .txt (i.e logs),\n- Then press the @ button.",
+  };
+  *line1 = ValidPage(page) ? kHelp[page] : "";
+  *line2 = page == 0 ? "\x95 To Reuse a previous one, select it then press Load button." : "";
+}
+
+int ListManagerHandleControl(int controlId) {
+  switch (controlId) {
+    case kLmList: RowChosen(); return 1;
+    case kLmBack: GoBackForm(); return 1;
+    case kLmLoad: Load(); return 1;
+    case kLmSave: Save(); return 1;
+    case kLmDelete: Delete(); return 1;
+    case kLmHelp: {
+      const char* line1 = "";
+      const char* line2 = "";
+      ListManagerHelp(listManagerPage, &line1, &line2);
+      ShowAlert(line1, line2);
+      return 1;
+    }
+    case kLmDownload: Download(); return 1;
+    case kLmPageList: {
+      const int page = GetListSelection(kLmPageList);
+      if (!ValidPage(page)) return 1;
+      listManagerPage = page;
+      SetPopupList(kLmPageTrigger, kLmPageList, page);
+      RefreshListManager();
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+void RegisterListManagerForm() { RegisterForm(kListManagerForm); }

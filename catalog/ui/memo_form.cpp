@@ -1,0 +1,188 @@
+#include "catalog/ui/memo_form.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "app/base/alert.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/draw/formlayout.h"
+#include "app/forms.h"
+#include "catalog/download.h"
+#include "catalog/userimport.h"
+#include "platform/fs/fs.h"
+#include "platform/win/controls.h"
+
+using namespace platform;
+
+std::vector<std::string> memoFiles;
+
+namespace {
+
+int memoFormFirstPaint = 0;
+ShellActivateInfo memoActivate;
+
+constexpr uint32_t kVis = WS_VISIBLE;
+constexpr uint32_t kRowListStyle =
+    LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | LVS_OWNERDATA | WS_BORDER;
+
+const DialogItem kMemoItems[] = {
+    {kButtonClass, "Import Memo File", kMemoTitle, kVis, 0, 0, 70, 10},
+    {kListViewClass, "", kMemoList, kRowListStyle, 2, 14, 134, 150},
+    {kButtonClass, "Ok", kMemoOk, 0, 5, 169, 26, 11},
+    {kButtonClass, "Import", kMemoImport, 0, 107, 169, 26, 11},
+};
+const DialogTemplate kMemoTemplate{kImportMemoFormId, 0, 0, 0, 138, 180, "Import Memo File", kMemoItems,
+                                   static_cast<int>(sizeof kMemoItems / sizeof kMemoItems[0])};
+
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+
+std::string MemoFolder() { return ProgramPath("userlists", true); }
+
+// The chosen memo's path; empty without a chosen row.
+std::string ChosenMemo() {
+  const int row = GetListSelection(kMemoList);
+  if (row < 0 || row >= static_cast<int>(memoFiles.size())) return std::string();
+  const std::string& name = memoFiles[static_cast<std::size_t>(row)];
+  const std::string path = MemoFolder() + "/" + name;
+  return PathInside(MemoFolder(), path) ? path : std::string();
+}
+
+void MemoImportFillList() {
+  memoFiles.clear();
+  const std::string folder = MemoFolder();
+  MakeFolders(folder);
+  for (const std::string& name : ListFolder(folder))
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".txt") == 0 && FileExists(folder + "/" + name))
+      memoFiles.push_back(name);
+  HWND list = GetDlgItem(currentFormWnd, kMemoList);
+  if (list != nullptr) SetListChoices(list, nullptr, static_cast<int>(memoFiles.size()));
+}
+
+void MemoImportFormInit() {
+  if (!fetchRunning) PushFormHistory(kImportMemoFormId);
+  MemoImportFillList();
+}
+
+void MemoListDrawRow(int16_t row, const Rectangle* rect, int /*selected*/) {
+  if (rect == nullptr || row < 0 || row >= static_cast<int>(memoFiles.size())) return;
+  const std::string& name = memoFiles[static_cast<std::size_t>(row)];
+  DrawChars(name.c_str(), static_cast<int>(name.size()), rect->x + SX(2), rect->y);
+}
+
+void MemoImportPreview() {
+  const std::string path = ChosenMemo();
+  if (path.empty()) return;
+  std::vector<uint8_t> head;
+  if (!FileExists(path) || !ReadWholeFile(path, &head, 256)) {
+    ShowAlert("Can't open file.", path.c_str());
+    return;
+  }
+  if (head.size() < 256) {
+    ShowAlert("Can't read header.", "");
+    return;
+  }
+  head.back() = 0;  // the first 255 characters
+  ShowAlert("Beginning of memo data:", reinterpret_cast<const char*>(head.data()));
+}
+
+// Loads the chosen memo into the waiting request's buffer: at most 65535 bytes
+// and a zero behind them. Nothing without a waiting request.
+void MemoImportLoad() {
+  if (!fetchRunning || fetchBuffer == nullptr) return;
+  const std::string path = ChosenMemo();
+  if (path.empty()) return;
+  std::vector<uint8_t> data;
+  if (!FileExists(path) || !ReadWholeFile(path, &data, kImportBufferSize - 1)) {
+    ShowAlert("Can't open file.", path.c_str());
+    return;
+  }
+  if (data.empty()) {
+    ShowAlert("Can't read file.", "");
+    return;
+  }
+  data.push_back(0);
+  fetchBuffer->swap(data);
+}
+
+// Back to the form before, or, while a request waits, the form is closed.
+void MemoImportDone() {
+  if (!fetchRunning) {
+    GoBackForm();
+    return;
+  }
+  HWND form = GetActiveForm();
+  if (form != nullptr) SendMessage(form, WM_COMMAND, cmdTitleTap, 0);
+}
+
+void MemoImportLayout(HWND form, int width, int height) {
+  int dx = 0, dy = 0;
+  if (GetLayoutDelta(form, width, height, &dx, &dy)) {
+    MoveObject(form, kMemoOk, 0, dy, 0, 0);
+    MoveObject(form, kMemoImport, dx, dy, 0, 0);
+    MoveObject(form, kMemoList, 0, 0, dx, dy);
+  }
+  for (int id : {kMemoList, kMemoOk, kMemoImport}) Show(form, id, 1);
+}
+
+void MemoSetUp(HWND form) {
+  InitButton(form, kMemoOk, -1, 0, 0);
+  InitButton(form, kMemoImport, -1, 0, 0);
+  InitList(form, kMemoList, 0, -1, 1);
+}
+
+void MemoRelease(HWND form) {
+  for (int id : {kMemoTitle, kMemoList, kMemoOk, kMemoImport}) ReleaseControl(form, id);
+  memoFormFirstPaint = 1;
+}
+
+bool MemoCommand(HWND form, int id, int listId, LRESULT* result) {
+  if (listId != 0 || (id != kMemoList && id != kMemoOk && id != kMemoImport)) return false;
+  *result = 1;
+  BindFormAsDrawTarget(form);
+  if (id == kMemoImport) SaveScreen();
+  MemoImportHandleControl(id);
+  return true;
+}
+
+const FormListRows kMemoRows[] = {{kMemoList, MemoListDrawRow}};
+
+const FormDesc kImportMemoForm{
+    .formId = kImportMemoFormId,
+    .dialog = &kMemoTemplate,
+    .titleId = kMemoTitle,
+    .title = "Import Memo File",
+    .redraw = &memoFormFirstPaint,
+    .activate = &memoActivate,
+    .setUp = MemoSetUp,
+    .layout = MemoImportLayout,
+    .draw = MemoImportFormInit,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .command = MemoCommand,
+    .listRows = kMemoRows,
+    .release = MemoRelease,
+};
+
+}  // namespace
+
+int MemoImportHandleControl(int controlId) {
+  switch (controlId) {
+    case kMemoList:
+      SetListSelection(kMemoList, GetListSelection(kMemoList));
+      MemoImportPreview();
+      return 1;
+    case kMemoOk: MemoImportDone(); return 0;
+    case kMemoImport:
+      if (!memoFiles.empty()) {
+        MemoImportLoad();
+        MemoImportDone();
+      }
+      return 0;
+    default: return 0;
+  }
+}
+
+void RegisterImportMemoForm() { RegisterForm(kImportMemoForm); }

@@ -1,0 +1,320 @@
+#include "catalog/userimport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/opendb.h"
+#include "catalog/records.h"
+#include "platform/fs/fs.h"
+#include "platform/hooks.h"
+#include "temp_folder.h"
+#include "tests/support/http_server.h"
+
+namespace {
+
+using S = LoopbackHttpServer;
+
+bool DayFirst() { return true; }
+
+const char kGoodObjects[] =
+    "M;31;Andromeda Galaxy31;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0;0.78\n"
+    "this line is no object\n"
+    "M;42;Great Orion Nebula;BRTNB;E;05:35:17;-05:23:28;4.0;85;60;0;0\n"
+    "M;1;Unknown Kind Thing;ZZZZ;zzz;05:34:31;+22:00:52;8.4;6;4;999;0\n";
+
+const char kGoodLog[] =
+    "05/03/2012;21:07;M42;05:35:18;-05:23:28;DN;4.0;Ori;75%;-18;6.2;3;2;Dob;Yard;UHC;first;1;2;3;\n";
+
+class UserImport : public ::testing::Test {
+ protected:
+  TempFolder home;
+  std::mutex m;
+  std::map<std::string, std::string> answers;  // path -> whole answer; others 404
+  std::vector<std::string> paths;
+  S server{[this](const std::string& path) {
+    std::lock_guard<std::mutex> l(m);
+    paths.push_back(path);
+    auto it = answers.find(path);
+    return it == answers.end() ? S::NotFound() : it->second;
+  }};
+
+  void SetUp() override {
+    platform::SetProgramFolder(home.path);
+    platform::SetBoxEcho(false);
+    platform::ClearRecordedBoxes();
+    platform::SetDateOrderQuery(DayFirst);
+    dateOrderCache = -1;
+    SetDefaultPrefs();
+    const std::string base = server.Url("/data/");
+    std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "%s", base.c_str());
+  }
+  void TearDown() override {
+    DbClose(&userObjectDatabasePtr);
+    platform::SetProgramFolder("");
+    platform::SetDateOrderQuery(nullptr);
+    dateOrderCache = -1;
+  }
+  void Serve(const std::string& path, const std::string& answer) {
+    std::lock_guard<std::mutex> l(m);
+    answers[path] = answer;
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> r;
+    for (auto& b : platform::RecordedBoxes()) r.push_back(b.text);
+    return r;
+  }
+  std::string Catalog(const std::string& file) { return home / ("usercatalogs/" + file); }
+  // A record database of count records, record i filled with the byte i + 1.
+  void MakeDatabase(const std::string& file, const char (&type)[5], uint32_t count, uint32_t size) {
+    std::vector<uint8_t> b = MakeDb(3, count, size);
+    const uint32_t code = DbTypeCode(type);
+    for (int i = 0; i < 4; ++i) b[4 + i] = uint8_t(code >> (8 * i));
+    WriteBytes(Catalog(file), b);
+  }
+  std::vector<std::string> UserObjectNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < NumUserObjects(); ++i) {
+      ObjectRecord r;
+      EXPECT_EQ(GetUserObjectRecord(i, &r), 1);
+      names.push_back(r.name);
+    }
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST_F(UserImport, ObjectsReplaceTheCatalogExactlyOrFillAnEmptyOne) {
+  Serve("/data/user_object.txt", S::Ok(kGoodObjects));
+  // Names of 18 characters, the most the line holds, come back whole.
+  const std::vector<std::string> expected = {"Andromeda Galaxy31", "Great Orion Nebula", "Unknown Kind Thing"};
+  for (uint32_t before : {10u, 0u}) {
+    SCOPED_TRACE(before);
+    platform::ClearRecordedBoxes();
+    MakeDatabase("user_object.ppc", "pl13", before, kObjectRecordSize);
+    ASSERT_EQ(ImportUserObjectCatalog("user_object"), 1);
+    EXPECT_STREQ(prefs.userCatalogName, "user_object.ppc");
+    EXPECT_EQ(UserObjectNames(), expected);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User Objects uploaded, 1 rejected\n"});
+    // An unknown kind reads as kind 0; the constellation is one of the table's.
+    ObjectRecord r;
+    ASSERT_EQ(GetUserObjectRecord(2, &r), 1);
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_GE(r.constellation, 0);
+    EXPECT_LT(r.constellation, 89);
+    EXPECT_EQ(r.extra, 999 & 0xFF);
+  }
+  // A catalog that did not exist is made.
+  platform::ClearRecordedBoxes();
+  Serve("/data/fresh.txt", S::Ok(kGoodObjects));
+  ASSERT_EQ(ImportUserObjectCatalog("fresh"), 1);
+  EXPECT_EQ(UserObjectNames(), expected);
+}
+
+TEST_F(UserImport, ATextWithoutOneGoodLineChangesNothing) {
+  const std::string junk = "nothing;here\nat all\n";
+  MakeDatabase("eyepiece_list.eyp", "pl62", 2, kEyepieceRecordSize);
+  MakeDatabase("location_list.loc", "pl63", 2, kLocationRecordSize);
+  MakeDatabase("user_object.ppc", "pl13", 2, kObjectRecordSize);
+  const auto eyepieces = ReadBytes(Catalog("eyepiece_list.eyp"));
+  const auto locations = ReadBytes(Catalog("location_list.loc"));
+  const auto objects = ReadBytes(Catalog("user_object.ppc"));
+  for (const char* name : {"eyepiece_list", "location_list", "user_object"})
+    Serve(std::string("/data/") + name + ".txt", S::Ok(junk));
+
+  EXPECT_EQ(ImportEyepieceCatalog("eyepiece_list"), 1);
+  EXPECT_EQ(ImportLocationCatalog("location_list"), 1);
+  EXPECT_EQ(ImportUserObjectCatalog("user_object"), 1);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "No eyepiece has been loaded.\nPlease check the file format:\n"
+                         "Brand full name;Brand Trigram;Eyepiece Name;Focal (in mm);Fov (in \xB0);",
+                         "No location has been loaded.\nPlease check the file format:\n"
+                         "Country;Country Code;Town Name;longitude (in \xB0);latitude (in \xB0);",
+                     }));
+  EXPECT_EQ(ReadBytes(Catalog("eyepiece_list.eyp")), eyepieces);
+  EXPECT_EQ(ReadBytes(Catalog("location_list.loc")), locations);
+  EXPECT_EQ(ReadBytes(Catalog("user_object.ppc")), objects);
+}
+
+TEST_F(UserImport, EyepiecesAndLocationsAreWrittenAndCounted) {
+  Serve("/data/eyepiece_list.txt", S::Ok("Tele Vue;TV;Nagler 13mm;13;82;\nbad\nTakahashi;TAK;LE 5;5;52;\n"));
+  Serve("/data/location_list.txt", S::Ok("France;FR;Paris;-2.35;48.85;1\nChile;CL;La Silla;70.73;-29.26;-4\n"));
+  MakeDatabase("eyepiece_list.eyp", "pl62", 5, kEyepieceRecordSize);
+  EXPECT_EQ(ImportEyepieceCatalog("eyepiece_list"), 1);
+  EXPECT_EQ(ImportLocationCatalog("location_list"), 1);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"2 User eyepieces uploaded, 1 rejected\n",
+                                               "2 User locations uploaded, 0 rejected.\n"}));
+  DbFileHandle* h = nullptr;
+  ASSERT_EQ(DbFileOpen(0, "eyepiece_list.eyp", kDbWritableCopy, &h), 0);
+  ASSERT_EQ(DbFileNumRecords(h), 2);
+  EyepieceRecord e;
+  EyepieceRecordFromBytes(DbFileQueryRecord(h, 1), &e);
+  EXPECT_STREQ(e.eyepieceName, "LE 5");
+  DbFileClose(h);
+  ASSERT_EQ(DbFileOpen(0, "location_list.loc", kDbWritableCopy, &h), 0);
+  EXPECT_EQ(DbFileNumRecords(h), 2);
+  DbFileClose(h);
+}
+
+TEST_F(UserImport, NoUsableAnswerShowsTheAddressAndTheTestHint) {
+  MakeDatabase("user_object.ppc", "pl13", 4, kObjectRecordSize);
+  const auto before = ReadBytes(Catalog("user_object.ppc"));
+  const std::string line = "M;31;Andromeda Galaxy31;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0;0.78\n";
+  struct {
+    const char* name;
+    std::string answer;  // empty: nothing served (a 404 with a body)
+  } cases[] = {{"markup", S::Ok("<html>" + line + "</html>")},
+               {"404", ""},
+               {"empty", S::Ok("")},
+               {"500 with a body", "HTTP/1.0 500 Oops\r\nContent-Length: " + std::to_string(line.size()) +
+                                       "\r\n\r\n" + line}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ClearRecordedBoxes();
+    {
+      std::lock_guard<std::mutex> l(m);
+      answers.clear();
+      if (!c.answer.empty()) answers["/data/user_object.txt"] = c.answer;
+    }
+    EXPECT_EQ(ImportUserObjectCatalog("user_object"), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Fail to download custom catalog:\n" +
+                                                server.Url("/data/user_object.txt") +
+                                                "\n\nTry user_object as a test."});
+    EXPECT_EQ(ReadBytes(Catalog("user_object.ppc")), before);
+  }
+  // Each import names its own test file.
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(ImportObserverLogs("x"), 0);
+  EXPECT_EQ(ImportEyepieceCatalog("x"), 0);
+  EXPECT_EQ(ImportLocationCatalog("x"), 0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].rfind("Fail to download observation logs:\n"), 0u);
+  EXPECT_NE(boxes[0].find("\n\nTry noctivane_log_export as a test."), std::string::npos);
+  EXPECT_NE(boxes[1].find("\n\nTry eyepiece_list as a test."), std::string::npos);
+  EXPECT_NE(boxes[2].find("\n\nTry location_list as a test."), std::string::npos);
+}
+
+TEST_F(UserImport, TheDataAddressDefaultsToTheServersDataFolder) {
+  std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "abc");
+  const std::string serverBase = server.Url("");  // "http://127.0.0.1:<port>" and no "/"
+  std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s/", serverBase.c_str());
+  Serve("/data/eyepiece_list.txt", S::Ok("Tele Vue;TV;Nagler 13mm;13;82;\n"));
+  EXPECT_EQ(ImportEyepieceCatalog("eyepiece_list"), 1);
+  EXPECT_EQ(std::string(prefs.dataUrl), serverBase + "/data/");
+  EXPECT_EQ(paths.back(), "/data/eyepiece_list.txt");
+  // A stored address without its final "/" is joined with exactly one.
+  std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "%s/data", serverBase.c_str());
+  EXPECT_EQ(UserDataAddress("a b"), serverBase + "/data/a%20b.txt");
+}
+
+TEST_F(UserImport, NamesBecomeOneSafeFileNameOrAreRefused) {
+  Serve("/data/a%26b%23c.txt", S::Ok("Tele Vue;TV;Nagler 13mm;13;82;\n"));
+  EXPECT_EQ(ImportEyepieceCatalog("a&b#c"), 1);
+  EXPECT_TRUE(platform::FileExists(Catalog("a&b#c.eyp")));
+  Serve("/data/_etc_x.txt", S::Ok("Tele Vue;TV;Nagler 13mm;13;82;\n"));
+  EXPECT_EQ(ImportEyepieceCatalog("../etc/x"), 1);
+  EXPECT_TRUE(platform::FileExists(Catalog("_etc_x.eyp")));
+
+  const size_t requests = paths.size();
+  platform::ClearRecordedBoxes();
+  const std::string tooLong(48, 'n');
+  for (const char* name : {"..", "", tooLong.c_str()}) {
+    EXPECT_EQ(ImportUserObjectCatalog(name), 0) << name;
+    EXPECT_EQ(ImportLocationCatalog(name), 0) << name;
+  }
+  EXPECT_EQ(paths.size(), requests);  // nothing was asked for
+  EXPECT_EQ(Boxes().size(), 6u);
+  EXPECT_EQ(Boxes()[0].rfind("Please type a name of 1 to 47 characters:"), 0u);
+  EXPECT_EQ(std::string(prefs.userCatalogName), std::string(kDefaultUserCatalogName));
+  // 47 characters still fit the user catalog's name.
+  const std::string longest(47, 'n');
+  Serve("/data/" + longest + ".txt", S::Ok(kGoodObjects));
+  EXPECT_EQ(ImportUserObjectCatalog(longest.c_str()), 1);
+  EXPECT_EQ(std::string(prefs.userCatalogName), longest + ".ppc");
+}
+
+TEST_F(UserImport, AnAnswerLongerThanTheBufferKeepsItsCompleteLines) {
+  const std::string line = "Tele Vue;TV;Nagler 13mm;13;82;\n";  // 31 bytes
+  std::string text;
+  while (text.size() < 70000) text += line;
+  Serve("/data/big.txt", S::Ok(text));
+  EXPECT_EQ(ImportEyepieceCatalog("big"), 1);
+  const int fit = static_cast<int>(65535 / line.size());
+  EXPECT_EQ(Boxes(), std::vector<std::string>{std::to_string(fit) + " User eyepieces uploaded, 1 rejected\n"});
+  DbFileHandle* h = nullptr;
+  ASSERT_EQ(DbFileOpen(0, "big.eyp", kDbWritableCopy, &h), 0);
+  EXPECT_EQ(DbFileNumRecords(h), fit);
+  DbFileClose(h);
+}
+
+TEST_F(UserImport, AFailedWriteLeavesTheOldCatalogAndIsReported) {
+  MakeDatabase("user_object.ppc", "pl13", 10, kObjectRecordSize);
+  MakeDatabase("eyepiece_list.eyp", "pl62", 2, kEyepieceRecordSize);
+  const auto objects = ReadBytes(Catalog("user_object.ppc"));
+  const auto eyepieces = ReadBytes(Catalog("eyepiece_list.eyp"));
+  Serve("/data/user_object.txt", S::Ok(kGoodObjects));
+  Serve("/data/eyepiece_list.txt", S::Ok("Tele Vue;TV;Nagler 13mm;13;82;\n"));
+  // A folder that cannot be written; the superuser writes anywhere, so a file
+  // size limit makes the writes fail instead.
+  chmod(Catalog("").c_str(), 0500);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  if (geteuid() == 0) {
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  const int objectsResult = ImportUserObjectCatalog("user_object");
+  const int eyepiecesResult = ImportEyepieceCatalog("eyepiece_list");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  chmod(Catalog("").c_str(), 0700);
+
+  EXPECT_EQ(objectsResult, 0);
+  EXPECT_EQ(eyepiecesResult, 0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (auto& b : boxes) EXPECT_EQ(b.rfind("Can't write the catalog; it was left as it was:"), 0u) << b;
+  EXPECT_EQ(ReadBytes(Catalog("user_object.ppc")), objects);
+  EXPECT_EQ(ReadBytes(Catalog("eyepiece_list.eyp")), eyepieces);
+  EXPECT_EQ(NumUserObjects(), 10);  // the old catalog is open again
+  EXPECT_EQ(platform::ListFolder(Catalog("")), (std::vector<std::string>{"eyepiece_list.eyp", "user_object.ppc"}));
+}
+
+TEST_F(UserImport, ObserverLogsAreWrittenOnePerObjectInsideTheirFolder) {
+  std::string second = kGoodLog;
+  second.replace(second.find("first"), 5, "again");
+  std::string hostile = kGoodLog;
+  hostile.replace(hostile.find("M42"), 3, "../data/x");
+  Serve("/data/logs.txt", S::Ok(std::string(kGoodLog) + "00/03/2012;bad\n" + hostile + second));
+  EXPECT_EQ(ImportObserverLogs("logs"), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User log uploaded, 1 rejected.\n"});
+  EXPECT_EQ(platform::ListFolder(home / "userlogs"), (std::vector<std::string>{"_data_x.log", "m42.log"}));
+  EXPECT_FALSE(platform::PathExists(home / "data"));
+  const auto bytes = ReadBytes(home / "userlogs/m42.log");
+  ASSERT_EQ(bytes.size(), kObserverLogRecordSize);
+  ObserverLogRecord log;
+  ObserverLogRecordFromBytes(bytes.data(), &log);
+  EXPECT_STREQ(log.logText, "again");  // the later line of the same object
+
+  platform::ClearRecordedBoxes();
+  Serve("/data/none.txt", S::Ok("00/03/2012;21:07;M42;\n"));
+  EXPECT_EQ(ImportObserverLogs("none"), 1);
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{"No observer log has been loaded.\nPlease check the file format.\n"});
+}

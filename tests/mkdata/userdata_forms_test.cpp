@@ -1,0 +1,349 @@
+// The list manager and the memo import form through the real program, with the
+// data folder built from the real packages, at Lyon on 2024-03-05 21:30: the
+// ways in, the five pages, the downloads from a server on 127.0.0.1, and the
+// memos loaded into a waiting data request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/prefs_store.h"
+#include "catalog/download.h"
+#include "catalog/listfile.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "catalog/ui/listmanager.h"
+#include "catalog/ui/memo_form.h"
+#include "catalog/ui/tripper_form.h"
+#include "chart/chartform.h"
+#include "mkdata_real_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/win/controls.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/http_server.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+struct RealData : MkdataReal {
+  using MkdataReal::built;
+  using MkdataReal::home;
+  using MkdataReal::SetUpTestSuite;
+};
+
+// Three objects that never set at Lyon, in the user-object line format.
+const char kServedObjects[] =
+    "User;901;Polar One;GALXY;Sb;02:31:49;+89:15:51;9.1;2;1;0;0\n"
+    "User;902;Polar Two;OPNCL;OC;12:00:00;+80:00:00;8.0;5;5;0;0\n"
+    "User;903;Polar Three;PLNNB;PN;18:00:00;+75:00:00;10.5;1;1;0;0\n";
+
+class UserDataForms : public ProgramTest {
+ protected:
+  std::mutex m;
+  std::vector<std::string> paths;
+  LoopbackHttpServer server{[this](const std::string& path) {
+    std::lock_guard<std::mutex> l(m);
+    paths.push_back(path);
+    if (path == "/data/user_object.txt") return LoopbackHttpServer::Ok(kServedObjects);
+    return LoopbackHttpServer::NotFound();
+  }};
+
+  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
+  void SetUp() override {
+    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    ASSERT_TRUE(RealData::built);
+    ProgramTest::SetUp();
+    fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));
+    UsePreset("lyon");
+  }
+  void TearDown() override {
+    fetchRunning = 0;
+    fetchBuffer = nullptr;
+    ProgramTest::TearDown();
+  }
+  void Start() {
+    StartProgram();
+    std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "%s", server.Url("/data/").c_str());
+  }
+  // The list manager on a page, as the chart's list popup opens it.
+  static void OpenPage(int page) {
+    SetListManagerPage(page);
+    formtest::Open(kListManagerFormId);
+  }
+  static void ChooseRow(int listId, int row) {
+    SetListSelection(listId, row);
+    SendMessage(GetActiveForm(), WM_COMMAND, static_cast<WPARAM>(listId), 0);
+    RunUntilIdle();
+  }
+  void Touch(const std::string& relative, const std::string& bytes = "x") {
+    const std::string path = Path("home/" + relative);
+    fs::create_directories(fs::path(path).parent_path());
+    WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
+  std::vector<std::string> Listed() const { return listManagerFiles; }
+};
+
+}  // namespace
+
+TEST_F(UserDataForms, EveryWayInOpensTheListManagerAndADownloadedCatalogLoadsIntoTheList) {
+  Start();
+  formtest::Tap(homeUserObjects);
+  EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+  formtest::Open(kVazevOzerperFormId);
+  formtest::Tap(kTripListManager);
+  EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+  formtest::Open(kSkyChartFormId);
+  SetListSelection(chartCategoryList, categoryLoadCatalog);
+  SendMessage(GetActiveForm(), WM_COMMAND, static_cast<WPARAM>(chartCategoryTrigger | (chartCategoryList << 16)), 0);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kListManagerFormId);
+  EXPECT_EQ(listManagerPage, 1);
+  EXPECT_EQ(formtest::Text(kLmName), "user_object");
+
+  formtest::ClearAlerts();
+  formtest::Type(kLmName, "user_object");
+  formtest::Tap(kLmDownload);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"3 User Objects uploaded, 0 rejected\n"});
+  ASSERT_EQ(Listed(), std::vector<std::string>{"user_object.ppc"});
+  ChooseRow(kLmList, 0);
+  formtest::Tap(kLmLoad);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  std::vector<std::string> labels;
+  for (int i = 0; i < selectionRecordCount; ++i) {
+    EXPECT_EQ(selectionPtr[i].catalog, kCatUser);
+    labels.push_back(selectionPtr[i].label);
+  }
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Polar One", "Polar Three", "Polar Two"}));
+  EXPECT_STREQ(prefs.userCatalogName, "user_object.ppc");
+
+  SwitchToForm(kImportMemoFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kImportMemoFormId);
+  EXPECT_EQ(formtest::Text(kMemoTitle), "Import Memo File");
+}
+
+TEST_F(UserDataForms, AShortDataAddressIsReplacedAndStoredAndAnUnreachableOneChangesNothing) {
+  Start();
+  OpenPage(1);
+  std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "abc");
+  SetDataServerAddress(server.Url("").c_str());
+  formtest::Tap(kLmDownload);
+  const std::string address = server.Url("/data/");
+  EXPECT_EQ(std::string(prefs.dataUrl), address);
+  const std::vector<uint8_t> stored = ReadFile(PrefsFilePath());
+  EXPECT_NE(std::string(stored.begin(), stored.end()).find(address), std::string::npos);
+  EXPECT_EQ(paths.back(), "/data/user_object.txt");
+
+  // Nobody listens there: the alert, and the catalogs stay as they are.
+  const std::vector<uint8_t> before = ReadFile(Path("home/usercatalogs/user_object.ppc"));
+  std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "http://127.0.0.1:1/data/");
+  formtest::ClearAlerts();
+  formtest::Tap(kLmDownload);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Fail to download custom catalog:\n"
+                                                         "http://127.0.0.1:1/data/user_object.txt"
+                                                         "\n\nTry user_object as a test."});
+  EXPECT_EQ(ReadFile(Path("home/usercatalogs/user_object.ppc")), before);
+}
+
+TEST_F(UserDataForms, TheListsPageSavesLoadsAndDeletesByTheWholeName) {
+  Start();
+  OpenPage(0);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(GetListSelection(kLmList), -1);
+  EXPECT_EQ(formtest::Text(kLmName), "<New list name>");
+  EXPECT_EQ(formtest::Text(kLmTime), "21:30");
+  EXPECT_NE(formtest::Text(kLmDate).find("2024"), std::string::npos);
+
+  // Nothing selected, or no name: a message, and no file.
+  selectionListCount = selectionRecordCount = 0;
+  formtest::ClearAlerts();
+  formtest::Tap(kLmSave);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Please select at least one object\n"});
+  SelectObjects(0, 12, 0);  // the Messier objects
+  ASSERT_GT(selectionListCount, 0);
+  formtest::ClearAlerts();
+  formtest::Tap(kLmSave);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Please type a name for the list.\n"});
+  EXPECT_TRUE(Listed().empty());
+
+  formtest::Type(kLmName, "messier");
+  formtest::Tap(kLmSave);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"messier.lst"});
+  ChooseRow(kLmList, 0);
+  EXPECT_EQ(formtest::Text(kLmName), "messier");
+
+  // A name longer than any fixed slot is listed, loaded and deleted whole.
+  const std::string longName = std::string(116, 'l') + ".lst";
+  fs::copy_file(Path("home/userlists/messier.lst"), Path("home/userlists/" + longName));
+  Touch("userlists/" + std::string(116, 'l') + "x.lst", "short");  // the same start
+  OpenPage(0);
+  ASSERT_EQ(Listed().size(), 3u);
+  EXPECT_EQ(Listed()[0], longName);
+  const int records = selectionRecordCount;
+  selectionListCount = selectionRecordCount = 0;
+  ChooseRow(kLmList, 0);
+  formtest::Tap(kLmLoad);
+  EXPECT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_EQ(selectionRecordCount, records);
+  OpenPage(0);
+  ChooseRow(kLmList, 0);
+  formtest::Tap(kLmDelete);
+  EXPECT_FALSE(fs::exists(Path("home/userlists/" + longName)));
+  EXPECT_TRUE(fs::exists(Path("home/userlists/" + std::string(116, 'l') + "x.lst")));
+  // Deleting the last row chooses the new last row.
+  ASSERT_EQ(Listed().size(), 2u);
+  ChooseRow(kLmList, 1);
+  formtest::Tap(kLmDelete);
+  EXPECT_EQ(Listed().size(), 1u);
+  EXPECT_EQ(GetListSelection(kLmList), 0);
+  EXPECT_EQ(listManagerSelection, 0);
+}
+
+TEST_F(UserDataForms, CatalogPagesListTheirFilesAndLoadIntoTheirForms) {
+  for (const char* f : {"usercatalogs/observing.ppc", "usercatalogs/abc.ppc", "usercatalogs/CAPS.PPC",
+                        "usercatalogs/sites.loc", "usercatalogs/notes.txt", "usercatalogs/other.eyp"})
+    Touch(f);
+  Start();
+  OpenPage(1);
+  ASSERT_EQ(Listed(), (std::vector<std::string>{"CAPS.PPC", "abc.ppc", "observing.ppc"}));
+  // The row's name without its extension; a name of four characters or fewer stays.
+  const struct {
+    int row;
+    const char* name;
+  } rows[] = {{2, "observing"}, {1, "abc"}, {0, "CAPS"}};
+  for (const auto& r : rows) {
+    ChooseRow(kLmList, r.row);
+    EXPECT_EQ(formtest::Text(kLmName), r.name);
+  }
+  // The row kept outlives the form and is cut to the last row.
+  listManagerSelection = 7;
+  OpenPage(1);
+  EXPECT_EQ(GetListSelection(kLmList), 2);
+  // No row chosen: the name field stays as it was.
+  ListViewSetSelectionMark(formtest::Control(kLmList), -1);
+  SendMessage(GetActiveForm(), WM_COMMAND, kLmList, 0);
+  RunUntilIdle();
+  EXPECT_EQ(formtest::Text(kLmName), "user_object");
+  // A catalog whose name does not fit the preferences is not made current.
+  Touch("usercatalogs/" + std::string(60, 'c') + ".ppc");
+  OpenPage(1);
+  ChooseRow(kLmList, 2);  // after CAPS.PPC and abc.ppc
+  const std::string current = prefs.userCatalogName;
+  formtest::ClearAlerts();
+  formtest::Tap(kLmLoad);
+  EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+  EXPECT_TRUE(formtest::AlertContaining("This name is too long for a user catalog:"));
+  EXPECT_EQ(prefs.userCatalogName, current);
+
+  // The page popup: the logs page lists texts; Load changes no file and opens the log form.
+  formtest::Pick(kLmPageTrigger, kLmPageList, 4);
+  EXPECT_EQ(listManagerPage, 4);
+  EXPECT_EQ(formtest::Text(kLmName), "log_list");
+  ASSERT_EQ(Listed(), std::vector<std::string>{"notes.txt"});
+  std::vector<std::string> before = ListFolder(Path("home/usercatalogs"));
+  ChooseRow(kLmList, 0);
+  formtest::Tap(kLmLoad);
+  EXPECT_EQ(GetActiveFormId(), kObserverLogFormId);
+  EXPECT_EQ(ListFolder(Path("home/usercatalogs")), before);
+  OpenPage(2);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"sites.loc"});
+}
+
+TEST_F(UserDataForms, EachPageHasItsHelp) {
+  Start();
+  for (int page = 0; page < kListManagerPages; ++page) {
+    SCOPED_TRACE(page);
+    OpenPage(page);
+    formtest::ClearAlerts();
+    formtest::Tap(kLmHelp);
+    const char* line1 = "";
+    const char* line2 = "";
+    ListManagerHelp(page, &line1, &line2);
+    EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{std::string(line1) + "\n" + line2});
+    EXPECT_EQ(line1[0], '\x95');
+    EXPECT_EQ(std::string(line2).empty(), page != 0);
+  }
+  const char* line1 = "";
+  const char* line2 = "";
+  ListManagerHelp(3, &line1, &line2);
+  EXPECT_STREQ(line1,
+               "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the url "
+               "indicated in preference 7/7 download data,\n- Type the file Name without .txt (i.e eyepieces),\n- "
+               "Then press the @ button.");
+}
+
+TEST_F(UserDataForms, TheMemoFormPreviewsAndLoadsIntoAWaitingRequest) {
+  Start();
+  // No memo: Import does nothing, Ok goes back.
+  formtest::Open(kSkyChartFormId);
+  formtest::Open(kImportMemoFormId);
+  EXPECT_TRUE(memoFiles.empty());
+  formtest::Tap(kMemoImport);
+  EXPECT_EQ(GetActiveFormId(), kImportMemoFormId);
+  formtest::Tap(kMemoOk);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+
+  Touch("userlists/a_short.txt", std::string(100, 's'));
+  std::string big;
+  for (int i = 0; big.size() < 70000; ++i) big += "line " + std::to_string(i) + "\n";
+  big.resize(70000);
+  Touch("userlists/b_big.txt", big);
+  formtest::Open(kImportMemoFormId);
+  ASSERT_EQ(memoFiles, (std::vector<std::string>{"a_short.txt", "b_big.txt"}));
+  formtest::ClearAlerts();
+  ChooseRow(kMemoList, 0);
+  ChooseRow(kMemoList, 1);
+  EXPECT_EQ(formtest::Alerts(),
+            (std::vector<std::string>{"Can't read header.\n", "Beginning of memo data:\n" + big.substr(0, 255)}));
+
+  // A request waits for its data: the memo is loaded in its place.
+  std::vector<uint8_t> buffer;
+  fetchBuffer = &buffer;
+  fetchRunning = 1;
+  formtest::Tap(kMemoImport);
+  fetchRunning = 0;
+  fetchBuffer = nullptr;
+  ASSERT_EQ(buffer.size(), 65536u);
+  EXPECT_EQ(buffer.back(), 0);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end() - 1), big.substr(0, 65535));
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+
+  // Without one, Import loads nothing and goes back.
+  formtest::Open(kImportMemoFormId);
+  ChooseRow(kMemoList, 1);
+  formtest::Tap(kMemoImport);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+}
+
+TEST_F(UserDataForms, Screenshots) {
+  Touch("userlists/observing.lst");
+  Touch("userlists/20240305_noctimemo_2130.txt", "M;31;Andromeda\n");
+  Touch("usercatalogs/user_object.ppc");
+  Touch("usercatalogs/location_list.loc");
+  Touch("usercatalogs/eyepiece_list.eyp");
+  Touch("usercatalogs/logs.txt");
+  const char* const pages[] = {"lists", "catalogs", "locations", "eyepieces", "logs"};
+  for (int page = 0; page < kListManagerPages; ++page)
+    formtest::Screenshot("listmanager", pages[page], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      OpenPage(page);
+    });
+  formtest::Screenshot("importmemo", "list", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kImportMemoFormId);
+  });
+}
