@@ -992,7 +992,20 @@ void DrawChartListItem(int row, const Rectangle* bounds) {
   }
   char label[sizeof r.label + 1];
   snprintf(label, sizeof label, "%s", r.label);
-  DrawChars(label, static_cast<int>(strlen(label)), bounds->x + SX(20), bounds->y);
+  // The "Obj" trigger reaches past the screen's right edge: a label wider
+  // than what is left of the screen takes the small font, so that a long
+  // designation (HIP115171) shows whole.
+  const int x = bounds->x + SX(20);
+  const int length = static_cast<int>(strlen(label));
+  DrawWindow* target = GetDrawWindow();
+  const int right = std::min(bounds->x + bounds->width, target != nullptr ? target->width : bounds->x + bounds->width);
+  if (CharsWidth(label, length) > right - x) {
+    const int font = SetDrawFont(fontSmall);
+    DrawChars(label, length, x, bounds->y + SY(2));
+    SetDrawFont(font);
+  } else {
+    DrawChars(label, length, x, bounds->y);
+  }
 }
 
 void ShowChartObjectPicture(int row) {

@@ -227,6 +227,37 @@ TEST_F(ChartScreenTest, AddingFromTheChartResetsTheCriteriaAndKeepsTheList) {
   EXPECT_GE(FindSelectionRecord(selectionPtr, &sun), 0);
 }
 
+// A six-digit HIP designation shows whole in the "Obj" trigger: its text
+// ends inside the trigger, not under the button column and the screen edge.
+TEST_F(ChartScreenTest, ALongDesignationShowsWholeInTheObjTrigger) {
+  formtest::Screenshot("chartform", "hiplabel", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    OpenChart();
+    ObjectRecord hip{};
+    hip.catalog = kCatHip;
+    hip.number = 115171;
+    hip.kind = 30;
+    hip.ra = 23.3f;
+    hip.dec = 40.0f;
+    SetObjectName(&hip, "HIP115171");
+    const int position = AddObjectToSelection(&hip, -1);
+    RefillChartList();
+    Choose(chartObjTrigger, chartObjList, position);
+    if (mode.night) return;
+    const Rect trigger = ClientRectOf(chartObjTrigger);
+    const Surface* screen = Framebuffer();
+    ASSERT_NE(screen, nullptr);
+    // Text pixels: dark ones (the glyphs' edges are blended).
+    auto dark = [](uint16_t p) { return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31) < 45; };
+    int last = -1;
+    for (int y = std::max(0, trigger.top); y < std::min(screen->height, trigger.bottom); ++y)
+      for (int x = std::max(0, trigger.left); x < screen->width; ++x)
+        if (dark(GetSurfacePixel(screen, x, y))) last = std::max(last, x);
+    EXPECT_GT(last, trigger.left) << "no text drawn at " << mode.dpi << " dpi";
+    EXPECT_LT(last, trigger.right) << "the label runs out of its trigger at " << mode.dpi << " dpi";
+  });
+}
+
 // The chart's bottom band and its toolbar, day and night at both densities,
 // after a zoom choice in the Horizon View.
 TEST_F(ChartScreenTest, Screenshots) {
