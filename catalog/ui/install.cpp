@@ -25,4 +25,5 @@ void InstallCatalogUi() {
   // The Finder and the picture view.
   RegisterFinderForm();
   RegisterImageView();
+  selectionServices.showObjectImage = ShowObjectImage;
 }
