@@ -42,6 +42,10 @@ bool penDown = false;
 // The object OpenEphemeris named: its catalog row and entry, kept while it
 // stays the selected object (a user object's record number is not its entry).
 int openedCatalog = -1, openedIndex = 0, openedNumber = 0;
+// The opener's date and time, taken by the next first paint instead of the
+// program's current date.
+bool openedStartPending = false;
+EphemerisStart openedStart;
 
 constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
@@ -149,6 +153,8 @@ void OpenEphemeris(int index, int catalog, int year, int month, int day, int hou
   ephemerisCatalog = catalog;
   ephemerisIndex = index;
   ephemerisStart = EphemerisStart{year, month, day, hour, minute, 0};
+  openedStart = ephemerisStart;
+  openedStartPending = true;
   ephemerisStepIndex = catalog == kCatMeteor ? 0 : 3;
   ephemerisMode = ephemerisRiseSet;
   SwitchToForm(kEphemerisAssistantFormId);
@@ -156,7 +162,8 @@ void OpenEphemeris(int index, int catalog, int year, int month, int day, int hou
 
 void EphemerisInit() {
   HWND form = Form();
-  ephemerisStart = EphemerisStart{curYear, curMonth, curDay, curHour, curMinute, 0};
+  ephemerisStart = openedStartPending ? openedStart : EphemerisStart{curYear, curMonth, curDay, curHour, curMinute, 0};
+  openedStartPending = false;
   PushFormHistory(kEphemerisAssistantFormId);
   GetDisplayExtent(&ephemerisDisplayWidth, &ephemerisDisplayHeight);
   for (int id : {kEphBackButton, kEphFinderButton, kEphStepTrigger, kEphDateLabel, kEphTimeLabel, kEphNowButton})

@@ -350,7 +350,7 @@ bool ResolveEntry(int page, int n, char* designation, int size, int* symbol) {
       break;
     }
   }
-  if (page != objInfoFinder && page != objInfoConstellations) o.constellation = ConstellationNow(o);
+  if (page != objInfoConstellations) o.constellation = ConstellationNow(o);
   currentObject = o;
   return true;
 }
