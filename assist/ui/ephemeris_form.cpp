@@ -55,13 +55,13 @@ const DialogItem kEphItems[] = {
     {kButtonClass, "", kEphModeTrigger, kVis, 82, 0, 42, 10},
     {kListViewClass, "", kEphModeList, kPopupListStyle, 82, 10, 50, 24},
     {kButtonClass, "", kEphHelpButton, kVis, 127, 0, 10, 10},
-    {kButtonClass, "", kEphBackButton, 0, 1, 169, 12, 10},
-    {kButtonClass, "", kEphFinderButton, 0, 15, 169, 12, 10},
-    {kButtonClass, "", kEphStepTrigger, 0, 29, 169, 24, 10},
+    {kButtonClass, "", kEphBackButton, 0, 1, 184, 12, 10},
+    {kButtonClass, "", kEphFinderButton, 0, 15, 184, 12, 10},
+    {kButtonClass, "", kEphStepTrigger, 0, 29, 184, 24, 10},
     {kListViewClass, "", kEphStepList, kPopupListStyle, 29, 75, 30, 94},
-    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 58, 169, 42, 10},
-    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 102, 169, 22, 10},
-    {kButtonClass, "", kEphNowButton, 0, 127, 169, 10, 10},
+    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 58, 184, 42, 10},
+    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 102, 184, 22, 10},
+    {kButtonClass, "", kEphNowButton, 0, 127, 184, 10, 10},
 };
 const DialogTemplate kEphTemplate{kEphemerisAssistantFormId, 0, 0, 0, 138, 180, "EphemerisAssistant", kEphItems,
                                   static_cast<int>(sizeof kEphItems / sizeof kEphItems[0])};
@@ -94,8 +94,11 @@ void RightAligned(const char* text, int edge, int y) {
   DrawTextPlain(text, length, edge - CharsWidth(text, length), y);
 }
 
+// A column heading ending at x (never left of the screen).
 void Heading(const char* text, int x, int y) {
-  DrawTextPlain(text, static_cast<int>(std::strlen(text)), x < 1 ? 1 : x, y);
+  const int length = static_cast<int>(std::strlen(text));
+  const int left = x - CharsWidth(text, length);
+  DrawTextPlain(text, length, left < 1 ? 1 : left, y);
 }
 
 void WriteStartLabels() {
@@ -122,6 +125,7 @@ void PaintCycleEnd(HWND form) {
   SaveScreen();
 }
 
+// Fills a row's band; its colour becomes the text background.
 void FillBand(int y, int width, bool even) {
   RgbColor colour{};
   if (prefs.nightMode) {
@@ -131,10 +135,12 @@ void FillBand(int y, int width, bool even) {
   } else {
     colour.red = colour.green = colour.blue = 0xFF;
   }
-  const ColorRef old = SetForeColor(RgbToColorRef(&colour));
+  const ColorRef fill = RgbToColorRef(&colour);
+  const ColorRef old = SetForeColor(fill);
   const Rectangle band{0, y, width, SY(20)};
   FillRectangle(&band, 0);
   SetForeColor(old);
+  SetBackColor(fill);
 }
 
 }  // namespace
@@ -213,6 +219,7 @@ void EphemerisDraw() {
   const RgbColor black{};
   const ColorRef ink = prefs.nightMode ? GetForeColor() : RgbToColorRef(&black);
   SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
   const int previousFont = SetDrawFont(fontBold);
   if (ephemerisCatalog == kCatHr) {
     DrawStarName(ephemerisIndex, SX(2), SY(24), 0);
@@ -235,10 +242,10 @@ void EphemerisDraw() {
   const int e5 = e4 + Width(position ? "  000h" : "  000");
   const int e6 = e5 + Width(position ? " 000" : " -00h00");
 
-  SetTextColorRef(ink);
+  SetTextColorRef(prefs.nightMode ? GetForeColor() : ink);
   Heading("Date", Width("00/00/00") + 1 - SX(31), SY(37));
-  Heading("Mag ", e1 - SX(8) - Width("Mag "), SY(37));
-  Heading("Cnst", e2 - SX(10) - Width("Cnst") + SX(10), SY(37));
+  Heading("Mag ", e1 - SX(8), SY(37));
+  Heading("Cnst", e2 - SX(10), SY(37));
   if (position) {
     Heading("RA", e3 - SX(10), SY(37));
     Heading("Dec", e4 - SX(10), SY(37));
@@ -296,8 +303,10 @@ void EphemerisDraw() {
     y += SY(20);
   }
   ephemerisRowsDrawn = static_cast<int32_t>(rows.size());
-  SetDrawFont(previousFont >= 0 ? fontStd : fontStd);
+  (void)previousFont;
+  SetDrawFont(fontStd);
   SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
   (void)form;
 }
 

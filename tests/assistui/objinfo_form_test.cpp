@@ -404,7 +404,7 @@ TEST_F(ObjInfoTest, Screens) {
   const struct {
     const char* page;
     int p, n;
-  } shots[] = {{"messier", objInfoMessier, 31}, {"jupiter", objInfoPlanets, 6}, {"meteor", objInfoMeteors, 67}};
+  } shots[] = {{"messier", objInfoMessier, 31}, {"jupiter", objInfoPlanets, 6}, {"meteor", objInfoMeteors, 68}};
   for (const auto& s : shots)
     formtest::Screenshot("objinfo", s.page, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       StartIn(mode);
