@@ -9,7 +9,9 @@
 
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
+#include "app/datetime.h"
 #include "app/forms.h"
+#include "app/controls.h"
 #include "assist/ephemeris.h"
 #include "assist/ui/ephemeris_form.h"
 #include "catalog/object.h"
@@ -18,6 +20,7 @@
 #include "catalog/ui/finder.h"
 #include "chart/view.h"
 #include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 
@@ -120,6 +123,30 @@ TEST_F(EphemerisFormTest, DragsMoveTheStartByTenPixelsADayAndNowMovesTheChart) {
   EXPECT_EQ(chartTimeCache[2], 5);
   EXPECT_EQ(chartTimeCache[3], 21);
   EXPECT_EQ(chartFrame, prefs.chartType == 4 ? 0 : 1);
+}
+
+TEST_F(EphemerisFormTest, TheDateBoxMovesTheStartAndTheChart) {
+  StartProgram();
+  ClearSelectedObject();
+  formtest::Open(kEphemerisAssistantFormId);
+  chartTimeCache[0] = 0;
+  // Inside the box: year 2025, then Done.
+  uitest::ModalProbe probe([] {
+    HWND dialog = GetActiveForm();
+    RunUntilIdle();
+    SetListSelection(dtYearList, 2025);
+    SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
+    SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kEphDateLabel);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisStart.year, 2025);
+  EXPECT_EQ(ephemerisStart.day, 5);
+  EXPECT_EQ(curYear, 2025);
+  EXPECT_EQ(chartTimeCache[0], 2025);
+  EXPECT_EQ(chartTimeCache[2], 5);
+  EXPECT_NE(formtest::Text(kEphDateLabel).find("2025"), std::string::npos);
+  EXPECT_EQ(ephemerisRowsDrawn, 12);
 }
 
 TEST_F(EphemerisFormTest, TheFindersEphemerisButtonOpensItOnTheChosenObject) {

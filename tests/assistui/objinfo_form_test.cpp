@@ -9,6 +9,7 @@
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
+#include "app/datetime.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/widgets.h"
@@ -28,6 +29,7 @@
 #include "scope/align.h"
 #include "scope/serial.h"
 #include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/scope_sim.h"
 
 using namespace platform;
@@ -300,6 +302,32 @@ TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
   formtest::ClearAlerts();
   formtest::Tap(kObjInfoMagField);
   EXPECT_TRUE(formtest::AlertContaining("Magnitude:"));
+}
+
+TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
+  StartProgram();
+  ShowEntry(objInfoPlanets, 5);
+  const std::string ra2024 = formtest::Text(kObjInfoRaField);
+  uitest::ModalProbe probe([] {
+    HWND dialog = GetActiveForm();
+    RunUntilIdle();
+    SetListSelection(dtYearList, 2025);
+    SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
+    SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kObjInfoDateField);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(curYear, 2025);
+  EXPECT_EQ(prefs.timeUpdate, 1);
+  EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
+  // Mars a year later stands elsewhere.
+  EXPECT_EQ(objInfoValid, 1);
+  EXPECT_NE(formtest::Text(kObjInfoRaField), ra2024);
+  // The clock button: the device clock again.
+  formtest::Tap(kObjInfoNowButton);
+  EXPECT_EQ(curYear, 2024);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30:17");
+  EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
 }
 
 TEST_F(ObjInfoTest, TheSunIsRefusedOnThePlanetAndFinderPages) {
