@@ -781,6 +781,10 @@ void ObjInfoCenterChart() {
     category = CategoryOfKind(currentObject.kind);
   } else {
     SelectionCategory(page, &category, &kind);
+    // The entry of the page: a list page's record is read again by the
+    // selection from the list and its entry.
+    if (page == objInfoCaldwell || page == objInfoHerschel || page == objInfoMessier || page == objInfoSac)
+      currentObject.catalog = ObjInfoPageCatalog(page);
     currentObject.number = objInfoIndex - 1;
     if (page == objInfoComets || page == objInfoMeteors || page == objInfoPlanets) currentObject.kind = kind;
   }

@@ -285,6 +285,32 @@ TEST_F(ObjInfoTest, GotoRefusesLowObjectsWhileCentringAsksOnlyBelowZero) {
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
 }
 
+TEST_F(ObjInfoTest, CentringMakesTheEntryOfThePageTheChartsCurrentOne) {
+  StartProgram();
+  prefs.chartType = 2;  // the whole sky: no question
+  struct Case {
+    int page, number;
+    int catalog, recordNumber, index, category;
+  };
+  const Case cases[] = {
+      {objInfoMessier, 31, kCatNgc, 224, 30, kCategoryMessier},
+      {objInfoPlanets, 6, kCatPlanet, 5, 5, kCategoryPlanet},
+      {objInfoMeteors, 68, kCatMeteor, 67, 67, kCategoryMeteor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(objInfoPageNames[c.page]);
+    ShowEntry(c.page, c.number);
+    formtest::Tap(kObjInfoSkyButton);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    const int record = GetSelectionItem(currentSelection);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(selectionPtr[record].catalog, c.catalog);
+    EXPECT_EQ(selectionPtr[record].number, c.recordNumber);
+    EXPECT_EQ(selectionPtr[record].index, c.index);
+    EXPECT_EQ(selectionPtr[record].category, c.category);
+  }
+}
+
 TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
   // The form shows the next morning (manual time); the point is 35 degrees up
   // then but below the horizon by the device clock, which the slew is for.
@@ -420,6 +446,13 @@ TEST_F(ObjInfoTest, ChartInfoShowsM31AndGotoSlewsTheTelescope) {
   formtest::Tap(kObjInfoBackButton);
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
   EXPECT_EQ(chartObject.number, 224);
+  // The list's current entry is M31 itself: NGC 224, entry 30 of the Messier list.
+  const int record = GetSelectionItem(currentSelection);
+  ASSERT_GE(record, 0);
+  EXPECT_EQ(selectionPtr[record].catalog, kCatNgc);
+  EXPECT_EQ(selectionPtr[record].number, 224);
+  EXPECT_EQ(selectionPtr[record].index, 30);
+  EXPECT_EQ(selectionPtr[record].category, kCategoryMessier);
 
   ClearAlignment();
   SetSerialKeepOpen(0);
