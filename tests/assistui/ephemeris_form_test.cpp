@@ -13,6 +13,7 @@
 #include "app/forms.h"
 #include "app/controls.h"
 #include "assist/ephemeris.h"
+#include "assist/orbitstate.h"
 #include "assist/ui/ephemeris_form.h"
 #include "catalog/object.h"
 #include "catalog/stars.h"
@@ -163,6 +164,23 @@ TEST_F(EphemerisFormTest, TheFindersEphemerisButtonOpensItOnTheChosenObject) {
   EXPECT_EQ(ephemerisStart.day, 12);
   EXPECT_EQ(ephemerisStart.month, 8);
   EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "1d");
+}
+
+TEST_F(EphemerisFormTest, TheFindersCometRowsAreTheOrbitAssistantsRecord) {
+  StartProgram();
+  OpenFinder(kHomeFormId, kCatComet);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+  orbitCometIndex = -1;
+  formtest::Pick(kFinderObjectTrigger, kFinderObjectList, 4);
+  ASSERT_EQ(finderObjectChosen, 1);
+  EXPECT_EQ(orbitCometIndex, 4);
+  formtest::Tap(kFinderEphemerisButton);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisCatalog, kCatComet);
+  EXPECT_EQ(ephemerisIndex, 4);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
+  EXPECT_EQ(ephemerisRowsDrawn, 12);
 }
 
 // Public reference: a star culminates at 90 - |latitude - declination|; Vega

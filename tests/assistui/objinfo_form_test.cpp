@@ -9,17 +9,20 @@
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
+#include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/widgets.h"
 #include "assist/ephemeris.h"
 #include "assist/objinfo.h"
+#include "assist/orbitstate.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "astro/altaz.h"
 #include "astro/constellation.h"
 #include "astro/sidereal.h"
+#include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
 #include "chart/chartform.h"
@@ -250,6 +253,59 @@ TEST_F(ObjInfoTest, FinderChartOrPlanetAreaBelowTheFields) {
   EXPECT_NE(formtest::Text(kObjInfoSizeField).find('\''), std::string::npos);
 }
 
+TEST_F(ObjInfoTest, TheAreaBelowTheFieldsFollowsTheScreensShape) {
+  StartProgram();
+  struct Case {
+    int page, number, width, height;
+    Rectangle area;  // {-1, ...}: nothing drawn, the area kept
+  };
+  const Case cases[] = {
+      {objInfoMessier, 31, 240, 240, {-1, -1, -1, -1}},     // square: no finder chart
+      {objInfoPlanets, 6, 240, 240, {-1, -1, -1, -1}},      // nor Jupiter's drawing
+      {objInfoMessier, 31, 320, 240, {230, 22, 90, 194}},   // landscape: beside the fields
+      {objInfoMessier, 31, 240, 400, {0, 220, 240, 156}},   // taller: the chart grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ShowEntry(c.page, c.number);
+    objInfoScreenWidth = c.width;
+    objInfoScreenHeight = c.height;
+    objInfoDrawArea = Rectangle{-1, -1, -1, -1};
+    BindFormAsDrawTarget(GetActiveForm());
+    ObjInfoFill(&currentObject);
+    EXPECT_EQ(objInfoDrawArea.x, c.area.x);
+    EXPECT_EQ(objInfoDrawArea.y, c.area.y);
+    EXPECT_EQ(objInfoDrawArea.width, c.area.width);
+    EXPECT_EQ(objInfoDrawArea.height, c.area.height);
+  }
+}
+
+TEST_F(ObjInfoTest, PictureCometsAndTheOrbitAssistant) {
+  StartProgram();
+  // M31 has a picture: the camera button shows it full screen.
+  ShowEntry(objInfoMessier, 31);
+  ASSERT_TRUE(IsWindowVisible(formtest::Control(kObjInfoPictureButton)));
+  std::string shown;
+  uitest::ModalProbe probe([&shown] {
+    shown = imageFileName;
+    SendMessage(GetActiveForm(), WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kObjInfoPictureButton);
+  EXPECT_EQ(shown, "m31.jpg");
+  EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  // Pluto has none: the button stays hidden.
+  ShowEntry(objInfoPlanets, 10);
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kObjInfoPictureButton)));
+  // A comet is also the orbit assistant's record; its description is the
+  // assistant's sky view.
+  ShowEntry(objInfoComets, 3);
+  ASSERT_EQ(objInfoValid, 1);
+  EXPECT_EQ(orbitCometIndex, 2);
+  formtest::Tap(kObjInfoDescButton);
+  EXPECT_EQ(orbitPage, 1);
+  EXPECT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+}
+
 TEST_F(ObjInfoTest, GotoRefusesLowObjectsWhileCentringAsksOnlyBelowZero) {
   StartProgram();
   prefs.chartType = 0;
@@ -353,6 +409,13 @@ TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   formtest::Tap(kObjInfoNowButton);
   EXPECT_EQ(curYear, 2024);
   EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30:17");
+  EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
+  // A manual date of year 0 with an empty selection list: the device clock.
+  prefs.timeUpdate = 1;
+  curYear = 0;
+  selectionRecordCount = 0;
+  ShowEntry(objInfoPlanets, 5);
+  EXPECT_EQ(curYear, 2024);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
 }
 
