@@ -201,7 +201,6 @@ void EphemerisInit() {
 }
 
 void EphemerisDraw() {
-  HWND form = Form();
   SetPopupList(kEphStepTrigger, kEphStepList, ephemerisStepIndex);
   SetPopupList(kEphModeTrigger, kEphModeList, ephemerisMode);
   WriteStartLabels();
@@ -220,7 +219,7 @@ void EphemerisDraw() {
   const ColorRef ink = prefs.nightMode ? GetForeColor() : RgbToColorRef(&black);
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
-  const int previousFont = SetDrawFont(fontBold);
+  SetDrawFont(fontBold);
   if (ephemerisCatalog == kCatHr) {
     DrawStarName(ephemerisIndex, SX(2), SY(24), 0);
   } else {
@@ -303,11 +302,9 @@ void EphemerisDraw() {
     y += SY(20);
   }
   ephemerisRowsDrawn = static_cast<int32_t>(rows.size());
-  (void)previousFont;
   SetDrawFont(fontStd);
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
-  (void)form;
 }
 
 int EphemerisHandleControl(int id) {

@@ -544,7 +544,6 @@ void ObjInfoTitle() {
 }
 
 void ObjInfoFill(const ObjectRecord* o) {
-  HWND form = Form();
   const double limit = ObjInfoLimitingMagnitude(GetApertureMm());
   SetField(kObjInfoSizeCaption, o->kind == kStarKind         ? "BV"
                                 : o->kind == kDoubleStarKind ? "Sep."
@@ -687,7 +686,6 @@ void ObjInfoFill(const ObjectRecord* o) {
     SetTextColorRef(GetForeColor());
     SetBackColor(GetBackColor());
   }
-  (void)form;
 }
 
 void ObjInfoPrevious() {
