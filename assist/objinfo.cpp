@@ -1,15 +1,55 @@
 #include "assist/objinfo.h"
 
+#include "catalog/database.h"
 #include "catalog/object.h"
+#include "catalog/stars.h"
+#include "catalog/tables.h"
 
 ObjectRecord currentObject;
 int32_t objInfoPage = objInfoMessier;
 int32_t objInfoIndex = 0;
 int32_t objInfoNumber = 0;
 uint8_t objInfoValid = 0;
+char objInfoName[kObjInfoNameSize];
+char objInfoAltText[kObjInfoAltTextSize];
+
+const char* const objInfoPageNames[kObjInfoPageCount] = {
+    "BrightStars", "Caldwell", "Comet/Asteroid", "Constellation", "Hershel", "Messier",
+    "Meteor",      "Planet",   "SAC",            "User Catalog",  "Finder"};
+
+int ObjInfoPageCatalog(int page) {
+  static const int kCatalogs[10] = {kCatBrightStars, kCatCaldwell, kCatComet,  kCatConstellation, kCatHerschel,
+                                    kCatMessier,     kCatMeteor,   kCatPlanet, kCatBestNgc,       kCatUser};
+  return page >= 0 && page < 10 ? kCatalogs[page] : -1;
+}
+
+int ObjInfoPageCount(int page) {
+  switch (page) {
+    case objInfoBrightStars:
+      LoadDefaultStars(0);
+      return NumBrightStarNames();
+    case objInfoCaldwell: return 109;
+    case objInfoComets: return NumComets();
+    case objInfoConstellations: return 89;
+    case objInfoHerschel: return 400;
+    case objInfoMessier: return 110;
+    case objInfoMeteors: return kMeteorShowerCount;
+    case objInfoPlanets: return 10;
+    case objInfoSac: return 110;
+    case objInfoUserCatalog: return NumUserObjects();
+    default: return 0;
+  }
+}
+
+int ObjInfoStepNumber(int page, int number, int delta) {
+  const int count = ObjInfoPageCount(page);
+  number += delta;
+  if (number < 1) number = count;
+  if (number > count) number = 1;
+  return number;
+}
 
 namespace {
-constexpr int kCategoryStar = 11;
 constexpr int kBrightStarCatalog = 54;
 }  // namespace
 

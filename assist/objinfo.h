@@ -28,6 +28,22 @@ extern int32_t objInfoPage;         // the current page; Messier at start
 extern int32_t objInfoIndex;        // entry number last shown (1-based); 0 after a page change, -1 when none
 extern int32_t objInfoNumber;       // 1-based number of the entry being shown
 extern uint8_t objInfoValid;        // set while currentObject holds a resolved entry
+constexpr int kObjInfoNameSize = 20;
+constexpr int kObjInfoAltTextSize = 32;
+extern char objInfoName[kObjInfoNameSize];        // designation of the shown entry (its first 19 characters)
+extern char objInfoAltText[kObjInfoAltTextSize];  // secondary text of the entry (a shower's peak date)
+
+constexpr int kObjInfoPageCount = 11;
+// The catalog popup's texts, in page order.
+extern const char* const objInfoPageNames[kObjInfoPageCount];
+// The catalog row of a page (CatalogId), -1 for the Finder page.
+int ObjInfoPageCatalog(int page);
+// Entries of a page: the fixed lists' sizes, the databases' counts; 0 for the
+// Finder page and any other value.
+int ObjInfoPageCount(int page);
+// The page's entry number moved by one (delta -1 or 1), wrapped: below 1 to
+// the last entry, above the count to 1.
+int ObjInfoStepNumber(int page, int number, int delta);
 
 // Makes the object the current object and chooses the page from its
 // category (ObjectCategory): planets, Messier, Caldwell, Herschel, SAC,

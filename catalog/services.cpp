@@ -13,4 +13,6 @@ void ListEmptySelectionServices(std::vector<std::string>* out) {
   if (!selectionServices.searchProgress) out->push_back("selectionServices.searchProgress");
   if (!selectionServices.searchStopRequested) out->push_back("selectionServices.searchStopRequested");
   if (!selectionServices.savePrefs) out->push_back("selectionServices.savePrefs");
+  if (!selectionServices.openEphemeris) out->push_back("selectionServices.openEphemeris");
+  if (!selectionServices.showObjectImage) out->push_back("selectionServices.showObjectImage");
 }

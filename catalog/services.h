@@ -28,6 +28,12 @@ struct SelectionServices {
   bool (*searchStopRequested)() = nullptr;
   // Stores the preferences (the imports keep a default data address they set).
   void (*savePrefs)() = nullptr;
+  // The ephemeris assistant on an entry of a catalog from a date and time
+  // (the Finder's Ephemeris button).
+  void (*openEphemeris)(int index, int catalog, int year, int month, int day, int hour, int minute) = nullptr;
+  // The picture view of an object's picture (name, catalog row), full screen or in a box.
+  int (*showObjectImage)(const char* name, int x, int y, int width, int height, int fullScreen, int folderKind,
+                         int catalog) = nullptr;
 };
 extern SelectionServices selectionServices;
 

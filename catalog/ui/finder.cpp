@@ -30,12 +30,14 @@
 #include "astro/constellation.h"
 #include "astro/riseset.h"
 #include "astro/visibility.h"
+#include "assist/orbitstate.h"
 #include "catalog/database.h"
 #include "catalog/eyepieces.h"
 #include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
+#include "catalog/services.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "catalog/ui/dreyerdesc.h"
@@ -627,6 +629,8 @@ int FinderHandleControl(int id) {
           std::snprintf(selectedObjectName, kSelectedNameSize, "%s", alt);
         SetPopupLabel(kFinderObjectTrigger, selectedObjectName);
         const long number = IsFixedList(finderCatalog) ? finderRow + 1 : selectedObject.number;
+        // A comet or minor planet is also the orbit assistant's record.
+        if (finderCatalog == kCatComet) SetOrbitComet(finderRow);
         std::snprintf(finderNumberText, kFinderNumberTextSize, "%ld", number);
         finderObjectChosen = 1;
       } else {
@@ -687,7 +691,11 @@ int FinderHandleControl(int id) {
       return 1;
     case kFinderEphemerisButton:
       FinderParseDesignation(0);
-      if (finderObjectChosen) SwitchToForm(kEphemerisAssistantFormId);
+      if (finderObjectChosen && selectionServices.openEphemeris) {
+        // A user object is named by its entry; every other object by its number.
+        const int index = finderCatalog == kCatUser ? finderRow : selectedObject.number;
+        selectionServices.openEphemeris(index, selectedObject.catalog, curYear, curMonth, curDay, curHour, curMinute);
+      }
       return 1;
     case kFinderClearButton:
       SetPopupLabel(kFinderObjectTrigger, "");

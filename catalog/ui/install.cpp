@@ -30,4 +30,5 @@ void InstallCatalogUi() {
   // The user's own files and the memos.
   RegisterListManagerForm();
   RegisterImportMemoForm();
+  selectionServices.showObjectImage = ShowObjectImage;
 }

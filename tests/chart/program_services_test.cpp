@@ -71,6 +71,8 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   EXPECT_NE(chartServices.locationChanged, nullptr);
   EXPECT_NE(selectionServices.finderSwitchToForm, nullptr);
   EXPECT_NE(selectionServices.savePrefs, nullptr);
+  EXPECT_NE(selectionServices.openEphemeris, nullptr);
+  EXPECT_NE(selectionServices.showObjectImage, nullptr);
 }
 
 // An LX200 on a pseudo-terminal takes the slew; the chart that follows the

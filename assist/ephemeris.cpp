@@ -1,0 +1,112 @@
+#include "assist/ephemeris.h"
+
+#include <cstdio>
+
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "astro/altaz.h"
+#include "astro/calendar.h"
+#include "astro/constellation.h"
+#include "astro/sidereal.h"
+#include "catalog/object.h"
+#include "catalog/tables.h"
+
+const int32_t ephemerisStepDays[kEphemerisStepCount] = {1, 2, 5, 7, 10, 14, 30, 60, 90};
+
+ObjectRecord ephemerisObject;
+int32_t ephemerisCatalog = kCatPlanet;
+int32_t ephemerisIndex = 0;
+EphemerisStart ephemerisStart;
+int32_t ephemerisMode = ephemerisRiseSet;
+int32_t ephemerisStepIndex = 3;
+
+namespace {
+
+// Hours brought into 0..24.
+double WrapHours(double h) {
+  while (h > 24.0) h -= 24.0;
+  while (h < 0.0) h += 24.0;
+  return h;
+}
+
+void MakeCurrent(int year, int month, int day, const EphemerisStart& s) {
+  curYear = year;
+  curMonth = month;
+  curDay = day;
+  curHour = s.hour;
+  curMinute = s.minute;
+  curSecond = s.second;
+}
+
+double LocalSidereal(int year, int month, int day, int hour, int minute) {
+  return LocalSiderealTime(year, month, day, hour, minute, 0, currentLocation.longitude, currentLocation.gmtOffset);
+}
+
+void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, int month, int day,
+                      const EphemerisStart& s, double horizonDeg, EphemerisRow* row) {
+  double rise = 0, transit = 0, set = 0;
+  if (catalog == kCatPlanet && index == 0) {
+    double dusk = 0;
+    SunRiseSet(year, month, day, &rise, &transit, &set, &dusk);
+  } else if (catalog == kCatPlanet && index == 1) {
+    MoonRiseSet(year, month, day, &rise, &transit, &set);
+  } else {
+    // The row's own apparent place: a planet or comet moves from row to row.
+    const int mode = catalog == kCatPlanet || catalog == kCatComet ? -1 : 2;
+    double ra = o.ra, dec = o.dec, alt = 0, az = 0;
+    ApparentAltAz(o.ra, o.dec, &ra, &dec, &alt, &az, mode, year, month, day, s.hour, s.minute, s.second);
+    QuickRiseSet(year, month, day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
+                 currentLocation.height, horizonDeg, ra, dec, &rise, &transit, &set);
+  }
+  row->rise = WrapHours(rise);
+  row->transit = WrapHours(transit);
+  row->set = WrapHours(set);
+  const int hour = static_cast<int>(row->transit);
+  const int minute = static_cast<int>((row->transit - hour) * 60.0);
+  row->transitAltitude =
+      AltitudeFromEQ(LocalSidereal(year, month, day, hour, minute), o.ra, o.dec, currentLocation.latitude);
+}
+
+}  // namespace
+
+int EphemerisStepDays(int stepIndex) {
+  return stepIndex >= 0 && stepIndex < kEphemerisStepCount ? ephemerisStepDays[stepIndex] : 7;
+}
+
+bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow>* rows, char* title, char* alt) {
+  rows->clear();
+  const EphemerisStart s = ephemerisStart;
+  MakeCurrent(s.year, s.month, s.day, s);
+  char name[kSelectedNameSize], second[kSelectedNameSize];
+  const bool found = ResolveObject(ephemerisCatalog, ephemerisIndex, &ephemerisObject, name, second, 1, nullptr) != 0;
+  if (title) std::snprintf(title, kSelectedNameSize, "%s", found ? name : "");
+  if (alt) std::snprintf(alt, kSelectedNameSize, "%s", found ? second : "");
+  if (!found) return false;
+  int year = s.year, month = s.month, day = s.day;
+  for (int r = 0; r < maxRows; ++r) {
+    // A shower's rows stop with the first date outside its activity.
+    if (r > 0 && ephemerisCatalog == kCatMeteor && !MeteorShowerActiveOn(ephemerisIndex, month, day)) break;
+    MakeCurrent(year, month, day, s);
+    ObjectRecord o;
+    if (!ResolveObject(ephemerisCatalog, ephemerisIndex, &o, nullptr, nullptr, 1, nullptr)) break;
+    EphemerisRow row;
+    row.year = year;
+    row.month = month;
+    row.day = day;
+    row.magnitude = o.magnitude;
+    row.ra = o.ra;
+    row.dec = o.dec;
+    row.constellation =
+        GetConstellation(o.ra, o.dec, DateTimeToJD(year, month, day, s.hour, s.minute, s.second, currentLocation.gmtOffset));
+    const double lst = LocalSidereal(year, month, day, s.hour, s.minute);
+    row.azimuth = AzimuthFromEQ(lst, o.ra, o.dec, currentLocation.latitude);
+    row.altitude = AltitudeFromEQ(lst, o.ra, o.dec, currentLocation.latitude);
+    RiseTransitSetOf(o, ephemerisCatalog, ephemerisIndex, year, month, day, s, horizonDeg, &row);
+    rows->push_back(row);
+    AddDays(&year, &month, &day, EphemerisStepDays(ephemerisStepIndex));
+  }
+  MakeCurrent(s.year, s.month, s.day, s);
+  return true;
+}

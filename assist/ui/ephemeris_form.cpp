@@ -1,0 +1,474 @@
+// The ephemeris assistant form and its table.
+#include "assist/ui/ephemeris_form.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/base/alert.h"
+#include "app/base/angleprefs.h"
+#include "app/base/formids.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/draw/colors.h"
+#include "app/draw/formlayout.h"
+#include "app/forms.h"
+#include "app/getters.h"
+#include "app/helpers_draw.h"
+#include "assist/ephemeris.h"
+#include "astro/constellation.h"
+#include "astro/numtext.h"
+#include "catalog/object.h"
+#include "catalog/tables.h"
+#include "chart/stars.h"
+#include "chart/view.h"
+#include "platform/win/controls.h"
+
+using namespace platform;
+
+int32_t ephemerisDisplayWidth = 240, ephemerisDisplayHeight = 320;
+int32_t ephemerisRowsDrawn = 0;
+int32_t ephemerisFirstPaint = 1;
+
+namespace {
+
+ShellActivateInfo ephemerisActivateInfo;
+int penX = 0, penY = 0;
+bool penDown = false;
+// The object OpenEphemeris named: its catalog row and entry, kept while it
+// stays the selected object (a user object's record number is not its entry).
+int openedCatalog = -1, openedIndex = 0, openedNumber = 0;
+// The opener's date and time, taken by the next first paint instead of the
+// program's current date.
+bool openedStartPending = false;
+EphemerisStart openedStart;
+
+constexpr uint32_t kVis = WS_VISIBLE;
+constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
+
+const DialogItem kEphItems[] = {
+    {kButtonClass, "", kEphTitle, kVis, 0, 0, 80, 10},
+    {kButtonClass, "", kEphModeTrigger, kVis, 82, 0, 42, 10},
+    {kListViewClass, "", kEphModeList, kPopupListStyle, 82, 10, 50, 24},
+    {kButtonClass, "", kEphHelpButton, kVis, 127, 0, 10, 10},
+    {kButtonClass, "", kEphBackButton, 0, 1, 184, 12, 10},
+    {kButtonClass, "", kEphFinderButton, 0, 15, 184, 12, 10},
+    {kButtonClass, "", kEphStepTrigger, 0, 29, 184, 24, 10},
+    {kListViewClass, "", kEphStepList, kPopupListStyle, 29, 75, 30, 94},
+    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 58, 184, 42, 10},
+    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 102, 184, 22, 10},
+    {kButtonClass, "", kEphNowButton, 0, 127, 184, 10, 10},
+};
+const DialogTemplate kEphTemplate{kEphemerisAssistantFormId, 0, 0, 0, 138, 180, "EphemerisAssistant", kEphItems,
+                                  static_cast<int>(sizeof kEphItems / sizeof kEphItems[0])};
+
+const char* const kModeRows[2] = {"Rise/Set", "Position"};
+const char* const kStepRows[kEphemerisStepCount] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
+
+HWND Form() { return currentFormWnd; }
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+int SY(double v) { return static_cast<int>(v * screenScaleY); }
+int WholeScale() {
+  const int s = static_cast<int>(screenScaleX);
+  return s < 1 ? 1 : s;
+}
+
+int Width(const char* sample) { return CharsWidth(sample, static_cast<int>(std::strlen(sample))); }
+
+// The text without its last n characters (nothing left of a shorter text).
+void CutTail(char* text, size_t n) {
+  const size_t length = std::strlen(text);
+  text[length > n ? length - n : 0] = '\0';
+}
+// The text's first n characters.
+void KeepHead(char* text, size_t n) {
+  if (std::strlen(text) > n) text[n] = '\0';
+}
+
+void RightAligned(const char* text, int edge, int y) {
+  const int length = static_cast<int>(std::strlen(text));
+  DrawTextPlain(text, length, edge - CharsWidth(text, length), y);
+}
+
+// A column heading ending at x (never left of the screen).
+void Heading(const char* text, int x, int y) {
+  const int length = static_cast<int>(std::strlen(text));
+  const int left = x - CharsWidth(text, length);
+  DrawTextPlain(text, length, left < 1 ? 1 : left, y);
+}
+
+void WriteStartLabels() {
+  char text[kDateTextSize];
+  FormatDate(text, sizeof text, ephemerisStart.day, ephemerisStart.month, ephemerisStart.year);
+  SetField(kEphDateLabel, text);
+  std::snprintf(text, sizeof text, "%02d:%02d", ephemerisStart.hour, ephemerisStart.minute);
+  SetField(kEphTimeLabel, text);
+}
+
+void SetChartToStart(int frame, int second) {
+  const EphemerisStart& s = ephemerisStart;
+  SetChartTime(frame, s.year, s.month, s.day, s.hour, s.minute, second, 1);
+}
+
+// The chart's own frame for a time set here.
+int ChartFrame() { return prefs.chartType == 4 ? 0 : 1; }
+
+void PaintCycleEnd(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) DrawTitleUnderline(form, dc);
+  SaveScreen();
+}
+
+// Fills a row's band; its colour becomes the text background.
+void FillBand(int y, int width, bool even) {
+  RgbColor colour{};
+  if (prefs.nightMode) {
+    colour.red = static_cast<uint8_t>(even ? GetNightRedLevel() / 2 : 0);
+  } else if (even) {
+    colour.red = 0xB4, colour.green = 0xB4, colour.blue = 0xFA;
+  } else {
+    colour.red = colour.green = colour.blue = 0xFF;
+  }
+  const ColorRef fill = RgbToColorRef(&colour);
+  const ColorRef old = SetForeColor(fill);
+  const Rectangle band{0, y, width, SY(20)};
+  FillRectangle(&band, 0);
+  SetForeColor(old);
+  SetBackColor(fill);
+}
+
+}  // namespace
+
+void OpenEphemeris(int index, int catalog, int year, int month, int day, int hour, int minute) {
+  ObjectRecord o;
+  char name[kSelectedNameSize], alt[kSelectedNameSize];
+  openedCatalog = -1;
+  if (ResolveObject(catalog, index, &o, name, alt, 1, nullptr)) {
+    if (o.name[0] == '\0') SetObjectName(&o, name);
+    SetSelectedObject(&o, index);
+    openedCatalog = catalog;
+    openedIndex = index;
+    openedNumber = o.number;
+  }
+  ephemerisCatalog = catalog;
+  ephemerisIndex = index;
+  ephemerisStart = EphemerisStart{year, month, day, hour, minute, 0};
+  openedStart = ephemerisStart;
+  openedStartPending = true;
+  ephemerisStepIndex = catalog == kCatMeteor ? 0 : 3;
+  ephemerisMode = ephemerisRiseSet;
+  SwitchToForm(kEphemerisAssistantFormId);
+}
+
+void EphemerisInit() {
+  HWND form = Form();
+  ephemerisStart = openedStartPending ? openedStart : EphemerisStart{curYear, curMonth, curDay, curHour, curMinute, 0};
+  openedStartPending = false;
+  PushFormHistory(kEphemerisAssistantFormId);
+  GetDisplayExtent(&ephemerisDisplayWidth, &ephemerisDisplayHeight);
+  for (int id : {kEphBackButton, kEphFinderButton, kEphStepTrigger, kEphDateLabel, kEphTimeLabel, kEphNowButton})
+    ShowObject(form, id);
+  if (!IsObjectSelected()) {
+    ObjectRecord sun;
+    char name[kSelectedNameSize];
+    if (ResolveObject(kCatPlanet, 0, &sun, name, nullptr, 1, nullptr)) SetSelectedObject(&sun, 0);
+  }
+  GetSelectedObject(&ephemerisObject, nullptr);
+  if (openedCatalog >= 0 && ephemerisObject.number == openedNumber &&
+      (ephemerisObject.catalog == openedCatalog || openedCatalog == kCatUser)) {
+    ephemerisCatalog = openedCatalog;
+    ephemerisIndex = openedIndex;
+  } else {
+    ephemerisCatalog = ephemerisObject.catalog;
+    ephemerisIndex = ephemerisObject.number;
+  }
+  if (ephemerisCatalog == kCatMeteor && ephemerisIndex >= 0 && ephemerisIndex < kMeteorShowerCount) {
+    ephemerisStepIndex = 0;
+    int day = 0, month = 0;
+    MeteorShowerDate(ephemerisIndex, &day, &month);
+    ephemerisStart.day = day;
+    ephemerisStart.month = month;
+  } else {
+    ephemerisStepIndex = 3;
+  }
+  EphemerisDraw();
+}
+
+void EphemerisDraw() {
+  SetPopupList(kEphStepTrigger, kEphStepList, ephemerisStepIndex);
+  SetPopupList(kEphModeTrigger, kEphModeList, ephemerisMode);
+  WriteStartLabels();
+  GetDisplayExtent(&ephemerisDisplayWidth, &ephemerisDisplayHeight);
+  const int W = ephemerisDisplayWidth, H = ephemerisDisplayHeight;
+  const Rectangle page{0, SY(22), W, H - SY(22) - SY(22)};
+  EraseRectangle(&page, 0);
+  ephemerisRowsDrawn = 0;
+
+  const int maxRows = (H - SY(22) - SY(50)) / SY(20);
+  std::vector<EphemerisRow> rows;
+  char title[kSelectedNameSize], alt[kSelectedNameSize];
+  if (!BuildEphemerisRows(maxRows, GetHorizonDeg(), &rows, title, alt)) return;
+
+  const RgbColor black{};
+  const ColorRef ink = prefs.nightMode ? GetForeColor() : RgbToColorRef(&black);
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+  SetDrawFont(fontBold);
+  if (ephemerisCatalog == kCatHr) {
+    DrawStarName(ephemerisIndex, SX(2), SY(24), 0);
+  } else {
+    char text[2 * kSelectedNameSize + 4];
+    if (alt[0] != '\0')
+      std::snprintf(text, sizeof text, "%s, %s", title, alt);
+    else
+      std::snprintf(text, sizeof text, "%s", title);
+    DrawTextPlain(text, static_cast<int>(std::strlen(text)), SX(2), SY(24));
+  }
+
+  const int s = WholeScale();
+  SetDrawFont(s == 1 ? fontSmall : fontMedium);
+  const int e1 = 1 + Width("00/00/00") + Width("-000/");
+  const int e2 = e1 + Width(" Www") - (s == 1 ? 3 : 0);
+  const bool position = ephemerisMode == ephemerisPosition;
+  const int e3 = e2 + Width(position ? " 00h00" : " -00h00");
+  const int e4 = e3 + Width(position ? " -00h00" : " -00h00");
+  const int e5 = e4 + Width(position ? "  000h" : "  000");
+  const int e6 = e5 + Width(position ? " 000" : " -00h00");
+
+  SetTextColorRef(prefs.nightMode ? GetForeColor() : ink);
+  Heading("Date", Width("00/00/00") + 1 - SX(31), SY(37));
+  Heading("Mag ", e1 - SX(8), SY(37));
+  Heading("Cnst", e2 - SX(10), SY(37));
+  if (position) {
+    Heading("RA", e3 - SX(10), SY(37));
+    Heading("Dec", e4 - SX(10), SY(37));
+    Heading("Az ", e5 - SX(6), SY(37));
+    Heading("Alt", e6 - SX(2), SY(37));
+  } else {
+    Heading("Rise ", e3 - SX(15), SY(37));
+    Heading("Transit ", e4 - SX(15), SY(37));
+    Heading("Alt", e5 - SX(10), SY(37));
+    Heading("Set ", e6 - SX(15), SY(37));
+  }
+
+  int y = SY(50);
+  char text[48];
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const EphemerisRow& row = rows[r];
+    FillBand(y, W, r % 2 == 0);
+    SetTextColorRef(ink);
+    FormatDateShort(text, sizeof text, row.day, row.month, row.year);
+    DrawTextPlain(text, static_cast<int>(std::strlen(text)), 1, y + SY(3));
+    FormatDouble(text, sizeof text, row.magnitude, 1);
+    RightAligned(text, e1, y + SY(3));
+    RightAligned(row.constellation >= 0 && row.constellation < kConstellationCount
+                     ? constellationTable[row.constellation].abbr
+                     : "",
+                 e2, y + SY(3));
+    if (position) {
+      HMSToStr(text, sizeof text, row.ra);
+      CutTail(text, 3);
+      RightAligned(text, e3, y + SY(3));
+      DegToStr(text, sizeof text, row.dec);
+      CutTail(text, 3);
+      RightAligned(text, e4, y + SY(3));
+      DegToStr(text, sizeof text, row.azimuth);
+      CutTail(text, 5);
+      RightAligned(text, e5, y + SY(3));
+      DegToStr(text, sizeof text, row.altitude);
+      CutTail(text, 5);
+      const int length = static_cast<int>(std::strlen(text));
+      DrawTextPlain(text, length, e6 - CharsWidth(text, length) / 2, y + SY(3));
+    } else {
+      HMSToStr(text, sizeof text, row.rise);
+      KeepHead(text, 5);
+      RightAligned(text, e3, y + SY(3));
+      HMSToStr(text, sizeof text, row.transit);
+      KeepHead(text, 5);
+      RightAligned(text, e4, y + SY(3));
+      DegToStr(text, sizeof text, row.transitAltitude);
+      CutTail(text, 5);
+      RightAligned(text, e5, y + SY(3));
+      HMSToStr(text, sizeof text, row.set);
+      KeepHead(text, 5);
+      RightAligned(text, e6, y + SY(3));
+    }
+    y += SY(20);
+  }
+  ephemerisRowsDrawn = static_cast<int32_t>(rows.size());
+  SetDrawFont(fontStd);
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+}
+
+int EphemerisHandleControl(int id) {
+  switch (id) {
+    case kEphBackButton: GoBackForm(); return 1;
+    case kEphStepList:
+    case kEphModeList: {
+      const int row = GetListSelection(id);
+      if (row >= 0) (id == kEphStepList ? ephemerisStepIndex : ephemerisMode) = row;
+      EphemerisDraw();
+      return 1;
+    }
+    case kEphDateLabel:
+    case kEphTimeLabel: {
+      EphemerisStart& s = ephemerisStart;
+      int y = s.year, mo = s.month, d = s.day, h = s.hour, mi = s.minute, sec = s.second;
+      if (DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) s = EphemerisStart{y, mo, d, h, mi, sec};
+      SetChartToStart(ChartFrame(), 0);
+      EphemerisDraw();
+      return 1;
+    }
+    case kEphNowButton: {
+      EphemerisStart& s = ephemerisStart;
+      GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
+      SetChartToStart(ChartFrame(), s.second);
+      EphemerisDraw();
+      return 1;
+    }
+    case kEphHelpButton:
+      if (ephemerisMode == ephemerisRiseSet)
+        ShowAlert("\x95 Display the rise and set ephemeris of an object.",
+                  "\x95 Change the date step to adjust the ephemeris upon your needs.");
+      else if (ephemerisMode == ephemerisPosition)
+        ShowAlert("\x95 Display the position ephemeris of an object.",
+                  "\x95 Change the date step to adjust the ephemeris upon your needs.");
+      return 1;
+    case kEphFinderButton: OpenFinder(kEphemerisAssistantFormId, ephemerisObject.catalog); return 1;
+    default: return 1;
+  }
+}
+
+void EphemerisPenDown(int x, int y) {
+  penX = x;
+  penY = y;
+  penDown = true;
+}
+
+void EphemerisPenMove(int x, int y) {
+  const int days = (y - penY) / 10;
+  if (days == 0) return;
+  AddDays(&ephemerisStart.year, &ephemerisStart.month, &ephemerisStart.day, days);
+  penX = x;
+  penY = y;
+  EphemerisDraw();
+}
+
+void EphemerisPenUp() { penDown = false; }
+
+namespace {
+
+void EphSetUp(HWND form) {
+  for (int i = 1; i >= 0; --i) AddListItem(form, kEphModeList, kModeRows[i]);
+  InitPopup(form, kEphModeTrigger, kEphModeList, -1, 2, ephemerisMode);
+  for (int i = kEphemerisStepCount - 1; i >= 0; --i) AddListItem(form, kEphStepList, kStepRows[i]);
+  InitPopup(form, kEphStepTrigger, kEphStepList, -1, kEphemerisStepCount, ephemerisStepIndex);
+  InitButton(form, kEphHelpButton, 5076, 1, 0);
+  InitButton(form, kEphNowButton, 120, 1, 0);
+  InitButton(form, kEphBackButton, 5074, 1, 0);
+  if (prefs.nightMode)
+    InitButton(form, kEphFinderButton, 5134, 0, 0);
+  else
+    InitButton(form, kEphFinderButton, 5124, 1, 0xFFFFFF);
+  InitLabel(form, kEphDateLabel, 0);
+  InitLabel(form, kEphTimeLabel, 0);
+  penDown = false;
+  ephemerisFirstPaint = 1;
+}
+
+void EphLayout(HWND form, int width, int height) {
+  int dx = 0, dy = 0;
+  if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
+  for (int id : {kEphBackButton, kEphFinderButton, kEphStepTrigger}) MoveObject(form, id, 0, dy, 0, 0);
+  for (int id : {kEphDateLabel, kEphTimeLabel, kEphNowButton}) MoveObject(form, id, dx, dy, 0, 0);
+  MoveObject(form, kEphHelpButton, dx, 0, 0, 0);
+}
+
+void EphReleaseControls(HWND form) {
+  ephemerisFirstPaint = 1;
+  for (const DialogItem& item : kEphItems) ReleaseControl(form, item.id);
+}
+
+bool EphCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  if (id == cmdTitleTap) id = kEphBackButton;
+  if (id == kEphStepTrigger || id == kEphModeTrigger) {
+    if (listId == 0) return false;
+    BindFormAsDrawTarget(form);
+    EphemerisHandleControl(listId);
+    PaintCycleEnd(form);
+    return true;
+  }
+  if (id == kEphNowButton || id == kEphHelpButton || id == kEphFinderButton || id == kEphBackButton) {
+    BindFormAsDrawTarget(form);
+    EphemerisHandleControl(id);
+    PaintCycleEnd(form);
+    return true;
+  }
+  return false;
+}
+
+void EphLabelTap(HWND form, int labelId) {
+  if (labelId != kEphDateLabel && labelId != kEphTimeLabel) return;
+  BindFormAsDrawTarget(form);
+  EphemerisHandleControl(labelId);
+  PaintCycleEnd(form);
+}
+
+bool EphMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      EphemerisPenDown(GetXLParam(lParam), GetYLParam(lParam));
+      return false;
+    case WM_MOUSEMOVE:
+      if ((wParam & MK_LBUTTON) == 0 || !penDown) return false;
+      BindFormAsDrawTarget(form);
+      BeginFormOffscreen(0);
+      EphemerisPenMove(GetXLParam(lParam), GetYLParam(lParam));
+      EndFormOffscreen();
+      *result = 0;
+      return true;
+    case WM_LBUTTONUP:
+      if (!penDown) return false;
+      EphemerisPenUp();
+      PaintCycleEnd(form);
+      *result = 0;
+      return true;
+    case WM_KEYDOWN: {
+      const int key = static_cast<int>(wParam);
+      *result = key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN) ? 1 : 0;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+const FormDesc kEphForm{
+    .formId = kEphemerisAssistantFormId,
+    .dialog = &kEphTemplate,
+    .titleId = kEphTitle,
+    .title = "EphemerisAssistant",
+    .redraw = &ephemerisFirstPaint,
+    .activate = &ephemerisActivateInfo,
+    .setUp = EphSetUp,
+    .layout = EphLayout,
+    .draw = EphemerisInit,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .done = FormDone::kCommand,
+    .command = EphCommand,
+    .labelTap = EphLabelTap,
+    .message = EphMessage,
+    .release = EphReleaseControls,
+};
+
+}  // namespace
+
+void RegisterEphemerisForm() { RegisterForm(kEphForm); }

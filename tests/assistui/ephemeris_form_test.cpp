@@ -1,0 +1,224 @@
+// The ephemeris assistant through the real program: the object it opens on,
+// its start and step, the date drag, the now button and the table's rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/datetime.h"
+#include "app/forms.h"
+#include "app/controls.h"
+#include "assist/ephemeris.h"
+#include "assist/orbitstate.h"
+#include "assist/ui/ephemeris_form.h"
+#include "catalog/object.h"
+#include "catalog/stars.h"
+#include "catalog/tables.h"
+#include "catalog/ui/finder.h"
+#include "chart/view.h"
+#include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class EphemerisFormTest : public assisttest::AssistTest {
+ protected:
+  static void Drag(int fromY, int toY) {
+    HWND form = GetActiveForm();
+    SendMessage(form, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(100, fromY));
+    SendMessage(form, WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(100, toY));
+    SendMessage(form, WM_LBUTTONUP, 0, MakeLParam(100, toY));
+    RunUntilIdle();
+  }
+};
+
+TEST_F(EphemerisFormTest, WithNothingSelectedItShowsTheSunAndLeavesItSelected) {
+  StartProgram();
+  ClearSelectedObject();
+  formtest::Open(kEphemerisAssistantFormId);
+  EXPECT_EQ(formtest::Text(kEphTitle), "EphemerisAssistant");
+  EXPECT_EQ(ephemerisCatalog, kCatPlanet);
+  EXPECT_EQ(ephemerisIndex, 0);
+  EXPECT_EQ(IsObjectSelected(), 1);
+  EXPECT_EQ(selectedObject.catalog, kCatPlanet);
+  EXPECT_EQ(selectedObject.number, 0);
+  // A 320-pixel screen holds twelve rows; they start on today's date.
+  EXPECT_EQ(ephemerisRowsDrawn, 12);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
+  EXPECT_EQ(assisttest::PopupText(kEphModeTrigger), "Rise/Set");
+  EXPECT_EQ(ephemerisStart.day, 5);
+  EXPECT_EQ(ephemerisStart.month, 3);
+}
+
+TEST_F(EphemerisFormTest, ShowersOpenOnTheirPeakOneDayAStep) {
+  StartProgram();
+  struct Case {
+    int catalog, index;
+    int day, month;
+    const char* step;
+    int rows;
+  };
+  const Case cases[] = {
+      {kCatMeteor, 67, 14, 12, "1d", 4},   // Geminids: 14..17 December
+      {kCatMeteor, 10, 1, 2, "1d", 12},    // February Leonids: no peak, their first day
+      {kCatMeteor, 68, 20, 12, "1d", 12},  // Coma Berenicids, active into January
+      {kCatPlanet, 5, 5, 3, "7d", 12},     // Jupiter: today
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    ClearSelectedObject();
+    OpenEphemeris(c.index, c.catalog, 2024, 3, 5, 21, 30);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    EXPECT_EQ(ephemerisCatalog, c.catalog);
+    EXPECT_EQ(ephemerisIndex, c.index);
+    EXPECT_EQ(ephemerisStart.year, 2024);
+    EXPECT_EQ(ephemerisStart.month, c.month);
+    EXPECT_EQ(ephemerisStart.day, c.day);
+    EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), c.step);
+    EXPECT_EQ(ephemerisRowsDrawn, c.rows);
+    // The table leaves its start the program's current date.
+    EXPECT_EQ(curMonth, c.month);
+    EXPECT_EQ(curDay, c.day);
+  }
+  // The help follows the mode.
+  formtest::ClearAlerts();
+  formtest::Tap(kEphHelpButton);
+  EXPECT_TRUE(formtest::AlertContaining("\x95 Display the rise and set ephemeris of an object."));
+  formtest::Pick(kEphModeTrigger, kEphModeList, 1);
+  EXPECT_EQ(ephemerisMode, ephemerisPosition);
+  formtest::ClearAlerts();
+  formtest::Tap(kEphHelpButton);
+  EXPECT_TRUE(formtest::AlertContaining("\x95 Display the position ephemeris of an object."));
+  formtest::Pick(kEphStepTrigger, kEphStepList, 8);
+  EXPECT_EQ(ephemerisStepIndex, 8);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "90d");
+}
+
+TEST_F(EphemerisFormTest, DragsMoveTheStartByTenPixelsADayAndNowMovesTheChart) {
+  StartProgram();
+  ClearSelectedObject();
+  formtest::Open(kEphemerisAssistantFormId);
+  ASSERT_EQ(ephemerisStart.day, 5);
+  Drag(100, 109);
+  EXPECT_EQ(ephemerisStart.day, 5);
+  Drag(100, 125);
+  EXPECT_EQ(ephemerisStart.day, 7);
+  Drag(125, 95);
+  EXPECT_EQ(ephemerisStart.day, 4);
+  EXPECT_EQ(curDay, 4);
+  // Now: the device clock, for the table and the chart.
+  chartTimeCache[2] = 0;
+  formtest::Tap(kEphNowButton);
+  EXPECT_EQ(ephemerisStart.day, 5);
+  EXPECT_EQ(ephemerisStart.hour, 21);
+  EXPECT_EQ(ephemerisStart.minute, 30);
+  EXPECT_EQ(chartTimeCache[0], 2024);
+  EXPECT_EQ(chartTimeCache[1], 3);
+  EXPECT_EQ(chartTimeCache[2], 5);
+  EXPECT_EQ(chartTimeCache[3], 21);
+  EXPECT_EQ(chartFrame, prefs.chartType == 4 ? 0 : 1);
+}
+
+TEST_F(EphemerisFormTest, TheDateBoxMovesTheStartAndTheChart) {
+  StartProgram();
+  ClearSelectedObject();
+  formtest::Open(kEphemerisAssistantFormId);
+  chartTimeCache[0] = 0;
+  // Inside the box: year 2025, then Done.
+  uitest::ModalProbe probe([] {
+    HWND dialog = GetActiveForm();
+    RunUntilIdle();
+    SetListSelection(dtYearList, 2025);
+    SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
+    SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kEphDateLabel);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisStart.year, 2025);
+  EXPECT_EQ(ephemerisStart.day, 5);
+  EXPECT_EQ(curYear, 2025);
+  EXPECT_EQ(chartTimeCache[0], 2025);
+  EXPECT_EQ(chartTimeCache[2], 5);
+  EXPECT_NE(formtest::Text(kEphDateLabel).find("2025"), std::string::npos);
+  EXPECT_EQ(ephemerisRowsDrawn, 12);
+}
+
+TEST_F(EphemerisFormTest, TheFindersEphemerisButtonOpensItOnTheChosenObject) {
+  StartProgram();
+  OpenFinder(kHomeFormId, kCatMeteor);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+  formtest::Pick(kFinderObjectTrigger, kFinderObjectList, 40);  // the Perseids
+  ASSERT_EQ(finderObjectChosen, 1);
+  formtest::Tap(kFinderEphemerisButton);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisCatalog, kCatMeteor);
+  EXPECT_EQ(ephemerisIndex, 40);
+  EXPECT_EQ(ephemerisStart.day, 12);
+  EXPECT_EQ(ephemerisStart.month, 8);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "1d");
+}
+
+TEST_F(EphemerisFormTest, TheFindersCometRowsAreTheOrbitAssistantsRecord) {
+  StartProgram();
+  OpenFinder(kHomeFormId, kCatComet);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+  orbitCometIndex = -1;
+  formtest::Pick(kFinderObjectTrigger, kFinderObjectList, 4);
+  ASSERT_EQ(finderObjectChosen, 1);
+  EXPECT_EQ(orbitCometIndex, 4);
+  formtest::Tap(kFinderEphemerisButton);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisCatalog, kCatComet);
+  EXPECT_EQ(ephemerisIndex, 4);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
+  EXPECT_EQ(ephemerisRowsDrawn, 12);
+}
+
+// Public reference: a star culminates at 90 - |latitude - declination|; Vega
+// (declination +38.78) at Lyon (45.75 N) about 83.0 degrees.
+TEST_F(EphemerisFormTest, VegaCulminatesAtEightyThreeDegreesOverLyon) {
+  StartProgram();
+  int vega = -1;
+  for (int k = 0; k < NumBrightStarNames() && vega < 0; ++k) {
+    char name[kSelectedNameSize];
+    ObjectRecord o;
+    if (ResolveObject(kCatBrightStars, k, &o, name, nullptr, 0, nullptr) && std::strcmp(name, "Vega") == 0) vega = k;
+  }
+  ASSERT_GE(vega, 0);
+  ClearSelectedObject();
+  OpenEphemeris(vega, kCatBrightStars, 2024, 3, 5, 21, 30);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  std::vector<EphemerisRow> rows;
+  ASSERT_TRUE(BuildEphemerisRows(3, 0, &rows, nullptr, nullptr));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NEAR(rows[0].transitAltitude, 83.0, 0.1);
+  // A week later it culminates 28 minutes earlier (sidereal day).
+  double earlier = rows[0].transit - rows[1].transit;
+  EXPECT_NEAR(earlier * 60.0, 27.5, 1.5);
+}
+
+TEST_F(EphemerisFormTest, Screens) {
+  for (int mode : {0, 1})
+    formtest::Screenshot("ephemeris", mode == 0 ? "riseset" : "position",
+                         [&](const formtest::ScreenMode& m, const formtest::Shoot&) {
+                           StartIn(m);
+                           ClearSelectedObject();
+                           OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
+                           ephemerisMode = mode;
+                           RunUntilIdle();
+                           EphemerisDraw();
+                           SaveScreen();
+                         });
+}
+
+}  // namespace

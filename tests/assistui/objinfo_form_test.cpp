@@ -1,0 +1,539 @@
+// The object information form through the real program: the page and entry
+// of the current object, what the page shows, GoTo and the chart centring.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/widgets.h"
+#include "assist/ephemeris.h"
+#include "assist/objinfo.h"
+#include "assist/orbitstate.h"
+#include "assist/ui/ephemeris_form.h"
+#include "assist/ui/objinfo_form.h"
+#include "astro/altaz.h"
+#include "astro/constellation.h"
+#include "astro/sidereal.h"
+#include "catalog/images.h"
+#include "catalog/object.h"
+#include "catalog/selection.h"
+#include "chart/chartform.h"
+#include "chart/taps.h"
+#include "chart/view.h"
+#include "platform/serial/serial_port.h"
+#include "scope/align.h"
+#include "scope/serial.h"
+#include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
+#include "tests/support/scope_sim.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr double kLyonLatitude = 45.75;
+constexpr double kLyonLongitude = -4.85;  // west positive
+
+class ObjInfoTest : public assisttest::AssistTest {
+ protected:
+  // The form on a page at an entry, nothing selected in the Finder.
+  static void ShowEntry(int page, int number) {
+    ClearSelectedObject();
+    currentSelection = -1;
+    objInfoPage = page;
+    objInfoIndex = objInfoNumber = number;
+    formtest::Open(kObjectInfoFormId);
+  }
+  // The form on the Finder's object.
+  static void ShowSelected(const ObjectRecord& o) {
+    currentSelection = -1;
+    SetSelectedObject(&o, o.number);
+    formtest::Open(kObjectInfoFormId);
+  }
+  static void Key(int key) {
+    SendMessage(GetActiveForm(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    RunUntilIdle();
+  }
+  // A point of the sky at that altitude (on the eastern side, declination
+  // dec) at a local moment of Lyon.
+  static ObjectRecord PointAt(double altitude, double dec, int y, int mo, int d, int h, int mi, int s) {
+    const double rad = M_PI / 180.0, lat = kLyonLatitude * rad;
+    const double cosH = (std::sin(altitude * rad) - std::sin(lat) * std::sin(dec * rad)) /
+                        (std::cos(lat) * std::cos(dec * rad));
+    const double hourAngle = std::acos(cosH) / rad / 15.0;
+    double ra = LocalSiderealTime(y, mo, d, h, mi, s, kLyonLongitude, 60) + hourAngle;
+    if (ra >= 24) ra -= 24;
+    ObjectRecord o;
+    o.catalog = kCatNgc;
+    o.number = 9999;
+    o.kind = 2;
+    o.ra = static_cast<float>(ra);
+    o.dec = static_cast<float>(dec);
+    o.magnitude = 9;
+    o.size1 = o.size2 = 1;
+    SetObjectName(&o, "Test point");
+    return o;
+  }
+};
+
+TEST_F(ObjInfoTest, HomeFindAndSetInfoObjectChooseThePageAndTheEntry) {
+  StartProgram();
+  formtest::Tap(homeFind);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(formtest::Text(kObjInfoTitleCtl), "ObjectInfo");
+  EXPECT_EQ(assisttest::PopupText(kObjInfoPageTrigger), "Messier");
+
+  // M31 as the catalogs hand it over: its Messier page and entry.
+  ObjectRecord m31;
+  m31.catalog = kCatMessier;
+  m31.number = 31;
+  SetInfoObject(&m31, kCategoryMessier);
+  formtest::Open(kObjectInfoFormId);
+  EXPECT_EQ(objInfoPage, objInfoMessier);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "M31, NGC224");
+  EXPECT_STREQ(objInfoName, "M31, NGC224");
+  EXPECT_EQ(objInfoSymbol, 3030);
+  EXPECT_EQ(GetListSelection(kObjInfoObjectList), 30);
+  EXPECT_EQ(currentObject.catalog, kCatNgc);
+  EXPECT_EQ(currentObject.number, 224);
+  EXPECT_EQ(formtest::Text(kObjInfoConstField), "And");
+
+  // A Hipparcos star shows on the Finder page under its name.
+  ObjectRecord regulus;
+  regulus.catalog = kCatHip;
+  regulus.number = 49669;
+  regulus.kind = 30;
+  regulus.ra = 10.1395f;
+  regulus.dec = 11.967f;
+  regulus.magnitude = 1.35f;
+  SetObjectName(&regulus, "Regulus");
+  SetInfoObject(&regulus, kCategoryStar);
+  formtest::Open(kObjectInfoFormId);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoPageTrigger), "Finder");
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "Regulus");
+  EXPECT_EQ(formtest::Text(kObjInfoConstField), "Leo");
+  EXPECT_EQ(objInfoValid, 1);
+}
+
+TEST_F(ObjInfoTest, KeysStepThroughThePageAndWrap) {
+  StartProgram();
+  struct Case {
+    int page, number, key, next;
+    const char* label;
+  };
+  const Case cases[] = {
+      {objInfoPlanets, 1, VK_UP, 10, "Pluto"},
+      {objInfoPlanets, 10, VK_DOWN, 1, "Sun"},
+      {objInfoPlanets, 4, VK_RIGHT, 5, "Mars"},
+      {objInfoPlanets, 4, VK_LEFT, 3, "Mercury"},
+      {objInfoConstellations, 89, VK_DOWN, 1, nullptr},
+      {objInfoMessier, 110, VK_PRIOR, 1, "M1, NGC1952"},
+      {objInfoMessier, 1, VK_NEXT, 110, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(objInfoPageNames[c.page]) + " " + std::to_string(c.number));
+    ShowEntry(c.page, c.number);
+    Key(c.key);
+    EXPECT_EQ(objInfoNumber, c.next);
+    EXPECT_EQ(GetListSelection(kObjInfoObjectList), c.next - 1);
+    if (c.label) {
+      EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), c.label);
+    }
+  }
+  // The first constellation's popup text: abbreviation and name.
+  ShowEntry(objInfoConstellations, 1);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger),
+            std::string(constellationTable[0].abbr) + ", " + constellationTable[0].name);
+  // Picking a page starts it with no entry.
+  formtest::Pick(kObjInfoPageTrigger, kObjInfoPageList, objInfoMeteors);
+  EXPECT_EQ(objInfoPage, objInfoMeteors);
+  EXPECT_EQ(objInfoValid, 0);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "");
+}
+
+TEST_F(ObjInfoTest, AnEmptyCometDatabaseShowsNothingAndGotoAsksForAnObject) {
+  LinkData(false);
+  StartProgram();
+  ShowEntry(objInfoComets, 1);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoPageTrigger), "Comet/Asteroid");
+  EXPECT_EQ(objInfoValid, 0);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "");
+  EXPECT_EQ(formtest::Text(kObjInfoRaField), "");
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("Please select at least one object."));
+  formtest::Tap(kObjInfoSkyButton);
+  EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+}
+
+TEST_F(ObjInfoTest, LimitingMagnitudeEyepieceGaugeAndSizeTexts) {
+  EXPECT_DOUBLE_EQ(ObjInfoLimitingMagnitude(100), 12.5);
+  EXPECT_DOUBLE_EQ(ObjInfoLimitingMagnitude(50), 11.0);
+  EXPECT_DOUBLE_EQ(ObjInfoLimitingMagnitude(203), 14.0);
+  struct Size {
+    int kind;
+    float size1, size2;
+    int typeCode;
+    const char* text;
+  };
+  const Size sizes[] = {
+      {31, 2.25f, 0, 0, "2.3''"},       {27, 0.5f, 0.5f, 0, "0'30"},  {30, 0, 0, -1, "-0.1"},
+      {30, 0, 0, 16, "1.6"},            {2, 3.5f, 1.25f, 0, "3'30x1'15"}, {13, 1, 1, 0, ""},
+      {14, 0, 0, 0, ""},
+  };
+  for (const Size& s : sizes) {
+    ObjectRecord o;
+    o.kind = s.kind;
+    o.size1 = s.size1;
+    o.size2 = s.size2;
+    o.typeCode = static_cast<int16_t>(s.typeCode);
+    char text[32];
+    ObjInfoSizeText(&o, text, sizeof text);
+    EXPECT_STREQ(text, s.text) << s.kind;
+  }
+
+  // A 100 mm telescope and an object of magnitude 12.6, just past its limit.
+  prefs.scopeDiameter = 5;
+  StartProgram();
+  ObjectRecord faint;
+  faint.catalog = kCatNgc;
+  faint.number = 9998;
+  faint.kind = 2;
+  faint.ra = 12.0f;
+  faint.dec = 30.0f;
+  faint.magnitude = 12.6f;
+  faint.size1 = faint.size2 = 0.5f;
+  SetObjectName(&faint, "Faint");
+  ShowSelected(faint);
+  EXPECT_EQ(formtest::Text(kObjInfoEyepieceField), "None");
+  EXPECT_STREQ(VisibilityCaption(objInfoGauge), VisibilityCaption(0));
+  EXPECT_EQ(formtest::Text(kObjInfoMagField), "12.6");
+
+  // The Quadrantids, a class-1 shower: dates in place of magnitude, size and eyepiece.
+  ShowEntry(objInfoMeteors, 1);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "Quadrantids");
+  EXPECT_FLOAT_EQ(objInfoGauge, 3.0f);
+  EXPECT_STREQ(VisibilityCaption(objInfoGauge), "Very easy");
+  EXPECT_EQ(formtest::Text(kObjInfoSizeCaption), "Start");
+  EXPECT_EQ(formtest::Text(kObjInfoMagCaption), "Max");
+  EXPECT_EQ(formtest::Text(kObjInfoEyepieceCaption), "End");
+  EXPECT_EQ(formtest::Text(kObjInfoSizeField), "01-Jan");
+  EXPECT_EQ(formtest::Text(kObjInfoMagField), "03-Jan");
+  EXPECT_EQ(formtest::Text(kObjInfoEyepieceField), "05-Jan");
+  EXPECT_EQ(formtest::Text(kObjInfoClassField), " ");
+  EXPECT_EQ(formtest::Text(kObjInfoKindField), "METEOR");
+}
+
+TEST_F(ObjInfoTest, FinderChartOrPlanetAreaBelowTheFields) {
+  StartProgram();
+  ShowEntry(objInfoMessier, 31);
+  EXPECT_EQ(objInfoDrawArea.x, 0);
+  EXPECT_EQ(objInfoDrawArea.y, 220);
+  EXPECT_EQ(objInfoDrawArea.width, 240);
+  EXPECT_EQ(objInfoDrawArea.height, 76);
+  // Jupiter keeps the area from 218 down to the bottom row for its own drawing.
+  ShowEntry(objInfoPlanets, 6);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "Jupiter");
+  EXPECT_EQ(objInfoDrawArea.y, 218);
+  EXPECT_EQ(objInfoDrawArea.height, 320 - 22 - 218);
+  // The Moon's rise and set are within the day; a planet's size is its diameter.
+  ShowEntry(objInfoPlanets, 2);
+  EXPECT_GE(objInfoRise, 0.0);
+  EXPECT_LE(objInfoRise, 24.0);
+  EXPECT_GE(objInfoSet, 0.0);
+  EXPECT_LE(objInfoSet, 24.0);
+  EXPECT_NE(formtest::Text(kObjInfoSizeField).find('\''), std::string::npos);
+}
+
+TEST_F(ObjInfoTest, TheAreaBelowTheFieldsFollowsTheScreensShape) {
+  StartProgram();
+  struct Case {
+    int page, number, width, height;
+    Rectangle area;  // {-1, ...}: nothing drawn, the area kept
+  };
+  const Case cases[] = {
+      {objInfoMessier, 31, 240, 240, {-1, -1, -1, -1}},     // square: no finder chart
+      {objInfoPlanets, 6, 240, 240, {-1, -1, -1, -1}},      // nor Jupiter's drawing
+      {objInfoMessier, 31, 320, 240, {230, 22, 90, 194}},   // landscape: beside the fields
+      {objInfoMessier, 31, 240, 400, {0, 220, 240, 156}},   // taller: the chart grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ShowEntry(c.page, c.number);
+    objInfoScreenWidth = c.width;
+    objInfoScreenHeight = c.height;
+    objInfoDrawArea = Rectangle{-1, -1, -1, -1};
+    BindFormAsDrawTarget(GetActiveForm());
+    ObjInfoFill(&currentObject);
+    EXPECT_EQ(objInfoDrawArea.x, c.area.x);
+    EXPECT_EQ(objInfoDrawArea.y, c.area.y);
+    EXPECT_EQ(objInfoDrawArea.width, c.area.width);
+    EXPECT_EQ(objInfoDrawArea.height, c.area.height);
+  }
+}
+
+TEST_F(ObjInfoTest, PictureCometsAndTheOrbitAssistant) {
+  StartProgram();
+  // M31 has a picture: the camera button shows it full screen.
+  ShowEntry(objInfoMessier, 31);
+  ASSERT_TRUE(IsWindowVisible(formtest::Control(kObjInfoPictureButton)));
+  std::string shown;
+  uitest::ModalProbe probe([&shown] {
+    shown = imageFileName;
+    SendMessage(GetActiveForm(), WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kObjInfoPictureButton);
+  EXPECT_EQ(shown, "m31.jpg");
+  EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  // Pluto has none: the button stays hidden.
+  ShowEntry(objInfoPlanets, 10);
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kObjInfoPictureButton)));
+  // A comet is also the orbit assistant's record; its description is the
+  // assistant's sky view.
+  ShowEntry(objInfoComets, 3);
+  ASSERT_EQ(objInfoValid, 1);
+  EXPECT_EQ(orbitCometIndex, 2);
+  formtest::Tap(kObjInfoDescButton);
+  EXPECT_EQ(orbitPage, 1);
+  EXPECT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+}
+
+TEST_F(ObjInfoTest, GotoRefusesLowObjectsWhileCentringAsksOnlyBelowZero) {
+  StartProgram();
+  prefs.chartType = 0;
+  // 1.5 degrees up at the device clock.
+  ShowSelected(PointAt(1.5, 10.0, 2024, 3, 5, 21, 30, 17));
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("This object is below the horizon"));
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoSkyButton);
+  EXPECT_TRUE(formtest::Alerts().empty());
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+  EXPECT_EQ(chartObject.number, 9999);
+
+  // Below the horizon on a horizon chart: No keeps the form, but the entry is
+  // in the list and the chart's date and object are set.
+  formtest::Open(kObjectInfoFormId);
+  const ObjectRecord low = PointAt(-20.0, 10.0, 2024, 3, 5, 21, 30, 17);
+  ShowSelected(low);
+  formtest::ClearAlerts();
+  formtest::Answer(BoxAnswer::No);
+  formtest::Tap(kObjInfoSkyButton);
+  EXPECT_TRUE(formtest::AlertContaining("This object is below horizon"));
+  EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_FLOAT_EQ(chartObject.ra, low.ra);
+  ObjectRecord probe = low;
+  EXPECT_GE(FindSelectionRecord(selectionPtr, &probe), 0);
+  // Yes changes the chart to the whole sky and opens it.
+  formtest::Answer(BoxAnswer::Yes);
+  formtest::Tap(kObjInfoSkyButton);
+  EXPECT_EQ(prefs.chartType, 2);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+}
+
+TEST_F(ObjInfoTest, CentringMakesTheEntryOfThePageTheChartsCurrentOne) {
+  StartProgram();
+  prefs.chartType = 2;  // the whole sky: no question
+  struct Case {
+    int page, number;
+    int catalog, recordNumber, index, category;
+  };
+  const Case cases[] = {
+      {objInfoMessier, 31, kCatNgc, 224, 30, kCategoryMessier},
+      {objInfoPlanets, 6, kCatPlanet, 5, 5, kCategoryPlanet},
+      {objInfoMeteors, 68, kCatMeteor, 67, 67, kCategoryMeteor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(objInfoPageNames[c.page]);
+    ShowEntry(c.page, c.number);
+    formtest::Tap(kObjInfoSkyButton);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    const int record = GetSelectionItem(currentSelection);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(selectionPtr[record].catalog, c.catalog);
+    EXPECT_EQ(selectionPtr[record].number, c.recordNumber);
+    EXPECT_EQ(selectionPtr[record].index, c.index);
+    EXPECT_EQ(selectionPtr[record].category, c.category);
+  }
+}
+
+TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
+  // The form shows the next morning (manual time); the point is 35 degrees up
+  // then but below the horizon by the device clock, which the slew is for.
+  StartProgram();
+  prefs.timeUpdate = 1;
+  const ObjectRecord point = PointAt(-4.8, 20.0, 2024, 3, 5, 21, 30, 17);
+  curYear = 2024, curMonth = 3, curDay = 6, curHour = 9, curMinute = 30, curSecond = 17;
+  ShowSelected(point);
+  EXPECT_GT(std::stod(formtest::Text(kObjInfoAltField)), 30.0);
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("This object is below the horizon"));
+  EXPECT_EQ(curDay, 6);  // the form's date stays
+  // The magnitude field tells what a magnitude is.
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoMagField);
+  EXPECT_TRUE(formtest::AlertContaining("Magnitude:"));
+}
+
+TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
+  StartProgram();
+  ShowEntry(objInfoPlanets, 5);
+  const std::string ra2024 = formtest::Text(kObjInfoRaField);
+  uitest::ModalProbe probe([] {
+    HWND dialog = GetActiveForm();
+    RunUntilIdle();
+    SetListSelection(dtYearList, 2025);
+    SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
+    SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kObjInfoDateField);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(curYear, 2025);
+  EXPECT_EQ(prefs.timeUpdate, 1);
+  EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
+  // Mars a year later stands elsewhere.
+  EXPECT_EQ(objInfoValid, 1);
+  EXPECT_NE(formtest::Text(kObjInfoRaField), ra2024);
+  // The clock button: the device clock again.
+  formtest::Tap(kObjInfoNowButton);
+  EXPECT_EQ(curYear, 2024);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30:17");
+  EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
+  // A manual date of year 0 with an empty selection list: the device clock.
+  prefs.timeUpdate = 1;
+  curYear = 0;
+  selectionRecordCount = 0;
+  ShowEntry(objInfoPlanets, 5);
+  EXPECT_EQ(curYear, 2024);
+  EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
+}
+
+TEST_F(ObjInfoTest, TheSunIsRefusedOnThePlanetAndFinderPages) {
+  SetClock({2024, 3, 5, 12, 0, 0});
+  StartProgram();
+  ShowEntry(objInfoPlanets, 1);
+  ASSERT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "Sun");
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("Sorry, GoTo to Sun is disable."));
+  ObjectRecord sun;
+  ASSERT_TRUE(ResolveObject(kCatPlanet, 0, &sun, nullptr, nullptr, 1, nullptr));
+  ShowSelected(sun);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoPageTrigger), "Finder");
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoGotoButton);
+  EXPECT_TRUE(formtest::AlertContaining("Sorry, GoTo to Sun is disable."));
+}
+
+TEST_F(ObjInfoTest, DescriptionsAndTheEphemerisOfTheShownEntry) {
+  StartProgram();
+  ShowEntry(objInfoMessier, 31);
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoDescButton);
+  EXPECT_TRUE(formtest::AlertContaining("Dreyer code:\neB, eL, vmE, N"));
+  ShowEntry(objInfoMessier, 33);
+  formtest::ClearAlerts();
+  formtest::Tap(kObjInfoDescButton);
+  EXPECT_TRUE(formtest::AlertContaining("No description available."));
+  // Rise&Set opens the ephemeris on the entry shown; Back comes home to it.
+  ShowEntry(objInfoMessier, 31);
+  formtest::Tap(kObjInfoRiseSetButton);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisCatalog, kCatMessier);
+  EXPECT_EQ(ephemerisIndex, 30);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
+  formtest::Tap(kEphBackButton);
+  EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+}
+
+// The GoTo road through the real start-up: home, chart, Info, the form, the
+// LX200 on a pseudo-terminal.
+TEST_F(ObjInfoTest, ChartInfoShowsM31AndGotoSlewsTheTelescope) {
+  SetClock({2024, 3, 5, 21, 30, 17});
+  StartProgram();
+  ScopeSim sim;
+  ASSERT_TRUE(sim.Ok());
+  const std::string deg = "\xDF";
+  sim.On("#:GD#", "+41" + deg + "20:00#");
+  sim.OnTerminated("#:Sr", '#', "1");
+  sim.OnTerminated(":Sd", '#', "1");
+  sim.On("#:MS#", "0");
+  sim.AnswerWithinPauses();
+  SetSerialTimeouts({60, 1, 60, 1, 400});
+  SetSerialDevicePath("COM3:", sim.SlavePath());
+  prefs.scopePort = 3;
+  prefs.scopeDrive = 5;
+  prefs.alignMethod = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) alignMatrix[r][c] = r == c ? 1.0 : 0.0;
+  alignValid = 1;
+  alignRefTime = 0;
+
+  formtest::Open(kSkyChartFormId);
+  // M31 as an entry of the chart's list, the current one.
+  ObjectRecord m31;
+  ASSERT_TRUE(ResolveObject(kCatMessier, 30, &m31, nullptr, nullptr, 1, nullptr));
+  currentSelection = AddObjectToSelection(&m31, kCategoryMessier);
+  ASSERT_GE(currentSelection, 0);
+  formtest::Tap(chartInfoButton);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "M31, NGC224");
+
+  sim.ClearRecord();
+  formtest::Tap(kObjInfoGotoButton);
+  RunUntilIdle();
+  sim.WaitUntilAnswered();
+  const auto commands = sim.Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back(), "#:MS#");
+  bool aimedAtM31 = false;
+  for (const std::string& c : commands)
+    if (c.rfind("#:Sr", 0) == 0 && c.find("00:4") != std::string::npos) aimedAtM31 = true;
+  EXPECT_TRUE(aimedAtM31);
+
+  // Back to a form the chart opened: the chart again, centred on M31.
+  formtest::Open(kSkyChartFormId);
+  formtest::Tap(chartInfoButton);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  formtest::Tap(kObjInfoBackButton);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+  EXPECT_EQ(chartObject.number, 224);
+  // The list's current entry is M31 itself: NGC 224, entry 30 of the Messier list.
+  const int record = GetSelectionItem(currentSelection);
+  ASSERT_GE(record, 0);
+  EXPECT_EQ(selectionPtr[record].catalog, kCatNgc);
+  EXPECT_EQ(selectionPtr[record].number, 224);
+  EXPECT_EQ(selectionPtr[record].index, 30);
+  EXPECT_EQ(selectionPtr[record].category, kCategoryMessier);
+
+  ClearAlignment();
+  SetSerialKeepOpen(0);
+  CloseSerialPort();
+  ResetSerialTimings();
+  ClearSerialDevicePaths();
+}
+
+TEST_F(ObjInfoTest, Screens) {
+  const struct {
+    const char* page;
+    int p, n;
+  } shots[] = {{"messier", objInfoMessier, 31}, {"jupiter", objInfoPlanets, 6}, {"meteor", objInfoMeteors, 68}};
+  for (const auto& s : shots)
+    formtest::Screenshot("objinfo", s.page, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      ShowEntry(s.p, s.n);
+    });
+}
+
+}  // namespace
