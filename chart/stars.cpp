@@ -16,6 +16,12 @@ DrawWindow* starSpriteBitmap = nullptr;
 int starSpriteBitmapId = 0;
 int starSizeDay[14] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0, 0};
 int starSizeNight[14] = {7, 7, 7, 6, 6, 5, 4, 4, 3, 2, 1, 0, -1, -1};
+namespace {
+// The sizes at one pixel per point; the sprites at two take the large ones
+// until they are freed.
+const int kStarSizeDay[14] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0, 0};
+const int kStarSizeNight[14] = {7, 7, 7, 6, 6, 5, 4, 4, 3, 2, 1, 0, -1, -1};
+}  // namespace
 const int starSizeLarge[14] = {6, 6, 6, 5, 5, 4, 4, 3, 2, 1, 0, -1, -2, -2};
 
 int BrightMagnitude(const BrightStar& star) { return star.magnitude >> 4; }
@@ -79,6 +85,8 @@ void FreeStarSprites() {
   if (starSpriteBitmap != nullptr) DeleteDrawWindow(starSpriteBitmap);
   starSpriteBitmap = nullptr;
   starSpriteBitmapId = 0;
+  std::memcpy(starSizeDay, kStarSizeDay, sizeof starSizeDay);
+  std::memcpy(starSizeNight, kStarSizeNight, sizeof starSizeNight);
 }
 
 void ShiftBrightStars(int dx, int dy, int dragging) {
