@@ -230,6 +230,30 @@ int DbFileRemoveRecord(DbFileHandle* h, uint16_t index) {
   return 0;
 }
 
+int DbFileReplaceRecords(DbFileHandle* h, const uint8_t* records, uint32_t count) {
+  if (!h || !h->file || !h->writable || h->recordSize == 0 || count > 0xFFFF || (count > 0 && !records)) return 1;
+  h->filePos = -1;
+  if (!SeekTo(h->file, 0) || std::fread(dbHeaderScratch, 1, kDbHeaderSize, h->file) != kDbHeaderSize) {
+    std::clearerr(h->file);
+    return 1;
+  }
+  DbFileHeader hd = DbHeaderFromBytes(dbHeaderScratch);
+  hd.recordCount = count;
+  hd.recordSize = h->recordSize;
+  const size_t body = static_cast<size_t>(count) * h->recordSize;
+  std::vector<uint8_t> bytes(kDbHeaderSize + body);
+  DbHeaderToBytes(hd, bytes.data());
+  if (body > 0) std::memcpy(bytes.data() + kDbHeaderSize, records, body);
+  if (!platform::WriteFileAtomic(h->path, bytes.data(), bytes.size())) return 1;
+  FILE* f = std::fopen(h->path.c_str(), "r+b");
+  if (!f) return 1;
+  std::fclose(h->file);
+  h->file = f;
+  h->recordCount = count;
+  h->damagedRecords.clear();
+  return 0;
+}
+
 uint16_t DbFileNumRecords(const DbFileHandle* h) { return h ? static_cast<uint16_t>(h->recordCount) : 0; }
 
 uint16_t DbFileNumRecordsOf(const DbFileHandle* h, int) { return DbFileNumRecords(h); }
