@@ -164,11 +164,9 @@ int DeleteCometRecord(int index) { return DbDeleteRecord(&cometDatabasePtr, inde
 int ReplaceCometRecords(const CometRecord* records, size_t count) {
   DbFileHandle* h = cometDatabasePtr.fileSlot;
   if (!h || count > 0xFFFF || (count > 0 && !records)) return 0;
-  if (h->recordSize == 0) h->recordSize = kCometRecordSize;  // an empty database takes its first records
-  if (h->recordSize != kCometRecordSize) return 0;
   std::vector<uint8_t> bytes(count * kCometRecordSize);
   for (size_t i = 0; i < count; ++i) CometRecordToBytes(records[i], bytes.data() + i * kCometRecordSize);
-  return DbFileReplaceRecords(h, bytes.data(), static_cast<uint32_t>(count)) == 0 ? 1 : 0;
+  return DbFileReplaceRecords(h, kCometRecordSize, bytes.data(), static_cast<uint32_t>(count)) == 0 ? 1 : 0;
 }
 
 // ---- satellites -----------------------------------------------------------------

@@ -230,8 +230,12 @@ int DbFileRemoveRecord(DbFileHandle* h, uint16_t index) {
   return 0;
 }
 
-int DbFileReplaceRecords(DbFileHandle* h, const uint8_t* records, uint32_t count) {
-  if (!h || !h->file || !h->writable || h->recordSize == 0 || count > 0xFFFF || (count > 0 && !records)) return 1;
+int DbFileReplaceRecords(DbFileHandle* h, uint32_t recordSize, const uint8_t* records, uint32_t count) {
+  if (!h || !h->file || !h->writable || count > 0xFFFF || (count > 0 && !records)) return 1;
+  if (recordSize == 0 || recordSize > kDbMaxRecordSize || (h->recordSize != 0 && h->recordSize != recordSize)) return 1;
+  if (!h->recordBuffer) h->recordBuffer = static_cast<uint8_t*>(std::calloc(recordSize, 1));
+  if (!h->recordBuffer) return 1;
+  h->recordSize = recordSize;
   h->filePos = -1;
   if (!SeekTo(h->file, 0) || std::fread(dbHeaderScratch, 1, kDbHeaderSize, h->file) != kDbHeaderSize) {
     std::clearerr(h->file);
