@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char kAsteroidUrlFormat[] = "https://www.minorplanetcenter.net/iau/Ephemerides/Bright/%04d/Soft00Bright.txt";
 // The comet file is about 200 KB; an answer beyond this is no element file.
 constexpr size_t kMaxElementFile = 4 * 1024 * 1024;
 
@@ -39,7 +38,11 @@ bool FetchElementFile(const char* url, MpcFileLines* lines) {
 
 }  // namespace
 
-void DefaultAsteroidUrl(char* out, size_t size, int year) { std::snprintf(out, size, kAsteroidUrlFormat, year); }
+std::string elementServerBase = "https://www.minorplanetcenter.net";
+
+void DefaultAsteroidUrl(char* out, size_t size, int year) {
+  std::snprintf(out, size, "%s/iau/Ephemerides/Bright/%04d/Soft00Bright.txt", elementServerBase.c_str(), year);
+}
 
 int UpdateComets(int mode) {
   if (std::strlen(prefs.cometUrl) < 11) std::snprintf(prefs.cometUrl, sizeof prefs.cometUrl, "%s", kDefaultCometUrl);

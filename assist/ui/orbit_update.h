@@ -2,6 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+
+// The address of the Minor Planet Center the default bright-asteroid file is
+// fetched from (the tests point it at a local server).
+extern std::string elementServerBase;
 
 // The bright-asteroid file of a year at the Minor Planet Center.
 void DefaultAsteroidUrl(char* out, size_t size, int year);
