@@ -14,6 +14,7 @@
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
+#include "app/dialogs.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
@@ -82,7 +83,6 @@ constexpr int kFovCount = 14;
 constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const DialogItem kOrbitItems[] = {
     {kButtonClass, "OrbitAssistant", kOrbitTitle, kVis, 0, 0, 60, 10},
@@ -93,34 +93,34 @@ const DialogItem kOrbitItems[] = {
     {kButtonClass, "", kOrbitCometTrigger, kVis, 1, 13, 136, 10},
     {kListViewClass, "", kOrbitCometList, kRowListStyle, 1, 13, 136, 140},
     {kListViewClass, "", kOrbitMagList, kRowListStyle, 1, 26, 136, 128},
-    {kStaticClass, "", kOrbitNameField, kField, 1, 25, 100, 9},
+    {kEditClass, "", kOrbitNameField, kVis, 1, 25, 100, 9},
     {kStaticClass, "Time of perihelion", 138, kVis, 1, 36, 52, 9},
-    {kStaticClass, "", kOrbitYearField, kField, 55, 36, 22, 9},
-    {kStaticClass, "", kOrbitMonthField, kField, 79, 36, 13, 9},
-    {kStaticClass, "", kOrbitDayField, kField, 94, 36, 34, 9},
+    {kEditClass, "", kOrbitYearField, kVis, 55, 36, 22, 9},
+    {kEditClass, "", kOrbitMonthField, kVis, 79, 36, 13, 9},
+    {kEditClass, "", kOrbitDayField, kVis, 94, 36, 34, 9},
     {kStaticClass, "q", 139, kVis, 1, 47, 8, 9},
     {kStaticClass, "Perihelion Distance", 140, kVis, 10, 47, 44, 9},
-    {kStaticClass, "", kOrbitDistanceField, kField, 55, 47, 40, 9},
+    {kEditClass, "", kOrbitDistanceField, kVis, 55, 47, 40, 9},
     {kStaticClass, "AU", 141, kVis, 97, 47, 12, 9},
     {kStaticClass, "M", 142, kVis, 1, 58, 8, 9},
     {kStaticClass, "Mean Anomaly", 143, kVis, 10, 58, 44, 9},
-    {kStaticClass, "", kOrbitMeanAnomalyField, kField, 55, 58, 40, 9},
+    {kEditClass, "", kOrbitMeanAnomalyField, kVis, 55, 58, 40, 9},
     {kStaticClass, "\xB0", 144, kVis, 97, 58, 6, 9},
     {kStaticClass, "e", 145, kVis, 1, 69, 8, 9},
     {kStaticClass, "Orbit Eccentricity", 146, kVis, 10, 69, 44, 9},
-    {kStaticClass, "", kOrbitEField, kField, 55, 69, 40, 9},
+    {kEditClass, "", kOrbitEField, kVis, 55, 69, 40, 9},
     {kStaticClass, "Argmt. of Perihelion", 147, kVis, 10, 80, 44, 9},
-    {kStaticClass, "", kOrbitPeriField, kField, 55, 80, 40, 9},
+    {kEditClass, "", kOrbitPeriField, kVis, 55, 80, 40, 9},
     {kStaticClass, "\xB0", 148, kVis, 97, 80, 6, 9},
     {kStaticClass, "Longitude Asc. Node", 149, kVis, 10, 91, 44, 9},
-    {kStaticClass, "", kOrbitNodeField, kField, 55, 91, 40, 9},
+    {kEditClass, "", kOrbitNodeField, kVis, 55, 91, 40, 9},
     {kStaticClass, "\xB0", 150, kVis, 97, 91, 6, 9},
     {kStaticClass, "i", 151, kVis, 1, 102, 8, 9},
     {kStaticClass, "Inclination", 152, kVis, 10, 102, 44, 9},
-    {kStaticClass, "", kOrbitInclField, kField, 55, 102, 40, 9},
+    {kEditClass, "", kOrbitInclField, kVis, 55, 102, 40, 9},
     {kStaticClass, "\xB0", 153, kVis, 97, 102, 6, 9},
     {kStaticClass, "Absolute Magnitude", 154, kVis, 1, 113, 53, 9},
-    {kStaticClass, "", kOrbitMagField, kField, 55, 113, 40, 9},
+    {kEditClass, "", kOrbitMagField, kVis, 55, 113, 40, 9},
     {kButtonClass, "Comet", kOrbitCometMode, kVis, 105, 124, 32, 10},
     {kButtonClass, "Asteroid", kOrbitAsteroidMode, kVis, 105, 124, 32, 10},
     {kButtonClass, "+", kOrbitZoomIn, kVis, 1, 156, 11, 10},
@@ -1002,7 +1002,7 @@ void OrbitSetUp(HWND form) {
   InitPopup(form, kOrbitFovTrigger, kOrbitFovList, -1, 7, 0);
   for (int i = 8; i >= 0; --i) AddListItem(form, kOrbitStepList, kStepNames[i]);
   InitPopup(form, kOrbitStepTrigger, kOrbitStepList, -1, 9, 0);
-  for (int id : kEditFields) InitLabel(form, id, 1);
+  for (int id : kEditFields) InitLabel(form, id, 0);  // a tap opens the text entry box
   InitLabel(form, kOrbitDate, 0);
   InitLabel(form, kOrbitTime, 0);
   InitList(form, kOrbitMagList, 0, -1, 1);
@@ -1096,7 +1096,14 @@ bool OrbitCommand(HWND form, int id, int listId, LRESULT* result) {
   return true;
 }
 
-void OrbitLabelTap(HWND, int labelId) {
+void OrbitLabelTap(HWND form, int labelId) {
+  if (std::find(std::begin(kEditFields), std::end(kEditFields), labelId) != std::end(kEditFields)) {
+    BindFormAsDrawTarget(form);
+    SaveScreen();
+    EditFieldInDialog(form, labelId, labelId == kOrbitNameField ? "Name:" : "Value:",
+                      labelId == kOrbitNameField ? 31 : 15);
+    return;
+  }
   if (labelId != kOrbitDate && labelId != kOrbitTime) return;
   EraseForm();
   OrbitFormHandleEvent(labelId);

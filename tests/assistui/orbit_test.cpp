@@ -98,6 +98,14 @@ class OrbitTest : public ProgramTest {
     UseDatabase({Record(kKindComet, "2P/Encke"), Record(kKindComet, "C/2023 A3 (Tsuchinshan-ATLAS)"),
                  Record(kKindMinorPlanet, "(1) Ceres")});
     elementServerBase = server.Url("");
+    // The assistant as a new program run finds it.
+    orbitYear = -1;
+    SetOrbitPage(0);
+    SetOrbitComet(0);
+    dateStepIndex = 3;
+    orbit3DZoom = 5;
+    skyZoom = 0;
+    skyFoundIndex = -1;
   }
   void TearDown() override {
     elementServerBase = "https://www.minorplanetcenter.net";
@@ -298,6 +306,155 @@ TEST_F(OrbitTest, LastYearsAsteroidAddressIsReplacedAndSavedBeforeAnyRequest) {
   EXPECT_STREQ(prefs.asteroidUrl, thisYear);
   EXPECT_NE(savedAtFirstRequest.find(thisYear), std::string::npos);
   EXPECT_EQ(Requested().at(1), "/iau/Ephemerides/Bright/2024/Soft00Bright.txt");
+}
+
+TEST_F(OrbitTest, FirstOpeningThenTheLastPageRecordDateAndZoom) {
+  Start();
+  prefs.chartType = 0;
+  prefs.chartObjNames = 1;
+  formtest::Tap(homeComet);
+  ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+  EXPECT_EQ(orbitPage, 0);
+  EXPECT_EQ(orbitCometIndex, 0);
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay}), std::vector<int>({2024, 3, 5}));
+  EXPECT_EQ(prefs.chartType, 2);
+  EXPECT_EQ(prefs.chartObjNames, 0);
+  formtest::Tap(kOrbitZoomIn);
+  EXPECT_EQ(orbit3DZoom, 6);
+
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);  // "Ephemeris"
+  ASSERT_EQ(orbitPage, 2);
+  Key(34);  // page down on record 0 stays there
+  EXPECT_EQ(orbitCometIndex, 0);
+  for (int k = 0; k < 4; ++k) Key(33);  // page up stops on the last record
+  EXPECT_EQ(orbitCometIndex, 2);
+  Key(39);  // one date step (7 days) on
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay}), std::vector<int>({2024, 3, 12}));
+
+  formtest::Tap(kOrbitClose);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_EQ(prefs.chartObjNames, 1);
+  formtest::Tap(homeComet);
+  EXPECT_EQ(orbitPage, 2);
+  EXPECT_EQ(orbitCometIndex, 2);
+  EXPECT_EQ(orbitDay, 12);
+  EXPECT_EQ(orbit3DZoom, 6);
+  EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitPageTrigger)->selection, 2);  // "Ephemeris"
+}
+
+TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);  // "Best Dates"
+  EXPECT_TRUE(PaintOnly(kOrbitCometTrigger));
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);
+  EXPECT_FALSE(PaintOnly(kOrbitCometTrigger));
+
+  // A Brightest row chooses its record and its date.
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4);
+  ASSERT_FALSE(cometMagList.empty());
+  EXPECT_EQ(GetListItemCount(kOrbitMagList), static_cast<int>(cometMagList.size()));
+  const HWND list = formtest::Control(kOrbitMagList);
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, 1 < cometMagList.size() ? 1 : 0, &r));
+  const Point p = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const CometMagEntry chosen = cometMagList[1 < cometMagList.size() ? 1 : 0];
+  InjectPenDown(p.x, p.y);
+  InjectPenUp(p.x, p.y, 10);
+  RunUntilIdle();
+  EXPECT_EQ(orbitCometIndex, chosen.record);
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay}),
+            std::vector<int>({chosen.year, chosen.month, chosen.day}));
+}
+
+TEST_F(OrbitTest, SkyViewDragStopsAtTheZenithAndASmallMoveIsATap) {
+  Start();
+  SetOrbitPage(1);
+  formtest::Open(kOrbitAssistantFormId);
+  const float azimuth = skyAzimuth, altitude = skyAltitude;
+  EXPECT_TRUE(WithinTapThreshold(3, 3));
+  EXPECT_FALSE(WithinTapThreshold(4, 0));
+  Pen(WM_LBUTTONDOWN, 120, 150);
+  Pen(WM_MOUSEMOVE, 123, 153);
+  EXPECT_EQ(skyAzimuth, azimuth);
+  EXPECT_EQ(skyAltitude, altitude);
+  Pen(WM_MOUSEMOVE, 120, 250);
+  Pen(WM_MOUSEMOVE, 120, 300);
+  EXPECT_EQ(skyAltitude, 90.0f);
+  Pen(WM_LBUTTONUP, 120, 300);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+}
+
+TEST_F(OrbitTest, DataPageNewSaveImportAndDelete) {
+  Start();
+  SetOrbitPage(5);
+  SetOrbitComet(2);  // (1) Ceres
+  formtest::Open(kOrbitAssistantFormId);
+  EXPECT_EQ(orbitElementMode, 0);
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitAsteroidMode)));
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kOrbitNameField)));
+  formtest::Tap(kOrbitNew);
+  EXPECT_EQ(orbitCometIndex, -1);
+  EXPECT_EQ(orbitElementMode, 0);  // still an asteroid, with Ceres's a
+  EXPECT_STREQ(GetPopupCtl(GetActiveForm(), kOrbitCometTrigger)->label, "<New>");
+  EXPECT_EQ(formtest::Text(kOrbitDistanceField), "2.50000");
+  ASSERT_TRUE(IsWindowVisible(formtest::Control(kOrbitNameField)));
+  formtest::Type(kOrbitNameField, "(99) Mine");
+  formtest::Type(kOrbitYearField, "2024");
+  formtest::Type(kOrbitMonthField, "10");
+  formtest::Type(kOrbitDayField, "15.75");
+  formtest::Type(kOrbitEField, "1");
+  formtest::Tap(kOrbitSave);
+  ASSERT_EQ(NumComets(), 4);
+  EXPECT_EQ(orbitCometIndex, 0);
+  CometRecord saved;
+  ASSERT_EQ(GetCometData(3, &saved), 1);
+  EXPECT_STREQ(saved.name, "(99) Mine");
+  EXPECT_FLOAT_EQ(saved.q, 0.0f);
+  EXPECT_EQ(saved.reserved2, kUserCometMark);
+
+  // An import keeps the user's record.
+  formtest::ClearAlerts();
+  formtest::Tap(kOrbitImport);
+  EXPECT_TRUE(formtest::AlertShown("5 record(s) imported.\n0 line(s) skipped"));
+  const std::vector<std::string> names = StoredNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "(99) Mine"), names.end());
+
+  // Deleting the last record selects the new last.
+  SetOrbitComet(NumComets() - 1);
+  OrbitFormUpdate(orbitCometIndex);
+  const int before = NumComets();
+  formtest::Tap(kOrbitDelete);
+  EXPECT_EQ(NumComets(), before - 1);
+  EXPECT_EQ(orbitCometIndex, before - 2);
+}
+
+TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
+  Start();
+  SetConnectionCheckUrl("http://127.0.0.1:9/");
+  const std::vector<uint8_t> before = Stored();
+  SetOrbitPage(5);
+  formtest::Open(kOrbitAssistantFormId);
+  formtest::ClearAlerts();
+  formtest::Tap(kOrbitImport);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{
+                                    "Network connexion is not available.\nPlease enable it to be able to use this feature."});
+  EXPECT_TRUE(Requested().empty());
+  EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(OrbitTest, Screenshots) {
+  const char* const pages[] = {"3dview", "skyview", "ephemeris", "bestdates", "brightest", "data"};
+  for (int page = 0; page < 6; ++page) {
+    formtest::Screenshot("orbit", pages[page], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      SetOrbitPage(page);
+      SetOrbitComet(0);
+      formtest::Open(kOrbitAssistantFormId);
+    });
+  }
 }
 
 }  // namespace
