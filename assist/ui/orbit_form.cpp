@@ -92,52 +92,52 @@ const DialogItem kOrbitItems[] = {
     {kButtonClass, "?", kOrbitHelp, kVis, 127, 0, 10, 10},
     {kButtonClass, "", kOrbitCometTrigger, kVis, 1, 13, 136, 10},
     {kListViewClass, "", kOrbitCometList, kRowListStyle, 1, 13, 136, 140},
-    {kListViewClass, "", kOrbitMagList, kRowListStyle, 1, 26, 136, 128},
+    {kListViewClass, "", kOrbitMagList, kRowListStyle, 1, 26, 136, 140},
     {kEditClass, "", kOrbitNameField, kVis, 1, 25, 100, 9},
-    {kStaticClass, "Time of perihelion", 138, kVis, 1, 36, 52, 9},
-    {kEditClass, "", kOrbitYearField, kVis, 55, 36, 22, 9},
-    {kEditClass, "", kOrbitMonthField, kVis, 79, 36, 13, 9},
-    {kEditClass, "", kOrbitDayField, kVis, 94, 36, 34, 9},
+    {kStaticClass, "Time of perihelion", 138, kVis, 1, 36, 62, 9},
+    {kEditClass, "", kOrbitYearField, kVis, 64, 36, 22, 9},
+    {kEditClass, "", kOrbitMonthField, kVis, 88, 36, 13, 9},
+    {kEditClass, "", kOrbitDayField, kVis, 103, 36, 34, 9},
     {kStaticClass, "q", 139, kVis, 1, 47, 8, 9},
-    {kStaticClass, "Perihelion Distance", 140, kVis, 10, 47, 44, 9},
-    {kEditClass, "", kOrbitDistanceField, kVis, 55, 47, 40, 9},
-    {kStaticClass, "AU", 141, kVis, 97, 47, 12, 9},
+    {kStaticClass, "Perihelion Distance", 140, kVis, 10, 47, 53, 9},
+    {kEditClass, "", kOrbitDistanceField, kVis, 64, 47, 40, 9},
+    {kStaticClass, "AU", 141, kVis, 106, 47, 12, 9},
     {kStaticClass, "M", 142, kVis, 1, 58, 8, 9},
-    {kStaticClass, "Mean Anomaly", 143, kVis, 10, 58, 44, 9},
-    {kEditClass, "", kOrbitMeanAnomalyField, kVis, 55, 58, 40, 9},
-    {kStaticClass, "\xB0", 144, kVis, 97, 58, 6, 9},
+    {kStaticClass, "Mean Anomaly", 143, kVis, 10, 58, 53, 9},
+    {kEditClass, "", kOrbitMeanAnomalyField, kVis, 64, 58, 40, 9},
+    {kStaticClass, "\xB0", 144, kVis, 106, 58, 6, 9},
     {kStaticClass, "e", 145, kVis, 1, 69, 8, 9},
-    {kStaticClass, "Orbit Eccentricity", 146, kVis, 10, 69, 44, 9},
-    {kEditClass, "", kOrbitEField, kVis, 55, 69, 40, 9},
-    {kStaticClass, "Argmt. of Perihelion", 147, kVis, 10, 80, 44, 9},
-    {kEditClass, "", kOrbitPeriField, kVis, 55, 80, 40, 9},
-    {kStaticClass, "\xB0", 148, kVis, 97, 80, 6, 9},
-    {kStaticClass, "Longitude Asc. Node", 149, kVis, 10, 91, 44, 9},
-    {kEditClass, "", kOrbitNodeField, kVis, 55, 91, 40, 9},
-    {kStaticClass, "\xB0", 150, kVis, 97, 91, 6, 9},
+    {kStaticClass, "Orbit Eccentricity", 146, kVis, 10, 69, 53, 9},
+    {kEditClass, "", kOrbitEField, kVis, 64, 69, 40, 9},
+    {kStaticClass, "Argmt. of Perihelion", 147, kVis, 10, 80, 53, 9},
+    {kEditClass, "", kOrbitPeriField, kVis, 64, 80, 40, 9},
+    {kStaticClass, "\xB0", 148, kVis, 106, 80, 6, 9},
+    {kStaticClass, "Longitude Asc. Node", 149, kVis, 10, 91, 53, 9},
+    {kEditClass, "", kOrbitNodeField, kVis, 64, 91, 40, 9},
+    {kStaticClass, "\xB0", 150, kVis, 106, 91, 6, 9},
     {kStaticClass, "i", 151, kVis, 1, 102, 8, 9},
-    {kStaticClass, "Inclination", 152, kVis, 10, 102, 44, 9},
-    {kEditClass, "", kOrbitInclField, kVis, 55, 102, 40, 9},
-    {kStaticClass, "\xB0", 153, kVis, 97, 102, 6, 9},
-    {kStaticClass, "Absolute Magnitude", 154, kVis, 1, 113, 53, 9},
-    {kEditClass, "", kOrbitMagField, kVis, 55, 113, 40, 9},
+    {kStaticClass, "Inclination", 152, kVis, 10, 102, 53, 9},
+    {kEditClass, "", kOrbitInclField, kVis, 64, 102, 40, 9},
+    {kStaticClass, "\xB0", 153, kVis, 106, 102, 6, 9},
+    {kStaticClass, "Absolute Magnitude", 154, kVis, 1, 113, 62, 9},
+    {kEditClass, "", kOrbitMagField, kVis, 64, 113, 40, 9},
     {kButtonClass, "Comet", kOrbitCometMode, kVis, 105, 124, 32, 10},
     {kButtonClass, "Asteroid", kOrbitAsteroidMode, kVis, 105, 124, 32, 10},
-    {kButtonClass, "+", kOrbitZoomIn, kVis, 1, 156, 11, 10},
-    {kButtonClass, "-", kOrbitZoomOut, kVis, 13, 156, 11, 10},
-    {kButtonClass, "", kOrbitFovTrigger, kVis, 1, 156, 24, 10},
-    {kListViewClass, "", kOrbitFovList, kListStyle, 1, 60, 30, 100},
-    {kStaticClass, "", kOrbitDate, kVis | SS_NOTIFY, 30, 156, 44, 10},
-    {kStaticClass, "", kOrbitTime, kVis | SS_NOTIFY, 76, 156, 22, 10},
-    {kButtonClass, "Now", kOrbitClock, kVis, 100, 156, 16, 10},
-    {kButtonClass, "", kOrbitStepTrigger, kVis, 118, 156, 19, 10},
-    {kListViewClass, "", kOrbitStepList, kListStyle, 105, 60, 32, 100},
-    {kButtonClass, "X", kOrbitClose, kVis, 1, 169, 12, 11},
-    {kButtonClass, "Save", kOrbitSave, kVis, 15, 169, 18, 11},
-    {kButtonClass, "New", kOrbitNew, kVis, 35, 169, 16, 11},
-    {kButtonClass, "Del", kOrbitDelete, kVis, 53, 169, 16, 11},
-    {kButtonClass, "Sync", kOrbitSync, kVis, 80, 169, 24, 11},
-    {kButtonClass, "Import", kOrbitImport, kVis, 106, 169, 31, 11},
+    {kButtonClass, "+", kOrbitZoomIn, kVis, 99, 184, 8, 10},
+    {kButtonClass, "-", kOrbitZoomOut, kVis, 108, 184, 8, 10},
+    {kButtonClass, "", kOrbitFovTrigger, kVis, 99, 184, 18, 10},
+    {kListViewClass, "", kOrbitFovList, kListStyle, 95, 70, 30, 100},
+    {kStaticClass, "", kOrbitDate, kVis | SS_NOTIFY, 15, 184, 43, 10},
+    {kStaticClass, "", kOrbitTime, kVis | SS_NOTIFY, 60, 184, 21, 10},
+    {kButtonClass, "Now", kOrbitClock, kVis, 82, 184, 16, 10},
+    {kButtonClass, "", kOrbitStepTrigger, kVis, 118, 184, 19, 10},
+    {kListViewClass, "", kOrbitStepList, kListStyle, 105, 70, 32, 100},
+    {kButtonClass, "X", kOrbitClose, kVis, 1, 184, 12, 10},
+    {kButtonClass, "Save", kOrbitSave, kVis, 15, 184, 18, 10},
+    {kButtonClass, "New", kOrbitNew, kVis, 35, 184, 16, 10},
+    {kButtonClass, "Del", kOrbitDelete, kVis, 53, 184, 16, 10},
+    {kButtonClass, "Sync", kOrbitSync, kVis, 80, 184, 24, 10},
+    {kButtonClass, "Import", kOrbitImport, kVis, 106, 184, 31, 10},
 };
 const DialogTemplate kOrbitTemplate{kOrbitAssistantFormId, 0, 0, 0, 138, 180, "OrbitAssistant", kOrbitItems,
                                     static_cast<int>(sizeof kOrbitItems / sizeof kOrbitItems[0])};
@@ -224,13 +224,6 @@ void PaintCycleEnd() {
 
 // ---- Data page ----------------------------------------------------------------------
 
-void DrawDataSymbols() {
-  // The argument of perihelion and the node by their symbols.
-  SetDrawFont(fontStd);
-  DrawChars("\xCF\x89", 2, SX(4), SY(147));
-  DrawChars("\xCE\xA9", 2, SX(4), SY(167));
-}
-
 void OrbitElementMode(int comet) {
   HWND form = Form();
   orbitElementMode = comet ? 1 : 0;
@@ -286,7 +279,6 @@ void OrbitEditComet(int index) {
   SetNumber(kOrbitNodeField, workRecord.node, 5);
   SetNumber(kOrbitInclField, workRecord.incl, 5);
   SetNumber(kOrbitMagField, workRecord.h, 2);
-  DrawDataSymbols();
 }
 
 double FieldNumber(int id) {
@@ -482,7 +474,7 @@ void OrbitDrawEphemeris() {
       const int ends[] = {x1 - 35, x2 - 22, x3 - 22, x4 - 8, x5 - 14, x6 - 10, x7 - 10};
       for (int k = 0; k < 7; ++k) {
         const int n = static_cast<int>(std::strlen(heads[k]));
-        DrawTextSmall(heads[k], n, std::max(1, ends[k] + CharsWidth(heads[k], n) / 2), SY(45));
+        DrawTextSmall(heads[k], n, std::max(1, ends[k]), SY(45));
       }
     }
     if (width > SX(240) && row.placed) {
@@ -611,8 +603,9 @@ void DrawOrbitDiagram() {
 
 void CentreOn(const SelectionRecord& r) {
   int32_t x = 0, y = 0, z = 0;
-  EqToHorFixed(static_cast<FixAngle>(r.ra * 15.0 * degToFix), static_cast<FixAngle>(r.dec * degToFix), &x, &y, &z);
-  double az = std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / 3.14159265358979323846;
+  EqToHorFixed(static_cast<FixAngle>(r.ra * hourToFix), static_cast<FixAngle>(r.dec * degToFix), &x, &y, &z);
+  // The field's longitude as the chart measures it.
+  double az = std::atan2(static_cast<double>(x), static_cast<double>(y)) * 180.0 / 3.14159265358979323846;
   if (az < 0) az += 360.0;
   skyAzimuth = static_cast<float>(az);
   skyAltitude = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * 180.0 / 3.14159265358979323846);
@@ -674,7 +667,7 @@ void SkyViewZoom(int level) {
   if (ScreenToSkyFixed(orbitTapX, orbitTapY, &ra, &dec)) {
     int32_t x = 0, y = 0, z = 0;
     EqToHorFixed(ra, dec, &x, &y, &z);
-    double az = std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / 3.14159265358979323846;
+    double az = std::atan2(static_cast<double>(x), static_cast<double>(y)) * 180.0 / 3.14159265358979323846;
     if (az < 0) az += 360.0;
     skyAzimuth = static_cast<float>(az);
     skyAltitude = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * 180.0 / 3.14159265358979323846);
