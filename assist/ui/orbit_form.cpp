@@ -509,9 +509,10 @@ void OrbitInit3D(int zoom) {
   BuildOrbit3DScene(have ? &rec : nullptr, jd, points, orbit3DZoom, orbit3DObjects);
 }
 
-void DrawOrbitPolyline(const double view[9], const Orbit3DObject& o, int cx, int cy, ColorRef upper, ColorRef lower) {
+void DrawOrbitPolyline(const double view[9], const Orbit3DObject& o, int zoom, int cx, int cy, ColorRef upper,
+                       ColorRef lower) {
   // The ellipse around its centre (the focus at the Sun), in 72 steps.
-  const double scale = std::ldexp(1.0, orbit3DZoom);
+  const double scale = std::ldexp(1.0, zoom);
   const double a = static_cast<double>(o.a) / scale, b = static_cast<double>(o.b) / scale;
   int px = 0, py = 0;
   for (int k = 0; k <= 72; ++k) {
@@ -520,13 +521,13 @@ void DrawOrbitPolyline(const double view[9], const Orbit3DObject& o, int cx, int
     const double pos[3] = {o.matrix[0] * u + o.matrix[1] * v, o.matrix[3] * u + o.matrix[4] * v,
                            o.matrix[6] * u + o.matrix[7] * v};
     int x = 0, y = 0;
-    ProjectOrbitPoint(view, pos, orbit3DZoom, cx, cy, &x, &y);
+    ProjectOrbitPoint(view, pos, zoom, cx, cy, &x, &y);
     if (k > 0) DrawLineColor(px, py, x, y, pos[2] >= 0 ? upper : lower);
     px = x, py = y;
   }
 }
 
-void DrawOrbitCircleOf(const double view[9], const Orbit3DObject& o, int cx, int cy, ColorRef colour) {
+void DrawOrbitCircleOf(const double view[9], const Orbit3DObject& o, int zoom, int cx, int cy, ColorRef colour) {
   int px = 0, py = 0;
   for (int k = 0; k <= 72; ++k) {
     const double t = k * 3.14159265358979323846 / 36.0;
@@ -534,17 +535,20 @@ void DrawOrbitCircleOf(const double view[9], const Orbit3DObject& o, int cx, int
     const double pos[3] = {o.matrix[0] * u + o.matrix[1] * v, o.matrix[3] * u + o.matrix[4] * v,
                            o.matrix[6] * u + o.matrix[7] * v};
     int x = 0, y = 0;
-    ProjectOrbitPoint(view, pos, orbit3DZoom, cx, cy, &x, &y);
+    ProjectOrbitPoint(view, pos, zoom, cx, cy, &x, &y);
     if (k > 0) DrawLineColor(px, py, x, y, colour);
     px = x, py = y;
   }
 }
 
-void DrawOrbitDiagram() {
-  if (!orbit3DObjects) return;
+}  // namespace
+
+void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbit3DObject* objects, int count,
+                      int angle1, int angle2, int angle3, int zoom) {
+  if (!objects || !rectIn) return;
   SettingGuard background(&prefs.chartBackground, 0);
-  const Rectangle& rect = orbitDiagramRect;
-  DrawWindow* target = orbitOffscreen ? orbitOffscreen : GetDrawWindow();
+  const Rectangle rect = *rectIn;
+  DrawWindow* target = offscreen ? offscreen : GetDrawWindow();
   DrawWindow* previous = SetDrawWindow(target);
   const bool night = prefs.nightMode > 0;
   const uint8_t red = static_cast<uint8_t>(GetNightRedLevel());
@@ -552,7 +556,7 @@ void DrawOrbitDiagram() {
   FillRectangle(&rect, 0);
   const int cx = (rect.x + rect.width) / 2, cy = (rect.y + rect.height) / 2;
   double view[9];
-  ViewMatrix(orbitViewAngles[0], orbitViewAngles[1], orbitViewAngles[2], view);
+  ViewMatrix(angle1, angle2, angle3, view);
   const ColorRef label = night ? Ref(red, 0, 0) : Ref(200, 200, 200);
   const ColorRef planetUpper = night ? Ref(203, 0, 0) : Ref(0, 0, 133);
   const ColorRef planetLower = night ? Ref(255, 0, 0) : Ref(0, 0, 203);
@@ -564,30 +568,30 @@ void DrawOrbitDiagram() {
   for (int k = 0; k < 3; ++k) {
     int x = 0, y = 0;
     double p[3];
-    for (int r = 0; r < 3; ++r) p[r] = axes[k][r] * SY(20) / std::ldexp(1.0, orbit3DZoom);
-    ProjectOrbitPoint(view, p, orbit3DZoom, ax, ay, &x, &y);
+    for (int r = 0; r < 3; ++r) p[r] = axes[k][r] * SY(20) / std::ldexp(1.0, zoom);
+    ProjectOrbitPoint(view, p, zoom, ax, ay, &x, &y);
     DrawLineColor(ax, ay, x, y, label);
     SetTextColorRef(label);
     DrawTextSmall(axisNames[k], 1, x, y);
   }
   SetTextColorRef(label);
-  for (int i = 0; i < kOrbit3DCount; ++i) {
-    const Orbit3DObject& o = orbit3DObjects[i];
+  for (int i = 0; i < std::min(count, kOrbit3DCount); ++i) {
+    const Orbit3DObject& o = objects[i];
     if (!Orbit3DDrawn(o, i)) continue;
     if (i > 0) {
       if (o.kind == kOrbitEllipse && o.a > 0)
-        DrawOrbitPolyline(view, o, cx, cy, i == 1 ? objectUpper : planetUpper, i == 1 ? objectLower : planetLower);
+        DrawOrbitPolyline(view, o, zoom, cx, cy, i == 1 ? objectUpper : planetUpper, i == 1 ? objectLower : planetLower);
       else if (o.kind == kOrbitNearParabolic)
-        DrawOrbitCircleOf(view, o, cx, cy, objectLower);
+        DrawOrbitCircleOf(view, o, zoom, cx, cy, objectLower);
     }
     int x = 0, y = 0;
-    ProjectOrbitPoint(view, o.pos, orbit3DZoom, cx, cy, &x, &y);
+    ProjectOrbitPoint(view, o.pos, zoom, cx, cy, &x, &y);
     DrawIcon(i == 1 ? 11 : i, 0, x, y);
     const int n = static_cast<int>(strnlen(o.name, sizeof o.name));
     const int w = CharsWidth(o.name, n);
     DrawTextSmall(o.name, n, x >= cx ? x + SX(6) : x - SX(6) - w, y);
   }
-  const Orbit3DObject& obj = orbit3DObjects[1];
+  const Orbit3DObject& obj = objects[1];
   char number[kFormatDoubleSize], text[64];
   FormatDouble(number, sizeof number, obj.earthDistance, 3);
   std::snprintf(text, sizeof text, "Earth (AU):%s", number);
@@ -596,7 +600,14 @@ void DrawOrbitDiagram() {
   std::snprintf(text, sizeof text, "Sun (AU):%s", number);
   DrawTextPlain(text, static_cast<int>(std::strlen(text)), SX(120), rect.y + rect.height - SY(13));
   SetDrawWindow(previous);
-  if (orbitOffscreen && previous) CopyRectangle(orbitOffscreen, previous, &rect, rect.x, rect.y, 0);
+  if (offscreen && previous) CopyRectangle(offscreen, previous, &rect, rect.x, rect.y, 0);
+}
+
+namespace {
+
+void DrawOrbitDiagram() {
+  DrawOrbitDiagram(orbitOffscreen, &orbitDiagramRect, orbit3DObjects, kOrbit3DCount, orbitViewAngles[0],
+                   orbitViewAngles[1], orbitViewAngles[2], orbit3DZoom);
 }
 
 // ---- Sky view -----------------------------------------------------------------------

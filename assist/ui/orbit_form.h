@@ -62,6 +62,13 @@ extern std::vector<CometMagEntry> cometMagList;
 
 void RegisterOrbitAssistantForm();
 
+struct DrawWindow;
+struct Rectangle;
+// The 3D diagram of count objects seen by the three angles (degrees) at zoom,
+// drawn into offscreen (null: the drawing target) and copied to the target.
+void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rect, const Orbit3DObject* objects, int count,
+                      int angle1, int angle2, int angle3, int zoom);
+
 int OrbitFormUpdate(int index);
 void OrbitFormHandleEvent(int id);
 void OrbitKeyDown(int key);
