@@ -201,6 +201,12 @@ void ShowTime() {
 
 void ResetSkyCentre() { skyAzimuth = skyAltitude = 0; }
 
+// A record of the database; an index outside it (an empty database, a record
+// just deleted) reads as none without the database layer's message.
+bool ReadRecord(int index, CometRecord* rec) {
+  return index >= 0 && index < NumComets() && GetCometData(static_cast<uint16_t>(index), rec);
+}
+
 std::vector<CometRecord> AllRecords() {
   std::vector<CometRecord> records(NumComets());
   for (size_t i = 0; i < records.size(); ++i) GetCometData(static_cast<uint16_t>(i), &records[i]);
@@ -250,7 +256,7 @@ void OrbitEditComet(int index) {
     fresh.workA = workRecord.workA;
     fresh.meanAnomaly = workRecord.meanAnomaly;
     workRecord = fresh;
-  } else if (!GetCometData(static_cast<uint16_t>(index), &workRecord)) {
+  } else if (!ReadRecord(index, &workRecord)) {
     return;
   }
   OrbitElementMode(workRecord.kind == kKindComet);
@@ -327,7 +333,7 @@ void OrbitDeleteComet() {
   if (i >= count) i = count - 1;
   SetPopupList(kOrbitCometTrigger, kOrbitCometList, i);
   CometRecord rec;
-  if (i >= 0 && GetCometData(static_cast<uint16_t>(i), &rec)) {
+  if (ReadRecord(i, &rec)) {
     orbitCometIndex = i;
     ResetSkyCentre();
     OrbitFormUpdate(orbitCometIndex);
@@ -358,7 +364,7 @@ void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
   if (!bounds || row < 0 || row >= static_cast<int>(cometMagList.size())) return;
   const CometMagEntry& e = cometMagList[static_cast<size_t>(row)];
   CometRecord rec;
-  if (!GetCometData(static_cast<uint16_t>(e.record), &rec)) return;
+  if (!ReadRecord(e.record, &rec)) return;
   const int y = bounds->y;
   int x0 = 2;
   if (magListPage == 3) {
@@ -384,7 +390,7 @@ void CometMagEntrySelected() {
   if (row < 0 || row >= static_cast<int>(cometMagList.size())) return;
   const CometMagEntry e = cometMagList[static_cast<size_t>(row)];
   orbitCometIndex = e.record;
-  if (!GetCometData(static_cast<uint16_t>(e.record), &workRecord)) return;
+  if (!ReadRecord(e.record, &workRecord)) return;
   SetPopupList(kOrbitCometTrigger, kOrbitCometList, e.record);
   CometRecord rec = workRecord;
   PrepareCometElements(&rec);
@@ -422,7 +428,7 @@ void OrbitDrawEphemeris() {
   ScreenSize(&width, &height);
   const Rectangle header{0, SY(43), width, SY(15)};
   EraseRectangle(&header, 0);
-  if (orbitCometIndex < 0 || !GetCometData(static_cast<uint16_t>(orbitCometIndex), &workRecord)) return;
+  if (!ReadRecord(orbitCometIndex, &workRecord)) return;
   SetDrawFont(4);
   const int rowHeight = SY(20);
   const int count = EphemerisRowCount(height, screenScaleY);
@@ -502,7 +508,7 @@ void OrbitInit3D(int zoom) {
     return;
   }
   CometRecord rec;
-  const bool have = orbitCometIndex >= 0 && GetCometData(static_cast<uint16_t>(orbitCometIndex), &rec);
+  const bool have = ReadRecord(orbitCometIndex, &rec);
   float points[11][3] = {}, radec[11][2] = {};
   PlanetKeplerApprox(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, points, radec, 2, 2, 10);
   const double jd = DateTimeToJD(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, 0, currentLocation.gmtOffset);
@@ -624,7 +630,7 @@ void CentreOn(const SelectionRecord& r) {
 
 void OrbitSkyView(int index) {
   CometRecord rec;
-  if (index < 0 || !GetCometData(static_cast<uint16_t>(index), &rec) || !skyRecords) return;
+  if (!ReadRecord(index, &rec) || !skyRecords) return;
   for (int b = 0; b < 2; ++b) {
     BodyData data{};
     {
@@ -731,7 +737,7 @@ int OrbitFormUpdate(int index) {
   CometRecord rec;
   if (index < 0)
     SetPopupLabel(kOrbitCometTrigger, "<New>");
-  else if (GetCometData(static_cast<uint16_t>(index), &rec))
+  else if (ReadRecord(index, &rec))
     SetPopupList(kOrbitCometTrigger, kOrbitCometList, index);
   SetPopupList(kOrbitPageTrigger, kOrbitPageList, orbitPage);
   ShowDate();
@@ -923,7 +929,7 @@ void OrbitFormHandleEvent(int id) {
     case kOrbitCometList: {
       const int row = GetListSelection(kOrbitCometList);
       CometRecord rec;
-      if (row >= 0 && GetCometData(static_cast<uint16_t>(row), &rec)) {
+      if (ReadRecord(row, &rec)) {
         orbitCometIndex = row;
         ResetSkyCentre();
         OrbitFormUpdate(orbitCometIndex);
@@ -990,7 +996,7 @@ namespace {
 
 void DrawCometListRow(int16_t index, const Rectangle* bounds, int) {
   CometRecord rec;
-  if (!bounds || index < 0 || !GetCometData(static_cast<uint16_t>(index), &rec)) return;
+  if (!bounds || !ReadRecord(index, &rec)) return;
   DrawObjectSymbol(static_cast<int>(rec.kind), 0, bounds->x + SX(8), bounds->y + SY(8));
   DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, sizeof rec.name)), bounds->x + SX(18), bounds->y);
 }

@@ -457,4 +457,20 @@ TEST_F(OrbitTest, Screenshots) {
   }
 }
 
+TEST_F(OrbitTest, AnEmptyDatabaseOpensQuietlyAndOffersNewAndImport) {
+  UseDatabase({});
+  Start();
+  formtest::ClearAlerts();
+  for (int page = 0; page < 6; ++page) {
+    formtest::Open(kOrbitAssistantFormId);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+    EXPECT_EQ(orbitPage, page);
+  }
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{});
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitNew)));
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitImport)));
+  formtest::Tap(kOrbitImport);
+  EXPECT_EQ(NumComets(), 5);
+}
+
 }  // namespace
