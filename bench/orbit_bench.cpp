@@ -72,7 +72,7 @@ void BM_Orbit3DDragFrame(benchmark::State& state) {
   for (int i = 2; i <= 10; ++i) planets[i][0] = 0.4f * static_cast<float>(i);
   Orbit3DObject objects[kOrbit3DCount];
   BuildOrbit3DScene(&encke, DateTimeToJD(2025, 1, 15, 22, 0, 0, 0), planets, 5, objects);
-  const Rectangle rect{0, 46, width, height - 68 - 46};
+  const Rectangle rect{0, 46, width, height - 68};
   int angle = 0;
   for (auto _ : state) {
     angle = (angle + 2) % 360;

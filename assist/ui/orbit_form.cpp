@@ -743,7 +743,7 @@ int OrbitFormUpdate(int index) {
   ShowDate();
   int width = 0, height = 0;
   ScreenSize(&width, &height);
-  orbitDiagramRect = Rectangle{0, SY(46), width, height - SY(68) - SY(46)};
+  orbitDiagramRect = Rectangle{0, SY(46), width, height - SY(68)};
   const int page = std::clamp(static_cast<int>(orbitPage), 0, 5);
   if ((page <= 1 && orbitEraseOnUpdate) || page >= 3) EraseForm();
   BindFormAsDrawTarget(form);

@@ -42,7 +42,7 @@ inline std::string CometLine(const Comet& c) {
   return l.s;
 }
 
-// Hale-Bopp, parabolic and hyperbolic comets of the fixtures.
+// A parabolic and a hyperbolic comet beside the periodic Encke.
 inline Comet ParabolicComet() {
   Comet c;
   c.name = "C/2020 P1 (Parabola)";
