@@ -109,10 +109,10 @@ const DialogItem kOrbitItems[] = {
     {kStaticClass, "e", 145, kVis, 1, 69, 8, 9},
     {kStaticClass, "Orbit Eccentricity", 146, kVis, 10, 69, 53, 9},
     {kEditClass, "", kOrbitEField, kVis, 64, 69, 40, 9},
-    {kStaticClass, "Argmt. of Perihelion", 147, kVis, 10, 80, 53, 9},
+    {kStaticClass, "Argmt. of Perihelion", 147, kVis, 1, 80, 62, 9},
     {kEditClass, "", kOrbitPeriField, kVis, 64, 80, 40, 9},
     {kStaticClass, "\xB0", 148, kVis, 106, 80, 6, 9},
-    {kStaticClass, "Longitude Asc. Node", 149, kVis, 10, 91, 53, 9},
+    {kStaticClass, "Longitude Asc. Node", 149, kVis, 1, 91, 62, 9},
     {kEditClass, "", kOrbitNodeField, kVis, 64, 91, 40, 9},
     {kStaticClass, "\xB0", 150, kVis, 106, 91, 6, 9},
     {kStaticClass, "i", 151, kVis, 1, 102, 8, 9},
@@ -1016,6 +1016,10 @@ void OrbitSetUp(HWND form) {
   InitLabel(form, kOrbitDate, 0);
   InitLabel(form, kOrbitTime, 0);
   InitList(form, kOrbitMagList, 0, -1, 1);
+  // The element names in the small font, so that the longest fit beside their fields.
+  if (smallFont != nullptr)
+    for (int id = kDataLabelFirst; id <= kDataLabelLast; ++id)
+      if (HWND label = GetDlgItem(form, id)) SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont), 0);
 }
 
 void OrbitLayout(HWND form, int width, int height) {
