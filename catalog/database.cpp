@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/globals.h"
@@ -152,12 +153,21 @@ int GetCometData(uint16_t index, CometRecord* out) {
 
 int WriteCometRecord(uint16_t index, const CometRecord* rec) {
   if (!rec) return 0;
+  if (index != kDbAppend && index >= NumComets()) return 0;  // no record there to overwrite
   uint8_t bytes[kCometRecordSize];
   CometRecordToBytes(*rec, bytes);
   return DbWriteRecord(&cometDatabasePtr, index, bytes, sizeof bytes);
 }
 
 int DeleteCometRecord(int index) { return DbDeleteRecord(&cometDatabasePtr, index, 1); }
+
+int ReplaceCometRecords(const CometRecord* records, size_t count) {
+  DbFileHandle* h = cometDatabasePtr.fileSlot;
+  if (!h || count > 0xFFFF || (count > 0 && !records)) return 0;
+  std::vector<uint8_t> bytes(count * kCometRecordSize);
+  for (size_t i = 0; i < count; ++i) CometRecordToBytes(records[i], bytes.data() + i * kCometRecordSize);
+  return DbFileReplaceRecords(h, kCometRecordSize, bytes.data(), static_cast<uint32_t>(count)) == 0 ? 1 : 0;
+}
 
 // ---- satellites -----------------------------------------------------------------
 

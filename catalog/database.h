@@ -50,6 +50,9 @@ uint16_t NumComets();
 int GetCometData(uint16_t index, CometRecord* out);
 int WriteCometRecord(uint16_t index, const CometRecord* rec);
 int DeleteCometRecord(int index);
+// The database becomes `records` in one piece; 0 (nothing changed) when it is
+// not open or the new file cannot be written.
+int ReplaceCometRecords(const CometRecord* records, size_t count);
 
 uint16_t NumSatellites();
 int GetSatelliteRecord(uint16_t index, SatelliteRecord* out);

@@ -230,6 +230,34 @@ int DbFileRemoveRecord(DbFileHandle* h, uint16_t index) {
   return 0;
 }
 
+int DbFileReplaceRecords(DbFileHandle* h, uint32_t recordSize, const uint8_t* records, uint32_t count) {
+  if (!h || !h->file || !h->writable || count > 0xFFFF || (count > 0 && !records)) return 1;
+  if (recordSize == 0 || recordSize > kDbMaxRecordSize || (h->recordSize != 0 && h->recordSize != recordSize)) return 1;
+  if (!h->recordBuffer) h->recordBuffer = static_cast<uint8_t*>(std::calloc(recordSize, 1));
+  if (!h->recordBuffer) return 1;
+  h->recordSize = recordSize;
+  h->filePos = -1;
+  if (!SeekTo(h->file, 0) || std::fread(dbHeaderScratch, 1, kDbHeaderSize, h->file) != kDbHeaderSize) {
+    std::clearerr(h->file);
+    return 1;
+  }
+  DbFileHeader hd = DbHeaderFromBytes(dbHeaderScratch);
+  hd.recordCount = count;
+  hd.recordSize = h->recordSize;
+  const size_t body = static_cast<size_t>(count) * h->recordSize;
+  std::vector<uint8_t> bytes(kDbHeaderSize + body);
+  DbHeaderToBytes(hd, bytes.data());
+  if (body > 0) std::memcpy(bytes.data() + kDbHeaderSize, records, body);
+  if (!platform::WriteFileAtomic(h->path, bytes.data(), bytes.size())) return 1;
+  FILE* f = std::fopen(h->path.c_str(), "r+b");
+  if (!f) return 1;
+  std::fclose(h->file);
+  h->file = f;
+  h->recordCount = count;
+  h->damagedRecords.clear();
+  return 0;
+}
+
 uint16_t DbFileNumRecords(const DbFileHandle* h) { return h ? static_cast<uint16_t>(h->recordCount) : 0; }
 
 uint16_t DbFileNumRecordsOf(const DbFileHandle* h, int) { return DbFileNumRecords(h); }

@@ -73,6 +73,11 @@ int DbFileWriteRecord(DbFileHandle* h, uint16_t index, const void* data, uint32_
 // and the count lowered. The new contents replace the file as a whole, so a
 // failure leaves the old file intact.
 int DbFileRemoveRecord(DbFileHandle* h, uint16_t index);
+// Replaces every record by count records of recordSize bytes (the handle's
+// size, or any size for a file without records; the header's version and
+// type kept): the new file is written beside the old one and
+// renamed over it, so a failure leaves the old file intact.
+int DbFileReplaceRecords(DbFileHandle* h, uint32_t recordSize, const uint8_t* records, uint32_t count);
 uint16_t DbFileNumRecords(const DbFileHandle* h);
 uint16_t DbFileNumRecordsOf(const DbFileHandle* h, int ignored);
 int DbFileGetInfo(const DbFileHandle* h, uint16_t* version, uint16_t* count);

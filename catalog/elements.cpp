@@ -87,7 +87,7 @@ void MpcColumnsToComet(const char* line, size_t length, CometRecord* out, bool d
   out->number = static_cast<int16_t>(IntOf(line, length, 1, 6));
   out->h = static_cast<float>(RealOf(line, length, 9, 13));
   out->g = static_cast<float>(RealOf(line, length, 15, 19));
-  int century = c21 == 'K' ? 2000 : (c21 == 'J' ? 1900 : 0);
+  int century = c21 == 'K' ? 2000 : (c21 == 'J' ? 1900 : (c21 == 'I' ? 1800 : 0));
   int year = century + IntOf(line, length, 22, 23);
   int month = MpcPackedDigit(CharAt(line, length, 24));
   int day = MpcPackedDigit(CharAt(line, length, 25));

@@ -11,7 +11,8 @@
 // Columns (counted from 1) of one MPC line of `length` characters (no line
 // end) into a cleared record. Column 21 decides: up to '9' a comet line (kind
 // 13), else a minor-planet line (kind 18). Columns past the end read as blanks.
-// The packed epoch century letter is 'J' (1900) or 'K' (2000); others give 0.
+// The packed epoch century letter is 'I' (1800), 'J' (1900) or 'K' (2000);
+// others give 0.
 // The name columns (31 of them) lose their last column when the line fills
 // them all; dropLastMinorNameColumn applies the same to minor-planet names.
 void MpcColumnsToComet(const char* line, size_t length, CometRecord* out, bool dropLastMinorNameColumn);

@@ -495,7 +495,8 @@ void FillCometWorkArea(CometRecord* c) {
 }
 
 double CometMagnitude(const CometRecord& c, double delta, double r, double phase) {
-  if (c.kind == kKindComet) return c.h + 5.0 * std::log10(delta) + c.g * std::log10(r);
+  // The element files store the comet's slope n of the 2.5 n log r law.
+  if (c.kind == kKindComet) return c.h + 5.0 * std::log10(delta) + 2.5 * c.g * std::log10(r);
   const double t = std::tan(phase / 2.0);
   const double phi1 = std::exp(-3.33 * std::pow(t, 0.63));
   const double phi2 = std::exp(-1.87 * std::pow(t, 1.22));

@@ -83,6 +83,7 @@ extern CometPositionFn computeCometPositionHook;
 // Fills the record's orbit work area from its elements (perihelion date, e,
 // a = q / (1 - e), q, angles, equinox 2000.0).
 void FillCometWorkArea(CometRecord* comet);
-// Magnitude of a comet (kind 13: H + 5 log delta + K log r) or a minor planet
+// Magnitude of a comet (kind 13: H + 5 log delta + 2.5 n log r, n the stored
+// slope) or a minor planet
 // (the H-G law with the phase angle in radians).
 double CometMagnitude(const CometRecord& comet, double delta, double r, double phase);

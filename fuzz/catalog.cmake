@@ -2,3 +2,4 @@ noct_fuzz(catalog_exchange DEPS noct_catalog noct_appbase noct_astro noct_platfo
 noct_fuzz(catalog_mpc DEPS noct_catalog noct_appbase noct_astro noct_platform)
 noct_fuzz(catalog_elements DEPS noct_catalog noct_appbase noct_astro noct_platform)
 noct_fuzz(catalog_dbopen DEPS noct_catalog noct_appbase noct_astro noct_platform)
+noct_fuzz(catalog_mpccheck DEPS noct_catalog noct_appbase noct_astro noct_platform)

@@ -1,8 +1,11 @@
 // The observing assistants' forms, installed at the program's start-up.
 #include "assist/ui/install.h"
 
+#include "app/services.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
+#include "assist/ui/orbit_form.h"
+#include "assist/ui/orbit_update.h"
 #include "catalog/services.h"
 
 void InstallAssistUi() {
@@ -10,4 +13,7 @@ void InstallAssistUi() {
   RegisterObjectInfoForm();
   RegisterEphemerisForm();
   selectionServices.openEphemeris = OpenEphemeris;
+  // The orbit assistant, and the comet update the home form's sync runs.
+  RegisterOrbitAssistantForm();
+  formServices.updateComets = [](int mode) { UpdateComets(mode); };
 }

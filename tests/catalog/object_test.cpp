@@ -295,7 +295,7 @@ TEST_F(ResolveTest, CometsAndMinorPlanets) {
   comet.kind = kKindComet;
   std::snprintf(comet.name, sizeof comet.name, "1P/Halley with a long name");
   comet.h = 5;
-  comet.g = 10;
+  comet.g = 4;  // the slope n: 2.5 n log r
   comet.q = 0.5f;
   comet.e = 0.9f;
   comet.perihelionYear = 2061;

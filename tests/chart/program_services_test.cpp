@@ -59,7 +59,6 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.freeEventList",          // the event list
       "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
       "formServices.selectPlanetView",  // the planet views
-      "formServices.updateComets",      // the comet download
       "formServices.updateTLEs",        // the satellite download
       "chartForm.freeSphereMap",        // the planet views' sphere maps
   };

@@ -1,0 +1,476 @@
+// The orbit assistant and the comet update, worked through the real program
+// (Lyon, 2024-03-05 21:30) on a small comet database of its own; the element
+// files come from a server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "assist/orbitstate.h"
+#include "assist/ui/orbit_form.h"
+#include "assist/ui/orbit_update.h"
+#include "catalog/cometupdate.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/opendb.h"
+#include "catalog/records.h"
+#include "platform/fs/fs.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/http_server.h"
+#include "tests/support/mpc_lines.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+using S = LoopbackHttpServer;
+
+CometRecord Record(uint32_t kind, const std::string& name, int16_t mark = 0) {
+  CometRecord r;
+  r.kind = kind;
+  std::snprintf(r.name, sizeof r.name, "%s", name.c_str());
+  r.perihelionYear = 2024, r.perihelionMonth = 2, r.perihelionDay = 10;
+  r.q = 1.0f, r.e = kind == kKindComet ? 0.7f : 0.1f, r.h = 8, r.g = 4;
+  r.incl = 10, r.node = 30, r.peri = 60;
+  r.epochJD = kind == kKindComet ? 0.0f : 2460400.5f;
+  r.workA = 2.5f;
+  r.reserved2 = mark;
+  return r;
+}
+
+std::vector<uint8_t> CometDatabase(const std::vector<CometRecord>& records) {
+  std::vector<uint8_t> b(16 + records.size() * kCometRecordSize, 0);
+  DbHeaderToBytes({1, DbTypeCode("pl11"), static_cast<uint32_t>(records.size()), kCometRecordSize}, b.data());
+  for (size_t i = 0; i < records.size(); ++i) CometRecordToBytes(records[i], b.data() + 16 + i * kCometRecordSize);
+  return b;
+}
+
+std::string Trimmed(const char* name) {
+  std::string s(name);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> StoredNames() {
+  std::vector<std::string> names;
+  for (uint16_t i = 0; i < NumComets(); ++i) {
+    CometRecord r;
+    GetCometData(i, &r);
+    names.push_back(Trimmed(r.name));
+  }
+  return names;
+}
+
+// The comet file: Encke, a parabolic and a hyperbolic comet.
+std::string CometFile() {
+  return mpc::File(std::vector<mpc::Comet>{{}, mpc::ParabolicComet(), mpc::HyperbolicComet()}, mpc::CometLine);
+}
+std::string AsteroidFile() {
+  mpc::Asteroid eros;
+  eros.name = "(433) Eros";
+  eros.number = "00433";
+  eros.a = 1.458;
+  eros.e = 0.2228;
+  return mpc::File(std::vector<mpc::Asteroid>{{}, eros}, mpc::AsteroidLine);
+}
+
+class OrbitTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    UsePreset("lyon");
+    fs::create_directories(Path("home/data"));
+    UseDatabase({Record(kKindComet, "2P/Encke"), Record(kKindComet, "C/2023 A3 (Tsuchinshan-ATLAS)"),
+                 Record(kKindMinorPlanet, "(1) Ceres")});
+    elementServerBase = server.Url("");
+    // The assistant as a new program run finds it.
+    orbitYear = -1;
+    SetOrbitPage(0);
+    SetOrbitComet(0);
+    dateStepIndex = 3;
+    orbit3DZoom = 5;
+    skyZoom = 0;
+    skyFoundIndex = -1;
+  }
+  void TearDown() override {
+    elementServerBase = "https://www.minorplanetcenter.net";
+    ProgramTest::TearDown();
+  }
+  // The shipped database; the program's writable copy is made from it afresh.
+  void UseDatabase(const std::vector<CometRecord>& records) {
+    WriteFile(Path("home/data/") + kCometFile, CometDatabase(records));
+    std::error_code ec;
+    if (fs::exists(Path("home/usercatalogs")))
+      for (const auto& e : fs::recursive_directory_iterator(Path("home/usercatalogs"), ec))
+        if (e.path().filename() == kCometFile) fs::remove(e.path(), ec);
+  }
+  // The program's comet database as it is on disk.
+  static std::vector<uint8_t> Stored() {
+    std::vector<uint8_t> bytes;
+    if (cometDatabasePtr.fileSlot) platform::ReadWholeFile(cometDatabasePtr.fileSlot->path, &bytes);
+    return bytes;
+  }
+  void Start(int dpi = 96) {
+    StartProgram(dpi);
+    std::snprintf(prefs.cometUrl, sizeof prefs.cometUrl, "%s", server.Url("/comets.txt").c_str());
+    char asteroids[kUrlSize];
+    DefaultAsteroidUrl(asteroids, sizeof asteroids, curYear);
+    std::snprintf(prefs.asteroidUrl, sizeof prefs.asteroidUrl, "%s", asteroids);
+    SetConnectionCheckUrl(server.Url("/check").c_str());
+  }
+  void Serve(const std::string& comets, const std::string& asteroids) {
+    std::lock_guard<std::mutex> l(m);
+    cometAnswer = comets;
+    asteroidAnswer = asteroids;
+  }
+  std::vector<std::string> Requested() {
+    std::lock_guard<std::mutex> l(m);
+    return requests;
+  }
+  void Key(int key) {
+    SendMessage(GetActiveForm(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    RunUntilIdle();
+  }
+  static void Pen(UINT msg, int x, int y) {
+    SendMessage(GetActiveForm(), msg, msg == WM_MOUSEMOVE ? MK_LBUTTON : 0, MakeLParam(x, y));
+  }
+  static bool PaintOnly(int trigger) { return GetWindowProc(formtest::Control(trigger)) == PopupPaintProc; }
+
+  std::mutex m;
+  std::string cometAnswer = S::Ok(CometFile()), asteroidAnswer = S::Ok(AsteroidFile());
+  std::vector<std::string> requests;
+  std::function<void()> onFirstRequest;
+  LoopbackHttpServer server{[this](const std::string& path) {
+    std::function<void()> first;
+    {
+      std::lock_guard<std::mutex> l(m);
+      const bool elements = path == "/comets.txt" || path.find("Soft00Bright.txt") != std::string::npos;
+      if (elements) requests.push_back(path);
+      if (elements && requests.size() == 1) first = onFirstRequest;
+    }
+    if (first) first();
+    std::lock_guard<std::mutex> l(m);
+    if (path == "/check" || path.empty()) return S::Ok("up");  // the network check
+    if (path == "/comets.txt") return cometAnswer;
+    if (path.find("Soft00Bright.txt") != std::string::npos) return asteroidAnswer;
+    return S::NotFound();
+  }};
+};
+
+TEST_F(OrbitTest, HomeCometOpensTheAssistantAndSyncUpdatesTheComets) {
+  UseDatabase({Record(kKindComet, "C/Old one"), Record(kKindComet, "C/Old two"), Record(kKindComet, "C/Old three"),
+               Record(kKindComet, "C/Old four"), Record(kKindComet, "C/Mine", kUserCometMark)});
+  Start();
+  formtest::Tap(homeComet);
+  ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+  EXPECT_EQ(formtest::Text(kOrbitTitle), "OrbitAssistant");
+  formtest::Tap(kOrbitClose);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+
+  formtest::ClearAlerts();
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 3);  // "Sync Comet & Sat."
+  char asteroids[kUrlSize];
+  DefaultAsteroidUrl(asteroids, sizeof asteroids, 2024);
+  EXPECT_EQ(Requested(), (std::vector<std::string>{"/comets.txt", "/iau/Ephemerides/Bright/2024/Soft00Bright.txt"}));
+  EXPECT_EQ(formtest::Alerts(), (std::vector<std::string>{"3 Comet replaced and \n 2 removed.\n",
+                                                           "5 record(s) imported.\n0 line(s) skipped"}));
+  // Minor planets first, then the comets by their number; the user's own record kept.
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"(1) Ceres", "(433) Eros", "C/2020 P1 (Parabola)",
+                                                     "C/2021 H1 (Hyperbola)", "C/Mine", "2P/Encke"}));
+  EXPECT_EQ(orbitCometIndex, 0);
+}
+
+TEST_F(OrbitTest, ReplacedAndRemovedCountsOfAnImport) {
+  struct Case {
+    int stored, lines;
+    const char* alert;
+  } cases[] = {{100, 80, "80 Comet replaced and \n 20 removed.\n"}, {0, 50, "50 Comet replaced and \n 0 removed.\n"}};
+  for (const Case& c : cases) {
+    std::vector<CometRecord> stored;
+    for (int i = 0; i < c.stored; ++i) stored.push_back(Record(kKindComet, "C/Stored " + std::to_string(i)));
+    UseDatabase(stored);
+    std::vector<mpc::Comet> comets(static_cast<size_t>(c.lines));
+    for (int i = 0; i < c.lines; ++i) comets[static_cast<size_t>(i)].name = "C/Line " + std::to_string(i);
+    Serve(S::Ok(mpc::File(comets, mpc::CometLine)), S::Ok(AsteroidFile()));
+    Start();
+    formtest::ClearAlerts();
+    ASSERT_EQ(UpdateComets(3), 1);
+    EXPECT_EQ(formtest::Alerts().at(0), c.alert);
+    EXPECT_EQ(NumComets(), c.lines + 2);
+    StopProgram();
+  }
+}
+
+TEST_F(OrbitTest, SyncUpdatesByName) {
+  Start();
+  ASSERT_EQ(UpdateComets(3), 1);  // the stored names as the files give them
+  const uint16_t count = NumComets();
+  mpc::Asteroid vesta;
+  vesta.name = "(4) Vesta";
+  const std::string noAsteroid = S::Ok(mpc::AsteroidLine(vesta) + "\n");
+  mpc::Comet encke, unknown;
+  encke.q = 0.34;
+  unknown.name = "C/2099 Z9 (Nobody)";
+  struct Case {
+    std::vector<mpc::Comet> lines;
+    const char* alert;
+  } cases[] = {{{unknown}, "0 record(s) updated.\n0 line(s) skipped"},
+               {{encke, encke}, "2 record(s) updated.\n0 line(s) skipped"}};
+  for (const Case& c : cases) {
+    Serve(S::Ok(mpc::File(c.lines, mpc::CometLine)), noAsteroid);
+    formtest::ClearAlerts();
+    ASSERT_EQ(UpdateComets(2), 1);
+    EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{c.alert});
+    EXPECT_EQ(NumComets(), count);
+  }
+  CometRecord last;
+  GetCometData(static_cast<uint16_t>(count - 1), &last);
+  EXPECT_EQ(Trimmed(last.name), "2P/Encke");
+  EXPECT_FLOAT_EQ(last.q, 0.34f);
+}
+
+TEST_F(OrbitTest, BadAnswersLeaveTheDatabaseAsItWas) {
+  Start();
+  const std::vector<uint8_t> before = Stored();
+  ASSERT_FALSE(before.empty());
+  const std::string good = CometFile();
+  struct Case {
+    const char* what;
+    std::string comets, asteroids;
+  } cases[] = {
+      {"cut comet file", S::Ok(good, good.size() + 500), S::Ok(AsteroidFile())},
+      {"HTML page", S::Ok("<html><body>Moved</body></html>\n"), S::Ok(AsteroidFile())},
+      {"404", S::NotFound(), S::Ok(AsteroidFile())},
+      {"asteroid file missing", S::Ok(good), S::NotFound()},
+      {"zero bytes", S::Ok(std::string(4000, '\0')), S::Ok(AsteroidFile())},
+      {"5 MB", S::Ok(good + std::string(5 * 1024 * 1024, '7') + "\n"), S::Ok(AsteroidFile())},
+      {"only broken lines", S::Ok(mpc::File(std::vector<std::string>{"nan", "1e999", std::string(1 << 20, '1')},
+                                            [](const std::string& s) { return s; })),
+       S::Ok(AsteroidFile())},
+      {"no line end", S::OkUntilClose(mpc::CometLine({})), S::Ok(AsteroidFile())},
+  };
+  for (const Case& c : cases) {
+    Serve(c.comets, c.asteroids);
+    formtest::ClearAlerts();
+    EXPECT_EQ(UpdateComets(3), 0) << c.what;
+    EXPECT_EQ(Stored(), before) << c.what;
+    EXPECT_FALSE(formtest::Alerts().empty()) << c.what;  // each failure is said
+  }
+  EXPECT_TRUE(formtest::AlertShown("No data retreived from\n" + server.Url("/comets.txt")));
+
+  // Hostile lines among good ones: only the good ones are taken.
+  mpc::Comet negative, month13;
+  negative.e = -1, negative.name = "C/Negative";
+  month13.month = 13, month13.name = "C/Month";
+  std::string mixed = good + mpc::CometLine(negative) + "\n" + mpc::CometLine(month13) + "\n" +
+                      std::string(1 << 20, 'x') + "\n" + "nan\n" + std::string("\0\0\0\n", 4);
+  Serve(S::Ok(mixed), S::Ok(AsteroidFile()));
+  formtest::ClearAlerts();
+  ASSERT_EQ(UpdateComets(3), 1);
+  EXPECT_TRUE(formtest::AlertShown("5 record(s) imported.\n5 line(s) skipped"));
+  EXPECT_EQ(NumComets(), 5);
+}
+
+TEST_F(OrbitTest, LastYearsAsteroidAddressIsReplacedAndSavedBeforeAnyRequest) {
+  Start();
+  char lastYear[kUrlSize], thisYear[kUrlSize];
+  DefaultAsteroidUrl(lastYear, sizeof lastYear, 2023);
+  DefaultAsteroidUrl(thisYear, sizeof thisYear, 2024);
+  std::snprintf(prefs.asteroidUrl, sizeof prefs.asteroidUrl, "%s", lastYear);
+  std::snprintf(prefs.cometUrl, sizeof prefs.cometUrl, "%s", server.Url("/comets.txt").c_str());
+  std::string savedAtFirstRequest;
+  onFirstRequest = [&] {
+    std::vector<uint8_t> bytes;
+    platform::ReadWholeFile(prefsPath_, &bytes);
+    savedAtFirstRequest.assign(bytes.begin(), bytes.end());
+  };
+  formtest::ClearAlerts();
+  ASSERT_EQ(UpdateComets(3), 1);
+  EXPECT_EQ(formtest::Alerts().at(0),
+            "The default url to upload ateroid data has been updated to get data from year 2024.\n");
+  EXPECT_STREQ(prefs.asteroidUrl, thisYear);
+  EXPECT_NE(savedAtFirstRequest.find(thisYear), std::string::npos);
+  EXPECT_EQ(Requested().at(1), "/iau/Ephemerides/Bright/2024/Soft00Bright.txt");
+}
+
+TEST_F(OrbitTest, FirstOpeningThenTheLastPageRecordDateAndZoom) {
+  Start();
+  prefs.chartType = 0;
+  prefs.chartObjNames = 1;
+  formtest::Tap(homeComet);
+  ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+  EXPECT_EQ(orbitPage, 0);
+  EXPECT_EQ(orbitCometIndex, 0);
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay}), std::vector<int>({2024, 3, 5}));
+  EXPECT_EQ(prefs.chartType, 2);
+  EXPECT_EQ(prefs.chartObjNames, 0);
+  formtest::Tap(kOrbitZoomIn);
+  EXPECT_EQ(orbit3DZoom, 6);
+
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);  // "Ephemeris"
+  ASSERT_EQ(orbitPage, 2);
+  Key(34);  // page down on record 0 stays there
+  EXPECT_EQ(orbitCometIndex, 0);
+  for (int k = 0; k < 4; ++k) Key(33);  // page up stops on the last record
+  EXPECT_EQ(orbitCometIndex, 2);
+  Key(39);  // one date step (7 days) on
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay}), std::vector<int>({2024, 3, 12}));
+
+  formtest::Tap(kOrbitClose);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_EQ(prefs.chartObjNames, 1);
+  formtest::Tap(homeComet);
+  EXPECT_EQ(orbitPage, 2);
+  EXPECT_EQ(orbitCometIndex, 2);
+  EXPECT_EQ(orbitDay, 12);
+  EXPECT_EQ(orbit3DZoom, 6);
+  EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitPageTrigger)->selection, 2);  // "Ephemeris"
+}
+
+TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);  // "Best Dates"
+  EXPECT_TRUE(PaintOnly(kOrbitCometTrigger));
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);
+  EXPECT_FALSE(PaintOnly(kOrbitCometTrigger));
+
+  // A Brightest row chooses its record and its date.
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4);
+  ASSERT_FALSE(cometMagList.empty());
+  EXPECT_EQ(GetListItemCount(kOrbitMagList), static_cast<int>(cometMagList.size()));
+  const HWND list = formtest::Control(kOrbitMagList);
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, 1 < cometMagList.size() ? 1 : 0, &r));
+  const Point p = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const CometMagEntry chosen = cometMagList[1 < cometMagList.size() ? 1 : 0];
+  InjectPenDown(p.x, p.y);
+  InjectPenUp(p.x, p.y, 10);
+  RunUntilIdle();
+  EXPECT_EQ(orbitCometIndex, chosen.record);
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay}),
+            std::vector<int>({chosen.year, chosen.month, chosen.day}));
+}
+
+TEST_F(OrbitTest, SkyViewDragStopsAtTheZenithAndASmallMoveIsATap) {
+  Start();
+  SetOrbitPage(1);
+  formtest::Open(kOrbitAssistantFormId);
+  const float azimuth = skyAzimuth, altitude = skyAltitude;
+  EXPECT_TRUE(WithinTapThreshold(3, 3));
+  EXPECT_FALSE(WithinTapThreshold(4, 0));
+  Pen(WM_LBUTTONDOWN, 120, 150);
+  Pen(WM_MOUSEMOVE, 123, 153);
+  EXPECT_EQ(skyAzimuth, azimuth);
+  EXPECT_EQ(skyAltitude, altitude);
+  Pen(WM_MOUSEMOVE, 120, 250);
+  Pen(WM_MOUSEMOVE, 120, 300);
+  EXPECT_EQ(skyAltitude, 90.0f);
+  Pen(WM_LBUTTONUP, 120, 300);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+}
+
+TEST_F(OrbitTest, DataPageNewSaveImportAndDelete) {
+  Start();
+  SetOrbitPage(5);
+  SetOrbitComet(2);  // (1) Ceres
+  formtest::Open(kOrbitAssistantFormId);
+  EXPECT_EQ(orbitElementMode, 0);
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitAsteroidMode)));
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kOrbitNameField)));
+  formtest::Tap(kOrbitNew);
+  EXPECT_EQ(orbitCometIndex, -1);
+  EXPECT_EQ(orbitElementMode, 0);  // still an asteroid, with Ceres's a
+  EXPECT_STREQ(GetPopupCtl(GetActiveForm(), kOrbitCometTrigger)->label, "<New>");
+  EXPECT_EQ(formtest::Text(kOrbitDistanceField), "2.50000");
+  ASSERT_TRUE(IsWindowVisible(formtest::Control(kOrbitNameField)));
+  formtest::Type(kOrbitNameField, "(99) Mine");
+  formtest::Type(kOrbitYearField, "2024");
+  formtest::Type(kOrbitMonthField, "10");
+  formtest::Type(kOrbitDayField, "15.75");
+  formtest::Type(kOrbitEField, "1");
+  formtest::Tap(kOrbitSave);
+  ASSERT_EQ(NumComets(), 4);
+  EXPECT_EQ(orbitCometIndex, 0);
+  CometRecord saved;
+  ASSERT_EQ(GetCometData(3, &saved), 1);
+  EXPECT_STREQ(saved.name, "(99) Mine");
+  EXPECT_FLOAT_EQ(saved.q, 0.0f);
+  EXPECT_EQ(saved.reserved2, kUserCometMark);
+
+  // An import keeps the user's record.
+  formtest::ClearAlerts();
+  formtest::Tap(kOrbitImport);
+  EXPECT_TRUE(formtest::AlertShown("5 record(s) imported.\n0 line(s) skipped"));
+  const std::vector<std::string> names = StoredNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "(99) Mine"), names.end());
+
+  // Deleting the last record selects the new last.
+  SetOrbitComet(NumComets() - 1);
+  OrbitFormUpdate(orbitCometIndex);
+  const int before = NumComets();
+  formtest::Tap(kOrbitDelete);
+  EXPECT_EQ(NumComets(), before - 1);
+  EXPECT_EQ(orbitCometIndex, before - 2);
+}
+
+TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
+  Start();
+  SetConnectionCheckUrl("http://127.0.0.1:9/");
+  const std::vector<uint8_t> before = Stored();
+  SetOrbitPage(5);
+  formtest::Open(kOrbitAssistantFormId);
+  formtest::ClearAlerts();
+  formtest::Tap(kOrbitImport);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{
+                                    "Network connexion is not available.\nPlease enable it to be able to use this feature."});
+  EXPECT_TRUE(Requested().empty());
+  EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(OrbitTest, Screenshots) {
+  const char* const pages[] = {"3dview", "skyview", "ephemeris", "bestdates", "brightest", "data"};
+  for (int page = 0; page < 6; ++page) {
+    formtest::Screenshot("orbit", pages[page], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      SetOrbitPage(page);
+      SetOrbitComet(0);
+      formtest::Open(kOrbitAssistantFormId);
+    });
+  }
+}
+
+TEST_F(OrbitTest, AnEmptyDatabaseOpensQuietlyAndOffersNewAndImport) {
+  UseDatabase({});
+  Start();
+  formtest::ClearAlerts();
+  for (int page = 0; page < 6; ++page) {
+    formtest::Open(kOrbitAssistantFormId);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+    EXPECT_EQ(orbitPage, page);
+  }
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{});
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitNew)));
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitImport)));
+  formtest::Tap(kOrbitImport);
+  EXPECT_EQ(NumComets(), 5);
+}
+
+}  // namespace
