@@ -152,14 +152,14 @@ int EphemerisRowCount(int screenHeight, double scaleY) {
   return std::max(0, (screenHeight - top) / row);
 }
 
-std::vector<EphemerisRow> BuildEphemerisRows(const CometRecord& source, const OrbitDate& start, int stepDays,
+std::vector<OrbitEphemerisRow> BuildEphemerisRows(const CometRecord& source, const OrbitDate& start, int stepDays,
                                              int count, int zoneMinutes) {
-  std::vector<EphemerisRow> rows;
+  std::vector<OrbitEphemerisRow> rows;
   CometRecord rec = source;
   PrepareCometElements(&rec);
   int y = start.year, mo = start.month, d = start.day;
   for (int i = 0; i < count; ++i) {
-    EphemerisRow row;
+    OrbitEphemerisRow row;
     row.year = y, row.month = mo, row.day = d;
     row.jd = DateTimeToJD(y, mo, d, start.hour, start.minute, 0, zoneMinutes);
     row.placed = ComputeCometPosition(&rec, row.jd, y, &row.ra, &row.dec, &row.delta, &row.r, &row.elongation,

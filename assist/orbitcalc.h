@@ -42,7 +42,7 @@ std::vector<CometMagEntry> BuildBrightestList(const std::vector<CometRecord>& re
 std::vector<CometMagEntry> BuildBestDatesList(const std::vector<CometRecord>& records, const OrbitDate& at);
 
 // One row of the ephemeris table.
-struct EphemerisRow {
+struct OrbitEphemerisRow {
   int year = 0, month = 0, day = 0;
   double jd = 0;
   float ra = 0, dec = 0, delta = 0, r = 0, elongation = 0, phase = 0;  // hours, degrees, AU, radians
@@ -54,7 +54,7 @@ struct EphemerisRow {
 int EphemerisRowCount(int screenHeight, double scaleY);
 // count rows from the start date, step days apart, at the start's clock time
 // in the zone (minutes, local minus UT); each row for the equinox of its year.
-std::vector<EphemerisRow> BuildEphemerisRows(const CometRecord& rec, const OrbitDate& start, int stepDays, int count,
+std::vector<OrbitEphemerisRow> BuildEphemerisRows(const CometRecord& rec, const OrbitDate& start, int stepDays, int count,
                                              int zoneMinutes);
 // Days a vertical drag from y0 to y moves the start date (dragging down: later).
 int EphemerisDragDays(int stepDays, int y0, int y);

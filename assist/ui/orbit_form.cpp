@@ -432,7 +432,7 @@ void OrbitDrawEphemeris() {
   SetDrawFont(4);
   const int rowHeight = SY(20);
   const int count = EphemerisRowCount(height, screenScaleY);
-  const std::vector<EphemerisRow> rows =
+  const std::vector<OrbitEphemerisRow> rows =
       BuildEphemerisRows(workRecord, AssistantDate(), DateStep(), count, currentLocation.gmtOffset);
   const bool night = prefs.nightMode > 0;
   const int x1 = CharsWidth("00/00/000", 9) + 1;
@@ -443,7 +443,7 @@ void OrbitDrawEphemeris() {
   const int x6 = x5 + CharsWidth(" Www", 4) - 3;
   const int x7 = x6 + CharsWidth(" 0000.00", 8) - 10;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const EphemerisRow& row = rows[i];
+    const OrbitEphemerisRow& row = rows[i];
     const int y = SY(58) + static_cast<int>(i) * rowHeight;
     const bool even = i % 2 == 0;
     if (night)

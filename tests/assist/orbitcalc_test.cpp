@@ -112,7 +112,7 @@ TEST(OrbitLists, BrightestAndBestDatesOverRecords) {
 TEST(OrbitEphemeris, RowsStepsAndTexts) {
   EXPECT_EQ(EphemerisRowCount(320, 1.0), 12);
   EXPECT_EQ(EphemerisRowCount(640, 2.0), 12);
-  const std::vector<EphemerisRow> rows = BuildEphemerisRows(Encke(), OrbitDate{2024, 1, 31, 21, 0}, 90, 12, 60);
+  const std::vector<OrbitEphemerisRow> rows = BuildEphemerisRows(Encke(), OrbitDate{2024, 1, 31, 21, 0}, 90, 12, 60);
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_DOUBLE_EQ(rows.back().jd - rows.front().jd, 11 * 90.0);
   EXPECT_EQ(rows[1].month, 4);  // 90 days after January 31 of a leap year: April 30
@@ -129,7 +129,7 @@ TEST(OrbitEphemeris, RowsStepsAndTexts) {
 
 TEST(OrbitEphemeris, EnckeAtThePublishedPlace) {
   // 1990 October 6.0: alpha 10h34m14.151s, delta +19 09' 30.58" (J2000), here of the row's equinox.
-  const std::vector<EphemerisRow> rows = BuildEphemerisRows(Encke(), OrbitDate{1990, 10, 6, 0, 0}, 1, 1, 0);
+  const std::vector<OrbitEphemerisRow> rows = BuildEphemerisRows(Encke(), OrbitDate{1990, 10, 6, 0, 0}, 1, 1, 0);
   ASSERT_TRUE(rows[0].placed);
   const double ra = 158.558965 * kDeg, dec = 19.158495 * kDeg;
   const double j2000[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
