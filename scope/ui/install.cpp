@@ -1,4 +1,8 @@
 // The telescope's forms, installed at the program's start-up.
 #include "scope/ui/install.h"
 
-void InstallScopeForms() {}
+#include "scope/ui/scope_control.h"
+
+void InstallScopeForms() {
+  RegisterScopeControlForm();
+}

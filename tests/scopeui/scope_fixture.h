@@ -1,0 +1,84 @@
+// The real program with a controller behind the telescope port: a ScopeSim on
+// a pseudo-terminal answers as "COM3:" within the program's pauses, on the
+// harness's manual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/base/prefs.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "scope/serial.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/scope_sim.h"
+
+class ScopeProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+    ASSERT_TRUE(sim.Ok());
+  }
+  void TearDown() override {
+    SetSerialKeepOpen(0);
+    CloseSerialPort();
+    emulationMode = 0;
+    ProgramTest::TearDown();
+    ResetSerialTimings();
+    platform::ClearSerialDevicePaths();
+  }
+  // An LX200 (high precision) at RA 5h34m33s, Dec +22 01'.
+  void AnswerAsLx200(ScopeSim::Responder ra = nullptr) {
+    const std::string deg = "\xDF";
+    if (ra)
+      sim.OnFixed("#:GR#", 0, ra);
+    else
+      sim.On("#:GR#", "05:34:33#");
+    sim.On("#:GD#", "+22" + deg + "01:00#");
+    sim.On(":GD#", "+22" + deg + "01:00#");
+    sim.On("#:GC#", "03/20/24#");
+    sim.OnTerminated("#:Sr", '#', "1");
+    sim.OnTerminated(":Sd", '#', "1");
+    sim.On("#:MS#", "0");
+    sim.On("#:CM#", "M31#");
+    sim.OnTerminated("#:M", '#', "");
+    sim.OnTerminated("#:Q", '#', "");
+    sim.OnTerminated("#:R", '#', "");
+  }
+  // The program started with that drive on COM3.
+  void StartWithDrive(int drive) {
+    prefs.scopeDrive = drive;
+    prefs.scopePort = 3;
+    platform::SetSerialDevicePath("COM3:", sim.SlavePath());
+    SetSerialTimeouts({60, 1, 60, 1, 400});
+    StartProgram();
+    sim.AnswerWithinPauses();
+  }
+  // The commands the device matched, without the position reads.
+  std::vector<std::string> Moves() const {
+    std::vector<std::string> out;
+    for (const std::string& c : sim.Commands())
+      if (c != "#:GR#" && c != "#:GD#" && c != ":GD#") out.push_back(c);
+    return out;
+  }
+  int Count(const std::string& command) const {
+    int n = 0;
+    for (const std::string& c : sim.Commands()) n += c == command;
+    return n;
+  }
+  ScopeSim sim;
+};
+
+// Holds the pen on the centre of a control for ms (moving it every 25 ms), then lifts it.
+inline void HoldControl(int id, uint32_t ms) {
+  const platform::Rect r = platform::GetWindowRect(formtest::Control(id));
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  platform::InjectPenDown(x, y);
+  for (uint32_t t = 25; t < ms; t += 25) platform::InjectPenMove(x, y, 25);
+  platform::InjectPenUp(x, y, 25);
+  platform::RunUntilIdle();
+}
