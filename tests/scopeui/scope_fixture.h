@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "app/base/prefs.h"
+#include "app/customctl.h"
+#include "app/forms.h"
+#include "platform/gfx/surface.h"
 #include "platform/hooks.h"
+#include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "scope/serial.h"
@@ -72,6 +76,25 @@ class ScopeProgramTest : public ProgramTest {
   }
   ScopeSim sim;
 };
+
+// The composed screen, to compare before and after.
+inline std::vector<uint16_t> ScreenDigest() {
+  const platform::Surface* s = platform::Framebuffer();
+  return s ? s->memory : std::vector<uint16_t>{};
+}
+
+// The text of a row of a list of the active form.
+inline std::string ListRowText(int listId, int row) {
+  char text[64] = "";
+  platform::ListViewGetItemText(formtest::Control(listId), row, text, sizeof text);
+  return text;
+}
+
+// The row a popup trigger of the active form shows.
+inline int PopupRow(int triggerId) {
+  const PopupCtl* popup = GetPopupCtl(currentFormWnd, triggerId);
+  return popup ? popup->selection : -2;
+}
 
 // Holds the pen on the centre of a control for ms (moving it every 25 ms), then lifts it.
 inline void HoldControl(int id, uint32_t ms) {
