@@ -527,6 +527,7 @@ int InitInstance(int showCommand) {
   }
   mainWindow = window;
   SdlSetStopTarget(window);
+  alignmentOfferPending = 1;  // each run's first home paint may offer the last alignment
   InstallFrame();
   ShellFullScreen(window, kFullScreenHide);
   ShowWindow(window, showCommand);
