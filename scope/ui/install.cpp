@@ -2,12 +2,15 @@
 #include "scope/ui/install.h"
 
 #include "app/services.h"
+#include "scope/ui/nstar_form.h"
 #include "scope/ui/scope_control.h"
 #include "scope/ui/two_star.h"
 
 void InstallScopeForms() {
   RegisterScopeControlForm();
   RegisterTwoStarForm();
+  RegisterNStarForm();
+  nstarAddPending = -1;
   // Each run offers the stored alignment once, and starts with no pick pending.
   restoreOfferPending = 1;
   alignPickPending = -1;

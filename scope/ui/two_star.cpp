@@ -127,7 +127,7 @@ void SetText(int id, const char* text) {
 }
 std::string FieldText(int id, int maxLength) {
   char text[32] = "";
-  if (Form() != nullptr) GetField(id, text, maxLength);
+  if (Form() != nullptr) GetField(id, text, maxLength + 1);
   return text;
 }
 

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/base/helpers.h"
 #include "app/base/prefs.h"
+#include "astro/sidereal.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
 #include "app/customctl.h"
 #include "app/forms.h"
 #include "platform/gfx/surface.h"
@@ -19,6 +26,55 @@
 #include "scope/serial.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/scope_sim.h"
+
+namespace scopetest {
+
+constexpr double kD2R = 0.017453292519943295;
+
+// The local sidereal time of the harness's device clock at the site.
+inline double ClockLst() {
+  int y, mo, d, h, mi, s;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+  return LocalSiderealTime(y, mo, d, h, mi, s, currentLocation.longitude, currentLocation.gmtOffset);
+}
+
+// A bright star of the selection at that altitude and azimuth now.
+inline SelectionRecord StarAt(const char* label, int number, double altDeg, double azDeg) {
+  const double lat = currentLocation.latitude * kD2R, h = altDeg * kD2R, a = azDeg * kD2R;
+  const double dec = std::asin(std::sin(lat) * std::sin(h) + std::cos(lat) * std::cos(h) * std::cos(a));
+  const double ha = std::atan2(-std::sin(a) * std::cos(h), std::cos(lat) * std::sin(h) - std::sin(lat) * std::cos(h) * std::cos(a));
+  SelectionRecord r{};
+  std::snprintf(r.label, sizeof r.label, "%s", label);
+  r.number = number;
+  r.index = static_cast<int16_t>(number);
+  r.catalog = kCatBrightStars;
+  r.kind = 30;
+  r.category = kCategoryStar;
+  r.ra = static_cast<float>(std::fmod(ClockLst() - ha / kD2R / 15.0 + 48.0, 24.0));
+  r.dec = static_cast<float>(dec / kD2R);
+  r.magnitude = 20;
+  return r;
+}
+
+inline void FillSelection(const std::vector<SelectionRecord>& records) {
+  if (selectionPtr == nullptr) {
+    ASSERT_EQ(AllocSelection(), 1);
+  }
+  for (size_t i = 0; i < records.size(); ++i) selectionPtr[i] = records[i];
+  selectionRecordCount = static_cast<int32_t>(records.size());
+  selectionListCount = SetKindFilter(0, selectionPtr, selectionRecordCount);
+  currentSelection = -1;
+}
+
+inline int PositionOf(const char* label) {
+  for (int p = 0; p < selectionListCount; ++p) {
+    const int i = GetSelectionItem(p);
+    if (i >= 0 && std::strcmp(selectionPtr[i].label, label) == 0) return p;
+  }
+  return -1;
+}
+
+}  // namespace scopetest
 
 class ScopeProgramTest : public ProgramTest {
  protected:
