@@ -3,6 +3,7 @@
 
 #include "app/services.h"
 #include "scope/ui/nstar_form.h"
+#include "scope/ui/polar.h"
 #include "scope/ui/scope_control.h"
 #include "scope/ui/two_star.h"
 
@@ -10,7 +11,9 @@ void InstallScopeForms() {
   RegisterScopeControlForm();
   RegisterTwoStarForm();
   RegisterNStarForm();
+  RegisterPolarForm();
   nstarAddPending = -1;
+  polarDate[0] = -10;  // the assistant's date is taken from the clock at its first paint
   // Each run offers the stored alignment once, and starts with no pick pending.
   restoreOfferPending = 1;
   alignPickPending = -1;
