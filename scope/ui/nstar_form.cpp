@@ -304,11 +304,7 @@ void NStarDraw() {
   if (n > 0) SetListSelection(kNStarList, nstarSelected);
   BindFormAsDrawTarget(form);
   // The plots first: the table's frames go over them.
-  const Rectangle plots{nstarPlotLeft, nstarPlotTop, 2 * nstarPlotSize, nstarPlotSize + SY(2)};
-  EraseRectangle(&plots, 0);
-  DrawPlot(0);
-  DrawPlot(1);
-  framePos[0] = framePos[1] = framePos[2] = framePos[3] = -1000;
+  NStarDrawPlots();
   DrawTable();
   ShowAlignmentError(alignStarListPtr, n);
   DrawField();
@@ -526,6 +522,20 @@ const FormDesc kNStarForm{
 };
 
 }  // namespace
+
+void NStarDrawPlots() {
+  const Rectangle plots{nstarPlotLeft, nstarPlotTop, 2 * nstarPlotSize, nstarPlotSize + SY(2)};
+  EraseRectangle(&plots, 0);
+  DrawPlot(0);
+  DrawPlot(1);
+  framePos[0] = framePos[1] = framePos[2] = framePos[3] = -1000;
+}
+
+void NStarDrawPlotsAndField() {
+  NStarDrawPlots();
+  DrawFrames();
+  DrawField();
+}
 
 bool NStarPlotOffset(const AlignStar& star, int plot, int scaleRow, int size, int* dx, int* dy) {
   const float f = static_cast<float>(size) / 2.0f * nstarScaleTable[std::clamp(scaleRow, 0, 6)];

@@ -44,5 +44,11 @@ bool NStarPlotOffset(const AlignStar& star, int plot, int scaleRow, int size, in
 // catalog's prefix and the number, cut to 9 characters.
 void NStarObjectName(int catalog, int number, char out[10]);
 
+// The two error plots, the selected star's frames and the sky field around
+// it, on the current drawing target (the drawing of a paint without the
+// controls).
+void NStarDrawPlots();
+void NStarDrawPlotsAndField();
+
 int NStarHandleControl(int id);
 void RegisterNStarForm();

@@ -158,7 +158,7 @@ TEST_F(NStarFormTest, CalcNeedsFourStarsWithTheOwnMethodOneWithExternal) {
   alignStarCount = 1;
   alignStarListPtr[0].readAxis1 += 0.5;
   formtest::Tap(kNStarCalc);
-  EXPECT_TRUE(formtest::Alerts().empty());
+  EXPECT_TRUE(formtest::Alerts().empty()) << ::testing::PrintToString(formtest::Alerts());
   EXPECT_TRUE(PointingModelValid());
 }
 
@@ -262,6 +262,63 @@ TEST_F(NStarFormTest, AForeignStarLogIsSetAsideAndTheSetKept) {
   EXPECT_EQ(alignStarCount, 1);
   EXPECT_STREQ(alignStarListPtr[0].name, "Vega");
   EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+}
+
+// A mount with the three mount errors, read by hand at each star: Calc fits
+// the terms and the mean error drops.
+TEST_F(NStarFormTest, CalcWithTheOwnMethodLowersTheMeanErrorOfAnErringMount) {
+  prefs.mountType = 1;
+  prefs.alignMethod = 0;
+  Start();
+  const double clock = 15.0 * (21 + 30 / 60.0 + 17 / 3600.0);
+  mountsim::AltAzMount mount;
+  mount.latitude = currentLocation.latitude;
+  mount.lst0 = ClockLst() * 15.0 - mountsim::kRate * clock;
+  mount.z[0] = 0.4 * mountsim::kD2R;
+  mount.z[1] = -0.3 * mountsim::kD2R;
+  mount.z[2] = 0.25 * mountsim::kD2R;
+  FillSelection({StarAt("s1", 1, 35, 40), StarAt("s2", 2, 50, 110), StarAt("s3", 3, 30, 170),
+                 StarAt("s4", 4, 45, 230), StarAt("s5", 5, 25, 290), StarAt("s6", 6, 55, 340)});
+  // The 2-star alignment on two of them, read on the same mount.
+  alignWorkStar1 = mount.Star(selectionPtr[0].ra * 15.0, selectionPtr[0].dec, clock);
+  alignWorkStar2 = mount.Star(selectionPtr[2].ra * 15.0, selectionPtr[2].dec, clock);
+  std::snprintf(alignTimeText, sizeof alignTimeText, "21:30:17");
+  ASSERT_EQ(TwoStarAlign(alignTimeText, &alignWorkStar1, &alignWorkStar2), 1);
+  for (const char* label : {"s1", "s2", "s3", "s4", "s5", "s6"}) AddFromChart(label);
+  ASSERT_EQ(alignStarCount, 6);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    SetListSelection(kNStarList, i);
+    SendMessage(currentFormWnd, WM_COMMAND, kNStarList, 0);
+    double a1 = 0, a2 = 0;
+    mount.Read(alignStarListPtr[i].ra, alignStarListPtr[i].dec, alignStarListPtr[i].time, &a1, &a2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", a1);
+    formtest::Type(kNStarTrue1, text);
+    std::snprintf(text, sizeof text, "%.6f", a2);
+    formtest::Type(kNStarTrue2, text);
+    formtest::Tap(kNStarSync);
+    EXPECT_NEAR(alignStarListPtr[i].readAxis1, a1, 1e-5);
+  }
+  const double before = MeanAlignmentError(alignStarListPtr, 6);
+  formtest::ClearAlerts();
+  formtest::Tap(kNStarCalc);
+  // The fit reports its terms, and nothing else is said.
+  ASSERT_EQ(formtest::Alerts().size(), 1u) << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_TRUE(formtest::AlertContaining("Converge in"));
+  double after = 0;
+  for (int i = 0; i < 6; ++i) {
+    const AlignStar& s = alignStarListPtr[i];
+    after += std::hypot(mountsim::AngleDiff(s.corrAxis1, s.readAxis1), s.corrAxis2 - s.readAxis2) / 6;
+  }
+  double beforeDeg = 0;
+  for (int i = 0; i < 6; ++i) {
+    const AlignStar& s = alignStarListPtr[i];
+    beforeDeg += std::hypot(mountsim::AngleDiff(s.axis1, s.readAxis1), s.axis2 - s.readAxis2) / 6;
+  }
+  EXPECT_GT(before, 0.0);
+  EXPECT_GT(beforeDeg, 0.1);
+  EXPECT_LT(after, beforeDeg / 3) << beforeDeg;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "scope/align.h"
 #include "scope/serial.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/scope_sim.h"
@@ -82,6 +83,7 @@ class ScopeProgramTest : public ProgramTest {
     ProgramTest::SetUp();
     UsePreset("lyon");
     ASSERT_TRUE(sim.Ok());
+    ResetAlignmentModel();
   }
   void TearDown() override {
     SetSerialKeepOpen(0);
@@ -90,16 +92,29 @@ class ScopeProgramTest : public ProgramTest {
     ProgramTest::TearDown();
     ResetSerialTimings();
     platform::ClearSerialDevicePaths();
+    ResetAlignmentModel();
+  }
+  // The alignment model's program-wide state as at the start of a process.
+  static void ResetAlignmentModel() {
+    ClearAlignment();
+    for (double& z : mountErrors) z = 0.0;
+    axis1ZeroOffset = axis2ZeroOffset = 0.0;
+    SetPlatformMode(0);
   }
   // An LX200 (high precision) at RA 5h34m33s, Dec +22 01'.
-  void AnswerAsLx200(ScopeSim::Responder ra = nullptr) {
+  void AnswerAsLx200(ScopeSim::Responder ra = nullptr, ScopeSim::Responder dec = nullptr) {
     const std::string deg = "\xDF";
     if (ra)
       sim.OnFixed("#:GR#", 0, ra);
     else
       sim.On("#:GR#", "05:34:33#");
-    sim.On("#:GD#", "+22" + deg + "01:00#");
-    sim.On(":GD#", "+22" + deg + "01:00#");
+    if (dec) {
+      sim.OnFixed("#:GD#", 0, dec);
+      sim.OnFixed(":GD#", 0, dec);
+    } else {
+      sim.On("#:GD#", "+22" + deg + "01:00#");
+      sim.On(":GD#", "+22" + deg + "01:00#");
+    }
     sim.On("#:GC#", "03/20/24#");
     sim.OnTerminated("#:Sr", '#', "1");
     sim.OnTerminated(":Sd", '#', "1");
