@@ -68,15 +68,16 @@ const DialogItem kScopeItems[] = {
     {kButtonClass, "ScopeControl", kScopeTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kEncoderRefreshTrigger, 0, 62, 13, 34, 10},
     {kListViewClass, "", kEncoderRefreshList, kListStyle, 62, 13, 40, 80},
-    {kStaticClass, "Slew", kScopeSlewLabel, 0, 2, 160, 18, 9},
-    {kButtonClass, "", kScopeSpeedTrigger, 0, 22, 159, 30, 10},
-    {kListViewClass, "", kScopeSpeedList, kListStyle, 22, 120, 34, 40},
-    {kButtonClass, "", kScopeNorthButton, 0, 101, 133, 13, 13},
-    {kButtonClass, "", kScopeWestButton, 0, 88, 146, 13, 13},
-    {kButtonClass, "", kScopeEastButton, 0, 114, 146, 13, 13},
-    {kButtonClass, "", kScopeSouthButton, 0, 101, 159, 13, 13},
-    {kButtonClass, "Ok", kScopeOkButton, 0, 2, 170, 24, 10},
-    {kButtonClass, "Stop", kScopeStopButton, 0, 30, 170, 24, 10},
+    {kStaticClass, "Slew", kScopeSlewLabel, 0, 52, 171, 16, 9},
+    {kButtonClass, "", kScopeSpeedTrigger, 0, 70, 170, 28, 10},
+    {kListViewClass, "", kScopeSpeedList, kListStyle, 70, 130, 32, 40},
+    // The pad: a cross right of the read-out's text.
+    {kButtonClass, "", kScopeNorthButton, 0, 102, 133, 18, 18},
+    {kButtonClass, "", kScopeWestButton, 0, 86, 143, 18, 18},
+    {kButtonClass, "", kScopeEastButton, 0, 118, 143, 18, 18},
+    {kButtonClass, "", kScopeSouthButton, 0, 102, 151, 18, 18},
+    {kButtonClass, "Ok", kScopeOkButton, 0, 2, 170, 22, 10},
+    {kButtonClass, "Stop", kScopeStopButton, 0, 26, 170, 22, 10},
 };
 const DialogTemplate kScopeTemplate{kScopeControlFormId, 0, 0, 0, 138, 180, "ScopeControl", kScopeItems,
                                     static_cast<int>(sizeof kScopeItems / sizeof kScopeItems[0])};
@@ -251,6 +252,11 @@ void ScopeControlInit() {
   PushFormHistory(kScopeControlFormId);
   chartScopeTracking = 1;
   GetDisplayExtent(&displayW, &displayH);
+  // The read-out and the pad end where the band of Ok and Stop starts.
+  if (HWND ok = GetDlgItem(form, kScopeOkButton)) {
+    const int bandBottom = GetWindowRect(ok).top - GetWindowRect(form).top + SY(22);
+    if (bandBottom > SY(200) && bandBottom < displayH) displayH = bandBottom;
+  }
   scopeChartRect = Rectangle{0, SY(24), displayW, displayH - SY(2) - SY(105)};
   ShowObject(form, kScopeStopButton);
   ShowObject(form, kScopeOkButton);
