@@ -29,6 +29,16 @@ using Commands = std::vector<std::string>;
 
 class ScopeControlTest : public ScopeProgramTest {};
 
+// True when the read-out's value area (96 dpi) is one colour: no values drawn.
+bool ReadoutValuesBlank() {
+  const int y0 = scopeChartRect.height + 26;
+  const uint16_t first = ScreenPixel(80, y0);
+  for (int y = y0; y < y0 + 46; ++y)
+    for (int x = 80; x < 150; ++x)
+      if (ScreenPixel(x, y) != first) return false;
+  return true;
+}
+
 TEST_F(ScopeControlTest, HoldingNorthStartsOnceReadsEveryPeriodAndStopsAtPenUp) {
   std::vector<uint32_t> reads;
   AnswerAsLx200([&reads](const std::string&) {
@@ -44,6 +54,7 @@ TEST_F(ScopeControlTest, HoldingNorthStartsOnceReadsEveryPeriodAndStopsAtPenUp) 
   reads.clear();
   HoldControl(kScopeNorthButton, 1000);
   EXPECT_EQ(Moves(), (Commands{"#:Mn#", "#:Qn#"}));
+  EXPECT_FALSE(ReadoutValuesBlank());
   ASSERT_GE(reads.size(), 4u);
   for (size_t i = 1; i < reads.size(); ++i) EXPECT_GE(reads[i] - reads[i - 1], 125u) << i;
 }
@@ -195,8 +206,13 @@ TEST_F(ScopeControlTest, MisbehavingControllersLeaveTheFormResponsive) {
     if (mode == 0) sim.SetGarbage("zz");
     if (mode == 1) sim.SetReplyLimit(3);
     if (mode == 2) sim.SetStreaming(true);
-    AdvanceTime(700);
-    HoldControl(kScopeNorthButton, 200);
+    // A streaming controller costs each exchange its whole bounded drain: one read-out.
+    AdvanceTime(mode == 2 ? 610 : 700);
+    // A read that failed shows no values (never 0h 0 deg).
+    if (mode == 0) {
+      EXPECT_TRUE(ReadoutValuesBlank());
+    }
+    if (mode != 2) HoldControl(kScopeNorthButton, 200);
     formtest::Tap(kScopeOkButton);
     RunUntilIdle();
     EXPECT_EQ(GetActiveFormId(), kHomeFormId);
