@@ -857,7 +857,8 @@ LRESULT BitmapButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       b->pressed = 0;
       b->tracking = 0;
       InvalidateRect(hwnd, nullptr, true);
-      if (tracked && inside) PostMessage(b->form, WM_COMMAND, b->id, 0);
+      // A repeating button sent its commands while it was held.
+      if (tracked && inside && !b->repeat) PostMessage(b->form, WM_COMMAND, b->id, 0);
       return 0;
     }
     case WM_TIMER:

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "app/base/alert.h"
@@ -42,6 +43,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "satellite/services.h"
+#include "scope/align.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
 
@@ -324,6 +326,11 @@ int StartApplication() {
       !AllocBuffer(&dreyerLong, kDreyerLongSize, "Can't allocate memory dreyerLong") ||
       !AllocBuffer(&objListNamePtr, kObjListNameCount * sizeof(char*), "Can't allocate memory objListNamePtr"))
     return -1;
+  // The N-star working set lives in the alignment stars' buffer.
+  static_assert(sizeof(AlignStar) * kAlignStarMax == kAlignmentStarsSize);
+  for (int i = 0; i < kAlignStarMax; ++i) new (alignmentStars + i * sizeof(AlignStar)) AlignStar{};
+  alignStarListPtr = reinterpret_cast<AlignStar*>(alignmentStars);
+  alignStarCount = 0;
 
   RestoreObservingMoment();
   const int order = GetDateFormatOrder(0);
@@ -394,6 +401,8 @@ void StopApplication() {
   }
   FreeBuffer(&starBuffer);
   FreeBuffer(&objectBuffer);
+  alignStarListPtr = nullptr;
+  alignStarCount = 0;
   FreeBuffer(&alignmentStars);
   startupComplete = false;
 }
@@ -528,6 +537,7 @@ int InitInstance(int showCommand) {
   }
   mainWindow = window;
   SdlSetStopTarget(window);
+  alignmentOfferPending = 1;  // each run's first home paint may offer the last alignment
   InstallFrame();
   ShellFullScreen(window, kFullScreenHide);
   ShowWindow(window, showCommand);

@@ -57,7 +57,6 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
-      "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
       "formServices.selectPlanetView",  // the planet views
       "formServices.updateTLEs",        // the satellite download
       "chartForm.freeSphereMap",        // the planet views' sphere maps

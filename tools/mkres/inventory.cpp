@@ -77,10 +77,10 @@ std::vector<Resource> Build() {
   add(5074, 16, 16, B, "back / ok: a cross in a circle", DrawUiIcon);
   add(5076, 16, 16, B, "information", DrawUiIcon);
   add(5084, 64, 64, W, "telescope tracking mark", DrawUiIcon);
-  add(5085, 32, 32, B, "scope pad west", DrawUiIcon);
-  add(5086, 32, 32, B, "scope pad east", DrawUiIcon);
-  add(5087, 32, 32, B, "scope pad north", DrawUiIcon);
-  add(5088, 32, 32, B, "scope pad south", DrawUiIcon);
+  add(5085, 32, 32, W, "scope pad west", DrawUiIcon);
+  add(5086, 32, 32, W, "scope pad east", DrawUiIcon);
+  add(5087, 32, 32, W, "scope pad north", DrawUiIcon);
+  add(5088, 32, 32, W, "scope pad south", DrawUiIcon);
   add(5094, 16, 16, W, "show on the sky chart", DrawUiIcon);
   add(5096, 16, 16, W, "list category / selection criteria", DrawUiIcon);
   // Chart tool strip, white background by day and dark / night.

@@ -1,0 +1,121 @@
+// The polar finder chart's geometry and the polar assistant's own date
+// through the real program.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/base/prefs.h"
+#include "app/draw/colors.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "astro/sidereal.h"
+#include "scope/ui/polar.h"
+#include "tests/scopeui/scope_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class PolarTest : public ScopeProgramTest {};
+
+TEST_F(PolarTest, HourAnglesStayWithinTwelveHours) {
+  const struct {
+    double lst, ra, h;
+  } cases[] = {{14.5, 2.5, 12.0}, {2.5, 14.5, -12.0}, {15.5, 2.5, -11.0}, {1.0, 23.0, 2.0}, {23.0, 1.0, -2.0},
+               {2.5, 2.5, 0.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(PolarHourAngle(c.lst, c.ra), c.h) << c.lst << " " << c.ra;
+}
+
+TEST_F(PolarTest, FourReticlesOnAPortraitScreenHalfAnHourApart) {
+  StartProgram();
+  ASSERT_EQ(screenScaleX, 1.0);
+  const int date[6] = {2024, 3, 5, 23, 15, 0};
+  PolarChartLayout layout;
+  PolarChartBuildLayout(date, 240, 320, 2.5, &layout);
+  ASSERT_EQ(layout.rows, 2);
+  ASSERT_EQ(layout.count, 4);
+  EXPECT_EQ(layout.cells[0].r, 60);
+  EXPECT_EQ(layout.cells[0].top, 24);
+  EXPECT_EQ(layout.cells[2].top, 159);
+  EXPECT_EQ(layout.cells[0].left, 0);
+  EXPECT_EQ(layout.cells[1].left, 120);
+  EXPECT_EQ(layout.cells[0].cy, 24 + 60 + 13);
+  // 23:15, 23:45, then the next day.
+  const char* times[] = {"23h15", "23h45", "00h15", "00h45"};
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(layout.cells[i].timeText, times[i]) << i;
+  EXPECT_EQ(layout.cells[1].day, 5);
+  EXPECT_EQ(layout.cells[2].day, 6);
+  // Polaris hangs below the centre at hour angle 0 and to the right at 6 h.
+  for (const PolarCell& c : layout.cells) {
+    const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, currentLocation.longitude,
+                                         currentLocation.gmtOffset);
+    EXPECT_NEAR(c.hourAngle, PolarHourAngle(lst, 2.5), 1e-12);
+  }
+  // A landscape screen: one row.
+  PolarChartBuildLayout(date, 320, 240, 2.5, &layout);
+  EXPECT_EQ(layout.rows, 1);
+  EXPECT_EQ(layout.cells[0].left, 40);
+}
+
+// The hour angle label is of the angle brought into 0..24 h: 13 h shows as
+// "ha:13h00" though it is kept as -11 h; Polaris then sits up left.
+TEST_F(PolarTest, HourAngleLabelAndPolarisPlace) {
+  StartProgram();
+  const int date[6] = {2024, 3, 5, 21, 30, 0};
+  // The site's longitude chooses the hour angle: Polaris at its catalogue place.
+  const double ra = 2.5301955556;
+  const double lst0 = LocalSiderealTime(2024, 3, 5, 21, 30, 0, 0.0, currentLocation.gmtOffset);
+  const float savedLongitude = currentLocation.longitude;
+  PolarChartLayout layout;
+  const struct {
+    double ha;
+    const char* label;
+    int side;  // sign of x - cx
+    int below;  // sign of y - cy
+  } cases[] = {{13.0, "ha:13h00", -1, -1}, {0.0, "ha:00h00", 0, 1}, {6.0, "ha:06h00", 1, 0}, {-3.5, "ha:20h30", -1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    // A quarter of a minute past the whole value: the label truncates.
+    currentLocation.longitude = static_cast<float>((lst0 - ra - c.ha - 0.004) * 15.0);
+    PolarChartBuildLayout(date, 240, 320, ra, &layout);
+    EXPECT_NEAR(layout.cells[0].hourAngle, c.ha > 12 ? c.ha - 24 + 0.004 : c.ha + 0.004, 1e-3);
+    const PolarCell& cell = layout.cells[0];
+    EXPECT_STREQ(cell.angleText, c.label);
+    const int dx = cell.starX - cell.cx, dy = cell.starY - cell.cy;
+    EXPECT_EQ((dx > 3) - (dx < -3), c.side) << dx;
+    EXPECT_EQ((dy > 3) - (dy < -3), c.below) << dy;
+  }
+  currentLocation.longitude = savedLongitude;
+}
+
+// The assistant keeps its own date: the device clock at the first opening,
+// a set date when opened again, the clock again from the clock button.
+TEST_F(PolarTest, TheAssistantKeepsItsOwnDate) {
+  StartProgram();
+  formtest::Pick(homeScopeTrigger, homeScopeList, 3);
+  ASSERT_EQ(GetActiveFormId(), kPolarAssistantFormId);
+  EXPECT_EQ(polarDate[0], 2024);
+  EXPECT_EQ(polarDate[3], 21);
+  EXPECT_EQ(polarDate[4], 30);
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30");
+  // A date set by hand survives leaving and coming back.
+  polarDate[0] = 2025;
+  polarDate[3] = 4;
+  polarDate[4] = 5;
+  SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);  // the title is Ok
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Open(kPolarAssistantFormId);
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "04:05");
+  EXPECT_EQ(polarDate[0], 2025);
+  const std::vector<uint16_t> set = ScreenDigest();
+  formtest::Tap(kPolarClockButton);
+  EXPECT_EQ(polarDate[0], 2024);
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30");
+  EXPECT_FALSE(ScreenDigest() == set);  // the chart is drawn again for the clock
+  formtest::Tap(kPolarOk);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The scope control form through the real program: the pad's holds against
+// simulated controllers, the speed popup, Ok and the title, the emulation
+// fallback and the encoder page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/base/alert.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "chart/view.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+#include "scope/dispatch.h"
+#include "scope/encoder.h"
+#include "scope/serial.h"
+#include "scope/ui/encoder_page.h"
+#include "scope/ui/scope_control.h"
+#include "tests/scopeui/scope_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+using Commands = std::vector<std::string>;
+
+class ScopeControlTest : public ScopeProgramTest {};
+
+// True when the read-out's value area (96 dpi) is one colour: no values drawn.
+bool ReadoutValuesBlank() {
+  const int y0 = scopeChartRect.height + 26;
+  const uint16_t first = ScreenPixel(80, y0);
+  for (int y = y0; y < y0 + 46; ++y)
+    for (int x = 80; x < 150; ++x)
+      if (ScreenPixel(x, y) != first) return false;
+  return true;
+}
+
+TEST_F(ScopeControlTest, HoldingNorthStartsOnceReadsEveryPeriodAndStopsAtPenUp) {
+  std::vector<uint32_t> reads;
+  AnswerAsLx200([&reads](const std::string&) {
+    reads.push_back(TickCountMs());
+    return std::string("05:34:33#");
+  });
+  StartWithDrive(5);
+  formtest::Pick(homeScopeTrigger, homeScopeList, 0);
+  ASSERT_EQ(GetActiveFormId(), kScopeControlFormId);
+  EXPECT_EQ(chartScopeTracking, 1);
+  EXPECT_EQ(padRefreshMs, 125);
+  sim.ClearRecord();
+  reads.clear();
+  HoldControl(kScopeNorthButton, 1000);
+  EXPECT_EQ(Moves(), (Commands{"#:Mn#", "#:Qn#"}));
+  EXPECT_FALSE(ReadoutValuesBlank());
+  ASSERT_GE(reads.size(), 4u);
+  for (size_t i = 1; i < reads.size(); ++i) EXPECT_GE(reads[i] - reads[i - 1], 125u) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The Takahashi controller redraws and repeats its move only every 2000 ms.
+TEST_F(ScopeControlTest, TakahashiRefreshesAndRepeatsItsMoveEveryTwoSeconds) {
+  std::vector<uint32_t> reads, moves;
+  sim.OnTerminated("", '\n', "");
+  sim.OnFixed("E\r\n", 0, [&reads](const std::string&) {
+    reads.push_back(TickCountMs());
+    return std::string("E053000-05300W\r\n");
+  });
+  sim.OnFixed("MI\r\n", 0, [&moves](const std::string&) {
+    moves.push_back(TickCountMs());
+    return std::string();
+  });
+  sim.On("v\r\n", "vTakahashi 1.0\r\n");
+  StartWithDrive(14);
+  formtest::Open(kScopeControlFormId);
+  EXPECT_EQ(padRefreshMs, 2000);
+  sim.WaitUntilAnswered();
+  reads.clear();
+  HoldControl(kScopeNorthButton, 5000);
+  sim.WaitUntilAnswered();
+  ASSERT_GE(reads.size(), 3u);
+  ASSERT_EQ(moves.size(), reads.size());  // the start, then one again at each later refresh
+  for (size_t i = 1; i < reads.size(); ++i) {
+    EXPECT_GE(reads[i] - reads[i - 1], 2000u) << i;
+    EXPECT_LT(moves[i] - reads[i - 1], reads[i] - reads[i - 1]) << "the move repeats before the read";
+  }
+  EXPECT_EQ(Count("M@\r\n") >= 1, true);
+}
+
+// Keys: the up arrow and Page Down move north, the down arrow and Page Up
+// south, left west and right east; a held key moves until it is let go.
+TEST_F(ScopeControlTest, ArrowAndPageKeysHoldTheirDirection) {
+  AnswerAsLx200();
+  StartWithDrive(5);
+  formtest::Open(kScopeControlFormId);
+  const struct {
+    int key;
+    const char* move;
+    const char* stop;
+  } cases[] = {{VK_PRIOR, "#:Ms#", "#:Qs#"}, {VK_NEXT, "#:Mn#", "#:Qn#"}, {VK_UP, "#:Mn#", "#:Qn#"},
+               {VK_DOWN, "#:Ms#", "#:Qs#"}, {VK_LEFT, "#:Mw#", "#:Qw#"}, {VK_RIGHT, "#:Me#", "#:Qe#"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    InjectKeyDown(c.key);
+    InjectKeyUp(c.key, 700);
+    RunUntilIdle();
+    AdvanceTime(800);
+    EXPECT_EQ(Moves(), (Commands{c.move, c.stop}));
+    EXPECT_GE(Count("#:GR#"), 2);
+  }
+  // Any other key moves nothing.
+  sim.ClearRecord();
+  InjectKey(VK_SPACE);
+  RunUntilIdle();
+  EXPECT_TRUE(Moves().empty());
+}
+
+TEST_F(ScopeControlTest, SpeedRowsSetTheDriveSpeedAndTheFieldZoom) {
+  AnswerAsLx200();
+  StartWithDrive(5);
+  formtest::Open(kScopeControlFormId);
+  const struct {
+    int row;
+    const char* command;
+    int zoom;
+  } cases[] = {{3, "#:RG#", 10}, {0, "#:RS#", 6}, {1, "#:RM#", 8}, {2, "#:RC#", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    formtest::Pick(kScopeSpeedTrigger, kScopeSpeedList, c.row);
+    EXPECT_EQ(scopeSpeed, c.row);
+    EXPECT_EQ(Moves(), (Commands{c.command}));
+    AdvanceTime(700);  // a read-out
+    EXPECT_EQ(scopeChartZoom, c.zoom);
+  }
+  // The speed stays for the next opening.
+  formtest::Pick(kScopeSpeedTrigger, kScopeSpeedList, 3);
+  formtest::Tap(kScopeOkButton);
+  RunUntilIdle();
+  formtest::Open(kScopeControlFormId);
+  EXPECT_EQ(PopupRow(kScopeSpeedTrigger), 3);
+}
+
+// Ok and the title stop the telescope, disconnect and turn chart tracking
+// off; the SkyScan EQ6 (20) is never sent a stop.
+TEST_F(ScopeControlTest, OkAndTheTitleStopExceptForTheSkyScan) {
+  AnswerAsLx200();
+  for (int drive : {5, 20}) {
+    SCOPED_TRACE(drive);
+    StartWithDrive(drive);
+    formtest::Open(kScopeControlFormId);
+    EXPECT_EQ(chartScopeTracking, 1);
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    formtest::Tap(kScopeOkButton);
+    RunUntilIdle();
+    EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+    EXPECT_EQ(chartScopeTracking, 0);
+    EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 2);  // Ok, then the close
+    formtest::Open(kScopeControlFormId);
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);
+    RunUntilIdle();
+    EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+    EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 3);  // Stop, Ok, the close
+    StopProgram();
+  }
+}
+
+// A silent controller: the form says it emulates and stays; the read-out
+// then follows the emulated mount and nothing more is sent.
+TEST_F(ScopeControlTest, SilentControllerTurnsOnEmulationAndTheFormStays) {
+  sim.SetSilent(true);
+  StartWithDrive(5);
+  formtest::Open(kScopeControlFormId);
+  EXPECT_TRUE(formtest::AlertShown("Activating Telescope emulation mode.\n"));
+  EXPECT_EQ(GetActiveFormId(), kScopeControlFormId);
+  EXPECT_EQ(emulationMode, 1);
+  sim.WaitUntilAnswered();
+  sim.ClearRecord();
+  HoldControl(kScopeWestButton, 400);
+  AdvanceTime(1300);
+  EXPECT_EQ(sim.Received(), "");
+  formtest::Tap(kScopeOkButton);
+  RunUntilIdle();
+  EXPECT_EQ(emulationMode, 0);
+}
+
+// A controller that answers garbage, half answers or streams: the read-out
+// shows no values, the form answers its buttons and leaves.
+TEST_F(ScopeControlTest, MisbehavingControllersLeaveTheFormResponsive) {
+  AnswerAsLx200();
+  StartWithDrive(5);
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    formtest::Open(kScopeControlFormId);
+    if (mode == 0) sim.SetGarbage("zz");
+    if (mode == 1) sim.SetReplyLimit(3);
+    if (mode == 2) sim.SetStreaming(true);
+    // A streaming controller costs each exchange its whole bounded drain: one read-out.
+    AdvanceTime(mode == 2 ? 610 : 700);
+    // A read that failed shows no values (never 0h 0 deg).
+    if (mode == 0) {
+      EXPECT_TRUE(ReadoutValuesBlank());
+    }
+    if (mode != 2) HoldControl(kScopeNorthButton, 200);
+    formtest::Tap(kScopeOkButton);
+    RunUntilIdle();
+    EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+    sim.Normal();
+  }
+}
+
+// Without a drive the timer leaves the screen as it is.
+TEST_F(ScopeControlTest, NoDriveDrawsNothingAtTheTimer) {
+  AnswerAsLx200();
+  StartWithDrive(5);
+  formtest::Open(kScopeControlFormId);
+  AdvanceTime(700);
+  prefs.scopeDrive = 0;
+  sim.WaitUntilAnswered();
+  sim.ClearRecord();
+  const std::vector<uint16_t> before = ScreenDigest();
+  AdvanceTime(1300);
+  EXPECT_TRUE(ScreenDigest() == before);
+  EXPECT_EQ(sim.Received(), "");
+  prefs.scopeDrive = 5;
+}
+
+// An encoder box: the page with its refresh popup instead of the pad; a row
+// restarts timer 1 with its period.
+TEST_F(ScopeControlTest, EncoderBoxShowsItsPageAndTheRefreshRestartsTheTimer) {
+  sim.SetSilent(true);  // the box is emulated
+  prefs.encoderStepsAz = 8192;
+  prefs.encoderStepsAlt = 8192;
+  StartWithDrive(3);
+  formtest::Open(kScopeControlFormId);
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kEncoderRefreshTrigger)));
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kScopeNorthButton)));
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kScopeSpeedTrigger)));
+  std::vector<std::string> rows;
+  for (int i = 0; i < 9; ++i) rows.push_back(ListRowText(kEncoderRefreshList, i));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Real Time", " 1/4s", " 1/2s", " 1s ", " 2s ", " 3s ", " 4s ", " 5s ",
+                                            " 6s "}));
+  formtest::Pick(kEncoderRefreshTrigger, kEncoderRefreshList, 4);
+  EXPECT_EQ(PopupRow(kEncoderRefreshTrigger), 4);
+  EXPECT_EQ(encoderRefreshMs, 2000);
+  // The emulated counts move at each query: the page changes only when the timer draws it.
+  encoderSimStepAz = 7;
+  const std::vector<uint16_t> picked = ScreenDigest();
+  AdvanceTime(1500);
+  EXPECT_TRUE(ScreenDigest() == picked);
+  AdvanceTime(600);
+  const std::vector<uint16_t> drawn = ScreenDigest();
+  EXPECT_FALSE(drawn == picked);
+  AdvanceTime(1500);
+  EXPECT_TRUE(ScreenDigest() == drawn);
+}
+
+}  // namespace

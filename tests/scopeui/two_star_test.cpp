@@ -1,0 +1,264 @@
+// The two-star alignment form through the real program (Lyon, 2024-03-05
+// 21:30:17 by the device clock): picks from a selection filled by the test,
+// the paper alignment without a drive, Align and its messages, and the
+// restore offer at the next start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "astro/altaz.h"
+#include "astro/calendar.h"
+#include "astro/sidereal.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "scope/align.h"
+#include "scope/encoder.h"
+#include "scope/nstar.h"
+#include "scope/ui/two_star.h"
+#include "tests/scopeui/scope_fixture.h"
+
+using namespace platform;
+
+using namespace scopetest;
+
+namespace {
+
+std::vector<std::string> SelectionLabels() {
+  std::vector<std::string> out;
+  for (int i = 0; i < selectionRecordCount; ++i) out.push_back(selectionPtr[i].label);
+  return out;
+}
+
+class TwoStarTest : public ScopeProgramTest {
+ protected:
+  void SetUp() override {
+    ScopeProgramTest::SetUp();
+    ClearAlignment();
+    EncoderReset();
+    std::memset(alignTimeText, 0, sizeof alignTimeText);
+    alignWorkStar1 = AlignStar{};
+    alignWorkStar2 = AlignStar{};
+  }
+  void TearDown() override {
+    ClearAlignment();
+    EncoderReset();
+    ScopeProgramTest::TearDown();
+  }
+  // Star n (1 or 2) picked on the chart: the chart leaves the entry current.
+  void Pick(int n, const char* label) {
+    formtest::Open(kTwoStarAlignFormId);
+    formtest::Tap(n == 1 ? kTwoStarPick1 : kTwoStarPick2);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    currentSelection = PositionOf(label);
+    ASSERT_GE(currentSelection, 0) << label;
+    formtest::Open(kTwoStarAlignFormId);
+  }
+};
+
+TEST_F(TwoStarTest, PickingStarOneClearsEverythingStarTwoKeepsStarOne) {
+  prefs.mountType = 0;
+  StartProgram();
+  FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150), StarAt("Altair", 3, 30, 160)});
+  Pick(1, "Vega");
+  EXPECT_STREQ(alignWorkStar1.name, "Vega");
+  Pick(2, "Deneb");
+  EXPECT_STREQ(alignWorkStar2.name, "Deneb");
+  EXPECT_STREQ(alignWorkStar1.name, "Vega");
+  ASSERT_NE(formtest::Text(kTwoStarRa1), "");
+  ASSERT_NE(formtest::Text(kTwoStarRa2), "");
+  formtest::Tap(kTwoStarAlign);
+  ASSERT_TRUE(IsAligned());
+  // A new star 1: both stars and the alignment go first.
+  Pick(1, "Vega");
+  EXPECT_FALSE(IsAligned());
+  EXPECT_EQ(alignWorkStar2.ra, 0.0);
+  EXPECT_EQ(alignWorkStar2.number, -1);
+  EXPECT_EQ(formtest::Text(kTwoStarRa2), "");
+  EXPECT_EQ(formtest::Text(kTwoStarAxis1Caption), "Scope RA");
+}
+
+// Without a drive, an equatorial Read copies the star's place into the
+// axes: the alignment made on paper is the identity.
+TEST_F(TwoStarTest, PaperAlignmentOnAnEquatorialMountIsTheIdentity) {
+  prefs.mountType = 0;
+  prefs.alignMethod = 1;
+  StartProgram();
+  prefs.scopeDrive = 0;
+  FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150)});
+  Pick(1, "Vega");
+  Pick(2, "Deneb");
+  EXPECT_EQ(formtest::Text(kTwoStarAxis1Of1), formtest::Text(kTwoStarRa1));
+  EXPECT_EQ(formtest::Text(kTwoStarAxis2Of2), formtest::Text(kTwoStarDec2));
+  formtest::ClearAlerts();
+  formtest::Tap(kTwoStarAlign);
+  RunUntilIdle();
+  ASSERT_TRUE(IsAligned());
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(alignMatrix[i][j], i == j ? 1.0 : 0.0, 1e-3) << i << j;
+  // The method becomes the program's own, said once and stored.
+  EXPECT_TRUE(formtest::AlertShown("Align method is now set to to 'Noctivane 2 Stars' into Pref 1/7.\n"));
+  EXPECT_EQ(prefs.alignMethod, 0);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_GT(prefs.alignmentJD, 2460000.0);
+  EXPECT_STREQ(AlignStarFromBytes(prefs.alignStar1).name, "Vega");
+  EXPECT_STREQ(AlignStarFromBytes(prefs.alignStar2).name, "Deneb");
+}
+
+TEST_F(TwoStarTest, ParallelReadingsFailWithAMessage) {
+  prefs.mountType = 0;
+  StartProgram();
+  prefs.scopeDrive = 0;
+  FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150)});
+  Pick(1, "Vega");
+  Pick(2, "Deneb");
+  // Star 2 typed onto star 1's place.
+  formtest::Type(kTwoStarRa2, formtest::Text(kTwoStarRa1));
+  formtest::Type(kTwoStarDec2, formtest::Text(kTwoStarDec1));
+  formtest::Type(kTwoStarAxis1Of2, formtest::Text(kTwoStarAxis1Of1));
+  formtest::Type(kTwoStarAxis2Of2, formtest::Text(kTwoStarAxis2Of1));
+  formtest::ClearAlerts();
+  formtest::Tap(kTwoStarAlign);
+  EXPECT_EQ(formtest::Alerts(),
+            (std::vector<std::string>{"Please, fill all values\n", "Fail to compute align matrix\nPlease verify inputs."}));
+  EXPECT_FALSE(IsAligned());
+  EXPECT_EQ(GetActiveFormId(), kTwoStarAlignFormId);
+}
+
+// After star 1 the selection keeps, of the single stars, those 60..120
+// degrees of azimuth away on either side and 15..65 degrees high.
+TEST_F(TwoStarTest, StarTwoCandidatesAreAQuarterTurnAwayAndMidHigh) {
+  prefs.mountType = 1;
+  StartProgram();
+  prefs.scopeDrive = 0;
+  const struct {
+    const char* label;
+    double alt, az;
+    bool kept;
+  } cases[] = {
+      {"east90", 40, 100, true},    {"west90", 40, 280, true},  {"near", 40, 40, false},
+      {"east57", 40, 67, false},    {"east63", 40, 73, true},   {"east117", 40, 127, true},
+      {"east123", 40, 133, false},  {"west63", 40, 307, true},  {"west117", 40, 253, true},
+      {"low", 12, 100, false},      {"lowOk", 18, 100, true},   {"high", 68, 100, false},
+      {"highOk", 62, 100, true},    {"opposite", 40, 190, false},
+  };
+  std::vector<SelectionRecord> records{StarAt("first", 1, 40, 10)};
+  std::vector<std::string> kept{"first"};
+  int number = 2;
+  for (const auto& c : cases) {
+    records.push_back(StarAt(c.label, number++, c.alt, c.az));
+    if (c.kept) kept.push_back(c.label);
+  }
+  FillSelection(records);
+  Pick(1, "first");
+  EXPECT_EQ(SelectionLabels(), kept);
+  EXPECT_EQ(formtest::Text(kTwoStarAxis1Caption), "Scope Azt");
+  EXPECT_NEAR(alignWorkStar1.axis1, 10.0, 0.5);  // the reading computed from the place
+  EXPECT_NEAR(alignWorkStar1.axis2, 40.0, 0.5);
+}
+
+// Star 1 on an empty selection: the bright stars are selected again and only
+// those 20..60 degrees high stay (an empty search here leaves it empty).
+TEST_F(TwoStarTest, StarOneOnAnEmptySelectionOpensTheChart) {
+  StartProgram();
+  FillSelection({});
+  formtest::Open(kTwoStarAlignFormId);
+  formtest::Tap(kTwoStarPick1);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+  EXPECT_EQ(prefs.chartType, 3);
+  EXPECT_EQ(alignPickPending, 1);
+  for (int i = 0; i < selectionRecordCount; ++i) {
+    const double alt = AltitudeFromEQ(ClockLst(), selectionPtr[i].ra, selectionPtr[i].dec, currentLocation.latitude);
+    EXPECT_TRUE(selectionPtr[i].kind != 30 || (alt >= 20 && alt <= 60)) << selectionPtr[i].label;
+  }
+  // Back without a pick of a star: the chart object is no star.
+  currentSelection = -1;
+  formtest::Open(kTwoStarAlignFormId);
+  EXPECT_EQ(alignPickPending, -1);
+}
+
+// The alignment stored by a run is offered at the next start when it is
+// younger than half a day; the answer restores or forgets it.
+TEST_F(TwoStarTest, TheStoredAlignmentIsOfferedWithinHalfADay) {
+  prefs.mountType = 0;
+  // Two stars read on an equatorial mount 11 hours before the clock.
+  AlignStar s1, s2;
+  s1.time = 15.0 * 10.5;
+  s1.ra = s1.axis1 = 80.0;
+  s1.dec = s1.axis2 = 20.0;
+  s2.time = 15.0 * 10.6;
+  s2.ra = s2.axis1 = 200.0;
+  s2.dec = s2.axis2 = -10.0;
+  const double now = DateTimeToJD(2024, 3, 5, 21, 30, 17, currentLocation.gmtOffset);
+  const struct {
+    double hours;
+    BoxAnswer answer;
+    bool asked, aligned;
+  } cases[] = {{11, BoxAnswer::Yes, true, true}, {11, BoxAnswer::No, true, false}, {13, BoxAnswer::Yes, false, false},
+               {-1, BoxAnswer::Yes, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hours);
+    UsePreset("lyon");
+    prefs.mountType = 0;
+    prefs.alignmentJD = now - c.hours / 24.0;
+    AlignStarToBytes(s1, prefs.alignStar1);
+    AlignStarToBytes(s2, prefs.alignStar2);
+    prefs.encoderOffsetAlt = 12;
+    prefs.encoderOffsetAz = 34;
+    ClearAlignment();
+    formtest::Answer(c.answer);
+    StartProgram();
+    EXPECT_EQ(formtest::AlertContaining("Would you want to restore your last alignment?"), c.asked);
+    EXPECT_EQ(IsAligned() != 0, c.aligned);
+    if (c.asked && c.aligned) {
+      EXPECT_STREQ(alignTimeText, "10:30:00");  // star 1's reading time
+      EXPECT_EQ(encoderSyncAlt, 12);
+    }
+    if (c.asked && !c.aligned) {
+      EXPECT_EQ(prefs.alignmentJD, 0.0);
+      EXPECT_EQ(prefs.encoderOffsetAlt, 0);
+      EXPECT_EQ(prefs.encoderOffsetAz, 0);
+      EXPECT_EQ(encoderSyncAlt, 0);
+    }
+    // Once per run: the form does not ask again.
+    formtest::ClearAlerts();
+    ClearAlignment();
+    formtest::Open(kTwoStarAlignFormId);
+    EXPECT_FALSE(formtest::AlertContaining("restore"));
+    StopProgram();
+    formtest::ClearAlerts();
+  }
+}
+
+TEST_F(TwoStarTest, PlatformButtonsOnlyOnAnAltAzMountWithAPlatform) {
+  for (int mount : {0, 1, 2}) {
+    SCOPED_TRACE(mount);
+    prefs.mountType = mount;
+    StartProgram();
+    SetPlatformMode(0);
+    formtest::Open(kTwoStarAlignFormId);
+    EXPECT_EQ(IsWindowVisible(formtest::Control(kTwoStarPlatformOn)), mount == 2);
+    EXPECT_FALSE(IsWindowVisible(formtest::Control(kTwoStarPlatformOff)));
+    if (mount == 2) {
+      formtest::Tap(kTwoStarPlatformOn);
+      EXPECT_EQ(GetPlatformMode(), 1);
+      EXPECT_TRUE(IsWindowVisible(formtest::Control(kTwoStarPlatformOff)));
+      EXPECT_TRUE(IsWindowVisible(formtest::Control(kTwoStarPlatformReset)));
+      EXPECT_FALSE(IsWindowVisible(formtest::Control(kTwoStarPlatformOn)));
+      formtest::Tap(kTwoStarPlatformOff);
+      EXPECT_EQ(GetPlatformMode(), 0);
+    }
+    StopProgram();
+  }
+}
+
+}  // namespace
