@@ -58,10 +58,8 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
       "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
-      "formServices.selectPlanetView",  // the planet views
       "formServices.updateComets",      // the comet download
       "formServices.updateTLEs",        // the satellite download
-      "chartForm.freeSphereMap",        // the planet views' sphere maps
   };
   EXPECT_EQ(EmptyServices(), waiting);
   // What this program wires now, by name.

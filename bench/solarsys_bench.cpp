@@ -1,0 +1,59 @@
+// The globe's speed targets with the shipped Mars texture (1024 x 512): one
+// globe of radius 155 drawn from the loaded map under 8 ms, and loading the
+// JPEG with its sine and cosine tables under 40 ms.
+//
+// The program folder is NOCTIVANE_DATA when set, else the one the mkdata
+// checks build under the build tree (tests/mkdata/real).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/fs/fs.h"
+#include "platform/gfx/dc.h"
+#include "platform/hooks.h"
+#include "solarsys/sphere.h"
+
+namespace {
+
+bool UseDataHome(benchmark::State& state) {
+  const char* env = std::getenv("NOCTIVANE_DATA");
+  std::string home = env != nullptr && env[0] != 0 ? env : std::string(NOCT_BINARY_DIR) + "/tests/mkdata/real";
+  std::error_code ec;
+  if (!std::filesystem::exists(home + "/maps/mars_map.jpg", ec)) {
+    state.SkipWithError("no maps/mars_map.jpg: run the mkdata checks or set NOCTIVANE_DATA");
+    return false;
+  }
+  platform::SetProgramFolder(home);
+  platform::SetBoxEcho(false);
+  return true;
+}
+
+void BM_DrawMarsGlobe(benchmark::State& state) {
+  if (!UseDataHome(state)) return;
+  platform::Surface* screen = platform::CreateSurface(480, 640, true);
+  platform::Dc* dc = platform::CreateDc(screen);
+  FreeSphereMap();
+  if (LoadSphereMap(kMapMars) != 1) state.SkipWithError("the Mars map does not load");
+  float meridian = 0;
+  for (auto _ : state) {
+    DrawSphereMap(dc, kMapMars, 240, 320, meridian, 20.0f, 15.0f, 155.0f, 1.0f);
+    meridian += 7.0f;
+  }
+  platform::DeleteDc(dc);
+  platform::DestroySurface(screen);
+  FreeSphereMap();
+}
+BENCHMARK(BM_DrawMarsGlobe)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMarsMap(benchmark::State& state) {
+  if (!UseDataHome(state)) return;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LoadSphereMap(kMapMars));
+  }
+  FreeSphereMap();
+}
+BENCHMARK(BM_LoadMarsMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
