@@ -1,9 +1,10 @@
-// The globe's speed targets with the shipped Mars texture (1024 x 512): one
-// globe of radius 155 drawn from the loaded map under 8 ms, and loading the
-// JPEG with its sine and cosine tables under 40 ms.
+// The globe's speed targets with a 1024 x 512 Mars texture (the largest map
+// the data holds): one globe of radius 155 drawn from the loaded map under
+// 8 ms, and loading the JPEG with its sine and cosine tables under 40 ms.
 //
-// The program folder is NOCTIVANE_DATA when set, else the one the mkdata
-// checks build under the build tree (tests/mkdata/real).
+// The texture is the shipped Mars map (of the data folder NOCTIVANE_DATA when
+// set, else the one the mkdata checks build under the build tree,
+// tests/mkdata/real) brought to 1024 x 512 in a folder of the benchmark's own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/fs/fs.h"
+#include "tools/mkdata/mkdata.h"
 #include "platform/gfx/dc.h"
 #include "platform/hooks.h"
 #include "solarsys/sphere.h"
@@ -21,11 +23,24 @@ bool UseDataHome(benchmark::State& state) {
   const char* env = std::getenv("NOCTIVANE_DATA");
   std::string home = env != nullptr && env[0] != 0 ? env : std::string(NOCT_BINARY_DIR) + "/tests/mkdata/real";
   std::error_code ec;
-  if (!std::filesystem::exists(home + "/maps/mars_map.jpg", ec)) {
-    state.SkipWithError("no maps/mars_map.jpg: run the mkdata checks or set NOCTIVANE_DATA");
-    return false;
+  static std::string folder;
+  if (folder.empty()) {
+    mkdata::Image shipped;
+    std::string error;
+    if (!std::filesystem::exists(home + "/maps/mars_map.jpg", ec) ||
+        !mkdata::ReadImage(home + "/maps/mars_map.jpg", &shipped, &error)) {
+      state.SkipWithError("no maps/mars_map.jpg: run the mkdata checks or set NOCTIVANE_DATA");
+      return false;
+    }
+    const std::string made = (std::filesystem::temp_directory_path() / "noct-solarsys-bench").string();
+    std::filesystem::create_directories(made + "/maps", ec);
+    if (!mkdata::WriteJpeg(made + "/maps/mars_map.jpg", mkdata::ResizeImage(shipped, 1024, 512), 85, &error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    folder = made;
   }
-  platform::SetProgramFolder(home);
+  platform::SetProgramFolder(folder);
   platform::SetBoxEcho(false);
   return true;
 }
