@@ -35,6 +35,7 @@
 #include "platform/win/sdl_front.h"
 #include "scope/dispatch.h"
 #include "scope/ui/install.h"
+#include "solarsys/services.h"
 #include "solarsys/ui/install.h"
 
 namespace {
@@ -92,6 +93,7 @@ void ResetAllServices() {
   ResetChartFormServices();
   ResetBusyServices();
   ResetSatelliteServices();
+  ResetSolarSysServices();
 }
 
 std::vector<std::string> EmptyServices() {

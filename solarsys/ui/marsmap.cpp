@@ -25,6 +25,7 @@ namespace {
 
 int featureRunCount = 0;
 int panLastX = 0, panLastY = 0;
+bool panning = false;  // a drag that began inside the map
 
 int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
@@ -123,31 +124,25 @@ int MarsMapOnPicture() {
   return 1;
 }
 
-int MarsMapPenMove(int x, int y) {
+void MarsMapPanStart() {
+  panning = false;
   const Rectangle r = PlanetPageRect();
-  if (!PtInRectangle(planetPenX, planetPenY, &r)) return 0;
+  if (!PtInRectangle(planetPenX, planetPenY, &r)) return;
   if (currentFormWnd != nullptr) Show(currentFormWnd, kPvPicture, 0);
   marsSelectedFeature = -1;
   BlankFeatureTrigger();
   panLastX = planetPenX;
   panLastY = planetPenY;
-  short px = static_cast<short>(x), py = static_cast<short>(y);
-  bool down = true;
-  while (down) {
-    marsMapOffsetY += py - panLastY;
-    marsMapOffsetX += px - panLastX;
-    DrawMap();
-    panLastX = px;
-    panLastY = py;
-    GetPenState(&px, &py, &down);
-    FlushPenEvents();
-    if (currentFormWnd != nullptr) {
-      const Point p = ScreenToClient(currentFormWnd, Point{px, py});
-      px = static_cast<short>(p.x);
-      py = static_cast<short>(p.y);
-    }
-  }
-  FlushPenEvents();
+  panning = true;
+}
+
+int MarsMapPanTo(int x, int y) {
+  if (!panning) return 0;
+  marsMapOffsetY += y - panLastY;
+  marsMapOffsetX += x - panLastX;
+  DrawMap();
+  panLastX = x;
+  panLastY = y;
   return 1;
 }
 
@@ -175,6 +170,7 @@ int MarsMapPick(int x, int y) {
 }
 
 int MarsMapPenUp(int x, int y) {
+  panning = false;
   const Rectangle r = PlanetPageRect();
   if (!PtInRectangle(x, y, &r)) return 0;
   const int found = MarsMapPick(x, y);

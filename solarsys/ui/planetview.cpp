@@ -33,7 +33,7 @@ int planetViewOrientation = 0, planetViewFlipX = 1, planetViewFlipY = 1;
 double planetViewZoom = 4.0;
 int planetStripSpan = 2, saturnMoonFilter = 0;
 int planetViewWidth = 0, planetViewHeight = 0;
-int planetPenX = 0, planetPenY = 0, planetPenTracking = 0;
+int planetPenX = 0, planetPenY = 0, planetPenTracking = 0, planetPenDragging = 0;
 int savedChartBackground = 0;
 
 ColorRef planetTextColor = 0, planetHighlightColor = 0, planetRowColorA = 0, planetRowColorB = 0, planetSkyColor = 0,
@@ -51,7 +51,7 @@ int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
-constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
+constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED;
 constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const DialogItem kPlanetItems[] = {
@@ -251,15 +251,14 @@ void PlanetSetUp(HWND form) {
   InitButton(form, kPvPicture, 1941, 0, 0);
   InitButton(form, kPvZoom, prefs.nightMode > 0 ? 5139 : 4062, 0, 0);
   InitButton(form, kPvAdjust, -1, 0, 0);
-  InitList(form, kPvOrientList, 4, -1, 0);
-  InitPopup(form, kPvOrientTrigger, kPvOrientList, 4, 4, 0);
+  for (int i = 3; i >= 0; --i) AddListItem(form, kPvOrientList, "");
+  InitPopup(form, kPvOrientTrigger, kPvOrientList, 4, 0, planetViewOrientation);
   SetPopupDrawFunc(form, kPvOrientTrigger, OrientationRow);
   SetOrientationIcon(form);
   for (int i = 3; i >= 0; --i) AddListItem(form, kPvSpanList, kSpans[i]);
   InitPopup(form, kPvSpanTrigger, kPvSpanList, -1, 4, 0);
   for (int i = 10; i >= 0; --i) AddListItem(form, kPvKindList, kKindRows[i]);
   InitPopup(form, kPvKindTrigger, kPvKindList, -1, 11, 0);
-  InitList(form, kPvFeatureList, 110, -1, 1);
   InitPopup(form, kPvFeatureTrigger, kPvFeatureList, 110, 16, 0);
   SetPopupDrawFunc(form, kPvFeatureTrigger, FeatureRow);
   InitLabel(form, kPvDate, 0);
@@ -365,10 +364,7 @@ bool PlanetMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0 && planetPenTracking) {
         BindFormAsDrawTarget(form);
-        if (PlanetViewPenMove(GetXLParam(lParam), GetYLParam(lParam)) == 1) {
-          planetPenTracking = 0;
-          if (currentFormWnd == form) SaveScreen();
-        }
+        if (PlanetViewPenMove(GetXLParam(lParam), GetYLParam(lParam)) == 1 && currentFormWnd == form) SaveScreen();
       }
       return true;
     case WM_LBUTTONUP:
@@ -388,8 +384,7 @@ const FormListRows kPlanetRows[] = {{kPvOrientList, OrientationRow}, {kPvFeature
 const FormDesc kPlanetViewForm{
     .formId = kPlanetViewFormId,
     .dialog = &kPlanetTemplate,
-    .titleId = kPvTitle,
-    .title = "PlanetView",
+    // The title is the mode's: the set-up writes it.
     .redraw = &planetFirstPaint,
     .activate = &planetActivate,
     .setUp = PlanetSetUp,
@@ -659,15 +654,20 @@ int PlanetViewKey(int key) {
 }
 
 int PlanetViewPenDown(int x, int y) {
+  planetPenDragging = 0;
   planetPenY = y;
   planetPenX = x;
   if (OnMarsPage(1)) {
+    // A tap on the globe names the region under it; any pen-down may start
+    // the sideways drag that turns the time.
     const Rectangle hit{SX(5), SY(121), SX(150), SY(150)};
-    if (!PtInRectangle(x, y, &hit)) return 0;
-    int cx = 0, cy = 0;
-    MarsGlobeCentre(&cx, &cy);
-    MarsFeatureRecord rec;
-    return LabelMarsFeatureAt(&rec, cx, cy, x, y);
+    if (PtInRectangle(x, y, &hit)) {
+      int cx = 0, cy = 0;
+      MarsGlobeCentre(&cx, &cy);
+      MarsFeatureRecord rec;
+      LabelMarsFeatureAt(&rec, cx, cy, x, y);
+    }
+    return 1;
   }
   if (OnMarsPage(2)) return 1;
   if (planetViewMode == kViewJupiter && planetViewPage == 1) return 1;
@@ -675,33 +675,29 @@ int PlanetViewPenDown(int x, int y) {
 }
 
 int PlanetViewPenMove(int x, int y) {
-  if (std::abs(x - planetPenX) < 4 && std::abs(y - planetPenY) < 4) return 0;
-  if (OnMarsPage(2)) return MarsMapPenMove(x, y);
-  if (!OnMarsPage(1)) return 0;
-  short px = static_cast<short>(x), py = static_cast<short>(y);
-  bool down = true;
-  while (down) {
-    const int minutes = 10 * (px - planetPenX);
-    if (minutes != 0) {
-      AddMinutes(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, minutes);
-      SetFebruary();
-      planetPenX = px;
-      RefreshDateLabels();
-      DrawMarsView();
-    }
-    GetPenState(&px, &py, &down);
-    FlushPenEvents();
-    if (currentFormWnd != nullptr) {
-      const Point p = ScreenToClient(currentFormWnd, Point{px, py});
-      px = static_cast<short>(p.x);
-      py = static_cast<short>(p.y);
-    }
+  // The pen's messages drive the drag one reading at a time: nothing until
+  // the pen is 4 pixels away from where it came down, then every reading.
+  if (!planetPenDragging) {
+    if (std::abs(x - planetPenX) < 4 && std::abs(y - planetPenY) < 4) return 0;
+    planetPenDragging = 1;
+    if (OnMarsPage(2)) MarsMapPanStart();
   }
-  FlushPenEvents();
+  if (OnMarsPage(2)) return MarsMapPanTo(x, y);
+  if (!OnMarsPage(1)) return 0;
+  const int minutes = 10 * (x - planetPenX);
+  if (minutes == 0) return 0;
+  AddMinutes(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, minutes);
+  SetFebruary();
+  planetPenX = x;
+  RefreshDateLabels();
+  DrawMarsView();
   return 1;
 }
 
 int PlanetViewPenUp(int x, int y) {
+  const bool dragged = planetPenDragging != 0;
+  planetPenDragging = 0;
+  if (dragged) return 1;  // a drag picks nothing
   if (OnStripPage()) {
     planetPenY = y;
     return 0;

@@ -42,7 +42,7 @@ extern int planetViewOrientation, planetViewFlipX, planetViewFlipY;
 extern double planetViewZoom;
 extern int planetStripSpan, saturnMoonFilter;
 extern int planetViewWidth, planetViewHeight;
-extern int planetPenX, planetPenY, planetPenTracking;
+extern int planetPenX, planetPenY, planetPenTracking, planetPenDragging;
 extern int savedChartBackground;
 
 // ---- colours (SetPlanetMapColors) ---------------------------------------------------------
@@ -83,7 +83,8 @@ void MarsMapPageSetUp();
 int MarsMapOnKind();
 int MarsMapOnFeature();
 int MarsMapOnPicture();
-int MarsMapPenMove(int x, int y);
+void MarsMapPanStart();
+int MarsMapPanTo(int x, int y);
 int MarsMapPenUp(int x, int y);
 // The record nearest to a tap at (x, y) of the form, -1 for none.
 int MarsMapPick(int x, int y);
