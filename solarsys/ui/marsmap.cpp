@@ -24,6 +24,7 @@ const int marsKindOfRow[11] = {-1, kMarsCatena, kMarsCavus, kMarsChasma, kMarsCr
 namespace {
 
 int featureRunCount = 0;
+int listedStart = -1;  // the run the feature list holds
 int panLastX = 0, panLastY = 0;
 bool panning = false;  // a drag that began inside the map
 
@@ -34,8 +35,16 @@ void FindRun() {
   FindMarsFeatureRun(marsKindOfRow[marsFeatureFilter], &first, &count);
   marsFeatureRunStart = first;
   featureRunCount = count;
-  HWND list = GetDlgItem(currentFormWnd, kPvFeatureList);
-  if (list != nullptr) SetListChoices(list, nullptr, count);
+  if (GetListItemCount(kPvFeatureList) == count && listedStart == first) return;  // the same run: its selection stays
+  listedStart = first;
+  // The list holds the whole run, one empty row per record (the rows draw
+  // the records' names).
+  PopupCtl* popup = currentFormWnd != nullptr ? GetPopupCtl(currentFormWnd, kPvFeatureTrigger) : nullptr;
+  if (popup == nullptr) return;
+  static const char* const kNone[1] = {""};
+  SetListChoices(popup->list, kNone, 0);
+  for (int i = count - 1; i >= 0; --i) AddListItem(currentFormWnd, kPvFeatureList, "");
+  popup->count = static_cast<int16_t>(count);
 }
 
 void DrawMap() {

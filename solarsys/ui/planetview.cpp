@@ -357,6 +357,7 @@ bool PlanetMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
       return true;
     }
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second tap is a pen-down too
       BindFormAsDrawTarget(form);
       planetPenTracking = PlanetViewPenDown(GetXLParam(lParam), GetYLParam(lParam));
       if (planetPenTracking == 1) SaveScreen();
