@@ -27,6 +27,7 @@
 #include "catalog/services.h"
 #include "assist/ui/install.h"
 #include "catalog/ui/install.h"
+#include "catalog/ui/pictures.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
 #include "platform/fs/fs.h"
@@ -83,6 +84,8 @@ void InstallModuleHooks() {
   InstallScopeForms();
   InstallAssistUi();
   InstallSolarSysUi();
+  // The Mars feature pictures open in the catalog's picture view.
+  solarsysServices.showMarsPicture = [](const char* key) { return ShowObjectImage(key, 0, 0, 160, 160, 1, 3, 0); };
 }
 
 void ResetAllServices() {

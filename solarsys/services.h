@@ -7,6 +7,9 @@
 struct SolarSysServices {
   // Recolours a loaded picture for the night mode in force (maps, Earth halves).
   void (*recolorPicture)(platform::Surface* picture) = nullptr;
+  // Shows a Mars feature's picture ("mars\<key>.jpg") full screen until a
+  // tap: the catalog's picture view.
+  int (*showMarsPicture)(const char* key) = nullptr;
 };
 extern SolarSysServices solarsysServices;
 

@@ -17,13 +17,12 @@
 #include "catalog/objects.h"
 #include "chart/stars.h"
 #include "solarsys/mars.h"
+#include "solarsys/services.h"
 #include "solarsys/sphere.h"
 #include "solarsys/ui/planetdisk.h"
 
 using platform::ColorRef;
 using platform::MakeColorRef;
-
-int (*showMarsPicture)(const char* key) = nullptr;
 
 namespace {
 
@@ -304,7 +303,8 @@ void MarsFeatureInfo(const MarsFeatureRecord* feature, int scrollX, int scrollY,
 int ShowMarsFeaturePicture(const MarsFeatureRecord* feature) {
   if (feature == nullptr) return 0;
   char key[48];
-  if (MarsFeaturePictureKey(*feature, key, sizeof key) && showMarsPicture) showMarsPicture(key);
+  if (MarsFeaturePictureKey(*feature, key, sizeof key) && solarsysServices.showMarsPicture)
+    solarsysServices.showMarsPicture(key);
   return 1;
 }
 

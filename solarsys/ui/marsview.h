@@ -45,7 +45,3 @@ void MarsFeatureName(const MarsFeatureRecord& feature, char out[21]);
 bool MarsFeaturePictureKey(const MarsFeatureRecord& feature, char* out, int outSize);
 // Whether a feature is named on the map (the large plains, plateaus and lands).
 bool MarsFeatureNamedOnMap(const MarsFeatureRecord& feature);
-
-// Shows a picture full screen (installed by the program: the catalog's
-// picture viewer); null shows nothing.
-extern int (*showMarsPicture)(const char* key);
