@@ -220,7 +220,7 @@ void FillSphereHoles(uint16_t* bits, int stride, int width, int height) {
 
 void FreeSphereMap() {
   FreeMaps();
-  sphereMap.failedId = -1;
+  sphereMap.failedId = sphereMap.ringFailedId = -1;
 }
 
 int LoadSphereMap(int mapId) {
@@ -292,7 +292,7 @@ int DrawRingedSphereMap(platform::Dc* target, int mapId, int ringMapId, int cx, 
     platform::DestroySurface(sphereMap.ringWindow);
     sphereMap.ringWindow = nullptr;
     sphereMap.ringId = -1;
-    if (ringMapId == 31 || ringMapId == 32) {
+    if ((ringMapId == 31 || ringMapId == 32) && ringMapId != sphereMap.ringFailedId) {
       std::string file = std::string("maps/") + sphereMapNames[ringMapId] + "_map.jpg";
       platform::Surface* r = platform::LoadPicture(platform::ProgramPath(file));
       if (r != nullptr && !UsablePicture(r)) {
@@ -300,7 +300,9 @@ int DrawRingedSphereMap(platform::Dc* target, int mapId, int ringMapId, int cx, 
         r = nullptr;
       }
       if (r == nullptr) {
-        ShowAlert(kAllocAlert, "");
+        // Said once: the globes of that id go on without rings.
+        if (sphereMap.ringFailedId != ringMapId) ShowAlert(kAllocAlert, "");
+        sphereMap.ringFailedId = ringMapId;
       } else {
         if (solarsysServices.recolorPicture) solarsysServices.recolorPicture(r);
         sphereMap.ringWindow = r;

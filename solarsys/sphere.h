@@ -31,6 +31,7 @@ struct SphereMapState {
   // The id whose picture could not be read: drawing it again stays silent
   // until FreeSphereMap or another id.
   int failedId = -1;
+  int ringFailedId = -1;  // likewise for the ring map
 };
 extern SphereMapState sphereMap;
 

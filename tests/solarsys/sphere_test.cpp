@@ -212,6 +212,16 @@ TEST_F(SphereTest, ABrightRingReplacesTheGlobeAndADimOneTintsIt) {
     ASSERT_EQ(DrawRingedSphereMap(dc, kMapSaturn, kMapSaturnRing, 100, 100, 0, 0, 20, 20, 1.0f), 1);
     EXPECT_EQ(At(100, 100), c.expected);
   }
+  // A missing ring map: one alert, then the globe alone at every draw.
+  std::filesystem::remove(dir + "/maps/saturn_ring_map.jpg");
+  FreeSphereMap();
+  platform::ClearRecordedBoxes();
+  for (int i = 0; i < 2; ++i) {
+    platform::FillSurface(screen, 0);
+    ASSERT_EQ(DrawRingedSphereMap(dc, kMapSaturn, kMapSaturnRing, 100, 100, 0, 0, 20, 20, 1.0f), 1);
+    EXPECT_EQ(At(100, 100), grey);
+  }
+  EXPECT_EQ(Alerts(), 1u);
   // An unknown ring id: the globe alone.
   platform::FillSurface(screen, 0);
   ASSERT_EQ(DrawRingedSphereMap(dc, kMapSaturn, 7, 100, 100, 0, 0, 20, 20, 1.0f), 1);

@@ -103,6 +103,21 @@ TEST_F(DiskTest, MirrorModeTwoTurnsTheWireFrameAndTheGlobeHalfATurn) {
   EXPECT_NEAR(y2 - 120, 120 - y0, 1);
 }
 
+// Mars two days after its conjunction with the Sun (2023 November 18) shows
+// its whole disk lit, and the phase figures come back rounded.
+TEST_F(DiskTest, AFullyLitPlanetIsAWholeLitDisk) {
+  platform::FillSurface(target->bitmap, 0);
+  int pct = -1, size = -1, elong = -1;
+  DrawPlanetPhaseDisk(4, 2023, 11, 20, 0, 0, 43, 43, 120, 160, 0, 0, &pct, &size, &elong);
+  EXPECT_EQ(pct, 100);
+  EXPECT_NEAR(size, 4, 1);   // about 3.9"
+  EXPECT_NEAR(elong, 1, 2);  // a degree or so from the Sun
+  for (int dx : {-15, -5, 0, 5, 15}) EXPECT_EQ(Pixel(target, 120 + dx, 160), 0x7FFF) << dx;
+  // The first of a month compares with the last day of the month before.
+  DrawPlanetPhaseDisk(4, 2023, 12, 1, 0, 0, 43, 43, 120, 160, 0, 0, &pct, nullptr, nullptr);
+  EXPECT_EQ(pct, 100);
+}
+
 TEST(MarsSprite, AnglesWrapOntoTheTwentyFourFrames) {
   const struct {
     int angle, frame;
