@@ -163,6 +163,11 @@ TEST_F(PlanetViewReal, HomesMarsButtonOpensTheGlobeItsGesturesTurnTimeAndDoneGoe
   EXPECT_EQ(planetViewFlipY, -1);
   EXPECT_GT(GlobeLuma(), 10.0);
 
+  // The page's help.
+  formtest::Tap(kPvHelp);
+  EXPECT_TRUE(formtest::AlertContaining("Displays a view of Mars as seen from earth."));
+  formtest::ClearAlerts();
+
   formtest::Tap(kPvBack);
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   EXPECT_EQ(prefs.chartBackground, 2);
@@ -351,12 +356,14 @@ TEST_F(PlanetViewReal, Screenshots) {
   LinkMaps();
   formtest::Screenshot("planetview", "marsview", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
+    FreeSphereMap();  // as a new run of the program finds it: loaded in this night mode
     SelectMarsView();
     planetViewPage = 1;
     OpenMars();
   });
   formtest::Screenshot("planetview", "marsmap", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
+    FreeSphereMap();  // as a new run of the program finds it: loaded in this night mode
     SelectMarsView();
     planetViewPage = 2;
     marsSelectedFeature = -1;
@@ -367,6 +374,7 @@ TEST_F(PlanetViewReal, Screenshots) {
   // A sheet of globes and disks on a black screen.
   formtest::Screenshot("planetview", "globes", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
+    FreeSphereMap();
     BindFormAsDrawTarget(GetActiveForm());
     DrawWindow* w = GetDisplayWindow();
     ASSERT_NE(w, nullptr);

@@ -101,6 +101,17 @@ TEST_F(DiskTest, MirrorModeTwoTurnsTheWireFrameAndTheGlobeHalfATurn) {
   sphereView.mirrorMode = 0;
   EXPECT_NEAR(x2 - 120, 120 - x0, 1);
   EXPECT_NEAR(y2 - 120, 120 - y0, 1);
+  // The moons of the diagram with both flips, as the half turn passes them.
+  const platform::ColorRef colours[2] = {0xFF, 0xFF00};
+  double x[2], y[2], xf[2], yf[2];
+  int v[2], vf[2];
+  DrawMarsSatellites(2024, 3, 5, 21, 30, 0, 0, 120, 120, x, y, v, 0, colours, 1, 1);
+  DrawMarsSatellites(2024, 3, 5, 21, 30, 0, 0, 120, 120, xf, yf, vf, 0, colours, -1, -1);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_DOUBLE_EQ(xf[k], -x[k]);
+    EXPECT_DOUBLE_EQ(yf[k], -y[k]);
+    EXPECT_EQ(vf[k], v[k]);
+  }
 }
 
 // Mars two days after its conjunction with the Sun (2023 November 18) shows
