@@ -174,6 +174,40 @@ TEST_F(PlanetViewReal, HomesMarsButtonOpensTheGlobeItsGesturesTurnTimeAndDoneGoe
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// Jupiter, Saturn and the phases open on their first page (the strip pages
+// come with their drawings: the page area stays empty) and go back home.
+TEST_F(PlanetViewReal, TheOtherModesOpenOnTheirFirstPage) {
+  LinkData();
+  LinkMaps();
+  StartProgram();
+  const struct {
+    int button;
+    const char* title;
+    int spanRow;
+  } modes[] = {{homeJupiter, "JupiterAssistant", 2}, {homeSaturn, "SaturnAssistant", 2}, {0, "PhaseAssistant", 0}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.title);
+    if (m.button != 0) {
+      formtest::Tap(m.button);
+    } else {
+      SelectPhaseView();
+      SwitchToForm(kPlanetViewFormId);
+      RunUntilIdle();
+    }
+    ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    EXPECT_EQ(formtest::Text(kPvTitle), m.title);
+    EXPECT_EQ(planetViewPage, 0);
+    EXPECT_EQ(planetStripSpan, m.spanRow);
+    formtest::Pick(kPvPageTrigger, kPvPageList, 1);
+    EXPECT_EQ(planetViewPage, 1);
+    formtest::Tap(kPvHelp);
+    EXPECT_EQ(formtest::Alerts().size(), 1u);
+    formtest::ClearAlerts();
+    formtest::Tap(kPvBack);
+    EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  }
+}
+
 TEST_F(PlanetViewReal, TheUsersChartBackgroundIsSavedWhenTheProgramStopsWithTheFormOpen) {
   LinkData();
   LinkMaps();
