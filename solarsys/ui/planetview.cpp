@@ -205,6 +205,25 @@ void FreeJupiterSprites() {
   if (formServices.freeMoonSprites) formServices.freeMoonSprites();
 }
 
+// The page drawings reach under the controls of the bottom row: the shown
+// controls paint again on top before the screen is kept.
+void RepaintControls(HWND form) {
+  if (form == nullptr || !IsWindow(form)) return;
+  for (int id : {kPvTitle, kPvPageTrigger, kPvHelp, kPvBack, kPvZoom, kPvOrientTrigger, kPvSpanTrigger,
+                 kPvKindTrigger, kPvSaturnTrigger, kPvFeatureTrigger, kPvDate, kPvTime, kPvNow, kPvPicture,
+                 kPvAdjust}) {
+    HWND c = GetDlgItem(form, id);
+    if (c != nullptr && IsWindowVisible(c)) RedrawObject(form, id);
+  }
+}
+
+void SaveWithControls(HWND form) {
+  if (currentFormWnd != form) return;
+  RepaintControls(form);
+  BindFormAsDrawTarget(form);
+  SaveScreen();
+}
+
 void EraseForm(HWND form) {
   BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
@@ -216,7 +235,7 @@ void PaintCycleEnd(HWND form) {
   BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
   if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  SaveWithControls(form);
 }
 
 void DrawMarsView() {
@@ -353,25 +372,25 @@ bool PlanetMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
         return false;
       BindFormAsDrawTarget(form);
       PlanetViewKey(key);
-      if (currentFormWnd == form) SaveScreen();
+      SaveWithControls(form);
       return true;
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // a quick second tap is a pen-down too
       BindFormAsDrawTarget(form);
       planetPenTracking = PlanetViewPenDown(GetXLParam(lParam), GetYLParam(lParam));
-      if (planetPenTracking == 1) SaveScreen();
+      if (planetPenTracking == 1) SaveWithControls(form);
       return true;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0 && planetPenTracking) {
         BindFormAsDrawTarget(form);
-        if (PlanetViewPenMove(GetXLParam(lParam), GetYLParam(lParam)) == 1 && currentFormWnd == form) SaveScreen();
+        if (PlanetViewPenMove(GetXLParam(lParam), GetYLParam(lParam)) == 1) SaveWithControls(form);
       }
       return true;
     case WM_LBUTTONUP:
       if (planetPenTracking) {
         BindFormAsDrawTarget(form);
-        if (PlanetViewPenUp(GetXLParam(lParam), GetYLParam(lParam)) == 1 && currentFormWnd == form) SaveScreen();
+        if (PlanetViewPenUp(GetXLParam(lParam), GetYLParam(lParam)) == 1) SaveWithControls(form);
       }
       planetPenTracking = 0;
       return true;
