@@ -4,6 +4,7 @@
 // a missing database, and the screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -310,6 +311,38 @@ TEST_F(PlanetViewReal, TheMapPageFiltersPicksTapsDragsAndShowsThePicture) {
   EXPECT_EQ(GetActiveFormId(), kPlanetViewFormId);
   formtest::Tap(kPvBack);
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+}
+
+// A chosen feature comes to the middle of the map rectangle, as far as the
+// map's limits let it, at both screen densities.
+TEST_F(PlanetViewReal, AChosenFeatureIsCentredAtBothDensities) {
+  LinkData();
+  LinkMaps();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    SelectMarsView();
+    planetViewPage = 2;
+    OpenMars();
+    formtest::Pick(kPvKindTrigger, kPvKindList, 7);  // "Planitia"
+    int first = 0, count = 0;
+    FindMarsFeatureRun(kMarsPlanitia, &first, &count);
+    for (int row : {0, count - 1}) {
+      formtest::Pick(kPvFeatureTrigger, kPvFeatureList, row);
+      MarsFeatureRecord rec;
+      ASSERT_TRUE(GetMarsRecord(first + row, &rec));
+      const Rectangle r = PlanetPageRect();
+      const int fx = marsMapOffsetX + static_cast<int>(rec.mapX * screenScaleX);
+      const int fy = r.y + marsMapOffsetY + static_cast<int>(rec.mapY * screenScaleY);
+      EXPECT_NEAR(fx, r.width / 2, 1) << rec.name;
+      // Vertically the map's top and bottom edges hold it back.
+      const int wantY = std::clamp(r.y + r.height / 2, r.y + r.height - static_cast<int>(320 * screenScaleY) +
+                                                           static_cast<int>(rec.mapY * screenScaleY),
+                                   static_cast<int>(rec.mapY * screenScaleY));
+      EXPECT_NEAR(fy, wantY, 1) << rec.name;
+    }
+    StopProgram();
+  }
 }
 
 // The map pictures and the records come from one texture: Syrtis Major, a
