@@ -14,8 +14,11 @@
 #include "platform/fs/fs.h"
 #include "tools/mkdata/mkdata.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "solarsys/sphere.h"
+#include "solarsys/ui/marsview.h"
+#include "tests/support/chart_target.h"
 
 namespace {
 
@@ -70,5 +73,23 @@ void BM_LoadMarsMap(benchmark::State& state) {
   FreeSphereMap();
 }
 BENCHMARK(BM_LoadMarsMap)->Unit(benchmark::kMillisecond);
+
+void BM_MarsViewPage(benchmark::State& state) {
+  if (!UseDataHome(state)) return;
+  const std::string folder = platform::ProgramFolder();
+  DrawWindow* target = charttarget::Open(platform::LocalDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
+  platform::SetProgramFolder(folder);
+  FreeSphereMap();
+  const platform::ColorRef colours[2] = {platform::MakeColorRef(205, 205, 40), platform::MakeColorRef(0, 40, 220)};
+  int hour = 0;
+  for (auto _ : state) {
+    MarsViewPage(0, 24, 240, 274, 2024, 3, 5, hour, 0, colours, 0);
+    hour = (hour + 1) % 24;
+  }
+  FreeRotatedSprite();
+  FreeSphereMap();
+  charttarget::Close(target);
+}
+BENCHMARK(BM_MarsViewPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
