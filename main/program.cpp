@@ -27,6 +27,7 @@
 #include "catalog/services.h"
 #include "assist/ui/install.h"
 #include "catalog/ui/install.h"
+#include "catalog/ui/pictures.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
 #include "platform/fs/fs.h"
@@ -35,6 +36,7 @@
 #include "platform/win/sdl_front.h"
 #include "scope/dispatch.h"
 #include "scope/ui/install.h"
+#include "solarsys/services.h"
 #include "solarsys/ui/install.h"
 
 namespace {
@@ -82,6 +84,8 @@ void InstallModuleHooks() {
   InstallScopeForms();
   InstallAssistUi();
   InstallSolarSysUi();
+  // The Mars feature pictures open in the catalog's picture view.
+  solarsysServices.showMarsPicture = [](const char* key) { return ShowObjectImage(key, 0, 0, 160, 160, 1, 3, 0); };
 }
 
 void ResetAllServices() {
@@ -92,6 +96,7 @@ void ResetAllServices() {
   ResetChartFormServices();
   ResetBusyServices();
   ResetSatelliteServices();
+  ResetSolarSysServices();
 }
 
 std::vector<std::string> EmptyServices() {

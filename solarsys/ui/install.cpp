@@ -1,4 +1,40 @@
 // The planet views' forms, installed at the program's start-up.
 #include "solarsys/ui/install.h"
 
-void InstallSolarSysUi() {}
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/services.h"
+#include "chart/services.h"
+#include "platform/gfx/surface.h"
+#include "solarsys/services.h"
+#include "solarsys/sphere.h"
+#include "solarsys/ui/planetview.h"
+
+namespace {
+
+void SelectPlanetView(int body) {
+  if (body == 4) SelectMarsView();
+  if (body == 5) SelectJupiterView();
+  if (body == 6) SelectSaturnView();
+}
+
+// The maps are recoloured for the night mode as they load, like every picture.
+void RecolorPicture(platform::Surface* picture) {
+  DrawWindow w;
+  w.bits = platform::SurfaceBits(picture);
+  w.width = picture->width;
+  w.height = picture->height;
+  w.bitsPerPixel = 16;
+  w.bytesPerPixel = 2;
+  w.bytesPerRow = static_cast<uint16_t>(picture->bytesPerRow);
+  NightRecolor(&w);
+}
+
+}  // namespace
+
+void InstallSolarSysUi() {
+  RegisterPlanetViewForm();
+  formServices.selectPlanetView = SelectPlanetView;
+  chartForm.freeSphereMap = FreeSphereMap;
+  solarsysServices.recolorPicture = RecolorPicture;
+}

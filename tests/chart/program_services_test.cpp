@@ -57,9 +57,7 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
-      "formServices.selectPlanetView",  // the planet views
       "formServices.updateTLEs",        // the satellite download
-      "chartForm.freeSphereMap",        // the planet views' sphere maps
   };
   EXPECT_EQ(EmptyServices(), waiting);
   // What this program wires now, by name.

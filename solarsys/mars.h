@@ -1,0 +1,22 @@
+// How Mars is seen from the Earth: central meridian, position angle of the
+// north pole, sub-Earth latitude and diameter, and where Phobos and Deimos
+// stand around the disk.
+#pragma once
+
+// Filled by MarsViewGeometry; degrees.
+struct MarsView {
+  double centralMeridian = 0;  // 0 <= value < 360
+  double earthLatitude = 0;    // planetocentric latitude of the sub-Earth point
+  double positionAngle = 0;    // 0 <= value < 360
+};
+
+// Local date and time of the current location; the geocentric apparent place
+// of Mars. Diameter in arc minutes.
+void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, float* centralMeridian,
+                           float* positionAngle, float* earthLatitude, float* diameter);
+// Self-contained low-precision orientation at a Julian date (UT).
+void MarsViewGeometry(double jd, MarsView* out);
+// Offsets in pixels from the centre of Mars (y downwards), index 0 Phobos and
+// 1 Deimos; visible 0 for a moon hidden behind the disk. screenScale is the
+// display's integer scale (dots per inch / 48): the diagram's unit is 6 of it.
+void MarsMoonPositions(double jd, const MarsView* view, double x[2], double y[2], int visible[2], int screenScale);

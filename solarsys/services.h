@@ -1,0 +1,16 @@
+// What the solar-system pictures need of the drawing layer above them, filled
+// by the planet views' install at the program's start-up.
+#pragma once
+
+#include "platform/gfx/surface.h"
+
+struct SolarSysServices {
+  // Recolours a loaded picture for the night mode in force (maps, Earth halves).
+  void (*recolorPicture)(platform::Surface* picture) = nullptr;
+  // Shows a Mars feature's picture ("mars\<key>.jpg") full screen until a
+  // tap: the catalog's picture view.
+  int (*showMarsPicture)(const char* key) = nullptr;
+};
+extern SolarSysServices solarsysServices;
+
+void ResetSolarSysServices();
