@@ -30,8 +30,10 @@
 #include "catalog/ui/pictures.h"
 #include "chart/chartform.h"
 #include "chart/services.h"
+#include "eclipse/ui/install.h"
 #include "platform/fs/fs.h"
 #include "satellite/services.h"
+#include "satellite/ui/install.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "scope/dispatch.h"
@@ -84,6 +86,8 @@ void InstallModuleHooks() {
   InstallScopeForms();
   InstallAssistUi();
   InstallSolarSysUi();
+  InstallEclipseUi();
+  InstallSatelliteUi();
   // The Mars feature pictures open in the catalog's picture view.
   solarsysServices.showMarsPicture = [](const char* key) { return ShowObjectImage(key, 0, 0, 160, 160, 1, 3, 0); };
 }
