@@ -178,3 +178,31 @@ void SortMoonFeatureList(int mode, int count) {
                                                      : QsortCompare<CompareTerminatorLatitude>;
   std::qsort(terminatorList.data(), static_cast<size_t>(count), sizeof(int), cmp);
 }
+
+int FindMoonFeatureNear(int mx, int my, MoonFeatureRecord* out) {
+  const int n = NumMoonFeatures();
+  if (n <= 0) return 0;
+  int low = n, high = 2 * n - 1, m = n;
+  MoonFeatureRecord rec;
+  while (low <= high) {
+    m = (low + high) / 2;
+    if (!GetMoonRecord(m, &rec)) return -1;
+    if (rec.mapX == mx) break;
+    if (rec.mapX < mx) low = m + 1;
+    else high = m - 1;
+  }
+  int best = -1, bestDistance = 0;
+  MoonFeatureRecord bestRec;
+  for (int i = std::max(m - 10, n); i <= std::min(m + 9, 2 * n - 1); ++i) {
+    if (!GetMoonRecord(i, &rec)) return -1;
+    const int d = std::abs(mx - rec.mapX) + std::abs(my - rec.mapY);
+    if (best < 0 || d <= bestDistance) {
+      best = i;
+      bestDistance = d;
+      bestRec = rec;
+    }
+  }
+  if (best < 0 || bestDistance > 500) return 0;
+  if (out) *out = bestRec;
+  return 1;
+}

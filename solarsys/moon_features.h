@@ -65,3 +65,10 @@ void SortMoonFeatureList(int mode, int count);
 int CompareTerminatorSize(int a, int b);
 int CompareTerminatorRecord(int a, int b);
 int CompareTerminatorLatitude(int a, int b);
+
+// The feature nearest to a point of the 960-pixel map: a binary search of mx
+// among the records sorted by map x (n .. 2n - 1), then the least Manhattan
+// distance among the 20 records around it (ties: the later record). -> 1 and
+// *out when one lies within 500 map pixels; 0 when none does; -1 when a
+// record cannot be read.
+int FindMoonFeatureNear(int mx, int my, MoonFeatureRecord* out);

@@ -1,4 +1,8 @@
 // The planet views' forms, installed at the program's start-up.
 #include "solarsys/ui/install.h"
 
-void InstallSolarSysUi() {}
+#include "solarsys/ui/moon_install.h"
+
+void InstallSolarSysUi() {
+  InstallMoonUi();
+}

@@ -148,3 +148,36 @@ TEST_F(MoonFeaturesTest, TerminatorListSortsBySizeNameAndLatitudeWithTies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoonFeaturesTest, NearestFeatureWithinFiveHundredMapPixels) {
+  // Map x 100, 400, 700 on the equator (y 480), 30 N at y 240.
+  auto at = [](const char* name, int x, int y) {
+    MoonFeatureRecord r;
+    r.type = 2;
+    r.mapX = static_cast<int16_t>(x);
+    r.mapY = static_cast<int16_t>(y);
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    return r;
+  };
+  OpenMoon({at("west", 100, 480), at("middle", 400, 480), at("east", 700, 480), at("north", 410, 240)});
+  struct Case {
+    int x, y;
+    int found;
+    const char* name;
+  } cases[] = {
+      {390, 470, 1, "middle"}, {405, 260, 1, "north"}, {950, 480, 1, "east"},   // right of the easternmost
+      {700, 960, 1, "east"},                                                   // 480 away
+      {960, 0, 0, ""},                                                         // 500 and more from all
+  };
+  for (const Case& c : cases) {
+    MoonFeatureRecord rec;
+    EXPECT_EQ(FindMoonFeatureNear(c.x, c.y, &rec), c.found) << c.x << "," << c.y;
+    if (c.found == 1) {
+      EXPECT_STREQ(rec.name, c.name);
+    }
+  }
+}
+
+}  // namespace
