@@ -97,7 +97,8 @@ void DrawMoonCalendar() {
   }
   SetDrawFont(oldFont);
 
-  double f = MoonPhase(moonYear, moonMonth, 1, 16.0, nullptr);
+  int age = 0;
+  double f = MoonPhase(moonYear, moonMonth, 1, 16.0, &age);
   bool fullShown = false, newShown = false;
   int day = 1;
   for (int row = 0; row <= 5; ++row) {
@@ -106,7 +107,7 @@ void DrawMoonCalendar() {
     FillBand({0, y0, bandWidth, calendarCellHeight}, row % 2 == 0 ? even : odd);
     if (day > dim) break;
     for (int col = row == 0 ? wd : 0; col < 7 && day <= dim; ++col, ++day) {
-      const double next = MoonPhase(moonYear, moonMonth, day + 1, 12.0, nullptr);
+      const double next = MoonPhase(moonYear, moonMonth, day + 1, 12.0, &age);
       const int ix = col * calendarCellWidth + SX(2) + (calendarCellWidth - SX(23)) / 2;
       const int iy = y0 + std::max(0, (calendarCellHeight - SY(32)) / 2);
       SetTextColorRef(GetForeColor());
@@ -184,7 +185,8 @@ void MoonCalendarDayInfo() {
   FormatDouble(atTransit, sizeof atTransit, sky.visualLimit, 2);
   SkyBrightnessLimit(&sky, moonYear, moonMonth, day, 23, 0);
   FormatDouble(at23, sizeof at23, sky.visualLimit, 2);
-  const int phase = static_cast<int>(100 * MoonPhase(moonYear, moonMonth, day, 12.0, nullptr));
+  int age = 0;
+  const int phase = static_cast<int>(100 * MoonPhase(moonYear, moonMonth, day, 12.0, &age));
   auto time = [](char* out, double t, bool always) {
     char buf[32];
     if (always || (t > 0 && t < 24)) HMSToStr(buf, sizeof buf, t);
