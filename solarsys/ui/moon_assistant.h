@@ -2,6 +2,8 @@
 // map, features, terminator, and three month tables) and their drawing.
 #pragma once
 
+#include <vector>
+
 #include "app/draw/draw.h"
 
 // Control ids of the Moon assistant.
@@ -79,6 +81,10 @@ MoonTableLayout MoonMonthTableLayout();
 struct MoonDayTimes {
   double sunRise, sunSet, moonRise, moonSet;
 };
+// Rise and set of the Sun (modes 1 and 2, at -18 or -0.83333 degrees) and of
+// the Moon (at 20 degrees in mode 2, else 0.125) for n + 1 days from a local
+// date, local hours, with the clean-ups of the table.
+void MoonMonthTimes(int mode, int year, int month, int day, int n, std::vector<MoonDayTimes>* out);
 void MoonTableTimes(int mode, bool firstRow, const MoonDayTimes& day, const MoonDayTimes& previous,
                     const MoonDayTimes& next, double* t1, double* t2);
 // "HH:MM" of a time within the day, else "  -----".

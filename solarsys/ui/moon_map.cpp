@@ -105,7 +105,12 @@ void CopyView() {
   if (moonImageWindow == nullptr) return;
   moonMapView.x = moonMapScrollX;
   moonMapView.y = moonMapScrollY;
-  StretchRectangle(moonImageWindow, GetDrawWindow(), &moonMapView, moonMapDestX, moonMapDestY + SY(24), 0, 1.0f);
+  // The bottom band keeps its buttons: the copy stops at the map area.
+  const Rectangle area = MapArea();
+  Rectangle shown = moonMapView;
+  shown.height = std::min(shown.height, area.y + area.height - (moonMapDestY + SY(24)));
+  if (shown.height <= 0) return;
+  StretchRectangle(moonImageWindow, GetDrawWindow(), &shown, moonMapDestX, moonMapDestY + SY(24), 0, 1.0f);
 }
 
 int MakeMoonMapImage() {

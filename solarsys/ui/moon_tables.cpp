@@ -123,23 +123,12 @@ void MoonTableTimes(int mode, bool firstRow, const MoonDayTimes& day, const Moon
   }
 }
 
-void DrawMoonMonthTable(int mode) {
-  const MoonTableLayout l = MoonMonthTableLayout();
-  const int n = l.days;
-  const Rectangle area{0, SY(24), moonFormWidth, moonFormHeight - SY(22) - SY(24)};
-  EraseRectangle(&area, 0);
-  char text[64];
-  FormatDate(text, sizeof text, moonDay, moonMonth, moonYear);
-  SetField(kMoonDateLabel, text);
-  const int wd0 = (DayOfWeek(moonYear, moonMonth, moonDay) + 6) % 7;
-  const int oldFont = GetCurrentFontId();
-  if (GetScreenScale() > 1) SetDrawFont(fontMedium);
-
+void MoonMonthTimes(int mode, int year, int month, int day, int n, std::vector<MoonDayTimes>* out) {
   std::vector<RiseSet> sunTimes(static_cast<size_t>(n) + 2), moonTimes(static_cast<size_t>(n) + 2);
   const bool withSun = mode == 1 || mode == 2;
   double sun[3][2] = {}, moon[3][2] = {};
-  auto sunAt = [&](int k, double* p) { ComputeSunPosition(&p[0], &p[1], moonYear, moonMonth, moonDay + k, 0, 0, 0); };
-  auto moonAt = [&](int k, double* p) { ComputeMoonPosition(&p[0], &p[1], moonYear, moonMonth, moonDay + k, 0, 0, 0); };
+  auto sunAt = [&](int k, double* p) { ComputeSunPosition(&p[0], &p[1], year, month, day + k, 0, 0, 0); };
+  auto moonAt = [&](int k, double* p) { ComputeMoonPosition(&p[0], &p[1], year, month, day + k, 0, 0, 0); };
   if (withSun) {
     sunAt(-1, sun[0]);
     sunAt(0, sun[1]);
@@ -152,15 +141,15 @@ void DrawMoonMonthTable(int mode) {
     if (withSun) {
       sunAt(k + 1, sun[2]);
       RiseSet& s = sunTimes[static_cast<size_t>(k)];
-      RiseTransitSet(moonYear, moonMonth, moonDay + k, 0, 0, 0, sun[0][0], sun[0][1], sun[1][0], sun[1][1], sun[2][0],
-                     sun[2][1], mode == 1 ? -18.0 : -0.83333, &s.rise, &transit, &s.set);
+      RiseTransitSet(year, month, day + k, 0, 0, 0, sun[0][0], sun[0][1], sun[1][0], sun[1][1], sun[2][0], sun[2][1],
+                     mode == 1 ? -18.0 : -0.83333, &s.rise, &transit, &s.set);
       if (s.set > 23.98) s.set = 24.0;
       std::memmove(sun[0], sun[1], sizeof sun[0] * 2);
     }
     moonAt(k + 1, moon[2]);
     RiseSet& m = moonTimes[static_cast<size_t>(k)];
-    RiseTransitSet(moonYear, moonMonth, moonDay + k, 0, 0, 0, moon[0][0], moon[0][1], moon[1][0], moon[1][1],
-                   moon[2][0], moon[2][1], mode == 2 ? 20.0 : 0.125, &m.rise, &transit, &m.set);
+    RiseTransitSet(year, month, day + k, 0, 0, 0, moon[0][0], moon[0][1], moon[1][0], moon[1][1], moon[2][0],
+                   moon[2][1], mode == 2 ? 20.0 : 0.125, &m.rise, &transit, &m.set);
     std::memmove(moon[0], moon[1], sizeof moon[0] * 2);
   }
   HideWaitCursor(0);
@@ -169,10 +158,28 @@ void DrawMoonMonthTable(int mode) {
     if (s.rise < 0) s.rise = sunTimes[static_cast<size_t>(k) + 1].rise;
     if (m.rise < 0 && moonTimes[static_cast<size_t>(k) + 1].rise < 0) m.rise = moonTimes[static_cast<size_t>(k) + 1].rise + 24;
   }
-  auto times = [&](int k) {
-    const size_t i = static_cast<size_t>(std::max(k, 0));
-    return MoonDayTimes{sunTimes[i].rise, sunTimes[i].set, moonTimes[i].rise, moonTimes[i].set};
-  };
+  out->clear();
+  for (int k = 0; k <= n; ++k) {
+    const size_t i = static_cast<size_t>(k);
+    out->push_back({sunTimes[i].rise, sunTimes[i].set, moonTimes[i].rise, moonTimes[i].set});
+  }
+}
+
+void DrawMoonMonthTable(int mode) {
+  const MoonTableLayout l = MoonMonthTableLayout();
+  const int n = l.days;
+  const Rectangle area{0, SY(24), moonFormWidth, moonFormHeight - SY(22) - SY(24)};
+  EraseRectangle(&area, 0);
+  char text[64];
+  FormatDate(text, sizeof text, moonDay, moonMonth, moonYear);
+  SetField(kMoonDateLabel, text);
+  const int wd0 = (DayOfWeek(moonYear, moonMonth, moonDay) + 6) % 7;
+  const int oldFont = GetCurrentFontId();
+  if (GetScreenScale() > 1) SetDrawFont(fontMedium);
+
+  std::vector<MoonDayTimes> days;
+  MoonMonthTimes(mode, moonYear, moonMonth, moonDay, n, &days);
+  auto times = [&](int k) { return days[static_cast<size_t>(std::clamp(k, 0, n))]; };
 
   const bool night = prefs.nightMode != 0;
   const platform::ColorRef oldFore = SetForeColor(GetForeColor());

@@ -287,6 +287,7 @@ TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {
             std::vector<std::string>{"Please select first a feature by clicking on the map.\n"});
 
   formtest::Tap(kMoonMapZoomIn);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(GetActiveForm(), kMoonMapBackButton)));
   EXPECT_EQ(moonMapZoom, 2);
   EXPECT_EQ(moonImageSize, 960);
   // A tap on Copernicus.
