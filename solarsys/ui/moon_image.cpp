@@ -30,11 +30,11 @@ DrawWindow* MakeMap() {
   if (map == nullptr) return nullptr;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) {
-      DrawWindow* tile = LoadBitmapWindow16(kMoonTileFirst + 3 * r + c);
+      // The tiles are decoded once and kept by the drawing layer.
+      DrawWindow* tile = KeptResourcePicture(kMoonTileFirst + 3 * r + c);
       if (tile == nullptr) continue;
       const Rectangle all{0, 0, tile->width, tile->height};
       CopyRectangle(tile, map, &all, 320 * c, 320 * r, 0);
-      DeleteDrawWindow(tile);
     }
   return map;
 }
