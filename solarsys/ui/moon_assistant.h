@@ -65,10 +65,13 @@ void MoonCalendarDayInfo();
 // starts its weeks on Sunday).
 int MoonCalendarFirstColumn(int year, int month);
 // Phase icon of a day: the full or new mark, or the waxing / waning picture.
+// f is the day's illuminated fraction, next the next day's at noon; the
+// flags remember a mark already drawn this month.
 struct MoonCalendarIcon {
   int bitmap;
   bool percentShown;
 };
+MoonCalendarIcon MoonCalendarIconFor(double f, double next, bool* fullShown, bool* newShown);
 
 // Month tables: mode 0 rise and set, 1 dark hours, 2 visibility.
 void DrawMoonMonthTable(int mode);

@@ -64,6 +64,21 @@ int ShowMoonDayAlert(const char* text) {
 
 }  // namespace
 
+MoonCalendarIcon MoonCalendarIconFor(double f, double next, bool* fullShown, bool* newShown) {
+  if (f > 0.996 && !*fullShown && next <= f) {
+    *fullShown = true;
+    *newShown = false;
+    return {kFullMark, false};
+  }
+  if (f < 0.004 && !*newShown && next >= f) {
+    *newShown = true;
+    *fullShown = false;
+    return {kNewMark, false};
+  }
+  const int i = static_cast<int>(6 * f);
+  return {next <= f || *fullShown ? kWaningFirst - i : kWaxingFirst + i, true};
+}
+
 int MoonCalendarFirstColumn(int year, int month) {
   const int wd = DayOfWeek(year, month, 1);
   return weekStartsSunday ? wd : (wd + 6) % 7;
@@ -111,17 +126,9 @@ void DrawMoonCalendar() {
       const int ix = col * calendarCellWidth + SX(2) + (calendarCellWidth - SX(23)) / 2;
       const int iy = y0 + std::max(0, (calendarCellHeight - SY(32)) / 2);
       SetTextColorRef(GetForeColor());
-      if (f > 0.996 && !fullShown && next <= f) {
-        DrawIconScaled(kFullMark, ix, iy, 0);
-        fullShown = true;
-        newShown = false;
-      } else if (f < 0.004 && !newShown && next >= f) {
-        DrawIconScaled(kNewMark, ix, iy, 0);
-        newShown = true;
-        fullShown = false;
-      } else {
-        const int i = static_cast<int>(6 * f);
-        DrawIconScaled(next <= f || fullShown ? kWaningFirst - i : kWaxingFirst + i, ix, iy, 0);
+      const MoonCalendarIcon icon = MoonCalendarIconFor(f, next, &fullShown, &newShown);
+      DrawIconScaled(icon.bitmap, ix, iy, 0);
+      if (icon.percentShown) {
         std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(100 * f));
         DrawTextSmall(text, static_cast<int>(std::strlen(text)),
                       col * calendarCellWidth - SX(3) + (calendarCellWidth - SX(23)) / 2, iy + SY(21));

@@ -328,6 +328,22 @@ TEST_F(MoonForms, MapTapReadsTheMirroredPicture) {
   formtest::Pick(kMoonMapOrientTrigger, kMoonMapOrientList, 3);  // left to right
   EXPECT_EQ(moonMapFlipX, 1);
   EXPECT_EQ(moonMapFlipY, 0);
+  // A pen that moves 3 pixels is a tap and names a feature; one that moves
+  // 6 pixels drags the map and names none.
+  BindFormAsDrawTarget(GetActiveForm());
+  moonFeatureSel = -1;
+  ASSERT_EQ(MoonMapPenDown(120, 150), 1);
+  EXPECT_EQ(MoonMapPenDrag(123, 150), 0);
+  MoonMapPenUp(123, 150);
+  EXPECT_GE(moonFeatureSel, 0);
+  moonFeatureSel = -1;
+  const int scroll = moonMapScrollX;
+  MoonMapPenDown(120, 150);
+  EXPECT_EQ(MoonMapPenDrag(126, 150), 1);
+  MoonMapPenUp(126, 150);
+  EXPECT_EQ(moonFeatureSel, -1);
+  EXPECT_EQ(moonMapScrollX, std::max(scroll - 6, 0));
+
   moonMapScrollX = moonMapScrollY = 0;
   int mx = 0, my = 0;
   MoonMapTapPoint(100, 24 + 50, &mx, &my);

@@ -181,3 +181,26 @@ TEST_F(MoonFeaturesTest, NearestFeatureWithinFiveHundredMapPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoonFeaturesTest, TruncatedDatabaseIsRefusedAndLeavesNoFeatures) {
+  std::vector<MoonFeatureRecord> f = {Feature("Alpha", 2, 0, 0, 50), Feature("Beta", 2, 10, 10, 60)};
+  std::vector<MoonFeatureRecord> all = f;
+  all.insert(all.end(), f.begin(), f.end());
+  std::vector<uint8_t> image = DbImage(24, DbTypeCode("pl08"), kMoonFeatureRecordSize, 4,
+                                       [&](uint32_t i, uint8_t* p) { MoonFeatureRecordToBytes(all[i], p); });
+  image.resize(image.size() - 10);  // the last record cut short
+  Write("data/noctivane_moon.ppc", image);
+  EXPECT_FALSE(DbOpen(&moonDatabasePtr, DbTypeCode("pl08"), kCreatorQRW1, 0, "data\\", "noctivane_moon.ppc"));
+  EXPECT_EQ(NumMoonFeatures(), 0);
+  MoonFeatureRecord rec;
+  EXPECT_EQ(BuildMoonFeatureIndex(), 0);
+  EXPECT_TRUE(moonFeatureIndex.empty());
+  EXPECT_EQ(GetIndexedMoonFeature(0, &rec), 0);
+  EXPECT_EQ(FindMoonFeatureNear(480, 480, &rec), 0);
+  int idx[4];
+  EXPECT_EQ(FindTerminatorFeatures(2456665.5, idx, 4, 0, 5), 0);
+}
+
+}  // namespace
