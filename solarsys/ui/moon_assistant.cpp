@@ -197,6 +197,14 @@ void PaintCycleEnd(HWND form) {
   SaveScreen();
 }
 
+// The page's own controls are drawn again over the erased form.
+void RepaintPageControls(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  for (int id : {kMoonTypeTrigger, kMoonFeatureTrigger, kMoonSizeTrigger, kMoonHeadSize, kMoonHeadName, kMoonHeadLat,
+                 kMoonTerminatorList, kMoonPictureButton})
+    if (HWND ctl = GetDlgItem(form, id); ctl != nullptr && IsWindowVisible(ctl)) RedrawObject(form, id);
+}
+
 bool MoonCommand(HWND form, int id, int listId, LRESULT* result) {
   *result = 1;
   if (id == cmdTitleTap) id = kMoonHiddenBack;
@@ -210,6 +218,7 @@ bool MoonCommand(HWND form, int id, int listId, LRESULT* result) {
       EraseForm();
       MoonHandleControl(listId);
       PaintCycleEnd(form);
+      RepaintPageControls(form);
       return true;
     case kMoonTerminatorList:
       BindFormAsDrawTarget(form);
