@@ -70,6 +70,19 @@ DrawWindow* DrawMoonImage(int mode, int year, int month, int day, int hour, int 
   return picture;
 }
 
+double PreviousNewMoon(int year, int month, int day, int hour, int minute) {
+  const double jd = DateTimeToJD(year, month, day, hour, minute, 0, 0);
+  int lunation = 0;
+  AddDays(&year, &month, &day, -1);
+  double newMoon =
+      MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, true, day, month, year, hour, minute, nullptr);
+  if (newMoon > jd) {
+    --lunation;
+    newMoon = MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, false, day, month, year, hour, minute, nullptr);
+  }
+  return newMoon;
+}
+
 void DrawMoonPhaseInfo(int y) {
   const platform::ColorRef oldText =
       SetTextColorRef(prefs.nightMode ? platform::MakeColorRef(GetNightRedLevel(), 0, 0) : platform::MakeColorRef(255, 255, 255));
@@ -82,18 +95,7 @@ void DrawMoonPhaseInfo(int y) {
   if (GetScreenScale() > 1) SetDrawFont(fontMediumBold);
   DrawTextSmall(line, static_cast<int>(std::strlen(line)), 0, y);
   SetDrawFont(fontStd);
-  // The last new Moon before the current moment.
-  const double jd = DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, 0, 0);
-  int lunation = 0;
-  int dy = curYear, dm = curMonth, dd = curDay;
-  AddDays(&dy, &dm, &dd, -1);
-  double newMoon = MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, true, dd, dm, dy, curHour, curMinute,
-                                    nullptr);
-  if (newMoon > jd) {
-    --lunation;
-    newMoon = MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, false, dd, dm, dy, curHour, curMinute,
-                               nullptr);
-  }
+  const double newMoon = PreviousNewMoon(curYear, curMonth, curDay, curHour, curMinute);
   int ny, nm, nd, nh, nmin, ns;
   JDToDateCarry(newMoon, &ny, &nm, &nd, &nh, &nmin, &ns);
   FormatDate(date, sizeof date, nd, nm, ny);

@@ -11,5 +11,7 @@ extern int moonImageSize;            // 320 or 960 once a picture was made
 // current picture; null (with an alert) when it cannot be made.
 DrawWindow* DrawMoonImage(int mode, int year, int month, int day, int hour, int minute, int flipX, int flipY);
 void FreeMoonImage();
+// Julian date (UT) of the last new Moon before a date and time (taken as UT).
+double PreviousNewMoon(int year, int month, int day, int hour, int minute);
 // Two lines at height y: the program's date and time, and the last new Moon.
 void DrawMoonPhaseInfo(int y);

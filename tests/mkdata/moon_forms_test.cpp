@@ -311,10 +311,12 @@ TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {
   EXPECT_EQ(formtest::Alerts()[0].rfind(std::string("Crater  ") + crater.name + "\n", 0), 0u) << formtest::Alerts()[0];
   EXPECT_TRUE(formtest::AlertContaining("Dates of best visibility"));
 
-  // Right steps the program's time by an hour.
+  // Right steps the program's time by an hour, left back.
   const int hour = curHour;
-  Key(39);
-  EXPECT_EQ(curHour, (hour + 1) % 24);
+  for (int i = 0; i < 3; ++i) Key(39);
+  EXPECT_EQ(curHour, (hour + 3) % 24);
+  Key(37);
+  EXPECT_EQ(curHour, (hour + 2) % 24);
   EXPECT_EQ(moonFeatureSel, -1);
   formtest::Tap(kMoonMapBackButton);
   EXPECT_EQ(GetActiveFormId(), kMoonAssistantFormId);
