@@ -8,6 +8,7 @@
 #include "platform/gfx/surface.h"
 #include "solarsys/services.h"
 #include "solarsys/sphere.h"
+#include "solarsys/ui/moon_install.h"
 #include "solarsys/ui/planetview.h"
 
 namespace {
@@ -37,4 +38,6 @@ void InstallSolarSysUi() {
   formServices.selectPlanetView = SelectPlanetView;
   chartForm.freeSphereMap = FreeSphereMap;
   solarsysServices.recolorPicture = RecolorPicture;
+  // The Moon assistant and the Moon map.
+  InstallMoonUi();
 }

@@ -52,9 +52,7 @@ class ProgramServices : public charttest::ChartProgramTest {
 // yet; each form that lands installs its entries and leaves this list.
 TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   const std::vector<std::string> waiting = {
-      "formServices.freeMoonFeatureList",    // the Moon features
-      "formServices.freeMoonFeatureIndex",
-      "formServices.freeMoonSprites",        // the Moon views
+      "formServices.freeMoonSprites",        // Jupiter's moons' pictures
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
       "formServices.updateTLEs",        // the satellite download

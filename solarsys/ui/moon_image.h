@@ -1,0 +1,17 @@
+// The one current picture of the lit Moon and the Moon map's date heading.
+#pragma once
+
+#include "app/draw/draw.h"
+
+extern DrawWindow* moonImageWindow;  // null when there is none
+extern int moonImageSize;            // 320 or 960 once a picture was made
+
+// The Moon lit for a local date and time: mode 1 the 320-pixel picture, any
+// other mode the 960-pixel map; mirrored by flipX / flipY. Replaces the
+// current picture; null (with an alert) when it cannot be made.
+DrawWindow* DrawMoonImage(int mode, int year, int month, int day, int hour, int minute, int flipX, int flipY);
+void FreeMoonImage();
+// Julian date (UT) of the last new Moon before a date and time (taken as UT).
+double PreviousNewMoon(int year, int month, int day, int hour, int minute);
+// Two lines at height y: the program's date and time, and the last new Moon.
+void DrawMoonPhaseInfo(int y);

@@ -1,0 +1,375 @@
+// The Moon assistant and the Moon map through the real program, on the Moon
+// database and the Moon map tiles built from the real packages, at Lyon in
+// January 2014: the calendar and its keys, a day's box, the feature and
+// terminator pages, the month tables, the map's zoom, taps, keys and box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/startup.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/opendb.h"
+#include "mkdata_real_fixture.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/controls.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "solarsys/moon_features.h"
+#include "solarsys/ui/moon_assistant.h"
+#include "solarsys/ui/moon_image.h"
+#include "solarsys/ui/moon_map.h"
+#include "tests/support/forms/harness.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+struct RealData : MkdataReal {
+  using MkdataReal::built;
+  using MkdataReal::home;
+  using MkdataReal::SetUpTestSuite;
+};
+
+constexpr double kDeg = M_PI / 180.0;
+
+class MoonForms : public ProgramTest {
+ protected:
+  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
+  void SetUp() override {
+    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    ASSERT_TRUE(RealData::built);
+    ProgramTest::SetUp();
+    fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));
+    UsePreset("lyon");
+    SetClock({2014, 1, 8, 21, 0, 0});
+    // The assistant's own state starts afresh for each test.
+    moonYear = -1;
+    moonPage = 0;
+    moonFeatureSel = -1;
+    terminatorRow = -1;
+    moonSizeFilter = 0;
+    moonTypeFilter = 0;
+    moonMapZoom = 1;
+    moonMapOrientation = -1;
+    moonMapLastPenX = -12345;
+  }
+  static void Key(int key) {
+    SendMessage(GetActiveForm(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    RunUntilIdle();
+  }
+  static void Page(int page) { formtest::Pick(kMoonPageTrigger, kMoonPageList, page); }
+  // The centre of a calendar cell on the screen.
+  static void TapCell(int row, int column) {
+    formtest::TapAt(column * calendarCellWidth + calendarCellWidth / 2,
+                    static_cast<int>(37 * screenScaleY) + row * calendarCellHeight + calendarCellHeight / 2);
+  }
+  static MoonFeatureRecord Named(const char* name) {
+    MoonFeatureRecord rec;
+    for (int i = 0; i < NumMoonFeatures(); ++i)
+      if (GetMoonRecord(i, &rec) && std::strcmp(rec.name, name) == 0) return rec;
+    ADD_FAILURE() << name << " not in the Moon database";
+    return {};
+  }
+};
+
+// Mean 5-bit brightness of the map tiles inside a circle of the 960 map.
+double MeanBrightness(int cx, int cy, int radius) {
+  double sum = 0;
+  int count = 0;
+  for (int t = 0; t < 9; ++t) {
+    DrawWindow* tile = LoadBitmapWindow16(6025 + t);
+    if (tile == nullptr) continue;
+    const int ox = 320 * (t % 3), oy = 320 * (t / 3);
+    for (int y = std::max(cy - radius, oy); y < std::min(cy + radius, oy + 320); ++y)
+      for (int x = std::max(cx - radius, ox); x < std::min(cx + radius, ox + 320); ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+        const uint16_t p = GetSurfacePixel(tile->bitmap, x - ox, y - oy);
+        sum += ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31);
+        ++count;
+      }
+    DeleteDrawWindow(tile);
+  }
+  return count > 0 ? sum / count : 0;
+}
+
+}  // namespace
+
+TEST_F(MoonForms, FeaturesAndTilesShareTheMapRule) {
+  StartProgram();
+  ASSERT_EQ(NumMoonFeatures(), 897);
+  for (const char* name : {"Copernicus", "Tycho", "Mare Crisium"}) {
+    const MoonFeatureRecord r = Named(name);
+    const double lat = -r.latitude, lon = r.longitude;
+    EXPECT_NEAR(r.mapX, (1 + std::sin(lon * kDeg) * std::cos(lat * kDeg)) * 480, 1.0) << name;
+    EXPECT_NEAR(r.mapY, (1 - std::sin(lat * kDeg)) * 480, 1.0) << name;
+  }
+  const MoonFeatureRecord tycho = Named("Tycho"), crisium = Named("Mare Crisium"), imbrium = Named("Mare Imbrium");
+  const double aroundTycho = MeanBrightness(tycho.mapX, tycho.mapY, 40);
+  EXPECT_LT(MeanBrightness(crisium.mapX, crisium.mapY, crisium.radius), aroundTycho);
+  EXPECT_LT(MeanBrightness(imbrium.mapX, imbrium.mapY, imbrium.radius), aroundTycho);
+}
+
+TEST_F(MoonForms, HomeMoonButtonOpensTheCalendarWithItsKeysAndDayBoxes) {
+  StartProgram();
+  formtest::Tap(homeMoon);
+  ASSERT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+  EXPECT_EQ(moonPage, 0);
+  EXPECT_EQ(moonYear, 2014);
+  EXPECT_EQ(moonMonth, 1);
+  EXPECT_EQ(calendarCellWidth, 240 / 7);
+  Key(33);
+  EXPECT_EQ(moonYear, 2013);
+  EXPECT_EQ(moonMonth, 12);
+  Key(34);
+  EXPECT_EQ(moonYear, 2014);
+  EXPECT_EQ(moonMonth, 1);
+  EXPECT_EQ(moonDay, 8);  // a month step keeps the day
+
+  // The 8th (the first quarter) and a cell past the month.
+  const int first = MoonCalendarFirstColumn(2014, 1);
+  formtest::ClearAlerts();
+  TapCell((first + 7) / 7, (first + 7) % 7);
+  ASSERT_EQ(formtest::Alerts().size(), 1u);
+  const std::string box = formtest::Alerts()[0];
+  EXPECT_NE(box.find("\x95 Transit   "), std::string::npos) << box;
+  EXPECT_NE(box.find("\x95 Phase    5"), std::string::npos) << box;  // about half lit at noon
+  EXPECT_NE(box.find("\nMagnitude\n"), std::string::npos) << box;
+  formtest::ClearAlerts();
+  TapCell(5, 1);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Please click on one Moon.\n"});
+
+  // Map and back: the calendar again.
+  Page(kMoonPageMap);
+  ASSERT_EQ(GetActiveFormId(), kMoonMapFormId);
+  formtest::Tap(kMoonMapBackButton);
+  ASSERT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+  EXPECT_EQ(moonPage, kMoonPageCalendar);
+  EXPECT_EQ(GetListSelection(kMoonPageList), 0);
+}
+
+TEST_F(MoonForms, ManualModeKeepsItsOwnMoonDate) {
+  prefs.timeUpdate = 1;
+  StartProgram();
+  curYear = 2020;
+  curMonth = 6;
+  curDay = 3;
+  formtest::Tap(homeMoon);
+  EXPECT_EQ(moonYear, 2020);
+  EXPECT_EQ(moonMonth, 6);
+  Key(34);
+  formtest::Open(kHomeFormId);
+  curYear = 2021;
+  formtest::Tap(homeMoon);
+  EXPECT_EQ(moonYear, 2020);
+  EXPECT_EQ(moonMonth, 7);
+}
+
+TEST_F(MoonForms, FeatureAndTerminatorPagesFollowTheirListsAndFreeThemAtTheStop) {
+  StartProgram();
+  formtest::Tap(homeMoon);
+  Page(kMoonPageFeatures);
+  ASSERT_EQ(moonPage, kMoonPageFeatures);
+  EXPECT_EQ(moonFeatureSel, 0);
+  Key(34);  // at the first feature: stays
+  EXPECT_EQ(moonFeatureSel, 0);
+  formtest::Pick(kMoonFeatureTrigger, kMoonFeatureList, 896);
+  EXPECT_EQ(moonFeatureSel, 896);
+  Key(33);  // at the last: stays
+  EXPECT_EQ(moonFeatureSel, 896);
+
+  formtest::Pick(kMoonTypeTrigger, kMoonTypeList, 2);  // Crater
+  EXPECT_EQ(moonFeatureSel, 0);
+  MoonFeatureRecord rec;
+  ASSERT_EQ(GetIndexedMoonFeature(0, &rec), 1);
+  EXPECT_EQ(rec.type, 2);
+  PopupCtl* trigger = GetPopupCtl(GetActiveForm(), kMoonFeatureTrigger);
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_STREQ(trigger->label, rec.name);
+
+  // The terminator some hours after the first quarter: away from the poles,
+  // features near the centre meridian.
+  Page(kMoonPageTerminator);
+  ASSERT_EQ(moonPage, kMoonPageTerminator);
+  EXPECT_TRUE(moonFeatureIndex.empty());  // released by the page
+  HWND list = GetDlgItem(GetActiveForm(), kMoonTerminatorList);
+  const int rows = GetListCount(list);
+  ASSERT_GT(rows, 5);
+  for (int i = 0; i < rows; ++i) {
+    ASSERT_EQ(GetMoonRecord(terminatorList[static_cast<size_t>(i)], &rec), 1);
+    if (std::fabs(rec.latitude) < 60) {
+      EXPECT_LT(std::fabs(rec.longitude), 30.0) << rec.name;
+    }
+  }
+  formtest::Tap(kMoonHeadSize);
+  for (int i = 1; i < rows; ++i) EXPECT_LE(CompareTerminatorSize(terminatorList[i - 1], terminatorList[i]), 0);
+  formtest::Tap(kMoonHeadLat);
+  for (int i = 1; i < rows; ++i) EXPECT_LE(CompareTerminatorLatitude(terminatorList[i - 1], terminatorList[i]), 0);
+  formtest::Pick(kMoonSizeTrigger, kMoonSizeList, 3);  // ">120km"
+  const int big = GetListCount(GetDlgItem(GetActiveForm(), kMoonTerminatorList));
+  ASSERT_GT(big, 0);
+  ASSERT_LT(big, rows);
+  for (int i = 0; i < big; ++i) {
+    GetMoonRecord(terminatorList[static_cast<size_t>(i)], &rec);
+    EXPECT_GE(rec.diameter, 120.0f) << rec.name;
+  }
+  // A row of the list, then the Features page at All: that feature.
+  SetListSelection(kMoonTerminatorList, 1);
+  SendMessage(GetActiveForm(), WM_COMMAND, kMoonTerminatorList, 0);
+  RunUntilIdle();
+  EXPECT_EQ(terminatorRow, 1);
+  MoonFeatureRecord chosen;
+  ASSERT_EQ(GetMoonRecord(terminatorList[1], &chosen), 1);
+  Page(kMoonPageFeatures);
+  EXPECT_EQ(moonTypeFilter, 0);
+  ASSERT_EQ(GetIndexedMoonFeature(moonFeatureSel, &rec), 1);
+  EXPECT_STREQ(rec.name, chosen.name);
+
+  Page(kMoonPageTerminator);
+  StopProgram();
+  EXPECT_TRUE(terminatorList.empty());
+  EXPECT_TRUE(moonFeatureIndex.empty());
+}
+
+TEST_F(MoonForms, WithoutTheDatabaseTheFeaturePagesSendBackToTheCalendar) {
+  StartProgram();
+  DbClose(&moonDatabasePtr);
+  formtest::Tap(homeMoon);
+  for (int page : {kMoonPageFeatures, kMoonPageTerminator}) {
+    formtest::ClearAlerts();
+    Page(page);
+    EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{
+                                      "Moon database not found.\nPlease install noctivane_moon.pdb\nThis module can't be used."});
+    EXPECT_EQ(moonPage, kMoonPageCalendar);
+  }
+}
+
+TEST_F(MoonForms, MonthTablesFillTheScreen) {
+  StartProgram();
+  formtest::Tap(homeMoon);
+  for (int page : {kMoonPageRiseSet, kMoonPageDarkHours, kMoonPageVisibility}) {
+    Page(page);
+    EXPECT_EQ(moonPage, page);
+  }
+  const MoonTableLayout l = MoonMonthTableLayout();
+  EXPECT_EQ(l.columnWidth, 120);
+  EXPECT_EQ(l.columns, 2);
+  EXPECT_EQ(l.rowHeight, 16);
+  EXPECT_EQ(l.rows, 17);
+  EXPECT_EQ(l.days, 34);
+}
+
+TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {
+  StartProgram();
+  formtest::Tap(homeMoon);
+  Page(kMoonPageMap);
+  ASSERT_EQ(GetActiveFormId(), kMoonMapFormId);
+  EXPECT_EQ(moonImageSize, 320);
+  EXPECT_EQ(moonMapView.width, 240);  // the 320 picture is wider than the screen
+  EXPECT_EQ(moonMapDestX, 0);
+  formtest::ClearAlerts();
+  formtest::Tap(kMoonMapInfoButton);
+  EXPECT_EQ(formtest::Alerts(),
+            std::vector<std::string>{"Please select first a feature by clicking on the map.\n"});
+
+  formtest::Tap(kMoonMapZoomIn);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(GetActiveForm(), kMoonMapBackButton)));
+  EXPECT_EQ(moonMapZoom, 2);
+  EXPECT_EQ(moonImageSize, 960);
+  // A tap on Copernicus.
+  const MoonFeatureRecord copernicus = Named("Copernicus");
+  const int x = copernicus.mapX - moonMapScrollX + moonMapDestX;
+  const int y = copernicus.mapY - moonMapScrollY + static_cast<int>(24 * screenScaleY) + moonMapDestY;
+  if (x > 0 && x < 240 && y > 30 && y < 290) {
+    formtest::TapAt(x, y);
+    MoonFeatureRecord rec;
+    ASSERT_EQ(GetIndexedMoonFeature(moonFeatureSel, &rec), 1);
+    EXPECT_STREQ(rec.name, "Copernicus");
+  }
+  // A feature picked from the list under a type filter, then its box.
+  formtest::Pick(kMoonMapTypeTrigger, kMoonMapTypeList, 2);  // Crater
+  formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, 3);
+  MoonFeatureRecord crater;
+  ASSERT_EQ(GetIndexedMoonFeature(3, &crater), 1);
+  formtest::ClearAlerts();
+  formtest::Tap(kMoonMapInfoButton);
+  ASSERT_EQ(formtest::Alerts().size(), 1u);
+  EXPECT_EQ(formtest::Alerts()[0].rfind(std::string("Crater  ") + crater.name + "\n", 0), 0u) << formtest::Alerts()[0];
+  EXPECT_TRUE(formtest::AlertContaining("Dates of best visibility"));
+
+  // Right steps the program's time by an hour, left back.
+  const int hour = curHour;
+  for (int i = 0; i < 3; ++i) Key(39);
+  EXPECT_EQ(curHour, (hour + 3) % 24);
+  Key(37);
+  EXPECT_EQ(curHour, (hour + 2) % 24);
+  EXPECT_EQ(moonFeatureSel, -1);
+  formtest::Tap(kMoonMapBackButton);
+  EXPECT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+  EXPECT_EQ(moonImageWindow, nullptr);
+}
+
+TEST_F(MoonForms, MapTapReadsTheMirroredPicture) {
+  StartProgram();
+  formtest::Open(kMoonMapFormId);
+  formtest::Tap(kMoonMapZoomIn);
+  formtest::Pick(kMoonMapOrientTrigger, kMoonMapOrientList, 3);  // left to right
+  EXPECT_EQ(moonMapFlipX, 1);
+  EXPECT_EQ(moonMapFlipY, 0);
+  // A pen that moves 3 pixels is a tap and names a feature; one that moves
+  // 6 pixels drags the map and names none.
+  BindFormAsDrawTarget(GetActiveForm());
+  moonFeatureSel = -1;
+  ASSERT_EQ(MoonMapPenDown(120, 150), 1);
+  EXPECT_EQ(MoonMapPenDrag(123, 150), 0);
+  MoonMapPenUp(123, 150);
+  EXPECT_GE(moonFeatureSel, 0);
+  moonFeatureSel = -1;
+  const int scroll = moonMapScrollX;
+  MoonMapPenDown(120, 150);
+  EXPECT_EQ(MoonMapPenDrag(126, 150), 1);
+  MoonMapPenUp(126, 150);
+  EXPECT_EQ(moonFeatureSel, -1);
+  EXPECT_EQ(moonMapScrollX, std::max(scroll - 6, 0));
+
+  moonMapScrollX = moonMapScrollY = 0;
+  int mx = 0, my = 0;
+  MoonMapTapPoint(100, 24 + 50, &mx, &my);
+  EXPECT_EQ(mx, 860);
+  EXPECT_EQ(my, 50);
+}
+
+TEST_F(MoonForms, Screens) {
+  StartProgram();
+  const char* pages[] = {"calendar", "map", "features", "terminator", "riseset", "darkhours", "visibility"};
+  for (int page : {0, 2, 3, 4, 5, 6}) {
+    formtest::Screenshot("moon", pages[page], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      formtest::Tap(homeMoon);
+      if (page != 0) Page(page);
+    });
+  }
+  for (int zoom : {1, 2}) {
+    formtest::Screenshot("moonmap", zoom == 1 ? "zoom1" : "zoom2",
+                         [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+                           StartIn(mode);
+                           moonMapZoom = 1;
+                           formtest::Open(kMoonMapFormId);
+                           if (zoom == 2 && moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
+                         });
+  }
+}
