@@ -55,7 +55,6 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.freeMoonFeatureList",    // the Moon features
       "formServices.freeMoonFeatureIndex",
       "formServices.freeMoonSprites",        // the Moon views
-      "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
       "formServices.offerRestoreAlignment",  // the Scope Control form's alignment
       "formServices.selectPlanetView",  // the planet views

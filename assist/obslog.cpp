@@ -1,0 +1,197 @@
+// Observer log files and their text export.
+#include "assist/obslog.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/base/alert.h"
+#include "app/base/arrays.h"
+#include "catalog/exchange.h"
+#include "catalog/obslogfile.h"
+#include "platform/fs/fs.h"
+#include "platform/text.h"
+
+ObserverLogRecord* obsLogRecord = nullptr;
+
+namespace {
+
+// One export part: a new part begins once the text passes this length, well
+// before a line could overflow the part.
+constexpr size_t kPartBytes = 65536;
+constexpr size_t kPartFullAt = 65036;
+
+bool Yes(const char* line1, const char* line2) { return !AskYesNo(line1, line2); }
+
+// A path as the alerts show it (8-bit text).
+std::string Shown(const std::string& path) { return platform::Utf8ToCp1252(path); }
+
+bool EndsWithLog(const std::string& name) {
+  if (name.size() < 4) return false;
+  const char* tail = name.c_str() + name.size() - 4;
+  return (tail[0] == '.') && (tail[1] | 0x20) == 'l' && (tail[2] | 0x20) == 'o' && (tail[3] | 0x20) == 'g';
+}
+
+// Reads one log file. 1 read and valid, 0 not opened (silent), -1 refused
+// with a message; corruptLine is the second line of the corruption alert.
+int ReadLog(const std::string& path, ObserverLogRecord* out, const char* corruptLine) {
+  std::vector<uint8_t> bytes;
+  if (path.empty() || !platform::FileExists(path) || !platform::ReadWholeFile(path, &bytes, kObserverLogRecordSize))
+    return 0;
+  if (bytes.size() < kObserverLogRecordSize) {
+    ShowAlert("Fail to read log file.", Shown(path).c_str());
+    return -1;
+  }
+  ObserverLogRecordFromBytes(bytes.data(), out);
+  if (out->ident != kObserverLogIdent) {
+    ShowAlert("It seems your log data are corrupted.", corruptLine ? corruptLine : Shown(path).c_str());
+    return -1;
+  }
+  return 1;
+}
+
+void ShowExported(int exported, bool lineEnd) {
+  char text[80];
+  std::snprintf(text, sizeof text, lineEnd ? "%d Observer log%s exported.\n" : "%d Observer log%s exported.",
+                exported, exported > 1 ? "s" : "");
+  ShowAlert(text, "");
+}
+
+// Writes one part; false with a message when it cannot be written whole.
+bool WritePart(int number, const std::string& text) {
+  char name[40];
+  std::snprintf(name, sizeof name, "logs_%d.txt", number);
+  const std::string path = ObsLogFilePath(name);
+  if (path.empty() || !platform::WriteFileAtomic(path, text.data(), text.size())) {
+    ShowAlert("Fail to write log file.", Shown(path.empty() ? std::string(name) : path).c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ObsLogAllocRecord() {
+  if (!obsLogRecord) obsLogRecord = new (std::nothrow) ObserverLogRecord{};
+  return obsLogRecord != nullptr;
+}
+
+void ObsLogFreeRecord() {
+  delete obsLogRecord;
+  obsLogRecord = nullptr;
+}
+
+int ObsLogListFiles() {
+  obsLogFileList.count = 0;
+  const std::string folder = ObsLogFolder();
+  int n = 0;
+  for (const std::string& entry : platform::ListFolder(folder)) {
+    if (!EndsWithLog(entry) || !platform::FileExists(folder + "/" + entry)) continue;
+    const std::string name = platform::Utf8ToCp1252(entry);
+    if (name.size() >= kName64Size) continue;  // no slot holds it whole: it could not be found again
+    NameListPut(&obsLogFileList, n++, name.c_str());
+  }
+  return 1;
+}
+
+std::string ObsLogListedName(int index) {
+  if (index < 0 || index >= obsLogFileList.count) return std::string();
+  return NameListAt(&obsLogFileList, index);
+}
+
+int ObsLogLoad(int selected) {
+  if (selected < 0 || selected >= obsLogFileList.count) {
+    ShowAlert("Please select an observation log.", "");
+    return 0;
+  }
+  if (!ObsLogAllocRecord()) return 0;
+  ObserverLogRecord read;
+  if (ReadLog(ObsLogFilePath(ObsLogListedName(selected)), &read, "") != 1) return 0;
+  *obsLogRecord = read;
+  obsLogRecord->listIndex = selected;
+  return 1;
+}
+
+int ObsLogSave(int oldListIndex) {
+  if (!obsLogRecord) return 0;
+  obsLogRecord->ident = kObserverLogIdent;
+  const std::string name = ObsLogFileName(obsLogRecord->objectName);
+  const std::string path = ObsLogFilePath(name);
+  const std::string oldName = ObsLogListedName(oldListIndex);
+  const std::string oldPath = oldName.empty() ? std::string() : ObsLogFilePath(oldName);
+  if (path.empty()) {
+    ShowAlert("Fail to write log file.", name.c_str());
+    return 0;
+  }
+  if (path != oldPath && platform::FileExists(path)) {
+    char question[120];
+    std::snprintf(question, sizeof question, "A log named %s exists. Replace it?", name.c_str());
+    if (!Yes(question, "")) return 0;
+  }
+  uint8_t bytes[kObserverLogRecordSize];
+  ObserverLogRecordToBytes(*obsLogRecord, bytes);
+  if (!platform::WriteFileAtomic(path, bytes, sizeof bytes)) {
+    ShowAlert("Fail to write log file.", Shown(path).c_str());
+    return 0;
+  }
+  if (!oldPath.empty() && oldPath != path) platform::RemoveFile(oldPath);
+  return 1;
+}
+
+int ObsLogDelete(int selected) {
+  if (selected < 0 || selected >= obsLogFileList.count) {
+    ShowAlert("Please select an observation log.", "");
+    return 0;
+  }
+  const std::string path = ObsLogFilePath(ObsLogListedName(selected));
+  const bool removed = !path.empty() && platform::RemoveFile(path);
+  ObsLogListFiles();
+  return removed ? 1 : 0;
+}
+
+int ObsLogExport() {
+  ObsLogListFiles();
+  const int listed = obsLogFileList.count;
+  if (listed == 0) {
+    ShowAlert("Nothing to export.", "");
+    return 0;
+  }
+  if (!Yes("Do you want to export your Observer Logs to a text file ?", "")) return 0;
+  std::vector<char> buffer(kPartBytes, 0);
+  std::string part;
+  int partNumber = 1;
+  int exported = 0;  // logs of the parts written
+  int pending = 0;   // logs of the part being filled
+  int visited = listed;
+  ObserverLogRecord log;
+  for (int p = 0; p < listed; ++p) {
+    const std::string path = ObsLogFilePath(ObsLogListedName(p));
+    if (ReadLog(path, &log, nullptr) != 1) continue;
+    log.listIndex = p;
+    if (part.size() > kPartFullAt) {
+      if (!WritePart(p, part)) {
+        visited = -1;
+        break;
+      }
+      exported += pending;
+      pending = 0;
+      ShowExported(exported, true);
+      part.clear();
+    }
+    if (part.empty()) {
+      char heading[200];
+      std::snprintf(heading, sizeof heading, "Noctivane Observer log %d\n%s\n", partNumber++, kObserverLogHeader);
+      part += heading;
+    }
+    buffer[0] = '\0';
+    FormatObserverLogLine(buffer.data(), buffer.size(), &log);
+    part += buffer.data();
+    ++pending;
+  }
+  if (visited >= 0 && WritePart(visited, part)) exported += pending;
+  if (obsLogRecord && exported > 0) *obsLogRecord = log;
+  ShowExported(exported, false);
+  return 1;
+}
