@@ -1,4 +1,8 @@
 // The observing assistants' forms, installed at the program's start-up.
 #include "assist/ui/install.h"
 
-void InstallAssistUi() {}
+#include "assist/ui/obslog_form.h"
+
+void InstallAssistUi() {
+  InstallObserverLog();
+}
