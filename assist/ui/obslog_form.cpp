@@ -145,12 +145,20 @@ void DeviceDateTime(ObsLogDateTime* t) {
   GetLocalDateTime(&t->year, &t->month, &t->day, &t->hour, &t->minute, &t->second);
 }
 
+// The list shows the files again and no row is chosen.
+void ShowListRows() {
+  HWND list = GetDlgItem(Form(), kObsLogList);
+  if (list == nullptr) return;
+  SetListChoices(list, nullptr, obsLogFileList.count);
+  SetListSelection(kObsLogList, -1);
+  ListViewSetSelectionMark(list, -1);
+}
+
 void RefreshList() {
   HWND list = GetDlgItem(Form(), kObsLogList);
   if (list != nullptr) SetListChoices(list, nullptr, 0);
   ObsLogListFiles();
-  if (list != nullptr) SetListChoices(list, nullptr, obsLogFileList.count);
-  SetListSelection(kObsLogList, -1);
+  ShowListRows();
 }
 
 // The object of the current selection entry or of the Finder's choice.
@@ -563,13 +571,10 @@ int ObsLogHandleControl(int controlId) {
         ObsLogSetMode();
       }
       return 1;
-    case kObsLogDelete: {
-      HWND list = GetDlgItem(Form(), kObsLogList);
+    case kObsLogDelete:
       ObsLogDelete(GetListSelection(kObsLogList));
-      if (list != nullptr) SetListChoices(list, nullptr, obsLogFileList.count);
-      SetListSelection(kObsLogList, -1);
+      ShowListRows();
       return 1;
-    }
     case kObsLogMemo: ObsLogExport(); return 1;
     case kObsLogList: SetListSelection(kObsLogList, GetListSelection(kObsLogList)); return 1;
     case kObsLogNow: {

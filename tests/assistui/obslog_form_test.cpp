@@ -220,10 +220,19 @@ TEST_F(ObsLogFormTest, AUserMakesRenamesExportsAndDeletesALog) {
   EXPECT_TRUE(formtest::AlertShown("1 Observer log exported.\n"));
   EXPECT_TRUE(fs::exists(Path("home/userlogs/logs_1.txt")));
 
-  SetListSelection(kObsLogList, 0);
+  formtest::Tap(kObsLogNew);
+  formtest::Type(kObsLogObject, "M92");
+  formtest::Tap(kObsLogSave);
+  ASSERT_EQ(obsLogFileList.count, 2);
+  SetListSelection(kObsLogList, Row("M 13.log"));
   formtest::Tap(kObsLogDelete);
-  EXPECT_TRUE(LogFiles().empty());
-  EXPECT_EQ(GetListItemCount(kObsLogList), 0);
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"M92.log"});
+  EXPECT_EQ(GetListItemCount(kObsLogList), 1);
+  // A second delete has no row chosen.
+  formtest::ClearAlerts();
+  formtest::Tap(kObsLogDelete);
+  EXPECT_TRUE(formtest::AlertShown("Please select an observation log.\n"));
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"M92.log"});
 }
 
 TEST_F(ObsLogFormTest, Screens) {
