@@ -9,12 +9,25 @@
 
 #include "app/base/alert.h"
 #include "app/base/arrays.h"
+#include "app/base/getters.h"
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "assist/objinfo.h"
+#include "astro/altaz.h"
+#include "astro/sidereal.h"
+#include "catalog/object.h"
+#include "catalog/selection.h"
 #include "catalog/exchange.h"
 #include "catalog/obslogfile.h"
 #include "platform/fs/fs.h"
 #include "platform/text.h"
 
 ObserverLogRecord* obsLogRecord = nullptr;
+int obsLogLastTransparency = 0;
+int obsLogLastSeeing = 0;
+int obsLogLastEyepiece = 0;
+int obsLogLastVisualLimit = -1;
+char obsLogLastFilter[16] = "";
 
 namespace {
 
@@ -71,6 +84,33 @@ bool WritePart(int number, const std::string& text) {
   return true;
 }
 
+void CopyField(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+
+// The object of the current selection entry or of the Finder's choice.
+void TakeObject(ObserverLogRecord* r) {
+  if (currentSelection >= 0 && currentSelection < selectionListCount && !IsObjectSelected() && selectionPtr) {
+    int at = GetSelectionItem(currentSelection);
+    if (at == -1) at = currentSelection;
+    if (at < 0 || at >= selectionRecordCount) return;
+    const SelectionRecord& e = selectionPtr[at];
+    CopyField(r->objectName, sizeof r->objectName, e.label);
+    r->kind = e.kind;
+    r->magnitude = e.magnitude / 10;
+    r->ra = e.ra;
+    r->dec = e.dec;
+  } else if (IsObjectSelected()) {
+    char name[kSelectedNameSize] = {};
+    GetSelectedObjectName(name);
+    std::snprintf(r->objectName, sizeof r->objectName, "%.19s", name);
+    int32_t index = 0;
+    GetSelectedObject(&currentObject, &index);
+    r->kind = currentObject.kind;
+    r->magnitude = static_cast<int32_t>(currentObject.magnitude);
+    r->ra = currentObject.ra;
+    r->dec = currentObject.dec;
+  }
+}
+
 }  // namespace
 
 bool ObsLogAllocRecord() {
@@ -81,6 +121,44 @@ bool ObsLogAllocRecord() {
 void ObsLogFreeRecord() {
   delete obsLogRecord;
   obsLogRecord = nullptr;
+}
+
+void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& t, bool newLog) {
+  ObserverLogRecord& r = *record;
+  int age = 0;
+  const double fraction = MoonPhase(t.year, t.month, t.day, static_cast<double>(t.hour), &age);
+  BodyData sun{};
+  GetBodyData(&sun, kBodySun, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0,
+                                       static_cast<double>(currentLocation.longitude), currentLocation.gmtOffset);
+  const double altitude = AltitudeFromEQ(lst, sun.ra, sun.dec, currentLocation.latitude);
+  const int moonPercent = static_cast<int>(fraction * 100.0);
+  const int sunAltitude = static_cast<int>(altitude);
+  r.moonPercent = moonPercent;
+  r.sunAltitude = sunAltitude;
+  if (newLog) {
+    r = ObserverLogRecord{};
+    r.moonPercent = moonPercent;
+    r.sunAltitude = sunAltitude;
+    r.transparency = obsLogLastTransparency;
+    r.seeing = obsLogLastSeeing;
+    if (obsLogLastVisualLimit != -1) {
+      r.visualLimit = obsLogLastVisualLimit;
+    } else {
+      SkyBrightnessRecord sky{};
+      SkyBrightnessLimit(&sky, t.year, t.month, t.day, t.hour, t.minute);
+      r.visualLimit = static_cast<int32_t>(sky.visualLimit * 10.0);
+    }
+    CopyField(r.filter, sizeof r.filter, obsLogLastFilter[0] ? obsLogLastFilter : "None");
+    r.choices[0] = obsLogLastEyepiece;
+    std::snprintf(r.telescope, sizeof r.telescope, "%dmm", GetApertureMm());
+    r.kind = currentObject.kind;
+    r.magnitude = static_cast<int32_t>(currentObject.magnitude);
+    r.ra = currentObject.ra;
+    r.dec = currentObject.dec;
+    CopyField(r.location, sizeof r.location, currentLocation.name);
+  }
+  TakeObject(&r);
 }
 
 int ObsLogListFiles() {

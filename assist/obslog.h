@@ -15,6 +15,21 @@ bool ObsLogAllocRecord();
 // Frees obsLogRecord; a second call does nothing.
 void ObsLogFreeRecord();
 
+// A local date and time of the log's sky values.
+struct ObsLogMoment {
+  int year, month, day, hour, minute, second;
+};
+// Remembered by every save for the next new log (not stored between runs):
+// the visual limit in tenths, -1 for none (then it is computed).
+extern int obsLogLastTransparency, obsLogLastSeeing, obsLogLastEyepiece, obsLogLastVisualLimit;
+extern char obsLogLastFilter[16];
+// Fills a log for a moment at the current location: the Moon's illuminated
+// percent (for the whole hour) and the Sun's altitude; a new log starts
+// afresh from the remembered choices, the telescope's aperture, the current
+// location and object. The object of the current selection entry, or else of
+// the Finder's choice, is taken in both cases.
+void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& at, bool newLog);
+
 // Lists the "*.log" files of userlogs (any case) into obsLogFileList, as 8-bit
 // names with ".log". Returns 1.
 int ObsLogListFiles();

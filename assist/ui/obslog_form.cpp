@@ -2,16 +2,13 @@
 #include "assist/ui/obslog_form.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "app/base/alert.h"
 #include "app/base/arrays.h"
-#include "app/base/getters.h"
 #include "app/base/helpers.h"
-#include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -23,16 +20,12 @@
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/services.h"
-#include "assist/objinfo.h"
 #include "assist/obslog.h"
-#include "astro/altaz.h"
 #include "astro/angletext.h"
 #include "astro/numtext.h"
-#include "astro/sidereal.h"
 #include "catalog/eyepieces.h"
 #include "catalog/images.h"
 #include "catalog/object.h"
-#include "catalog/selection.h"
 #include "chart/helpers.h"
 #include "platform/win/controls.h"
 
@@ -40,12 +33,7 @@ using namespace platform;
 
 int obsLogMode = 0;
 int obsLogReturnBack = 0;
-ObsLogDateTime obsLogDateTime{};
-int obsLogLastTransparency = 0;
-int obsLogLastSeeing = 0;
-int obsLogLastEyepiece = 0;
-int obsLogLastVisualLimit = -1;
-char obsLogLastFilter[16] = "";
+ObsLogMoment obsLogDateTime{};
 
 namespace {
 
@@ -133,7 +121,7 @@ void EraseForm() {
   if (dc != nullptr) EraseBelowTitle(dc);
 }
 
-void ShowDateTimeFields(const ObsLogDateTime& t) {
+void ShowDateTimeFields(const ObsLogMoment& t) {
   char text[kDateTextSize];
   FormatDate(text, sizeof text, t.day, t.month, t.year);
   SetField(kObsLogDate, text);
@@ -141,7 +129,7 @@ void ShowDateTimeFields(const ObsLogDateTime& t) {
   SetField(kObsLogTime, text);
 }
 
-void DeviceDateTime(ObsLogDateTime* t) {
+void DeviceDateTime(ObsLogMoment* t) {
   GetLocalDateTime(&t->year, &t->month, &t->day, &t->hour, &t->minute, &t->second);
 }
 
@@ -161,32 +149,7 @@ void RefreshList() {
   ShowListRows();
 }
 
-// The object of the current selection entry or of the Finder's choice.
-void TakeObject(ObserverLogRecord* r) {
-  if (currentSelection >= 0 && currentSelection < selectionListCount && !IsObjectSelected() && selectionPtr) {
-    int at = GetSelectionItem(currentSelection);
-    if (at == -1) at = currentSelection;
-    if (at < 0 || at >= selectionRecordCount) return;
-    const SelectionRecord& e = selectionPtr[at];
-    CopyField(r->objectName, sizeof r->objectName, e.label);
-    r->kind = e.kind;
-    r->magnitude = e.magnitude / 10;
-    r->ra = e.ra;
-    r->dec = e.dec;
-  } else if (IsObjectSelected()) {
-    char name[kSelectedNameSize] = {};
-    GetSelectedObjectName(name);
-    std::snprintf(r->objectName, sizeof r->objectName, "%.19s", name);
-    int32_t index = 0;
-    GetSelectedObject(&currentObject, &index);
-    r->kind = currentObject.kind;
-    r->magnitude = static_cast<int32_t>(currentObject.magnitude);
-    r->ra = currentObject.ra;
-    r->dec = currentObject.dec;
-  }
-}
-
-void DrawSkyValues(const ObsLogDateTime& t, const ObserverLogRecord& r) {
+void DrawSkyValues(const ObsLogMoment& t, const ObserverLogRecord& r) {
   BindFormAsDrawTarget(Form());
   const int moon = GetMoonBitmap(t.year, t.month, t.day, t.hour);
   if (moon > 0) DrawResBitmap(moon, SX(193), SY(65));
@@ -207,7 +170,7 @@ void DrawSkyValues(const ObsLogDateTime& t, const ObserverLogRecord& r) {
 void ShowPopup(int trigger, int list, int value) { SetPopupList(trigger, list, value); }
 
 // The working date and time after the date/time dialog or the clock button.
-void NewDateTime(const ObsLogDateTime& t) {
+void NewDateTime(const ObsLogMoment& t) {
   obsLogDateTime = t;
   ShowDateTimeFields(t);
   if (obsLogMode == 3 && obsLogRecord) {
@@ -405,7 +368,7 @@ void ObsLogLabelTap(HWND form, int id) {
   switch (id) {
     case kObsLogDate:
     case kObsLogTime: {
-      ObsLogDateTime t = obsLogDateTime;
+      ObsLogMoment t = obsLogDateTime;
       t.second = 0;
       DateTimeDialog(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
       if (!IsWindow(form) || currentFormWnd != form) return;
@@ -481,7 +444,7 @@ void ObsLogFillForm() {
   if (!obsLogRecord) return;
   ObserverLogRecord& r = *obsLogRecord;
   const int eyepieces = CountEyepieces();
-  ObsLogDateTime& t = obsLogDateTime;
+  ObsLogMoment& t = obsLogDateTime;
   if (obsLogMode == 3) {
     t.year = r.year;
     t.month = r.month;
@@ -490,40 +453,7 @@ void ObsLogFillForm() {
     t.minute = r.minute;
   }
   ShowDateTimeFields(t);
-  int age = 0;
-  const double fraction = MoonPhase(t.year, t.month, t.day, static_cast<double>(t.hour), &age);
-  BodyData sun{};
-  GetBodyData(&sun, kBodySun, t.year, t.month, t.day, t.hour, t.minute, t.second);
-  const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0,
-                                       static_cast<double>(currentLocation.longitude), currentLocation.gmtOffset);
-  const double altitude = AltitudeFromEQ(lst, sun.ra, sun.dec, currentLocation.latitude);
-  const int moonPercent = static_cast<int>(fraction * 100.0);
-  const int sunAltitude = static_cast<int>(altitude);
-  r.moonPercent = moonPercent;
-  r.sunAltitude = sunAltitude;
-  if (obsLogMode == 2) {
-    r = ObserverLogRecord{};
-    r.moonPercent = moonPercent;
-    r.sunAltitude = sunAltitude;
-    r.transparency = obsLogLastTransparency;
-    r.seeing = obsLogLastSeeing;
-    if (obsLogLastVisualLimit != -1) {
-      r.visualLimit = obsLogLastVisualLimit;
-    } else {
-      SkyBrightnessRecord sky{};
-      SkyBrightnessLimit(&sky, t.year, t.month, t.day, t.hour, t.minute);
-      r.visualLimit = static_cast<int32_t>(sky.visualLimit * 10.0);
-    }
-    CopyField(r.filter, sizeof r.filter, obsLogLastFilter[0] ? obsLogLastFilter : "None");
-    r.choices[0] = obsLogLastEyepiece;
-    std::snprintf(r.telescope, sizeof r.telescope, "%dmm", GetApertureMm());
-    r.kind = currentObject.kind;
-    r.magnitude = static_cast<int32_t>(currentObject.magnitude);
-    r.ra = currentObject.ra;
-    r.dec = currentObject.dec;
-    CopyField(r.location, sizeof r.location, currentLocation.name);
-  }
-  TakeObject(&r);
+  ObsLogFillRecord(&r, t, obsLogMode == 2);
   // Values read from a file may lie outside their popups.
   r.transparency = InRange(r.transparency, 3);
   r.seeing = InRange(r.seeing, 3);
@@ -578,7 +508,7 @@ int ObsLogHandleControl(int controlId) {
     case kObsLogMemo: ObsLogExport(); return 1;
     case kObsLogList: SetListSelection(kObsLogList, GetListSelection(kObsLogList)); return 1;
     case kObsLogNow: {
-      ObsLogDateTime t{};
+      ObsLogMoment t{};
       DeviceDateTime(&t);
       NewDateTime(t);
       return 1;

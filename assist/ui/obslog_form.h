@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "assist/obslog.h"
+
 enum ObsLogControlId {
   kObsLogTitle = 8030,
   kObsLogInfo = 2601,
@@ -52,13 +54,7 @@ extern int obsLogMode;
 // Set by ObsLogOpenNew: save and cancel go back to the form before.
 extern int obsLogReturnBack;
 // The working date and time of the sky values.
-struct ObsLogDateTime {
-  int year, month, day, hour, minute, second;
-};
-extern ObsLogDateTime obsLogDateTime;
-// Remembered by every save for the next new log (not stored between runs).
-extern int obsLogLastTransparency, obsLogLastSeeing, obsLogLastEyepiece, obsLogLastVisualLimit;
-extern char obsLogLastFilter[16];
+extern ObsLogMoment obsLogDateTime;
 
 // Opens the form on a new log that returns to the form before.
 void ObsLogOpenNew();
