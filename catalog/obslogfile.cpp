@@ -22,7 +22,7 @@ std::string ObsLogFilePath(const std::string& fileName) {
       fileName.find('\\') != std::string::npos)
     return std::string();
   const std::string folder = ObsLogFolder();
-  const std::string path = platform::JoinPath(folder, platform::Cp1252ToUtf8(fileName), false);
+  const std::string path = platform::JoinPath(folder, platform::Cp1252ToUtf8(fileName), true);
   if (path.empty() || !platform::PathInside(folder, path) || path == folder) return std::string();
   return path;
 }

@@ -21,6 +21,7 @@ std::string ObsLogFolder();
 std::string ObsLogFileName(const char* object);
 
 // The path of a listed or mapped file name (8-bit text) inside the userlogs
-// folder; an existing file whose name differs only in case is used as it is.
-// Empty when the name would lead outside the folder.
+// folder: an existing file whose name differs only in case is used as it is,
+// a new one is made in lower case. Empty when the name would lead outside
+// the folder.
 std::string ObsLogFilePath(const std::string& fileName);

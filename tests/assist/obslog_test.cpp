@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -105,8 +106,10 @@ TEST_F(ObsLogFiles, ObjectNamesMapToFilesInsideTheLogFolder) {
     EXPECT_EQ(ObsLogFileName(c.object), c.file);
     *obsLogRecord = Log(c.object);
     ASSERT_EQ(ObsLogSave(-1), 1);
-    // It is listed under its name and loads back with its object.
-    const int at = Find(c.file);
+    // It is listed under its name, made in lower case, and loads back with its object.
+    std::string made = c.file;
+    for (char& ch : made) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const int at = Find(made);
     ASSERT_GE(at, 0);
     ASSERT_EQ(ObsLogLoad(at), 1);
     EXPECT_STREQ(obsLogRecord->objectName, ObserverLogRecord(Log(c.object)).objectName);
@@ -114,7 +117,7 @@ TEST_F(ObsLogFiles, ObjectNamesMapToFilesInsideTheLogFolder) {
   }
   // Nothing was written outside the folder; 8-bit names are UTF-8 on the disk.
   EXPECT_FALSE(std::filesystem::exists(home / "x.log"));
-  EXPECT_TRUE(std::filesystem::exists(Logs("NGC \xC3\xA9t\xC3\xA9.log")));
+  EXPECT_TRUE(std::filesystem::exists(Logs("ngc \xC3\xA9t\xC3\xA9.log")));
   EXPECT_EQ(Files().size(), std::size(cases));
   EXPECT_TRUE(Boxes().empty());
 }
@@ -123,37 +126,37 @@ TEST_F(ObsLogFiles, SaveRenamesReplacesOnlyWhenAskedAndKeepsTheOldLogOnFailure) 
   *obsLogRecord = Log("M42");
   ASSERT_EQ(ObsLogSave(-1), 1);
   // Edited and renamed: the new file is there, the old one gone.
-  ASSERT_EQ(ObsLogLoad(Find("M42.log")), 1);
-  std::strcpy(obsLogRecord->objectName, "M43");
+  ASSERT_EQ(ObsLogLoad(Find("m42.log")), 1);
+  std::strcpy(obsLogRecord->objectName, "M1");
   ASSERT_EQ(ObsLogSave(obsLogRecord->listIndex), 1);
-  EXPECT_EQ(Files(), std::vector<std::string>{"M43.log"});
+  EXPECT_EQ(Files(), std::vector<std::string>{"m1.log"});
 
-  // Saving with another log's name asks first; No keeps both as they were.
-  *obsLogRecord = Log("M1");
-  ASSERT_EQ(ObsLogSave(-1), 1);
-  ASSERT_EQ(ObsLogLoad(Find("M1.log")), 1);
+  // Saving with another log's name, whatever its case, asks first; No keeps
+  // both as they were.
+  Store(Log("M43"), "M43.log");
+  ASSERT_EQ(ObsLogLoad(Find("m1.log")), 1);
   std::strcpy(obsLogRecord->objectName, "m43");
   std::strcpy(obsLogRecord->logText, "replaced");
   platform::ClearRecordedBoxes();
   platform::QueueBoxAnswer(platform::BoxAnswer::No);
   EXPECT_EQ(ObsLogSave(obsLogRecord->listIndex), 0);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"A log named m43.log exists. Replace it?\n"});
-  EXPECT_EQ(Files(), (std::vector<std::string>{"M1.log", "M43.log"}));
-  // Yes: the one file of that name (found whatever its case) is replaced.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"M43.log", "m1.log"}));
+  // Yes: that one file is replaced under its own name.
   platform::QueueBoxAnswer(platform::BoxAnswer::Yes);
-  EXPECT_EQ(ObsLogSave(Find("M1.log")), 1);
+  EXPECT_EQ(ObsLogSave(Find("m1.log")), 1);
   EXPECT_EQ(Files(), std::vector<std::string>{"M43.log"});
   ASSERT_EQ(ObsLogLoad(Find("M43.log")), 1);
   EXPECT_STREQ(obsLogRecord->logText, "replaced");
 
   // A rename whose file cannot be written says so and keeps the old log.
-  std::filesystem::create_directories(Logs("Blocked.log/inside"));
+  std::filesystem::create_directories(Logs("blocked.log/inside"));
   std::strcpy(obsLogRecord->objectName, "Blocked");
   platform::ClearRecordedBoxes();
   EXPECT_EQ(ObsLogSave(obsLogRecord->listIndex), 0);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].rfind("Fail to write log file.\n", 0), 0u) << Boxes()[0];
-  EXPECT_NE(Boxes()[0].find("Blocked.log"), std::string::npos);
+  EXPECT_NE(Boxes()[0].find("blocked.log"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(Logs("M43.log")));
 }
 

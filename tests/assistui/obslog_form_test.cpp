@@ -121,7 +121,7 @@ TEST_F(ObsLogFormTest, ANewLogIsFilledFromTheSkyAndRepeatsTheLastSave) {
   Choose(kObsLogSeeingTrigger, kObsLogSeeingList, 2);
   formtest::Tap(kObsLogSave);
   ASSERT_EQ(obsLogMode, 0);
-  EXPECT_EQ(LogFiles(), std::vector<std::string>{"M42.log"});
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"m42.log"});
 
   formtest::Tap(kObsLogNew);
   EXPECT_EQ(formtest::Text(kObsLogObject), "");
@@ -163,7 +163,7 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
 
   // An edited log keeps what was typed and takes the new date into the file.
   ObsLogListFiles();
-  ChooseRow(Row("NGC 2392.log"));
+  ChooseRow(Row("ngc 2392.log"));
   ASSERT_EQ(obsLogMode, 3);
   UseManualClock({2024, 7, 1, 1, 5, 0}, 6000000);
   formtest::Tap(kObsLogNow);
@@ -172,7 +172,7 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
   formtest::Type(kObsLogComments, "ring");
   formtest::Tap(kObsLogSave);
   ObsLogListFiles();
-  ChooseRow(Row("NGC 2392.log"));
+  ChooseRow(Row("ngc 2392.log"));
   EXPECT_EQ(obsLogRecord->month, 7);
   EXPECT_EQ(obsLogRecord->hour, 1);
   EXPECT_STREQ(obsLogRecord->logText, "ring");
@@ -212,7 +212,7 @@ TEST_F(ObsLogFormTest, AUserMakesRenamesExportsAndDeletesALog) {
   EXPECT_EQ(formtest::Text(kObsLogObject), "M13");
   formtest::Type(kObsLogObject, "M 13");
   formtest::Tap(kObsLogSave);
-  EXPECT_EQ(LogFiles(), std::vector<std::string>{"M 13.log"});
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"m 13.log"});
 
   formtest::ClearAlerts();
   formtest::Answer(BoxAnswer::Yes);
@@ -224,15 +224,15 @@ TEST_F(ObsLogFormTest, AUserMakesRenamesExportsAndDeletesALog) {
   formtest::Type(kObsLogObject, "M92");
   formtest::Tap(kObsLogSave);
   ASSERT_EQ(obsLogFileList.count, 2);
-  SetListSelection(kObsLogList, Row("M 13.log"));
+  SetListSelection(kObsLogList, Row("m 13.log"));
   formtest::Tap(kObsLogDelete);
-  EXPECT_EQ(LogFiles(), std::vector<std::string>{"M92.log"});
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"m92.log"});
   EXPECT_EQ(GetListItemCount(kObsLogList), 1);
   // A second delete has no row chosen.
   formtest::ClearAlerts();
   formtest::Tap(kObsLogDelete);
   EXPECT_TRUE(formtest::AlertShown("Please select an observation log.\n"));
-  EXPECT_EQ(LogFiles(), std::vector<std::string>{"M92.log"});
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"m92.log"});
 }
 
 TEST_F(ObsLogFormTest, Screens) {
