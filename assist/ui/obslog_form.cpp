@@ -167,7 +167,18 @@ void DrawSkyValues(const ObsLogMoment& t, const ObserverLogRecord& r) {
   SetDrawFont(oldFont);
 }
 
-void ShowPopup(int trigger, int list, int value) { SetPopupList(trigger, list, value); }
+// A popup on its stored position; -1 shows no entry and reads back as -1.
+void ShowPopup(int trigger, int list, int value) {
+  if (value >= 0) {
+    SetPopupList(trigger, list, value);
+    SetPopupLabel(trigger, nullptr);
+    return;
+  }
+  SetListSelection(list, -1);
+  HWND listWnd = GetDlgItem(Form(), list);
+  if (listWnd != nullptr) ListViewSetSelectionMark(listWnd, -1);
+  SetPopupLabel(trigger, "");
+}
 
 // The working date and time after the date/time dialog or the clock button.
 void NewDateTime(const ObsLogMoment& t) {

@@ -12,6 +12,7 @@
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
+#include "app/customctl.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "assist/obslog.h"
@@ -257,4 +258,39 @@ TEST_F(ObsLogFormTest, Screens) {
     ObsLogListFiles();
     ChooseRow(0);
   });
+}
+
+TEST_F(ObsLogFormTest, ChoicesOutsideThePopupsReadAsNone) {
+  StartProgram();
+  ObserverLogRecord r{};
+  r.ident = kObserverLogIdent;
+  std::strcpy(r.objectName, "M57");
+  r.year = 2024;
+  r.month = 3;
+  r.day = 5;
+  r.transparency = 7;
+  r.seeing = -5;
+  r.choices[0] = 99;
+  r.choices[1] = 3;
+  r.choices[2] = 2;
+  std::vector<uint8_t> bytes(kObserverLogRecordSize);
+  ObserverLogRecordToBytes(r, bytes.data());
+  fs::create_directories(Path("home/userlogs"));
+  WriteFile(Path("home/userlogs/m57.log"), bytes);
+  formtest::Tap(homeObserverLog);
+  ChooseRow(0);
+  ASSERT_EQ(obsLogMode, 3);
+  EXPECT_EQ(obsLogRecord->transparency, -1);
+  EXPECT_EQ(obsLogRecord->seeing, -1);
+  EXPECT_EQ(obsLogRecord->choices[0], 0);
+  EXPECT_EQ(obsLogRecord->choices[1], -1);
+  EXPECT_EQ(obsLogRecord->choices[2], -1);
+  EXPECT_STREQ(GetPopupCtl(GetActiveForm(), kObsLogEyepieceTrigger)->label, "None");
+  // Saved again, the choices stay none.
+  formtest::Tap(kObsLogSave);
+  ObsLogListFiles();
+  ChooseRow(0);
+  EXPECT_EQ(obsLogRecord->transparency, -1);
+  EXPECT_EQ(obsLogRecord->choices[1], -1);
+  EXPECT_EQ(obsLogRecord->choices[2], -1);
 }
