@@ -61,7 +61,7 @@ const DialogItem kObsLogItems[] = {
     {kStaticClass, "Date&Time", kObsLogDateLabel, 0, 2, 14, 45, 10},
     {kStaticClass, "", kObsLogDate, kField, 47, 13, 40, 10},
     {kStaticClass, "", kObsLogTime, kField, 89, 13, 22, 10},
-    {kButtonClass, "", kObsLogNow, 0, 114, 13, 11, 11},
+    {kButtonClass, "", kObsLogNow, 0, 114, 14, 10, 10},
     {kStaticClass, "Location", kObsLogLocationLabel, 0, 2, 27, 45, 10},
     {kStaticClass, "", kObsLogLocation, kField, 47, 26, 60, 10},
     {kStaticClass, "Transparency", kObsLogTransparencyLabel, 0, 2, 40, 45, 10},
