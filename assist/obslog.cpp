@@ -123,7 +123,7 @@ void ObsLogFreeRecord() {
   obsLogRecord = nullptr;
 }
 
-void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& t, bool newLog) {
+void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& t, bool newLog, bool fromFinder) {
   ObserverLogRecord& r = *record;
   int age = 0;
   const double fraction = MoonPhase(t.year, t.month, t.day, static_cast<double>(t.hour), &age);
@@ -158,7 +158,8 @@ void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& t, bool new
     r.dec = currentObject.dec;
     CopyField(r.location, sizeof r.location, currentLocation.name);
   }
-  TakeObject(&r);
+  // A stored log keeps its object unless the user chose another in the Finder.
+  if (newLog || fromFinder) TakeObject(&r);
 }
 
 int ObsLogListFiles() {

@@ -26,9 +26,10 @@ extern char obsLogLastFilter[16];
 // Fills a log for a moment at the current location: the Moon's illuminated
 // percent (for the whole hour) and the Sun's altitude; a new log starts
 // afresh from the remembered choices, the telescope's aperture, the current
-// location and object. The object of the current selection entry, or else of
-// the Finder's choice, is taken in both cases.
-void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& at, bool newLog);
+// location and object. A new log, and a stored one the user has just chosen
+// an object for in the Finder (fromFinder), take the object of the current
+// selection entry, or else of the Finder's choice.
+void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& at, bool newLog, bool fromFinder);
 
 // Lists the "*.log" files of userlogs (any case) into obsLogFileList, as 8-bit
 // names with ".log". Returns 1.

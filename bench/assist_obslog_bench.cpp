@@ -49,7 +49,7 @@ static void BM_FillNewObserverLog(benchmark::State& state) {
   int minute = 0;
   for (auto _ : state) {
     // A new minute each time: nothing is served from a cache of the last call.
-    ObsLogFillRecord(&record, ObsLogMoment{2024, 3, 5, 21, minute, 0}, true);
+    ObsLogFillRecord(&record, ObsLogMoment{2024, 3, 5, 21, minute, 0}, true, false);
     minute = (minute + 1) % 60;
     benchmark::DoNotOptimize(record);
   }

@@ -68,11 +68,13 @@ constexpr int kIsoCount = 6;
 const int kFieldIds[] = {kCamShots, kCamExposure, kCamDelay, kCamDate, kCamTime, kCamFileName, kCamDescription};
 const int kIdleButtons[] = {kCamStart, kCamOk, kCamSave, kCamDel, kCamClear};
 
-HWND Form() { return currentFormWnd; }
+// The camera form while it is the open form, else null: the sequencer draws on nothing else.
+HWND Form() { return GetActiveFormId() == kCameraControlFormId ? currentFormWnd : nullptr; }
 int SX(double v) { return static_cast<int>(v * screenScaleX); }
 int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void EraseForm() {
+  if (Form() == nullptr) return;
   BindFormAsDrawTarget(Form());
   Dc* dc = GetDrawDC();
   if (dc != nullptr) EraseBelowTitle(dc);

@@ -38,6 +38,8 @@ ObsLogMoment obsLogDateTime{};
 namespace {
 
 int obsLogRedraw = 0;
+// Set when the Finder is opened from a log: the log takes the object chosen there.
+bool obsLogFromFinder = false;
 ShellActivateInfo obsLogActivate;
 
 constexpr int kShotsFolder = 1;
@@ -464,7 +466,8 @@ void ObsLogFillForm() {
     t.minute = r.minute;
   }
   ShowDateTimeFields(t);
-  ObsLogFillRecord(&r, t, obsLogMode == 2);
+  ObsLogFillRecord(&r, t, obsLogMode == 2, obsLogFromFinder);
+  obsLogFromFinder = false;
   // Values read from a file may lie outside their popups.
   r.transparency = InRange(r.transparency, 3);
   r.seeing = InRange(r.seeing, 3);
@@ -525,7 +528,10 @@ int ObsLogHandleControl(int controlId) {
       return 1;
     }
     case kObsLogFinder:
-      if (GetActiveFormId() != kFinderAssistantFormId) OpenFinder(kObserverLogFormId, -1);
+      if (GetActiveFormId() != kFinderAssistantFormId) {
+        obsLogFromFinder = true;
+        OpenFinder(kObserverLogFormId, -1);
+      }
       return 1;
     case kObsLogShots: ShotsLink(); return 1;
     case kObsLogCancel: LeaveLog(); return 1;

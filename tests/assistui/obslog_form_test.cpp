@@ -162,10 +162,13 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
   EXPECT_EQ(formtest::Text(kObsLogFilter), "None");
   formtest::Tap(kObsLogSave);
 
-  // An edited log keeps what was typed and takes the new date into the file.
+  // An edited log keeps its object, whatever the current entry, and takes
+  // the new date into the file.
+  std::strcpy(selectionPtr[0].label, "M 97");
   ObsLogListFiles();
   ChooseRow(Row("ngc 2392.log"));
   ASSERT_EQ(obsLogMode, 3);
+  EXPECT_EQ(formtest::Text(kObsLogObject), "NGC 2392");
   UseManualClock({2024, 7, 1, 1, 5, 0}, 6000000);
   formtest::Tap(kObsLogNow);
   EXPECT_EQ(formtest::Text(kObsLogTime), "01:05");
