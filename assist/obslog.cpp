@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <vector>
 
 #include "app/base/alert.h"
@@ -15,10 +15,10 @@
 #include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
-#include "catalog/object.h"
-#include "catalog/selection.h"
 #include "catalog/exchange.h"
+#include "catalog/object.h"
 #include "catalog/obslogfile.h"
+#include "catalog/selection.h"
 #include "platform/fs/fs.h"
 #include "platform/text.h"
 
