@@ -33,4 +33,8 @@ void ListEmptyFormServices(std::vector<std::string>* out) {
   NOCT_LIST_EMPTY(formServices, updateComets);
   NOCT_LIST_EMPTY(formServices, updateTLEs);
   NOCT_LIST_EMPTY(formServices, requestImageSync);
+  NOCT_LIST_EMPTY(formServices, openNewObserverLog);
+  NOCT_LIST_EMPTY(formServices, setEyepiecePopup);
+  NOCT_LIST_EMPTY(formServices, eyepieceListDrawRow);
+  NOCT_LIST_EMPTY(formServices, showObjectImage);
 }

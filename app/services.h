@@ -5,8 +5,11 @@
 // previous planet, nothing is freed that was never made).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+struct Rectangle;
 
 struct ChartServices {
   void (*setBitmaps)(int on) = nullptr;
@@ -38,6 +41,13 @@ struct FormServices {
   void (*updateComets)(int mode) = nullptr;
   void (*updateTLEs)(int mode) = nullptr;
   void (*requestImageSync)() = nullptr;
+  // The observer log opened on a new log by the chart's log button.
+  void (*openNewObserverLog)() = nullptr;
+  // The catalog forms' eyepiece popup and picture view, for the assistants.
+  void (*setEyepiecePopup)(int selection, int triggerId, int listId, const char* noneText) = nullptr;
+  void (*eyepieceListDrawRow)(int16_t row, const Rectangle* bounds, int selected) = nullptr;
+  int (*showObjectImage)(const char* name, int x, int y, int width, int height, int fullScreen, int folderKind,
+                         int catalog) = nullptr;
 };
 extern FormServices formServices;
 

@@ -252,6 +252,17 @@ namespace {
 // the width of its record field.
 constexpr int32_t kLogFieldLimit = 398;
 
+// A text field as the line holds it: a ';' inside would end the field early,
+// so it becomes ','; the one-line fields take a blank for a line end too (the
+// log text is read across line ends and keeps them).
+void LogFieldText(char* out, size_t outSize, const char* text, bool oneLine) {
+  CopyText(out, outSize, text);
+  for (char* c = out; *c; ++c) {
+    if (*c == ';') *c = ',';
+    else if (oneLine && (*c == '\n' || *c == '\r')) *c = ' ';
+  }
+}
+
 int ConstellationOf2000(float ra, float dec) {
   return GetConstellation(ra, dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
 }
@@ -324,11 +335,11 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   int row = ConstellationOf2000(log->ra, log->dec);
   const char* constellation = row >= 0 ? constellationTable[row].abbr : " ";
   char name[21], scope[21], place[31], filter[16], text[289];
-  CopyText(name, sizeof name, log->objectName);
-  CopyText(scope, sizeof scope, log->telescope);
-  CopyText(place, sizeof place, log->location);
-  CopyText(filter, sizeof filter, log->filter);
-  CopyText(text, sizeof text, log->logText);
+  LogFieldText(name, sizeof name, log->objectName, true);
+  LogFieldText(scope, sizeof scope, log->telescope, true);
+  LogFieldText(place, sizeof place, log->location, true);
+  LogFieldText(filter, sizeof filter, log->filter, true);
+  LogFieldText(text, sizeof text, log->logText, false);
   char line[900];
   std::snprintf(line, sizeof line, "%s;%02d:%02d;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%d;%d;%s;%s;%s;%s;%d;%d;%d;\n",
                 date, log->hour, log->minute, OrBlank(name), ra, dec, OrBlank(kind), mag, OrBlank(constellation),

@@ -195,6 +195,7 @@ void MarsFeatureRecordToBytes(const MarsFeatureRecord& r, uint8_t* out) {
 void ObserverLogRecordToBytes(const ObserverLogRecord& r, uint8_t* out) {
   std::memset(out, 0, kObserverLogRecordSize);
   PutI32(out + 0, r.ident);
+  PutI32(out + 4, r.listIndex);
   std::memcpy(out + 8, r.objectName, 20);
   PutI32(out + 28, r.year);
   PutI32(out + 32, r.month);
@@ -220,6 +221,7 @@ void ObserverLogRecordToBytes(const ObserverLogRecord& r, uint8_t* out) {
 
 void ObserverLogRecordFromBytes(const uint8_t* in, ObserverLogRecord* r) {
   r->ident = GetI32(in + 0);
+  r->listIndex = GetI32(in + 4);
   GetText(r->objectName, in + 8, 20);
   r->year = GetI32(in + 28);
   r->month = GetI32(in + 32);

@@ -99,6 +99,7 @@ void EyepieceRecordFromBytes(const uint8_t* in, EyepieceRecord* rec);
 // One observation, 456 bytes, one per file "userlogs\<object name>.log".
 struct ObserverLogRecord {
     int32_t ident = 0;          // 0  kObserverLogIdent in a valid record
+    int32_t listIndex = 0;      // 4  list position it was loaded from
     char objectName[20] = {};   // 8
     int32_t year = 0;           // 28
     int32_t month = 0;          // 32

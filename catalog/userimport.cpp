@@ -12,6 +12,7 @@
 #include "catalog/download.h"
 #include "catalog/exchange.h"
 #include "catalog/opendb.h"
+#include "catalog/obslogfile.h"
 #include "catalog/records.h"
 #include "catalog/services.h"
 #include "platform/fs/fs.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const char kUserCatalogFolder[] = "usercatalogs";
-const char kUserLogFolder[] = "userlogs";
 
 struct ImportKind {
   const char* failLine;  // the failed-download alert
@@ -253,19 +253,14 @@ int ImportObserverLogs(const char* name) {
   if (!UserFileName(name, &safe)) return 0;
   ImportText text;
   if (!DownloadText(safe, kLogs, &text)) return 0;
-  const std::string folder = platform::ProgramPath(kUserLogFolder, true);
-  platform::MakeFolders(folder);
+  ObsLogFolder();
   int count = 0;
   int failed = 0;
   const int rejected = ReadLines<ObserverLogRecord>(text, ParseObserverLogLine, [&](const ObserverLogRecord& log) {
-    const std::string object(log.objectName, strnlen(log.objectName, sizeof log.objectName));
-    const std::string file = platform::SafePathComponent(object);
-    const std::string path =
-        file.empty() ? std::string() : platform::ProgramPath(std::string(kUserLogFolder) + "\\" + file + ".log", true);
+    const std::string path = ObsLogFilePath(ObsLogFileName(log.objectName));
     uint8_t bytes[kObserverLogRecordSize];
     ObserverLogRecordToBytes(log, bytes);
-    if (path.empty() || !platform::PathInside(folder, path) ||
-        !platform::WriteFileAtomic(path, bytes, sizeof bytes)) {
+    if (path.empty() || !platform::WriteFileAtomic(path, bytes, sizeof bytes)) {
       ++failed;
       return;
     }

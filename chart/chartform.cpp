@@ -19,6 +19,7 @@
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
 #include "app/forms.h"
+#include "app/services.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
@@ -658,7 +659,10 @@ int ChartOnButton(int id) {
     case chartLogButton:
     case chartLogAlias:
       PushFormHistory(kObserverLogFormId);
-      SwitchToForm(kObserverLogFormId);
+      if (formServices.openNewObserverLog)
+        formServices.openNewObserverLog();
+      else
+        SwitchToForm(kObserverLogFormId);
       return 1;
     case chartClockButton:
     case chartClockAlias: {

@@ -110,9 +110,15 @@ uint32_t ManualTicks() { return manualTicks; }
 void ManualSleep(uint32_t ms) { manualTicks += ms; }
 
 DateOrderQuery dateOrderQuery = nullptr;
+
+// The wraps seen by MonotonicMs; a new clock source starts them again.
+uint32_t monotonicLast = 0;
+uint64_t monotonicWraps = 0;
 }  // namespace
 
 void SetClockSource(ClockSource source) {
+  monotonicLast = 0;
+  monotonicWraps = 0;
   clockSource.localNow = source.localNow ? source.localNow : RealLocalNow;
   clockSource.ticksMs = source.ticksMs ? source.ticksMs : RealTicks;
   clockSource.sleepMs = source.sleepMs ? source.sleepMs : RealSleep;
@@ -121,6 +127,12 @@ ClockSource CurrentClockSource() { return clockSource; }
 void ResetClock() { SetClockSource({}); }
 LocalDateTime LocalNow() { return clockSource.localNow(); }
 uint32_t TickCountMs() { return clockSource.ticksMs(); }
+uint64_t MonotonicMs() {
+  const uint32_t now = TickCountMs();
+  if (now < monotonicLast) monotonicWraps += uint64_t{1} << 32;
+  monotonicLast = now;
+  return monotonicWraps + now;
+}
 void SleepMs(uint32_t ms) { clockSource.sleepMs(ms); }
 
 void UseManualClock(LocalDateTime now, uint32_t ticks) {

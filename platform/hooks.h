@@ -76,6 +76,9 @@ ClockSource CurrentClockSource();          // so a test can wrap one of its func
 void ResetClock();
 LocalDateTime LocalNow();
 uint32_t TickCountMs();
+// Milliseconds of the same tick clock that never wrap: the 32-bit ticks with
+// their wraps counted (read it at least once every 49 days).
+uint64_t MonotonicMs();
 void SleepMs(uint32_t ms);
 
 // A manual clock for tests: fixed local time, ticks advanced by sleeps.

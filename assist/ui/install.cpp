@@ -2,8 +2,10 @@
 #include "assist/ui/install.h"
 
 #include "app/services.h"
+#include "assist/ui/camera_form.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
+#include "assist/ui/obslog_form.h"
 #include "assist/ui/orbit_form.h"
 #include "assist/ui/orbit_update.h"
 #include "catalog/services.h"
@@ -16,4 +18,7 @@ void InstallAssistUi() {
   // The orbit assistant, and the comet update the home form's sync runs.
   RegisterOrbitAssistantForm();
   formServices.updateComets = [](int mode) { UpdateComets(mode); };
+  // The observer log and the camera control.
+  InstallObserverLog();
+  InstallCameraControl();
 }

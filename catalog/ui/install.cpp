@@ -27,6 +27,9 @@ void InstallCatalogUi() {
   // The Finder and the picture view.
   RegisterFinderForm();
   RegisterImageView();
+  formServices.setEyepiecePopup = SetEyepiecePopup;
+  formServices.eyepieceListDrawRow = EyepieceListDrawRow;
+  formServices.showObjectImage = ShowObjectImage;
   // The user's own files and the memos.
   RegisterListManagerForm();
   RegisterImportMemoForm();
