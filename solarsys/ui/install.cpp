@@ -8,7 +8,10 @@
 #include "platform/gfx/surface.h"
 #include "solarsys/services.h"
 #include "solarsys/sphere.h"
+#include "solarsys/ui/planetassist_events.h"
+#include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
+#include "solarsys/ui/risesetgraph.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ void RecolorPicture(platform::Surface* picture) {
 
 void InstallSolarSysUi() {
   RegisterPlanetViewForm();
+  RegisterPlanetAssistantForm();
+  RegisterRiseSetGraphForm();
+  formServices.freeEventList = FreeEventList;
   formServices.selectPlanetView = SelectPlanetView;
   chartForm.freeSphereMap = FreeSphereMap;
   solarsysServices.recolorPicture = RecolorPicture;

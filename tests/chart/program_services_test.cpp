@@ -56,7 +56,6 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.freeMoonFeatureIndex",
       "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
-      "formServices.freeEventList",          // the event list
       "formServices.updateTLEs",        // the satellite download
   };
   EXPECT_EQ(EmptyServices(), waiting);
