@@ -1,0 +1,260 @@
+// The planet assistant (2450) and the Twilight graph (2410) through the real
+// start-up: the home buttons, every page, the keys, the shared date cursor
+// and the graph's geometry and curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/base/formids.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "astro/calendar.h"
+#include "catalog/records.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "solarsys/ui/planetassist_events.h"
+#include "solarsys/ui/planetassist_form.h"
+#include "solarsys/ui/planetview.h"
+#include "solarsys/ui/risesetgraph.h"
+#include "tests/support/forms/harness.h"
+
+namespace {
+
+using platform::VK_LEFT;
+using platform::VK_PRIOR;
+using platform::VK_RIGHT;
+using platform::VK_UP;
+
+class PlanetAssistant : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // Nothing kept from an earlier test of this process.
+    assistantYear = assistantDay = -1;
+    rememberedYear = rememberedMonth = rememberedDay = -1;
+    planetPage = 0;
+    skyStepIndex = 2;
+    skyZoomLevel = 2;
+    chartKind = 0;
+    periodIndex = 1;
+    riseSetYear = riseSetMonth = -1;
+    riseSetHasObject = 0;
+    riseSetName[0] = '\0';
+    riseSetRa = -1.0f;
+    riseSetPlanet = 0;
+    riseSetCatalog = 0;
+    riseSetTimeBase = 0;
+    FreeEventList();
+    UsePreset("lyon");
+  }
+  void OpenAssistant() {
+    formtest::Tap(homePlanetAssistant);
+    ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
+  }
+  void Page(int row) {
+    formtest::Pick(kPaPageTrigger, kPaPageList, row);
+    platform::RunUntilIdle();
+  }
+  static int DayNumber() { return static_cast<int>(JulianDay(assistantYear, assistantMonth, assistantDay)); }
+};
+
+TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
+  StartProgram();
+  const int chartType = prefs.chartType;
+  OpenAssistant();
+  EXPECT_EQ(formtest::Text(kPaTitle), "PlanetAssistant");
+  EXPECT_EQ(assistantYear, curYear);
+  EXPECT_EQ(assistantMonth, curMonth);
+  EXPECT_EQ(assistantDay, curDay);
+  // While the form is open the chart shows the whole sky without labels.
+  EXPECT_EQ(prefs.chartType, 2);
+  for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+    SCOPED_TRACE(row);
+    Page(row);
+    ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
+    EXPECT_EQ(planetPage, row);
+  }
+  // The Events page searched the default three months.
+  EXPECT_GT(eventCount, 6);
+  // The Sky View's records: 8 planets and the paths of three planets for "5d".
+  EXPECT_EQ(skyObjectCount, 38);
+  formtest::Tap(kPaBack);
+  EXPECT_NE(GetActiveFormId(), kPlanetsAssistantFormId);
+  EXPECT_EQ(prefs.chartType, chartType);
+  // The list outlives the form; the program's stop frees it.
+  EXPECT_NE(eventRecords, nullptr);
+  StopProgram();
+  EXPECT_EQ(eventRecords, nullptr);
+  EXPECT_EQ(eventCount, 0);
+}
+
+TEST_F(PlanetAssistant, PhaseOpensThePlanetViewOnMercuryAndKeepsThePage) {
+  StartProgram();
+  OpenAssistant();
+  Page(2);
+  Page(8);
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  EXPECT_EQ(GetPlanetViewMode(), kViewPhases);
+  EXPECT_EQ(formtest::Text(kPvTitle), "PhaseAssistant");
+  EXPECT_EQ(planetViewPage, 0);  // "Mercury"
+  EXPECT_EQ(planetPage, 2);
+}
+
+TEST_F(PlanetAssistant, LeftAndRightStepTheDateByTheSkyViewStep) {
+  StartProgram();
+  OpenAssistant();
+  Page(3);
+  formtest::Pick(kPaStepTrigger, kPaStepList, 6);  // "30d"
+  EXPECT_EQ(skyObjectCount, 58);
+  formtest::Pick(kPaStepTrigger, kPaStepList, 0);  // "1d"
+  EXPECT_EQ(skyObjectCount, 38);
+  formtest::Pick(kPaStepTrigger, kPaStepList, 6);
+  Page(2);
+  const int before = DayNumber();
+  platform::InjectKey(VK_LEFT);
+  platform::RunUntilIdle();
+  EXPECT_EQ(DayNumber() - before, 30);
+  platform::InjectKey(VK_RIGHT);
+  platform::RunUntilIdle();
+  EXPECT_EQ(DayNumber(), before);
+  // Up does nothing off the Sky View; on it, Page Up lowers the centre, never below -90.
+  platform::InjectKey(VK_UP);
+  platform::RunUntilIdle();
+  EXPECT_EQ(DayNumber(), before);
+  Page(3);
+  skyViewAltitude = -89.5f;
+  platform::InjectKey(VK_PRIOR);
+  platform::RunUntilIdle();
+  EXPECT_FLOAT_EQ(skyViewAltitude, -90.0f);
+}
+
+TEST_F(PlanetAssistant, TheDateIsRememberedAndTheChartWordsComeBack) {
+  prefs.chartType = 0;
+  prefs.chartObjNames = 1;
+  StartProgram();
+  OpenAssistant();
+  Page(2);
+  formtest::Pick(kPaPageTrigger, kPaPageList, 2);
+  assistantDay = 1;  // as a date dialog would leave it
+  BindFormAsDrawTarget(currentFormWnd);
+  PlanetAssistantHandleControl(kPaNow);
+  const int y = assistantYear, m = assistantMonth, d = assistantDay;
+  formtest::Tap(kPaBack);
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_EQ(prefs.chartObjNames, 1);
+  OpenAssistant();
+  EXPECT_EQ(assistantYear, y);
+  EXPECT_EQ(assistantMonth, m);
+  EXPECT_EQ(assistantDay, d);
+}
+
+TEST_F(PlanetAssistant, TheDateCursorReadsDaysFromTheFirstOfTheMonth) {
+  StartProgram();
+  OpenAssistant();
+  Page(6);
+  BindFormAsDrawTarget(currentFormWnd);
+  const int x0 = static_cast<int>(20 * screenScaleX);
+  const int y = planetScreenHeight / 2;
+  ASSERT_EQ(DrawDateHeader(x0, y, kPaDate, 0, 2014, 3), 1);
+  char first[kDateTextSize];
+  FormatDate(first, sizeof first, 1, 3, 2014);
+  EXPECT_EQ(formtest::Text(kPaDate), first);
+  // Eighteen pixels later: trunc(18 / (220 / 380)) = 31 days on, 1 April.
+  ASSERT_EQ(DrawDateHeader(x0 + 18, y, kPaDate, 0, 2014, 3), 1);
+  FormatDate(first, sizeof first, 1, 4, 2014);
+  EXPECT_EQ(formtest::Text(kPaDate), first);
+  // Outside the chart: nothing drawn, the x held within the chart.
+  EXPECT_EQ(DrawDateHeader(2, y, kPaDate, 0, 2014, 3), 0);
+  EXPECT_EQ(dateCursorX, x0);
+}
+
+// ---- the Twilight graph -------------------------------------------------------------------
+
+TEST_F(PlanetAssistant, TwilightFromTheToolsListStartsOnTheClockMonthWithoutObject) {
+  StartProgram();
+  formtest::Pick(homeToolsTrigger, homeToolsList, 2);
+  ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+  EXPECT_EQ(formtest::Text(kRsTitle), "Twilight");
+  EXPECT_EQ(riseSetYear, 2024);
+  EXPECT_EQ(riseSetMonth, 3);
+  EXPECT_LT(riseSetRa, 0.0f);
+  EXPECT_STREQ(riseSetName, "");
+  // 240 x 320: 380 days at 232 / 380 pixels a day, one column per drawn pixel.
+  EXPECT_FLOAT_EQ(dayPixelWidth, 232.0f / 380.0f);
+  EXPECT_EQ(riseSetColumnsDrawn, static_cast<int>(379 * dayPixelWidth) + 1);
+
+  formtest::Pick(kRsPlanetTrigger, kRsPlanetList, 3);
+  EXPECT_STREQ(riseSetName, "Jupiter");
+  EXPECT_EQ(riseSetPlanet, 5);
+
+  // Right held at the edge stops there; after a pen-down at x, Left goes to x - 1.
+  BindFormAsDrawTarget(currentFormWnd);
+  riseSetCursorX = planetScreenWidth - 2;
+  EXPECT_EQ(RiseSetGraphKey(VK_RIGHT), 1);
+  EXPECT_EQ(RiseSetGraphKey(VK_RIGHT), 0);
+  EXPECT_EQ(riseSetCursorX, planetScreenWidth - 1);
+  RiseSetGraphPenDown(100, 120);
+  EXPECT_EQ(RiseSetGraphKey(VK_LEFT), 1);
+  EXPECT_EQ(riseSetCursorX, 99);
+  EXPECT_EQ(RiseSetGraphKey(VK_UP), 0);
+  // A stroke under three pixels is a tap.
+  RiseSetGraphPenDown(100, 120);
+  EXPECT_EQ(RiseSetGraphTrackPen(102, 122), 0);
+}
+
+TEST_F(PlanetAssistant, BestPeriodOpensTheGraphForTheObject) {
+  StartProgram();
+  RiseSetGraphOpen("A name far longer than twenty-nine characters", 0, 0, 0.7f, 41.3f, -1, 2010, 3);
+  platform::RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+  EXPECT_EQ(std::string(riseSetName).size(), 29u);
+  EXPECT_EQ(riseSetHasObject, 1);
+  char first[kDateTextSize];
+  FormatDate(first, sizeof first, 1, 3, 2010);
+  EXPECT_EQ(formtest::Text(kRsDate), first);
+}
+
+TEST(RiseSetGraphColumns, TimeBasesAndTheFirstDay) {
+  currentLocation.gmtOffset = 120;
+  currentLocation.daylightSaving = 1;
+  struct Case {
+    int base, month, d, zone;
+  };
+  // k = (30 month + d) mod 365 jumps into daylight time above 110, out above 320.
+  const Case cases[] = {{0, 3, 0, 60}, {2, 3, 0, 0}, {1, 3, 20, 60}, {1, 3, 21, 120},
+                        {1, 3, 230, 120}, {1, 3, 231, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d);
+    EXPECT_EQ(RiseSetZone(c.base, c.month, c.d), c.zone);
+  }
+  currentLocation.gmtOffset = 0;
+  currentLocation.daylightSaving = 0;
+}
+
+TEST_F(PlanetAssistant, GraphColumnsFollowTheSunAndThePlanet) {
+  StartProgram();
+  RiseSetColumn c{};
+  // Day 0 of March is the last of February: the Sun's set at Lyon near 18 h.
+  ComputeRiseSetColumn(0, 0, -1.0f, 0, -1, 2014, 3, 0, 2, &c);
+  EXPECT_NEAR(c.sunSet[0], 17.2, 0.5);  // UT
+  // Polar night at 78 N in December: no rise above -1 degree.
+  currentLocation.latitude = 78.0f;
+  ComputeRiseSetColumn(0, 0, -1.0f, 0, -1, 2014, 12, 21, 0, &c);
+  EXPECT_EQ(c.sunRise[0], 0.0);
+  EXPECT_EQ(c.sunSet[0], 0.0);
+  currentLocation.latitude = 45.75f;
+  // Jupiter at its 2014 opposition transits near midnight.
+  ComputeRiseSetColumn(0, 0, 0.0f, 0, 5, 2014, 1, 5, 2, &c);
+  EXPECT_GT(c.transit, 23.0);
+  EXPECT_LT(c.transit, 24.5);
+}
+
+}  // namespace
