@@ -409,8 +409,8 @@ void DrawSunViewPage() {
 void DrawPlanetTablePage() {
   GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
   planetChartRect = PageArea();
-  EraseRectangle(&planetChartRect, 0);
   BeginFormOffscreen(0);
+  EraseRectangle(&planetChartRect, 0);
   SetDrawFont(4);
   const int h = (planetScreenHeight - SY(22) - SY(24) - SY(24)) / 10;
   planetChartRect.height = h;

@@ -258,3 +258,30 @@ TEST_F(PlanetAssistant, GraphColumnsFollowTheSunAndThePlanet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanetAssistant, Screenshots) {
+  static const char* const kPageNames[10] = {"ecliptic", "sunview", "position", "skyview", "info",
+                                             "riseset",  "charts",  "events",   nullptr,   "3dview"};
+  for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+    formtest::Screenshot("planets", kPageNames[row], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      formtest::Open(kPlanetsAssistantFormId);
+      Page(row);
+    });
+  }
+  formtest::Screenshot("risesetgraph", "empty", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    riseSetHasObject = 0;
+    riseSetName[0] = '\0';
+    StartIn(mode);
+    formtest::Open(kRiseSetGraphFormId);
+  });
+  formtest::Screenshot("risesetgraph", "jupiter", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kRiseSetGraphFormId);
+    formtest::Pick(kRsPlanetTrigger, kRsPlanetList, 3);
+  });
+}
+
+}  // namespace
