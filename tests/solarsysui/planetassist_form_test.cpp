@@ -17,7 +17,10 @@
 #include "app/forms.h"
 #include "app/home.h"
 #include "astro/calendar.h"
+#include "catalog/object.h"
+#include "catalog/objects.h"
 #include "catalog/records.h"
+#include "catalog/tables.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "solarsys/ui/planetassist_events.h"
@@ -94,6 +97,28 @@ TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   StopProgram();
   EXPECT_EQ(eventRecords, nullptr);
   EXPECT_EQ(eventCount, 0);
+}
+
+TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) {
+  StartProgram();
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
+  ASSERT_GT(eventCount, 26);
+  formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);  // "Moon": 13 + 13
+  EXPECT_EQ(SortEventRecords(), 26);
+  SetListSelection(kPaEventList, 1);
+  ASSERT_EQ(GetListSelection(kPaEventList), 1);
+  BindFormAsDrawTarget(currentFormWnd);
+  PlanetAssistantHandleControl(kPaEventList);
+  const PlanetEvent& e = eventRecords[FirstFilteredEvent() + 1];
+  EXPECT_EQ(e.kind, kEventMoonPhase);
+  EXPECT_EQ(assistantDay, e.day);
+  EXPECT_EQ(assistantHour, e.hour);
+  formtest::Tap(kPaChart);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  EXPECT_EQ(curDay, e.day);
+  EXPECT_EQ(prefs.timeUpdate, 1);
 }
 
 TEST_F(PlanetAssistant, PhaseOpensThePlanetViewOnMercuryAndKeepsThePage) {
@@ -220,6 +245,28 @@ TEST_F(PlanetAssistant, BestPeriodOpensTheGraphForTheObject) {
   char first[kDateTextSize];
   FormatDate(first, sizeof first, 1, 3, 2010);
   EXPECT_EQ(formtest::Text(kRsDate), first);
+}
+
+TEST_F(PlanetAssistant, AFinderChoiceNamesTheObjectByItsList) {
+  StartProgram();
+  ObjectRecord object;
+  object.catalog = kCatNgc;
+  object.number = 224;
+  object.ra = 0.71f;
+  object.dec = 41.27f;
+  SetSelectedObject(&object, 31);
+  selectedListCode = 5;  // the Messier list
+  ObjectRecord messier = object;
+  if (GetMessierRecord(30, &messier) == 0) messier = object;
+  riseSetCatalog = kCatComet;  // an earlier comet's daily places are not followed
+  riseSetFromFinder = 1;
+  formtest::Open(kRiseSetGraphFormId);
+  EXPECT_EQ(std::string(riseSetName),
+            "M31, " + std::string(catalogTable[messier.catalog].prefix) + std::to_string(messier.number));
+  EXPECT_EQ(riseSetCatalog, 0);
+  EXPECT_EQ(riseSetPlanet, -1);
+  EXPECT_EQ(riseSetFromFinder, 0);
+  EXPECT_FLOAT_EQ(riseSetDec, messier.dec);
 }
 
 TEST(RiseSetGraphColumns, TimeBasesAndTheFirstDay) {
