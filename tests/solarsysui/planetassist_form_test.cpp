@@ -58,6 +58,10 @@ class PlanetAssistant : public ProgramTest {
     FreeEventList();
     UsePreset("lyon");
   }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    screenScaleInt = -1;  // the integer scale is kept per process; the next start asks again
+  }
   void OpenAssistant() {
     formtest::Tap(homePlanetAssistant);
     ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
@@ -267,6 +271,67 @@ TEST_F(PlanetAssistant, AFinderChoiceNamesTheObjectByItsList) {
   EXPECT_EQ(riseSetPlanet, -1);
   EXPECT_EQ(riseSetFromFinder, 0);
   EXPECT_FLOAT_EQ(riseSetDec, messier.dec);
+}
+
+TEST_F(PlanetAssistant, TableTimesAndTheMoonRiseOfItsOwnDay) {
+  StartProgram();
+  char text[32];
+  struct Case {
+    double hours;
+    const char* text;
+  };
+  for (const Case& c : {Case{-1.5, "22h30"}, Case{25.25, "01h15"}, Case{0.0, "00h00"}}) {
+    TableTime(text, sizeof text, c.hours);
+    EXPECT_STREQ(text, c.text) << c.hours;
+  }
+  // Tokyo, 2024-12-21: the Moon rises at 22h26 that evening (not the day before's).
+  currentLocation.latitude = 35.6895f;
+  currentLocation.longitude = -139.6917f;
+  currentLocation.gmtOffset = 540;
+  currentLocation.daylightSaving = 0;
+  double rise = 0, transit = 0, set = 0;
+  PlanetRiseSet(1, 2024, 12, 21, 0, 0, &rise, &transit, &set);
+  TableTime(text, sizeof text, rise);
+  EXPECT_NEAR(rise, 22.0 + 26.0 / 60.0, 2.0 / 60.0) << text;
+}
+
+TEST_F(PlanetAssistant, QuittingWithTheFormOpenGivesTheChartWordsBack) {
+  prefs.chartType = 0;
+  prefs.chartViewOption = 1;
+  StartProgram();
+  OpenAssistant();
+  EXPECT_EQ(prefs.chartType, 2);
+  StopProgram();
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_EQ(prefs.chartViewOption, 1);
+}
+
+TEST_F(PlanetAssistant, HeadingsStartAQuarterOfTheirWidthLeftAt192Dpi) {
+  StartProgram(192);
+  screenScaleInt = -1;  // kept from an earlier start of this process at another dpi
+  ASSERT_EQ(GetScreenScale(), 4);
+  int error = 0;
+  DrawWindow* target = CreateDibWindow(480, 200, 16, &error);
+  ASSERT_NE(target, nullptr);
+  DrawWindow* previous = SetDrawWindow(target);
+  const Rectangle all{0, 0, 480, 200};
+  SetForeColor(platform::MakeColorRef(255, 255, 255));
+  FillRectangle(&all, 0);
+  const int font = SetDrawFont(3);
+  const int w = CharsWidth("Transit", 7);
+  SetDrawFont(font);
+  DrawHeaderText("Transit", 300, 80);
+  int first = -1;
+  for (int x = 0; x < 480 && first < 0; ++x)
+    for (int y = 60; y < 160; ++y)
+      if (platform::GetSurfacePixel(target->bitmap, x, y) != platform::GetSurfacePixel(target->bitmap, 0, 0)) {
+        first = x;
+        break;
+      }
+  SetDrawWindow(previous);
+  DeleteDrawWindow(target);
+  EXPECT_GE(first, 300 - w / 4);
+  EXPECT_LE(first, 300 - w / 4 + 4);
 }
 
 TEST(RiseSetGraphColumns, TimeBasesAndTheFirstDay) {
