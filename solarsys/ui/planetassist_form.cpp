@@ -45,7 +45,6 @@ int skyHitIndex = -1, skyObjectCount = -1;
 int sphereRadius = 90, sphereRadiusMax = 155, sphereScrollX = 0, sphereScrollY = 0;
 DrawWindow* pageOffscreen = nullptr;
 
-// Shared with the pages.
 SelectionRecord* skyObjects = nullptr;
 int skyDragged = 1, skyCentreX = 0, skyCentreY = 0, penDownX = 0, penDownY = 0;
 

@@ -54,6 +54,10 @@ extern int planetPage, periodIndex, chartKind, skyStepIndex, skyZoomLevel;
 extern const int skyStepDays[9];
 extern float skyViewAzimuth, skyViewAltitude;  // centre of the Sky View, degrees
 extern int skyHitIndex, skyObjectCount;
+struct SelectionRecord;
+extern SelectionRecord* skyObjects;  // the Sky View's bodies and path points (room for 60)
+// 1 once the pen has dragged the Sky View; the last release point; the stroke's last point.
+extern int skyDragged, skyCentreX, skyCentreY, penDownX, penDownY;
 extern int sphereRadius, sphereRadiusMax, sphereScrollX, sphereScrollY;
 extern DrawWindow* pageOffscreen;
 extern DrawWindow* dateCursorSave;

@@ -48,9 +48,6 @@
 
 using namespace platform;
 
-extern SelectionRecord* skyObjects;
-extern int skyDragged, skyCentreX, skyCentreY;
-
 namespace {
 
 int SX(double v) { return static_cast<int>(v * screenScaleX); }

@@ -125,6 +125,38 @@ TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) 
   EXPECT_EQ(prefs.timeUpdate, 1);
 }
 
+TEST_F(PlanetAssistant, SkyViewTapsAndGlobeDragsByThePen) {
+  StartProgram();
+  OpenAssistant();
+  Page(3);
+  BindFormAsDrawTarget(currentFormWnd);
+  // A stroke under four pixels is a tap: the record under the pen is looked up on release.
+  PlanetAssistantPenDown(100, 150);
+  EXPECT_EQ(PlanetAssistantPenMove(103, 153), 0);
+  EXPECT_EQ(PlanetAssistantPenUp(103, 153), 1);
+  EXPECT_EQ(skyCentreX, 103);
+  EXPECT_EQ(skyCentreY, 153);
+  // A drag turns the centre and is no tap.
+  const float azimuth = skyViewAzimuth;
+  PlanetAssistantPenDown(100, 150);
+  EXPECT_EQ(PlanetAssistantPenMove(130, 150), 1);
+  EXPECT_NE(skyViewAzimuth, azimuth);
+  // The globe: the Sun may grow to 280 pixels, the others to 120 on this screen.
+  Page(9);
+  BindFormAsDrawTarget(currentFormWnd);
+  struct Case {
+    int row, bound;
+  };
+  for (const Case& c : {Case{0, 280}, Case{10, 120}}) {
+    SetListSelection(kPaBodyList, c.row);
+    PlanetAssistantPenDown(100, 150);
+    PlanetAssistantPenMove(110, 145);
+    EXPECT_EQ(sphereRadiusMax, c.bound) << c.row;
+  }
+  EXPECT_EQ(sphereScrollX, 20);
+  EXPECT_EQ(sphereScrollY, 350);
+}
+
 TEST_F(PlanetAssistant, PhaseOpensThePlanetViewOnMercuryAndKeepsThePage) {
   StartProgram();
   OpenAssistant();
