@@ -61,7 +61,7 @@ int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
-constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED;
+constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kAssistantItems[] = {
     {kButtonClass, "", kPaTitle, kVis, 0, 0, 62, 10},
@@ -70,7 +70,7 @@ const DialogItem kAssistantItems[] = {
     {kButtonClass, "", kPaHelp, kVis, 127, 0, 10, 10},
     {kButtonClass, "", kPaKindTrigger, 0, 2, 14, 70, 10},
     {kListViewClass, "", kPaKindList, kListStyle, 2, 14, 76, 56},
-    {kListViewClass, "", kPaEventList, kRowListStyle | WS_VSCROLL, 0, 26, 138, 72},
+    {kListViewClass, "", kPaEventList, kRowListStyle, 0, 26, 138, 72},
     {kStaticClass, "Period", kPaPeriodLabel, 0, 2, 15, 24, 9},
     {kButtonClass, "", kPaPeriodTrigger, 0, 27, 14, 40, 10},
     {kListViewClass, "", kPaPeriodList, kListStyle, 27, 14, 44, 46},
