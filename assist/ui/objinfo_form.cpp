@@ -42,6 +42,7 @@
 #include "catalog/selection.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
+#include "solarsys/ui/risesetgraph.h"
 #include "catalog/services.h"
 #include "chart/fields.h"
 #include "chart/helpers.h"
@@ -947,9 +948,16 @@ int ObjInfoHandleControl(int id) {
                                                                        : ObjInfoPageCatalog(objInfoPage),
                     curYear, curMonth, curDay, curHour, curMinute);
       return 1;
-    case kObjInfoBestPeriodButton:
-      if (objInfoValid) SwitchToForm(kRiseSetGraphFormId);
+    case kObjInfoBestPeriodButton: {
+      if (!objInfoValid) return 1;
+      const bool planet = currentObject.catalog == kCatPlanet && currentObject.number >= 2 && currentObject.number <= 9;
+      RiseSetGraphOpen(objInfoName,
+                       objInfoPage >= objInfoFinder || IsObjectSelected() ? currentObject.catalog
+                                                                          : ObjInfoPageCatalog(objInfoPage),
+                       objInfoIndex - 1, currentObject.ra, currentObject.dec, planet ? currentObject.number : -1,
+                       curYear, curMonth);
       return 1;
+    }
     case kObjInfoConstField:
     case kObjInfoKindField:
       if (objInfoValid && (objInfoIndex >= 0 || IsObjectSelected()))

@@ -9,7 +9,10 @@
 #include "solarsys/services.h"
 #include "solarsys/sphere.h"
 #include "solarsys/ui/moon_install.h"
+#include "solarsys/ui/planetassist_events.h"
+#include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
+#include "solarsys/ui/risesetgraph.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ void RecolorPicture(platform::Surface* picture) {
 
 void InstallSolarSysUi() {
   RegisterPlanetViewForm();
+  RegisterPlanetAssistantForm();
+  RegisterRiseSetGraphForm();
+  formServices.freeEventList = FreeEventList;
   formServices.selectPlanetView = SelectPlanetView;
   chartForm.freeSphereMap = FreeSphereMap;
   solarsysServices.recolorPicture = RecolorPicture;

@@ -53,7 +53,6 @@ class ProgramServices : public charttest::ChartProgramTest {
 TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   const std::vector<std::string> waiting = {
       "formServices.freeMoonSprites",        // Jupiter's moons' pictures
-      "formServices.freeEventList",          // the event list
       "formServices.updateTLEs",        // the satellite download
   };
   EXPECT_EQ(EmptyServices(), waiting);

@@ -1,0 +1,251 @@
+#include "solarsys/ui/planetassist_events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/base/angleprefs.h"
+#include "app/base/helpers.h"
+#include "app/base/observer.h"
+#include "astro/calendar.h"
+#include "astro/interp.h"
+#include "astro/search.h"
+#include "eclipse/phases.h"
+
+PlanetEvent* eventRecords = nullptr;
+int eventCount = 0;
+int eventFilter = 0;
+const int eventPeriodDays[4] = {30, 90, 180, 370};
+const char* const eclipseTypeNames[5] = {"", "Penumbral", "Partial", "Annular", "Total"};
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+bool FilterTakes(int filter, int kind) {
+  switch (filter) {
+    case 1: return kind == kEventConjunction;
+    case 2: return kind == kEventMoonPhase;
+    case 3: return kind == kEventOpposition;
+    case 4: return kind == kEventLunarEclipse || kind == kEventSolarEclipse;
+    default: return true;
+  }
+}
+
+int16_t Diff(int a, int b) { return static_cast<int16_t>(a - b); }
+
+int CompareForSort(const void* a, const void* b) {
+  return CompareEvents(static_cast<const PlanetEvent*>(a), static_cast<const PlanetEvent*>(b));
+}
+
+// Separation in degrees from right ascensions (hours) and declinations
+// (degrees); the cosine is held in [-1, 1] so a near-zero angle is no NaN.
+double Separation(double ra1, double dec1, double ra2, double dec2) {
+  const double c = std::sin(dec1 * kDeg) * std::sin(dec2 * kDeg) +
+                   std::cos(dec1 * kDeg) * std::cos(dec2 * kDeg) * std::cos((ra1 - ra2) * 15.0 * kDeg);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;
+}
+
+void AddMoonPhases(int year, int month, int day, int days, bool full, void (*progress)()) {
+  int lunation = 0;
+  for (int i = 0; i < days; i += 30) {
+    if (progress) progress();
+    EclipseType type = kEclipseNone;
+    double eclipseTime = -1.0;
+    const double jd = MoonPhaseEclipse(full ? kPhaseFull : kPhaseNew, 1, &type, &eclipseTime, &lunation, i == 0,
+                                       day, month, year, 0, 0, nullptr);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    JDToDateCarry(jd, &y, &mo, &d, &h, &mi, &s);
+    AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, full ? 100.0f : 0.0f, y, mo, d, h, mi, 1, 0);
+    if (type != kEclipseNone) {
+      JDToDateCarry(eclipseTime, &y, &mo, &d, &h, &mi, &s);
+      AddPlanetEvent(0, 0, 0, 0, full ? kEventLunarEclipse : kEventSolarEclipse, static_cast<float>(type), y, mo, d,
+                     h, mi, 1, 0);
+    }
+    ++lunation;
+  }
+}
+
+void RemoveEvent(int i) {
+  std::memmove(&eventRecords[i], &eventRecords[i + 1], sizeof(PlanetEvent) * (eventCount - i - 1));
+  --eventCount;
+}
+
+// The closest approach of every conjunction record from three days of the
+// full ephemeris; a record that stays too wide is removed.
+void RefineConjunctions(void (*progress)()) {
+  for (int i = 0; i < eventCount;) {
+    PlanetEvent& e = eventRecords[i];
+    if (e.kind != kEventConjunction) {
+      ++i;
+      continue;
+    }
+    if (progress) progress();
+    double t[3], ra1[3], dec1[3], ra2[3], dec2[3];
+    for (int k = 0; k < 3; ++k) {
+      int y = e.year, mo = e.month, d = e.day;
+      AddDays(&y, &mo, &d, k - 1);
+      t[k] = JulianDay(y, mo, d);
+      BodyData a{}, b{};
+      GetBodyData(&a, static_cast<BodyId>(e.body1), y, mo, d, 0, 0, 0);
+      GetBodyData(&b, static_cast<BodyId>(e.body2), y, mo, d, 0, 0, 0);
+      ra1[k] = a.ra * M_PI / 12.0;
+      dec1[k] = a.dec * kDeg;
+      ra2[k] = b.ra * M_PI / 12.0;
+      dec2[k] = b.dec * kDeg;
+    }
+    double sep = 0.0, tMin = t[1];
+    MinimumSeparation(t, ra1, dec1, ra2, dec2, &sep, &tMin);
+    e.value = static_cast<float>(sep / 3600.0);
+    const double limit = e.body2 != 0 ? 3.0 : 0.5;
+    if (e.value < limit) {
+      int s = 0;
+      JDToDate(tMin, &e.year, &e.month, &e.day, &e.hour, &e.minute, &s);
+      ++i;
+    } else {
+      RemoveEvent(i);
+    }
+  }
+}
+
+}  // namespace
+
+void AddPlanetEvent(int reserved0, int body1, int reserved2, int body2, int kind, float value, int year, int month,
+                    int day, int hour, int minute, int one, int zero) {
+  if (eventRecords == nullptr)
+    eventRecords = static_cast<PlanetEvent*>(std::calloc(kMaxPlanetEvents, sizeof(PlanetEvent)));
+  if (eventRecords == nullptr || eventCount > kMaxPlanetEvents - 1) return;
+  if (body1 != 0) {
+    const int from = kind == kEventConjunction && body2 != 0 ? 0 : std::max(0, eventCount - 3);
+    for (int i = from; i < eventCount; ++i) {
+      PlanetEvent& e = eventRecords[i];
+      if (e.body1 != body1 || e.kind != kind || e.reserved2 != reserved2 || e.body2 != body2) continue;
+      if (e.value > value) {
+        e.value = value;
+        e.year = year;
+        e.month = month;
+        e.day = day;
+        e.hour = hour;
+        e.minute = minute;
+        e.one = one;
+        e.zero = zero;
+      }
+      return;
+    }
+  }
+  eventRecords[eventCount++] =
+      PlanetEvent{reserved0, body1, reserved2, body2, kind, value, year, month, day, hour, minute, one, zero};
+}
+
+int CompareEvents(const PlanetEvent* a, const PlanetEvent* b) {
+  if (eventFilter > 0 && a->kind != b->kind) return Diff(a->kind, b->kind);
+  if (a->year != b->year) return Diff(a->year, b->year);
+  if (a->month != b->month) return Diff(a->month, b->month);
+  return Diff(a->day, b->day);
+}
+
+int SortEventRecords() {
+  if (eventRecords == nullptr) return 0;
+  std::qsort(eventRecords, static_cast<size_t>(eventCount), sizeof(PlanetEvent), CompareForSort);
+  if (eventFilter == 0) return eventCount;
+  int rows = 0;
+  for (int i = 0; i < eventCount; ++i) rows += FilterTakes(eventFilter, eventRecords[i].kind);
+  return rows;
+}
+
+int FirstFilteredEvent() {
+  if (eventFilter == 0 || eventRecords == nullptr) return 0;
+  for (int i = 0; i < eventCount; ++i)
+    if (FilterTakes(eventFilter, eventRecords[i].kind)) return i;
+  return eventCount;
+}
+
+void FreeEventList() {
+  eventFilter = 0;
+  std::free(eventRecords);
+  eventRecords = nullptr;
+  eventCount = 0;
+}
+
+void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)()) {
+  AddMoonPhases(year, month, day, days, true, progress);
+  AddMoonPhases(year, month, day, days, false, progress);
+  SortEventRecords();
+  float xyz[11][3] = {}, radec[11][2] = {};
+  for (int j = 0; j < days; ++j) {
+    if (progress) progress();
+    int y = year, mo = month, d = day;
+    AddDays(&y, &mo, &d, j);
+    PlanetKeplerApprox(y, mo, d, 0, 0, xyz, radec, 2, 2, 10);
+    double ux[11] = {}, uy[11] = {};
+    for (int b = 2; b <= 10; ++b) {
+      const double n = std::hypot(xyz[b][0], xyz[b][1]);
+      ux[b] = n > 0 ? xyz[b][0] / n : 0.0;
+      uy[b] = n > 0 ? xyz[b][1] / n : 0.0;
+    }
+    for (int b = 2; b <= 9; ++b) {
+      const double a = std::acos(std::clamp(ux[10] * ux[b] + uy[10] * uy[b], -1.0, 1.0)) / kDeg;
+      // Mercury gains up to five degrees a day on the Earth: a one-degree
+      // window between daily samples would miss half its conjunctions.
+      if (a >= (b == 2 ? 3.0 : 1.0)) continue;
+      double elong[5];
+      for (int k = 0; k < 5; ++k) {
+        int yy = y, mm = mo, dd = d, hh = 24 * (k - 2);
+        AddDays(&yy, &mm, &dd, hh / 24);
+        BodyData data{};
+        GetBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, 0, 0, 0);
+        elong[k] = data.elongation;
+      }
+      double n = Extremum5(elong[0], elong[1], elong[2], elong[3], elong[4]);
+      int ey = y, em = mo, ed = d;
+      if (n <= 0) {
+        AddDays(&ey, &em, &ed, -1);
+        n += 1.0;
+      }
+      const int hour = static_cast<int>(24.0 * n);
+      AddPlanetEvent(0, b, 0, 0, kEventOpposition, static_cast<float>(a), ey, em, ed, hour, 0, 1, 0);
+      if (b < 4) {
+        const double s = Separation(radec[b][0], radec[b][1], radec[10][0], radec[10][1]);
+        AddPlanetEvent(0, b, 0, 0, kEventConjunction, static_cast<float>(s), ey, em, ed, hour, 0, 1, 0);
+      }
+    }
+    for (int i = 2; i <= 9; ++i)
+      for (int k = i + 1; k <= 9; ++k) {
+        const double s = Separation(radec[i][0], radec[i][1], radec[k][0], radec[k][1]);
+        if (s < 2.0) AddPlanetEvent(0, i, 0, k, kEventConjunction, static_cast<float>(s), y, mo, d, 0, 0, 1, 0);
+      }
+  }
+  RefineConjunctions(progress);
+  SortEventRecords();
+}
+
+void EventRowText(const PlanetEvent& e, char* out, int outSize) {
+  const size_t n = static_cast<size_t>(std::max(outSize, 0));
+  switch (e.kind) {
+    case kEventOpposition:
+      std::snprintf(out, n, e.body1 < 4 ? "%04d/%02d/%02d Inf. Conj." : "%04d/%02d/%02d Opp. ", e.year, e.month,
+                    e.day);
+      return;
+    case kEventConjunction: {
+      char deg[40];
+      DegToStr(deg, sizeof deg, e.value);
+      std::snprintf(out, n, "%04d/%02d/%02d Conj. %s", e.year, e.month, e.day, deg);
+      return;
+    }
+    case kEventMoonPhase:
+      std::snprintf(out, n, e.value > 0.9f ? "%04d/%02d/%02d Full Moon" : "%04d/%02d/%02d New Moon", e.year, e.month,
+                    e.day);
+      return;
+    case kEventLunarEclipse:
+    case kEventSolarEclipse: {
+      const int t = std::clamp(static_cast<int>(e.value), 0, 4);
+      std::snprintf(out, n, e.kind == kEventLunarEclipse ? "%04d/%02d/%02d %s lunar eclipse"
+                                                         : "%04d/%02d/%02d %s solar eclipse",
+                    e.year, e.month, e.day, eclipseTypeNames[t]);
+      return;
+    }
+    default: std::snprintf(out, n, "Unknown event"); return;
+  }
+}

@@ -1,0 +1,50 @@
+// The planet assistant's event list: new and full Moons, eclipses,
+// oppositions and inferior conjunctions, close conjunctions of two planets
+// and of Mercury or Venus with the Sun, over a period from a start date.
+#pragma once
+
+#include <cstdint>
+
+// One record of the list, thirteen 32-bit words.
+struct PlanetEvent {
+  int32_t reserved0;
+  int32_t body1;  // BodyId; 0 for Moon phases and eclipses
+  int32_t reserved2;
+  int32_t body2;  // second body of a conjunction; 0 for the Sun or none
+  int32_t kind;   // PlanetEventKind
+  float value;
+  int32_t year, month, day, hour, minute;
+  int32_t one, zero;
+};
+static_assert(sizeof(PlanetEvent) == 52, "PlanetEvent is thirteen words");
+
+enum PlanetEventKind : int {
+  kEventOpposition = 1,  // inferior conjunction for Mercury and Venus
+  kEventConjunction = 2,
+  kEventMoonPhase = 3,
+  kEventLunarEclipse = 5,
+  kEventSolarEclipse = 6,
+};
+
+constexpr int kMaxPlanetEvents = 100;
+
+extern PlanetEvent* eventRecords;
+extern int eventCount;
+extern int eventFilter;  // 0 all, 1 conjunctions, 2 Moon, 3 oppositions, 4 eclipses
+extern const int eventPeriodDays[4];
+extern const char* const eclipseTypeNames[5];
+
+void AddPlanetEvent(int reserved0, int body1, int reserved2, int body2, int kind, float value, int year, int month,
+                    int day, int hour, int minute, int one, int zero);
+int CompareEvents(const PlanetEvent* a, const PlanetEvent* b);
+// Sorts the records; returns the number of rows the filter shows.
+int SortEventRecords();
+int FirstFilteredEvent();
+void FreeEventList();
+
+// Searches `days` days from the local date (year, month, day) at the current
+// location. progress, when given, is called at every step.
+void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)() = nullptr);
+
+// The text of a row of the list.
+void EventRowText(const PlanetEvent& e, char* out, int outSize);

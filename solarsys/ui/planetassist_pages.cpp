@@ -1,0 +1,800 @@
+// The planet assistant's pages: the ecliptic strip, the Sun View, the
+// Position, Info and Rise&Set table, the Sky View, the yearly charts, the
+// Events list with its visibility map and the 3D globe.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/alert.h"
+#include "app/base/angleprefs.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/forms.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/getters.h"
+#include "app/helpers_draw.h"
+#include "app/widgets.h"
+#include "astro/altaz.h"
+#include "astro/calendar.h"
+#include "astro/constellation.h"
+#include "astro/fixtrig.h"
+#include "astro/numtext.h"
+#include "astro/riseset.h"
+#include "astro/sidereal.h"
+#include "catalog/object.h"
+#include "catalog/objects.h"
+#include "catalog/opendb.h"
+#include "catalog/criteria.h"
+#include "catalog/selection.h"
+#include "catalog/selection_record.h"
+#include "catalog/stars.h"
+#include "chart/fields.h"
+#include "chart/helpers.h"
+#include "chart/projection.h"
+#include "chart/stars.h"
+#include "chart/view.h"
+#include "ephem/bodydata.h"
+#include "ephem/kepler.h"
+#include "platform/win/win.h"
+#include "solarsys/sphere.h"
+#include "solarsys/ui/planetassist_events.h"
+#include "solarsys/ui/planetassist_form.h"
+
+using namespace platform;
+
+namespace {
+
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+int SY(double v) { return static_cast<int>(v * screenScaleY); }
+bool Night() { return prefs.nightMode > 0; }
+void Text(const char* t, int x, int y) { DrawTextSmall(t, static_cast<int>(std::strlen(t)), x, y); }
+void TextRight(const char* t, int right, int y) {
+  Text(t, right - CharsWidth(t, static_cast<int>(std::strlen(t))), y);
+}
+int Width(const char* t) { return CharsWidth(t, static_cast<int>(std::strlen(t))); }
+
+Rectangle PageArea() { return Rectangle{0, SY(24), planetScreenWidth, planetScreenHeight - SY(22) - SY(24)}; }
+
+// Holds the correction mode at a value while a page draws.
+class CorrectionModeHeld {
+ public:
+  explicit CorrectionModeHeld(int mode) : saved_(prefs.correctionMode) { prefs.correctionMode = mode; }
+  ~CorrectionModeHeld() { prefs.correctionMode = saved_; }
+  CorrectionModeHeld(const CorrectionModeHeld&) = delete;
+  CorrectionModeHeld& operator=(const CorrectionModeHeld&) = delete;
+
+ private:
+  int saved_;
+};
+
+float planetRaDec[11][2] = {};
+float planetXyz[11][3] = {};
+
+void Cut(char* text, int n) {
+  const int len = static_cast<int>(std::strlen(text));
+  text[std::max(len - n, 0)] = '\0';
+}
+
+// ---- the table pages -------------------------------------------------------------------------
+
+struct Column {
+  const char* heading;
+  const char* templ;
+  unsigned pages;  // bit per page: 2 Position, 4 Info, 5 Rise&Set
+  bool tallOnly;   // only on screens taller than 240 (for that page)
+};
+
+constexpr unsigned P2 = 1u << 2, P4 = 1u << 4, P5 = 1u << 5;
+const Column kColumns[] = {
+    {"RA", "00h00", P2 | P4 | P5, false},     {"Dec", " -00h00", P2 | P4 | P5, false}, {"Az ", " 000h00", P2, false},
+    {"Alt ", " -00h00", P2, false},           {"eLon", " 000\xB0" "00", P2, false},   {"eLat", " -00\xB0" "00", P2, false},
+    {"Cnst", " Www", P2 | P4, false},         {"Mag", "  -00.0", P2 | P4, false},     {"Diam", " 000.0", P2 | P4, false},
+    {"Dist", " 00.0", P2 | P4, false},        {"Phase", " 100%", P2 | P4, false},     {"Elon", " 000\xB0", P2 | P4, false},
+    {"Rise", "  00h00", P4 | P5, false},      {"Transit", "  00h00", P4 | P5, false}, {"Set", " 00h00", P4 | P5, false},
+};
+
+bool ColumnShown(int c, int page) {
+  if ((kColumns[c].pages & (1u << page)) == 0) return false;
+  const bool tall = planetScreenHeight > SY(240);
+  if (page == 5 && c < 2) return tall;
+  if (page == 2 && c >= 6) return tall;
+  return true;
+}
+
+void ColumnValue(int c, int body, const BodyData& d, double lst, double rise, double transit, double set, char* out,
+                 size_t size) {
+  switch (c) {
+    case 0: HMSToStr(out, size, d.ra); Cut(out, 3); return;
+    case 1: DegToStr(out, size, d.dec); Cut(out, 3); return;
+    case 2: DegToStr(out, size, AzimuthFromEQ(lst, d.ra, d.dec, currentLocation.latitude)); Cut(out, 3); return;
+    case 3: DegToStr(out, size, AltitudeFromEQ(lst, d.ra, d.dec, currentLocation.latitude)); Cut(out, 3); return;
+    case 4: DegToStr(out, size, d.eclipticLongitude); Cut(out, 3); return;
+    case 5: DegToStr(out, size, d.eclipticLatitude); Cut(out, 3); return;
+    case 6: {
+      const int row = GetConstellation(d.ra, d.dec,
+                                       DateTimeToJD(assistantYear, assistantMonth, assistantDay, assistantHour,
+                                                    assistantMinute, 0, currentLocation.gmtOffset));
+      std::snprintf(out, size, "%s", row >= 0 && row < kConstellationCount ? constellationTable[row].abbr : "");
+      return;
+    }
+    case 7: FormatDouble(out, size, BodyDisplayMagnitude(static_cast<BodyId>(body), &d), 1); return;
+    case 8:
+      if (body <= 1) {
+        std::snprintf(out, size, "%d.%d'", static_cast<int>(d.diameter + 0.05),
+                      static_cast<int>(std::fmod(10.0 * d.diameter + 0.5, 10.0)));
+      } else {
+        char n[kFormatDoubleSize];
+        FormatDouble(n, sizeof n, 60.0 * d.diameter + 0.5, 0);
+        std::snprintf(out, size, "%s''", n);
+      }
+      return;
+    case 9:
+      if (body == 1)
+        std::snprintf(out, size, "-");
+      else
+        FormatDouble(out, size, d.distance, 1);
+      return;
+    case 10:
+      if (body == 0)
+        std::snprintf(out, size, "-");
+      else
+        std::snprintf(out, size, "%d%%", static_cast<int>(100.0 * d.illumination + 0.5));
+      return;
+    case 11:
+      if (body <= 1)
+        std::snprintf(out, size, "-");
+      else
+        std::snprintf(out, size, "%d\xB0", static_cast<int>(d.elongation + 0.5));
+      return;
+    case 12: TableTime(out, static_cast<int>(size), rise); return;
+    case 13: TableTime(out, static_cast<int>(size), transit); return;
+    default: TableTime(out, static_cast<int>(size), set); return;
+  }
+}
+
+// ---- the Sky View's records ------------------------------------------------------------------
+
+void FillSkyRecord(SelectionRecord& s, int body, float ra, float dec, const char* label, int y, int m, int d) {
+  s = SelectionRecord{};
+  std::snprintf(s.label, sizeof s.label, "%s", label);
+  s.number = body;
+  s.index = static_cast<int16_t>(body);
+  s.kind = 27;
+  s.catalog = 45;
+  s.constellation =
+      static_cast<int16_t>(GetConstellation(ra, dec, DateTimeToJD(y, m, d, 0, 0, 0, currentLocation.gmtOffset)));
+  s.ra = ra;
+  s.dec = dec;
+  s.category = 1;
+  s.magnitude = 0;
+}
+
+// The Earth map's column test of one body: the latitude where the body sets
+// at that column's longitude (hour angle), in the map's rows.
+double HorizonLatitude(double hourAngleDeg, double decDeg) {
+  double s = std::sin(decDeg * M_PI / 180.0);
+  if (std::fabs(s) < 1e-9) s = s < 0 ? -1e-9 : 1e-9;
+  return std::atan(std::cos(hourAngleDeg * M_PI / 180.0) * (-std::cos(decDeg * M_PI / 180.0) / s)) * 180.0 / M_PI;
+}
+
+void ProgressStep() { ShowWaitCursor(1); }
+
+}  // namespace
+
+void TableTime(char* out, int outSize, double hours) {
+  while (hours < 0) hours += 24.0;
+  while (hours >= 24.0) hours -= 24.0;
+  char text[32];
+  HMSToStr(text, sizeof text, hours);
+  Cut(text, 3);
+  std::snprintf(out, static_cast<size_t>(std::max(outSize, 0)), "%s", text);
+}
+
+void PlanetRiseSet(int body, int year, int month, int day, double ra, double dec, double* rise, double* transit,
+                   double* set) {
+  *rise = *transit = *set = 0;
+  if (body == 0) {
+    double dusk = 0;
+    SunRiseSet(year, month, day, rise, transit, set, &dusk);
+  } else if (body == 1) {
+    MoonRiseSet(year, month, day, rise, transit, set);
+    for (double* v : {rise, set}) {
+      if (*v < 0) *v += 24.0;
+      if (*v > 24) *v -= 24.0;
+    }
+  } else {
+    Site site = ProgramSite();
+    QuickRiseSet(site, year, month, day, GetHorizonDeg(), ra, dec, rise, transit, set);
+  }
+}
+
+// ---- Ecliptic page ---------------------------------------------------------------------------
+
+void DrawEclipticPage() {
+  const int t0 = planetPageTop;
+  GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
+  const int W = planetScreenWidth;
+  Rectangle all{0, SY(24), W, planetScreenHeight - SY(24)};
+  EraseRectangle(&all, 0);
+  const double eps = 23.4392911 * M_PI / 180.0;
+  const double k = static_cast<int>(60 * screenScaleY) / 60.0;
+  const int S = static_cast<int>(90 * k);
+  int t = t0;
+  Rectangle strip{0, t, W, S};
+  SetForeColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
+  FillRectangle(&strip, 0);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d", assistantHour, assistantMinute);
+  SetField(kPaTime, text);
+  SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+  SetBackColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
+  const bool tall = planetScreenHeight > SY(320);
+  int legendTop = t;
+  if (tall) {
+    SetDrawFont(1);
+    DrawHeaderText("Planet", SX(35), t + 5 + S);
+    DrawHeaderText("RA", SX(110), t + 5 + S);
+    DrawHeaderText("Dec", SX(190), t + 5 + S);
+    legendTop += 15;
+  }
+  SetDrawFont(0);
+  const bool landscape = planetScreenHeight <= SY(240);
+  auto legendXY = [&](int i, int* x, int* y) {
+    *x = 10;
+    *y = legendTop + S + 5 + 18 * i;
+    if (landscape && i >= 5) {
+      *x += 104;
+      *y -= 18 * 5;
+    }
+  };
+  for (int i = 0; i <= 9; ++i) {
+    int x = 0, y = 0;
+    legendXY(i, &x, &y);
+    DrawIcon(i, 0, x, y + 8);
+    Text(planetNames[i], x + 15, y);
+  }
+  // Constellation figures from the bright stars.
+  LoadDefaultStars(1);
+  LoadConstellation(prefs.constellationLineSet);
+  const int T = t + 2;
+  auto place = [&](double raH, double decD, int* x, int* y) {
+    *x = static_cast<int>((24.0 - raH) * W / 24.0);
+    *y = T + S / 2 - static_cast<int>(decD * k);
+  };
+  SetForeColor(Night() ? MakeColorRef((GetNightRedLevel() - 40) & 0xFF, 0, 0) : MakeColorRef(0, 0, 230));
+  if (constellationLinesPtr != nullptr) {
+    for (int i = 0; i < constellationRowCount; ++i) {
+      const int a = constellationLinesPtr[i][1], b = constellationLinesPtr[i][2];
+      if (a < 0 || b < 0 || a >= kBrightStarListSize || b >= kBrightStarListSize) continue;
+      const BrightStar& s1 = brightStarList[a];
+      const BrightStar& s2 = brightStarList[b];
+      const double ra1 = s1.ra * fixToRad * 12.0 / M_PI, dec1 = s1.dec * fixToRad * 180.0 / M_PI;
+      const double ra2 = s2.ra * fixToRad * 12.0 / M_PI, dec2 = s2.dec * fixToRad * 180.0 / M_PI;
+      if (std::fabs(dec1) > 40 || std::fabs(dec2) > 40) continue;
+      int x1, y1, x2, y2;
+      place(ra1 < 0 ? ra1 + 24 : ra1, dec1, &x1, &y1);
+      place(ra2 < 0 ? ra2 + 24 : ra2, dec2, &x2, &y2);
+      if (std::abs(x1 - x2) >= W / 2) continue;  // a line across 0h
+      DrawLine(x1, y1, x2, y2);
+      DrawStar(GetDrawWindow(), 0, s1.magnitude, Night() ? 0 : 2, x1, y1);
+      DrawStar(GetDrawWindow(), 0, s2.magnitude, Night() ? 0 : 2, x2, y2);
+    }
+  }
+  // The ecliptic.
+  const ColorRef grid = Night() ? MakeColorRef(150, 0, 0) : MakeColorRef(150, 150, 150);
+  SetForeColor(grid);
+  int px = 0, py = 0;
+  for (int l = 1, n = 0; l <= 346; l += 15, ++n) {
+    const double lam = l * M_PI / 180.0;
+    double a = std::atan2(std::sin(lam) * std::cos(eps), std::cos(lam)) * 12.0 / M_PI;
+    if (a < 0) a += 24.0;
+    const double d = std::asin(std::sin(lam) * std::sin(eps)) * 180.0 / M_PI;
+    int x, y;
+    place(a, d, &x, &y);
+    if (n > 0 && std::abs(x - px) < SX(120)) DrawLine(px, py, x, y);
+    px = x;
+    py = y;
+  }
+  // Hour scale.
+  SetDrawFont(2);
+  const int Y = T + S - 11;
+  SetForeColor(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+  for (int h = 0; h < 24; ++h) {
+    const int x = W * h / 24;
+    DrawLine(x, h % 6 == 0 ? Y + 5 : Y + 8, x, Y + 10);
+    if (h % 6 == 0) {
+      std::snprintf(text, sizeof text, "%dh", 24 - h);
+      const int n = static_cast<int>(std::strlen(text));
+      Text(text, h == 0 ? x + 2 : x - 3 * n + 2, Y - 2);
+    }
+  }
+  Text("0h", W - 5 * 2 - 1, Y - 2);
+  DrawLine(W - 1, Y + 5, W - 1, Y + 10);
+  // Equator and the lines of +-20 degrees.
+  SetForeColor(grid);
+  const int yq = T + S / 2;
+  DrawLine(0, yq, W, yq);
+  Text("0\xB0", 1, yq + 2);
+  DrawLine(0, yq - static_cast<int>(20 * k), W, yq - static_cast<int>(20 * k));
+  Text("20\xB0", W - 11, T + S / 2 - static_cast<int>(29 * k));
+  DrawLine(0, yq + static_cast<int>(20 * k), W, yq + static_cast<int>(20 * k));
+  Text("-20\xB0", 1, yq + static_cast<int>(20 * k) + 2);
+  // The bodies, the Moon last.
+  static const int kOrder[10] = {9, 8, 7, 6, 5, 4, 0, 2, 3, 1};
+  for (int body : kOrder) {
+    BodyData d{};
+    GetBodyData(&d, static_cast<BodyId>(body), assistantYear, assistantMonth, assistantDay, assistantHour,
+                assistantMinute, 0);
+    planetRaDec[body][0] = static_cast<float>(d.ra);
+    planetRaDec[body][1] = static_cast<float>(d.dec);
+    const int x = static_cast<int>(std::floor((24.0 - d.ra) * W / 24.0));
+    const int y = T + S / 2 - static_cast<int>(d.dec * k);
+    if (body == 1)
+      DrawIconScaled(GetMoonBitmap(assistantYear, assistantMonth, assistantDay, assistantHour), x - 3, y - 3, 0);
+    else
+      DrawIcon(body, 0, x, y);
+  }
+  SetDrawFont(0);
+  if (planetScreenHeight > SY(240)) {
+    SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+    const int top = t + (tall ? 15 : 0);
+    for (int i = 0; i <= 9; ++i) {
+      const int y = top + S + 2 + 18 * i;
+      HMSToStr(text, sizeof text, planetRaDec[i][0]);
+      TextRight(text, 140, y);
+      DegToStr(text, sizeof text, planetRaDec[i][1]);
+      TextRight(text, 210, y);
+    }
+  }
+  planetChartRect.height = planetScreenHeight - SY(24) - SY(14);
+  planetPageTop = t0;
+}
+
+// ---- Sun View page --------------------------------------------------------------------------
+
+void DrawSunViewPage() {
+  GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
+  const int s = std::max(static_cast<int>(screenScaleX), 1);
+  const Rectangle A = PageArea();
+  const int cx = planetScreenWidth / 2, cy = A.height / 2 + SY(24);
+  CorrectionModeHeld held(0);
+  BeginFormOffscreen(0);
+  SetForeColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(238, 238, 255));
+  FillRectangle(&A, 0);
+  PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 1, 2, 10);
+  const int red = GetNightRedLevel();
+  const ColorRef textColour = Night() ? MakeColorRef((red - 10) & 0xFF, 0, 0) : MakeColorRef(0, 0, 0);
+  SetTextColorRef(textColour);
+  SetBackColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(238, 238, 255));
+  Text("Heliocentric planet positions for the next 30 days.", 2, SY(24) + 2);
+  Text("0\xB0", cx - 4, SY(24) + 14);
+  Text("90\xB0", 2, cy);
+  Text("270\xB0", 2 * cx - Width("270\xB0"), cy);
+  Text("180\xB0", cx - 4, 2 * (cy - SY(22)));
+  SetForeColor(Night() ? MakeColorRef(red, 0, 0) : MakeColorRef(0, 0, 150));
+  for (int b : {2, 3, 4, 10})
+    DrawCircle(cx, cy, static_cast<int>(std::hypot(s * planetXyz[b][0], s * planetXyz[b][1])), 0);
+  SetForeColor(Night() ? MakeColorRef(red, 0, 0) : MakeColorRef(100, 100, 250));
+  for (int d = 0; d <= 28; d += 2) {
+    int y = assistantYear, m = assistantMonth, dd = assistantDay;
+    AddDays(&y, &m, &dd, d);
+    PlanetKeplerApprox(y, m, dd, 0, 0, planetXyz, planetRaDec, 1, 2, 4);
+    for (int b = 2; b <= 4; ++b) {
+      const int x = cx + static_cast<int>(s * planetXyz[b][0]), yy = cy + static_cast<int>(s * planetXyz[b][1]);
+      DrawPixel(x, yy);
+      if (d == 0 || d == 28) DrawLine(cx, cy, x, yy);
+    }
+  }
+  PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 1, 2, 10);
+  DrawIcon(0, 0, cx, cy);
+  for (int b = 2; b <= 10; ++b) {
+    const int x = cx + static_cast<int>(s * planetXyz[b][0]), y = cy + static_cast<int>(s * planetXyz[b][1]);
+    DrawIcon(b, 0, x, y);
+    DrawPointLabel(planetNames[b], x, y, cx);
+  }
+  EndFormOffscreen();
+}
+
+// ---- Position, Info and Rise&Set ------------------------------------------------------------
+
+void DrawPlanetTablePage() {
+  GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
+  planetChartRect = PageArea();
+  BeginFormOffscreen(0);
+  EraseRectangle(&planetChartRect, 0);
+  SetDrawFont(4);
+  const int h = (planetScreenHeight - SY(22) - SY(24) - SY(24)) / 10;
+  planetChartRect.height = h;
+  const int red = GetNightRedLevel();
+  const ColorRef bands[2] = {Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255),
+                             Night() ? MakeColorRef((red / 2) & 0xFF, 0, 0) : MakeColorRef(180, 180, 250)};
+  const ColorRef textColour = Night() ? MakeColorRef((red - 10) & 0xFF, 0, 0) : MakeColorRef(0, 0, 0);
+  const int page = planetPage;
+  int edges[15] = {};
+  int edge = Width("00h00") + SX(20);
+  for (int c = 0; c < 15; ++c) {
+    if (!ColumnShown(c, page)) {
+      edges[c] = -1;
+      continue;
+    }
+    edge += Width(kColumns[c].templ);
+    edges[c] = edge;
+  }
+  Site site = ProgramSite();
+  const double lst = LocalSiderealTime(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
+                                       site.longitudeWestDeg, site.zoneMinutes);
+  char text[48];
+  for (int i = 0; i <= 9; ++i) {
+    const int y = SY(37) + i * h + h / 4;
+    Rectangle band{0, y - static_cast<int>(screenScaleY), planetScreenWidth, h};
+    SetForeColor(bands[i % 2 == 1 ? 0 : 1]);
+    FillRectangle(&band, 0);
+    DrawIcon(i, 0, SX(10), y + h / 4 + SY(2));
+    BodyData d{};
+    GetBodyData(&d, static_cast<BodyId>(i), assistantYear, assistantMonth, assistantDay, assistantHour,
+                assistantMinute, 0);
+    planetRaDec[i][0] = static_cast<float>(d.ra);
+    planetRaDec[i][1] = static_cast<float>(d.dec);
+    double rise = 0, transit = 0, set = 0;
+    if (page != 2) PlanetRiseSet(i, assistantYear, assistantMonth, assistantDay, d.ra, d.dec, &rise, &transit, &set);
+    SetTextColorRef(textColour);
+    SetBackColor(bands[i % 2 == 1 ? 0 : 1]);
+    int last = 0;
+    for (int c = 0; c < 15; ++c) {
+      if (edges[c] < 0 || edges[c] > planetScreenWidth) continue;
+      if (i == 0) {
+        const int shift = c == 2 ? -5 : c == 13 ? 4 : c == 14 ? 8 : 0;
+        DrawHeaderText(kColumns[c].heading, edges[c] - SX(20) + shift, SY(28));
+        SetTextColorRef(textColour);
+        SetBackColor(bands[1]);
+      }
+      ColumnValue(c, i, d, lst, rise, transit, set, text, sizeof text);
+      TextRight(text, edges[c], y);
+      last = edges[c];
+    }
+    if (page == 5 && planetScreenWidth >= SX(240)) {
+      SetDrawFont(2);
+      DrawDayTimeBar(last + SX(10), y + static_cast<int>(screenScaleX), planetScreenWidth - SX(30) - last,
+                     h - SY(2), static_cast<float>(assistantHour + assistantMinute / 60.0),
+                     static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
+      SetDrawFont(4);
+    }
+  }
+  EndFormOffscreen();
+  SetDrawFont(0);
+}
+
+// ---- Sky View --------------------------------------------------------------------------------
+
+void DrawSkyViewPage() {
+  GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
+  planetChartRect = PageArea();
+  if (skyObjects == nullptr) return;
+  PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 0, 2, 9);
+  char label[32];
+  for (int b = 2; b <= 9; ++b) {
+    std::snprintf(label, sizeof label, "%s %02d/%02d", planetNames[b], assistantMonth, assistantDay);
+    FillSkyRecord(skyObjects[b - 2], b, planetRaDec[b][0], planetRaDec[b][1], label, assistantYear, assistantMonth,
+                  assistantDay);
+  }
+  int F = 2, L = 4;
+  if (skyStepIndex >= 3 && skyStepIndex <= 5) {
+    F = 4;
+    L = 6;
+  } else if (skyStepIndex >= 6) {
+    F = 5;
+    L = 9;
+  }
+  int y = assistantYear, m = assistantMonth, d = assistantDay;
+  for (int i = 1; i <= 10; ++i) {
+    AddDays(&y, &m, &d, skyStepDays[std::clamp(skyStepIndex, 0, 8)]);
+    PlanetKeplerApprox(y, m, d, 0, 0, planetXyz, planetRaDec, 0, F, L);
+    char date[kDateTextSize];
+    FormatDate(date, sizeof date, d, m, y);
+    for (int b = F; b <= L; ++b) {
+      std::snprintf(label, sizeof label, "%s %.5s", planetNames[b], date);
+      FillSkyRecord(skyObjects[8 + (i - 1) + 10 * (b - F)], b, planetRaDec[b][0], planetRaDec[b][1], label, y, m, d);
+    }
+  }
+  skyObjectCount = 8 + 10 * (L - F + 1);
+  SetChartTime(1, assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0, 0);
+  for (int i = 0; i < skyObjectCount; ++i) {
+    skyObjects[i].viewX = static_cast<int32_t>(skyObjects[i].ra * hourToFix);
+    skyObjects[i].viewY = static_cast<int32_t>(skyObjects[i].dec * degToFix);
+  }
+  if (skyViewAzimuth == 0 && skyViewAltitude == 0) {
+    const SelectionRecord& c = skyObjects[std::clamp(skyHitIndex, 0, skyObjectCount - 1)];
+    int32_t x = 0, yy = 0, z = 0;
+    EqToHorFixed(static_cast<FixAngle>(c.ra * hourToFix), static_cast<FixAngle>(c.dec * degToFix), &x, &yy, &z);
+    double az = std::atan2(static_cast<double>(x), static_cast<double>(yy)) * 180.0 / M_PI;
+    if (az < 0) az += 360.0;
+    skyViewAzimuth = static_cast<float>(az);
+    skyViewAltitude = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * 180.0 / M_PI);
+  }
+  selectionListCount = SetKindFilter(0, skyObjects, skyObjectCount);
+  ProjectObjectList(skyObjects, skyObjectCount);
+  if (prefs.starCatalog != 0) OpenStarCatalog(skyZoomLevel);
+  ComputeLimitingMagnitudes();
+  if (pageOffscreen != nullptr)
+    skyHitIndex = DrawSkyField(skyObjects, skyObjectCount, &planetChartRect, pageOffscreen, skyZoomLevel,
+                               skyViewAzimuth, skyViewAltitude, 1);
+  skyCentreX = planetChartRect.x + planetChartRect.width / 2;
+  skyCentreY = planetChartRect.y + planetChartRect.height / 2;
+}
+
+// ---- Charts ----------------------------------------------------------------------------------
+
+int planetChartPoints = 0;  // points computed by the last chart
+
+void DrawPlanetChartsPage(int year, int month, int kind) {
+  struct Range {
+    int min, max, step;
+    const char* suffix;
+  };
+  static const Range kRanges[5] = {
+      {0, 190, 20, "\xB0"}, {0, 75, 10, "''"}, {-5, 9, 2, " "}, {0, 105, 10, "%"}, {-90, 90, 30, "\xB0"}};
+  static const char* const kLetters[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
+  kind = std::clamp(kind, 0, 4);
+  GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
+  const Rectangle area = PageArea();
+  EraseRectangle(&area, 0);
+  Show(currentFormWnd, kPaKindTrigger, 1);
+  SetPopupList(kPaKindTrigger, kPaKindList, chartKind);
+  CorrectionModeHeld held(0);
+  const Range& r = kRanges[kind];
+  const double P = (planetScreenHeight - SY(22) - SY(21) - SY(13) - SY(24)) / static_cast<double>(r.max - r.min);
+  const int y0 = planetScreenHeight - SY(21) - SY(24) + static_cast<int>(r.min * P + 0.5);
+  const int x0 = SX(20);
+  const bool night = Night();
+  const ColorRef back = night ? MakeColorRef(0, 0, 0) : MakeColorRef(102, 102, 153);
+  const ColorRef gridColour = night ? MakeColorRef(230, 0, 0) : MakeColorRef(60, 60, 102);
+  const ColorRef colours[5] = {night ? MakeColorRef(255, 0, 0) : MakeColorRef(0, 255, 255),
+                               night ? MakeColorRef(203, 0, 0) : MakeColorRef(255, 255, 0),
+                               night ? MakeColorRef(153, 0, 0) : MakeColorRef(255, 0, 0),
+                               night ? MakeColorRef(103, 0, 0) : MakeColorRef(255, 0, 255),
+                               night ? MakeColorRef(53, 0, 0) : MakeColorRef(235, 235, 235)};
+  SetForeColor(back);
+  FillRectangle(&area, 0);
+  SetBackColor(back);
+  SetDrawFont(4);
+  const int top = y0 - static_cast<int>(r.max * P);
+  for (int j = 0; j < 5; ++j) {
+    DrawIcon(2 + j, 0, SX(3 + 49 * j), top - SY(13) + 4);
+    SetTextColorRef(colours[j]);
+    Text(planetNames[2 + j], SX(12 + 49 * j), top - SY(13));
+  }
+  char text[16];
+  for (int v = r.min; v <= r.max; v += r.step) {
+    const int y = y0 - static_cast<int>(v * P);
+    SetForeColor(gridColour);
+    DrawLine(x0, y, planetScreenWidth, y);
+    SetTextColorRef(gridColour);
+    std::snprintf(text, sizeof text, "%d%s", v, r.suffix);
+    Text(text, 1, y - 4);
+  }
+  dayPixelWidth = static_cast<float>(planetScreenWidth - x0) / 380.0f;
+  const int step = kind == 4 ? 4 : 2;
+  int lastColumn = -1, lastComputed = -1000;
+  int prevX[5] = {}, prevY[5] = {};
+  bool have[5] = {};
+  planetChartPoints = 0;
+  Site site = ProgramSite();
+  for (int d = 0; d <= 382; ++d) {
+    const int x = static_cast<int>(d * dayPixelWidth + 0.5);
+    if (x == lastColumn) continue;
+    lastColumn = x;
+    if (d % 30 == 0) {
+      SetForeColor(gridColour);
+      DrawLine(x0 + x, y0, x0 + x, y0 + 3);
+      SetTextColorRef(gridColour);
+      Text(kLetters[(month - 1 + d / 30) % 12], x0 + x + 1, y0 + 2);
+    }
+    if (x - lastComputed < step) continue;
+    lastComputed = x;
+    int yy = year, mm = month, dd = 1;
+    AddDays(&yy, &mm, &dd, d - 1);
+    ++planetChartPoints;
+    for (int j = 0; j < 5; ++j) {
+      if (IsArrowKeyDown()) {
+        SetDrawFont(0);
+        return;
+      }
+      const int b = 2 + j;
+      if (b != 2 && x % 3 != 0) continue;
+      BodyData data{};
+      GetBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute, 0);
+      double v = 0;
+      switch (kind) {
+        case 0: v = data.elongation; break;
+        case 1: v = 60.0 * data.diameter; break;
+        case 2: v = BodyDisplayMagnitude(static_cast<BodyId>(b), &data); break;
+        case 3: v = 100.0 * data.illumination; break;
+        default: {
+          const double lst = LocalSiderealTime(yy, mm, dd, assistantHour, assistantMinute, 0, site.longitudeWestDeg,
+                                               site.zoneMinutes);
+          v = AltitudeFromEQ(lst, data.ra, data.dec, site.latitudeDeg);
+        }
+      }
+      const int px = x0 + x, py = y0 - static_cast<int>(v * P);
+      if (have[j]) DrawLineColor(prevX[j], prevY[j], px, py, colours[j]);
+      prevX[j] = px;
+      prevY[j] = py;
+      have[j] = true;
+    }
+  }
+  SetDrawFont(0);
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+void DrawEventsPage() {
+  GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
+  const Rectangle area = PageArea();
+  EraseRectangle(&area, 0);
+  HWND form = currentFormWnd;
+  for (int id : {kPaPeriodLabel, kPaEventList, kPaPeriodTrigger, kPaFilterTrigger, kPaFilterLabel}) Show(form, id, 1);
+  SetPopupList(kPaPeriodTrigger, kPaPeriodList, periodIndex);
+  SetPopupList(kPaFilterTrigger, kPaFilterList, eventFilter);
+  if (eventCount <= 0) {
+    SetDrawFont(GetScreenScale() == 1 ? 2 : 4);
+    SearchPlanetEvents(assistantYear, assistantMonth, assistantDay, eventPeriodDays[std::clamp(periodIndex, 0, 3)],
+                       ProgressStep);
+    HideWaitCursor(0);
+    SetDrawFont(0);
+  }
+  const int rows = SortEventRecords();
+  HWND list = GetDlgItem(form, kPaEventList);
+  if (list != nullptr) SetListChoices(list, nullptr, rows);
+  DrawEventVisibilityMap();
+}
+
+void DrawEventListItem(int row, const Rectangle* bounds) {
+  if (eventCount < 1 || bounds == nullptr) return;
+  const int e = FirstFilteredEvent() + row;
+  if (e < 0 || e >= eventCount) return;
+  const PlanetEvent& ev = eventRecords[e];
+  char text[64];
+  EventRowText(ev, text, sizeof text);
+  const int x = bounds->x, y = bounds->y, R = planetScreenWidth - SX(50);
+  if (ev.kind < 1 || ev.kind > 6 || ev.kind == 4) {
+    Text(text, x, y);
+    return;
+  }
+  DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+  switch (ev.kind) {
+    case kEventOpposition: DrawIcon(ev.body1, 0, x + R + SX(6), y + SY(9)); break;
+    case kEventConjunction:
+      DrawIcon(ev.body1, 0, x + R, y + SY(9));
+      DrawIcon(ev.body2, 0, x + R + SX(15), y + SY(9));
+      break;
+    case kEventMoonPhase: DrawIconScaled(ev.value > 0.9f ? 6064 : 6065, x + R, y + SY(2), 0); break;
+    case kEventLunarEclipse: DrawIconScaled(4076 + static_cast<int>(ev.value), x + R, y + SY(2), 0); break;
+    case kEventSolarEclipse: DrawIconScaled(4072 + static_cast<int>(ev.value), x + R, y + SY(2), 0); break;
+    default: break;
+  }
+}
+
+void DrawEventVisibilityMap() {
+  Rectangle band{0, planetScreenHeight - SY(22) - SY(54), planetScreenWidth, SY(90)};
+  SetForeColor(GetBackColor());
+  FillRectangle(&band, 0);
+  const int row = GetListSelection(kPaEventList);
+  if (row < 0 || eventCount <= 0) return;
+  const int e = FirstFilteredEvent() + row;
+  if (e >= eventCount) return;
+  const PlanetEvent ev = eventRecords[e];
+  assistantYear = ev.year;
+  assistantMonth = ev.month;
+  assistantDay = ev.day;
+  assistantHour = ev.hour;
+  assistantMinute = ev.minute;
+  char text[kDateTextSize];
+  FormatDate(text, sizeof text, assistantDay, assistantMonth, assistantYear);
+  SetField(kPaDate, text);
+  std::snprintf(text, sizeof text, "%02d:%02d", assistantHour, assistantMinute);
+  SetField(kPaTime, text);
+  const int W = SY(240), Hm = SY(120);
+  int error = 0;
+  DrawWindow* map = CreateDibWindow(W, Hm, 16, &error);
+  DrawWindow* previous = nullptr;
+  int shift = 0;
+  if (map != nullptr) {
+    previous = SetDrawWindow(map);
+    DrawResBitmap(GetScreenScale() == 1 ? 1221 : 6010, 0, 0);
+  } else {
+    shift = planetScreenWidth / 2 - SY(120);
+  }
+  const int mapX = static_cast<int>(screenScaleX);
+  const int mapY = static_cast<int>((178 + 320 * screenScaleY - planetScreenHeight) * screenScaleY);
+  const bool two = ev.kind == kEventConjunction && ev.body2 != 0;
+  const int passes = two ? 2 : 1;
+  const int red = Night();
+  double lastGha = 0, lastDec = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int body = two ? (pass == 0 ? 0 : ev.body2) : ev.body1;
+    const int grey = two && pass == 0 ? 153 : 103;
+    const ColorRef colour = red ? MakeColorRef(grey, 0, 0) : MakeColorRef(grey, grey, grey);
+    // The event's time is UT: the body and the sidereal time at Greenwich.
+    Site site = ProgramSite();
+    site.zoneMinutes = 0;
+    BodyData d{};
+    GetBodyData(&d, static_cast<BodyId>(body), site, ProgramInstant(assistantYear, assistantMonth, assistantDay,
+                                                                      assistantHour, assistantMinute, 0),
+                ProgramOptions());
+    const double G = LocalSiderealTime(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
+                                       0.0, 0);
+    double ha = G - d.ra;
+    while (ha < 0) ha += 24.0;
+    while (ha >= 24.0) ha -= 24.0;
+    const double gha = ha * 15.0;
+    const bool above = !(two && pass == 1) && !(ev.kind == kEventConjunction && !two);
+    for (int x = 0; x < W; ++x) {
+      const double phi = HorizonLatitude(360.0 * x / W + gha, d.dec);
+      const int y2 = static_cast<int>((phi - 90.0) * Hm / 180.0);
+      const int x1 = d.dec >= 0 ? Hm : 0;
+      int from = 0, to = 0;
+      if (above) {
+        if (d.dec >= 0) {
+          from = 0;
+          to = x1 + y2;
+        } else {
+          from = Hm + y2;
+          to = Hm;
+        }
+      } else {
+        if (d.dec >= 0) {
+          from = x1 + y2;
+          to = x1;
+        } else {
+          from = 0;
+          to = Hm + y2;
+        }
+      }
+      for (int y = std::max(from, 0); y < std::min(to, Hm); ++y) BlendPixel(x + shift, y + (map ? 0 : mapY), colour, 128);
+    }
+    lastGha = gha;
+    lastDec = d.dec;
+  }
+  if (map != nullptr) {
+    SetDrawWindow(previous);
+    const Rectangle src{0, 0, W, Hm};
+    CopyRectangle(map, GetDrawWindow(), &src, mapX, mapY, 0);
+    DeleteDrawWindow(map);
+  }
+  double px = 180.0 - lastGha;
+  if (px < 0) px += 360.0;
+  const int ix = static_cast<int>(px * W / 360.0) + shift + (map ? mapX : 0);
+  int iy = (lastDec >= 0 ? Hm : 0) + static_cast<int>((lastDec - 90.0) * Hm / 180.0) + (lastDec < 0 ? Hm : 0);
+  DrawIcon(ev.body1, 0, ix, iy + mapY);
+}
+
+// ---- 3D view ---------------------------------------------------------------------------------
+
+void DrawSpherePage(int row, int cx, int cy, int radius) {
+  struct Body {
+    float axis, factor, polar;
+  };
+  static const Body kBodies[30] = {
+      {0, 1, 1},     {0.1f, 1, 1},  {177.3f, 1, 1}, {177.3f, 1, 1}, {23.45f, 1, 1}, {23.45f, 1, 1},
+      {1, 1, 1},     {25.19f, 1, 1}, {1, 0.7f, 1},  {1, 0.7f, 1},   {3.12f, 1, 0.94f}, {1, 0.7f, 1},
+      {1, 0.7f, 1},  {1, 0.7f, 1},  {1, 0.7f, 1},   {26.73f, 1, 0.9f}, {1, 0.7f, 1},  {1, 0.7f, 1},
+      {1, 0.7f, 1},  {1, 0.7f, 1},  {1, 0.7f, 1},   {0, 1, 1},      {0, 0.7f, 1},   {0, 0.7f, 1},
+      {0, 0.7f, 1},  {0, 0.7f, 1},  {0, 0.7f, 1},   {29.56f, 1, 1}, {0, 0.7f, 1},   {122.46f, 0.7f, 1}};
+  row = std::clamp(row, 0, 29);
+  const float r = static_cast<float>(static_cast<int>(radius * screenScaleX)) * kBodies[row].factor;
+  Dc* dc = GetDrawDC();
+  if (dc == nullptr) return;
+  const float mx = static_cast<float>(sphereScrollX), my = static_cast<float>(sphereScrollY);
+  if (row == 15)
+    DrawRingedSphereMap(dc, 16, 31, cx, cy, mx, 26.73f, my, r / 2, 0.9f);
+  else if (row == 21)
+    DrawRingedSphereMap(dc, 22, 32, cx, cy, mx, 0.0f, my, r / 2, 1.0f);
+  else
+    DrawSphereMap(dc, row + 1, cx, cy, mx, kBodies[row].axis, my, r, kBodies[row].polar);
+}

@@ -1,0 +1,152 @@
+// The planet assistant's event search against the almanac of 2014, and the
+// list's rules: one record per opposition and per pair, the period's
+// lunations, the cap and the texts of the rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "solarsys/ui/planetassist_events.h"
+#include "tests/support/forms/harness.h"
+
+namespace {
+
+class PlanetEvents : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+    StartProgram();
+    FreeEventList();
+  }
+  void TearDown() override {
+    FreeEventList();
+    ProgramTest::TearDown();
+  }
+  std::vector<const PlanetEvent*> Find(int kind, int body1, int body2 = -1) const {
+    std::vector<const PlanetEvent*> out;
+    for (int i = 0; i < eventCount; ++i) {
+      const PlanetEvent& e = eventRecords[i];
+      if (e.kind == kind && (body1 < 0 || e.body1 == body1) && (body2 < 0 || e.body2 == body2)) out.push_back(&e);
+    }
+    return out;
+  }
+};
+
+double Jd(int y, int m, int d) { return JulianDay(y, m, d); }
+
+// Whether one of the records falls within a day of the date.
+bool HasNear(const std::vector<const PlanetEvent*>& events, int y, int m, int d) {
+  for (const PlanetEvent* e : events)
+    if (std::abs(Jd(e->year, e->month, e->day) - Jd(y, m, d)) <= 1.0) return true;
+  return false;
+}
+
+TEST_F(PlanetEvents, AYearFrom2014MatchesTheAlmanac) {
+  SearchPlanetEvents(2014, 1, 1, 370);
+  struct Expected {
+    int kind, body1, body2, month, day;
+  };
+  // Mercury's inferior conjunctions of 2014: 15 February (31 January was its
+  // greatest eastern elongation), 19 June, 16 October.
+  const Expected expected[] = {
+      {kEventMoonPhase, -1, -1, 1, 1},      {kEventMoonPhase, -1, -1, 1, 30},    {kEventMoonPhase, -1, -1, 1, 16},
+      {kEventOpposition, 5, -1, 1, 5},      {kEventOpposition, 4, -1, 4, 8},     {kEventOpposition, 6, -1, 5, 10},
+      {kEventOpposition, 9, -1, 7, 4},      {kEventOpposition, 8, -1, 8, 29},    {kEventOpposition, 7, -1, 10, 7},
+      {kEventOpposition, 3, -1, 1, 11},     {kEventOpposition, 2, -1, 2, 15},    {kEventOpposition, 2, -1, 6, 19},
+      {kEventOpposition, 2, -1, 10, 16},    {kEventConjunction, 3, 5, 8, 18},    {kEventLunarEclipse, -1, -1, 4, 15},
+      {kEventLunarEclipse, -1, -1, 10, 8},  {kEventSolarEclipse, -1, -1, 4, 29}, {kEventSolarEclipse, -1, -1, 10, 23},
+  };
+  for (const Expected& x : expected) {
+    SCOPED_TRACE(testing::Message() << "kind " << x.kind << " body " << x.body1 << " " << x.month << "/" << x.day);
+    EXPECT_TRUE(HasNear(Find(x.kind, x.body1, x.body2), 2014, x.month, x.day));
+  }
+  // Thirteen lunations of each phase; both lunar eclipses of the year total.
+  int full = 0, fresh = 0;
+  for (const PlanetEvent* e : Find(kEventMoonPhase, -1)) (e->value > 0.9f ? full : fresh)++;
+  EXPECT_EQ(full, 13);
+  EXPECT_EQ(fresh, 13);
+  for (const PlanetEvent* e : Find(kEventLunarEclipse, -1)) EXPECT_EQ(static_cast<int>(e->value), 4);
+  // One record per opposition, one per pair; kept conjunctions are close.
+  for (int b = 4; b <= 9; ++b) EXPECT_EQ(Find(kEventOpposition, b).size(), 1u) << b;
+  const auto venusJupiter = Find(kEventConjunction, 3, 5);
+  ASSERT_EQ(venusJupiter.size(), 1u);
+  EXPECT_NEAR(venusJupiter[0]->value, 0.2, 0.1);
+  for (const PlanetEvent* e : Find(kEventConjunction, -1)) {
+    SCOPED_TRACE(testing::Message() << e->body1 << "-" << e->body2);
+    EXPECT_LT(e->value, e->body2 == 0 ? 0.5f : 3.0f);
+  }
+  // Sorted by date when unfiltered.
+  for (int i = 1; i < eventCount; ++i)
+    EXPECT_LE(Jd(eventRecords[i - 1].year, eventRecords[i - 1].month, eventRecords[i - 1].day),
+              Jd(eventRecords[i].year, eventRecords[i].month, eventRecords[i].day));
+}
+
+TEST_F(PlanetEvents, AMonthHoldsOneLunationOfEachPhase) {
+  SearchPlanetEvents(2014, 1, 1, 30);
+  const auto phases = Find(kEventMoonPhase, -1);
+  ASSERT_EQ(phases.size(), 2u);
+  EXPECT_NE(phases[0]->value > 0.9f, phases[1]->value > 0.9f);
+}
+
+TEST_F(PlanetEvents, RecordsMergeByBodyAndKindAndTheListStopsAtAHundred) {
+  // A pair found again keeps the closer approach, anywhere in the list.
+  AddPlanetEvent(0, 5, 0, 6, kEventConjunction, 1.5f, 2020, 12, 19, 0, 0, 1, 0);
+  for (int i = 0; i < 5; ++i) AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, 0.0f, 2021, 1, i + 1, 0, 0, 1, 0);
+  AddPlanetEvent(0, 5, 0, 6, kEventConjunction, 0.1f, 2020, 12, 21, 18, 0, 1, 0);
+  AddPlanetEvent(0, 5, 0, 6, kEventConjunction, 0.9f, 2020, 12, 23, 0, 0, 1, 0);
+  ASSERT_EQ(eventCount, 6);
+  EXPECT_FLOAT_EQ(eventRecords[0].value, 0.1f);
+  EXPECT_EQ(eventRecords[0].day, 21);
+  // An opposition merges only with the last three records.
+  AddPlanetEvent(0, 7, 0, 0, kEventOpposition, 0.8f, 2021, 2, 1, 0, 0, 1, 0);
+  for (int i = 0; i < 3; ++i) AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, 0.0f, 2021, 3, i + 1, 0, 0, 1, 0);
+  AddPlanetEvent(0, 7, 0, 0, kEventOpposition, 0.3f, 2021, 2, 2, 0, 0, 1, 0);
+  EXPECT_EQ(eventCount, 11);
+  for (int i = 0; i < 200; ++i) AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, 0.0f, 2022, 1, 1, 0, 0, 1, 0);
+  EXPECT_EQ(eventCount, kMaxPlanetEvents);
+}
+
+TEST_F(PlanetEvents, TheFilterSortsByKindIntoOneRun) {
+  AddPlanetEvent(0, 0, 0, 0, kEventSolarEclipse, 2.0f, 2014, 4, 29, 6, 0, 1, 0);
+  AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, 100.0f, 2014, 4, 15, 7, 0, 1, 0);
+  AddPlanetEvent(0, 0, 0, 0, kEventLunarEclipse, 4.0f, 2014, 4, 15, 7, 0, 1, 0);
+  AddPlanetEvent(0, 5, 0, 0, kEventOpposition, 0.2f, 2014, 1, 5, 0, 0, 1, 0);
+  struct Case {
+    int filter, rows, first;
+  };
+  for (const Case& c : {Case{0, 4, 0}, Case{4, 2, 2}, Case{3, 1, 0}, Case{1, 0, 4}}) {
+    SCOPED_TRACE(c.filter);
+    eventFilter = c.filter;
+    EXPECT_EQ(SortEventRecords(), c.rows);
+    EXPECT_EQ(FirstFilteredEvent(), c.first);
+  }
+}
+
+TEST_F(PlanetEvents, RowTexts) {
+  struct Case {
+    PlanetEvent e;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0, 3, 0, 0, 1, 0.5f, 2014, 1, 11, 0, 0, 1, 0}, "2014/01/11 Inf. Conj."},
+      {{0, 5, 0, 0, 1, 0.5f, 2014, 1, 5, 0, 0, 1, 0}, "2014/01/05 Opp. "},
+      {{0, 0, 0, 0, 3, 100.0f, 2014, 1, 16, 0, 0, 1, 0}, "2014/01/16 Full Moon"},
+      {{0, 0, 0, 0, 3, 0.0f, 2014, 1, 1, 0, 0, 1, 0}, "2014/01/01 New Moon"},
+      {{0, 0, 0, 0, 5, 4.0f, 2014, 4, 15, 0, 0, 1, 0}, "2014/04/15 Total lunar eclipse"},
+      {{0, 0, 0, 0, 6, 2.0f, 2014, 10, 23, 0, 0, 1, 0}, "2014/10/23 Partial solar eclipse"},
+      {{0, 0, 0, 0, 9, 0.0f, 2014, 1, 1, 0, 0, 1, 0}, "Unknown event"},
+  };
+  char text[80];
+  for (const Case& c : cases) {
+    EventRowText(c.e, text, sizeof text);
+    EXPECT_STREQ(text, c.text);
+  }
+  const PlanetEvent conj{0, 3, 0, 5, 2, 0.2f, 2014, 8, 18, 0, 0, 1, 0};
+  EventRowText(conj, text, sizeof text);
+  EXPECT_EQ(std::string(text).rfind("2014/08/18 Conj. ", 0), 0u) << text;
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+// The planet assistant (2450) and the Twilight graph (2410) through the real
+// start-up: the home buttons, every page, the keys, the shared date cursor
+// and the graph's geometry and curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/base/formids.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "astro/calendar.h"
+#include "catalog/object.h"
+#include "catalog/objects.h"
+#include "catalog/records.h"
+#include "catalog/tables.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "solarsys/ui/planetassist_events.h"
+#include "solarsys/ui/planetassist_form.h"
+#include "solarsys/ui/planetview.h"
+#include "solarsys/ui/risesetgraph.h"
+#include "tests/support/forms/harness.h"
+
+namespace {
+
+using platform::VK_LEFT;
+using platform::VK_PRIOR;
+using platform::VK_RIGHT;
+using platform::VK_UP;
+
+class PlanetAssistant : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // Nothing kept from an earlier test of this process.
+    assistantYear = assistantDay = -1;
+    rememberedYear = rememberedMonth = rememberedDay = -1;
+    planetPage = 0;
+    skyStepIndex = 2;
+    skyZoomLevel = 2;
+    chartKind = 0;
+    periodIndex = 1;
+    riseSetYear = riseSetMonth = -1;
+    riseSetHasObject = 0;
+    riseSetName[0] = '\0';
+    riseSetRa = -1.0f;
+    riseSetPlanet = 0;
+    riseSetCatalog = 0;
+    riseSetTimeBase = 0;
+    FreeEventList();
+    UsePreset("lyon");
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    screenScaleInt = -1;  // the integer scale is kept per process; the next start asks again
+  }
+  void OpenAssistant() {
+    formtest::Tap(homePlanetAssistant);
+    ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
+  }
+  void Page(int row) {
+    formtest::Pick(kPaPageTrigger, kPaPageList, row);
+    platform::RunUntilIdle();
+  }
+  static int DayNumber() { return static_cast<int>(JulianDay(assistantYear, assistantMonth, assistantDay)); }
+};
+
+TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
+  StartProgram();
+  const int chartType = prefs.chartType;
+  OpenAssistant();
+  EXPECT_EQ(formtest::Text(kPaTitle), "PlanetAssistant");
+  EXPECT_EQ(assistantYear, curYear);
+  EXPECT_EQ(assistantMonth, curMonth);
+  EXPECT_EQ(assistantDay, curDay);
+  // While the form is open the chart shows the whole sky without labels.
+  EXPECT_EQ(prefs.chartType, 2);
+  for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+    SCOPED_TRACE(row);
+    Page(row);
+    ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
+    EXPECT_EQ(planetPage, row);
+  }
+  // The Events page searched the default three months.
+  EXPECT_GT(eventCount, 6);
+  // The Sky View's records: 8 planets and the paths of three planets for "5d".
+  EXPECT_EQ(skyObjectCount, 38);
+  formtest::Tap(kPaBack);
+  EXPECT_NE(GetActiveFormId(), kPlanetsAssistantFormId);
+  EXPECT_EQ(prefs.chartType, chartType);
+  // The list outlives the form; the program's stop frees it.
+  EXPECT_NE(eventRecords, nullptr);
+  StopProgram();
+  EXPECT_EQ(eventRecords, nullptr);
+  EXPECT_EQ(eventCount, 0);
+}
+
+TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) {
+  StartProgram();
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
+  ASSERT_GT(eventCount, 26);
+  formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);  // "Moon": 13 + 13
+  EXPECT_EQ(SortEventRecords(), 26);
+  SetListSelection(kPaEventList, 1);
+  ASSERT_EQ(GetListSelection(kPaEventList), 1);
+  BindFormAsDrawTarget(currentFormWnd);
+  PlanetAssistantHandleControl(kPaEventList);
+  const PlanetEvent& e = eventRecords[FirstFilteredEvent() + 1];
+  EXPECT_EQ(e.kind, kEventMoonPhase);
+  EXPECT_EQ(assistantDay, e.day);
+  EXPECT_EQ(assistantHour, e.hour);
+  formtest::Tap(kPaChart);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  EXPECT_EQ(curDay, e.day);
+  EXPECT_EQ(prefs.timeUpdate, 1);
+}
+
+TEST_F(PlanetAssistant, SkyViewTapsAndGlobeDragsByThePen) {
+  StartProgram();
+  OpenAssistant();
+  Page(3);
+  BindFormAsDrawTarget(currentFormWnd);
+  // A stroke under four pixels is a tap: the record under the pen is looked up on release.
+  PlanetAssistantPenDown(100, 150);
+  EXPECT_EQ(PlanetAssistantPenMove(103, 153), 0);
+  EXPECT_EQ(PlanetAssistantPenUp(103, 153), 1);
+  EXPECT_EQ(skyCentreX, 103);
+  EXPECT_EQ(skyCentreY, 153);
+  // A drag turns the centre and is no tap.
+  const float azimuth = skyViewAzimuth;
+  PlanetAssistantPenDown(100, 150);
+  EXPECT_EQ(PlanetAssistantPenMove(130, 150), 1);
+  EXPECT_NE(skyViewAzimuth, azimuth);
+  // The globe: the Sun may grow to 280 pixels, the others to 120 on this screen.
+  Page(9);
+  BindFormAsDrawTarget(currentFormWnd);
+  struct Case {
+    int row, bound;
+  };
+  for (const Case& c : {Case{0, 280}, Case{10, 120}}) {
+    SetListSelection(kPaBodyList, c.row);
+    PlanetAssistantPenDown(100, 150);
+    PlanetAssistantPenMove(110, 145);
+    EXPECT_EQ(sphereRadiusMax, c.bound) << c.row;
+  }
+  EXPECT_EQ(sphereScrollX, 20);
+  EXPECT_EQ(sphereScrollY, 350);
+}
+
+TEST_F(PlanetAssistant, PhaseOpensThePlanetViewOnMercuryAndKeepsThePage) {
+  StartProgram();
+  OpenAssistant();
+  Page(2);
+  Page(8);
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  EXPECT_EQ(GetPlanetViewMode(), kViewPhases);
+  EXPECT_EQ(formtest::Text(kPvTitle), "PhaseAssistant");
+  EXPECT_EQ(planetViewPage, 0);  // "Mercury"
+  EXPECT_EQ(planetPage, 2);
+}
+
+TEST_F(PlanetAssistant, LeftAndRightStepTheDateByTheSkyViewStep) {
+  StartProgram();
+  OpenAssistant();
+  Page(3);
+  formtest::Pick(kPaStepTrigger, kPaStepList, 6);  // "30d"
+  EXPECT_EQ(skyObjectCount, 58);
+  formtest::Pick(kPaStepTrigger, kPaStepList, 0);  // "1d"
+  EXPECT_EQ(skyObjectCount, 38);
+  formtest::Pick(kPaStepTrigger, kPaStepList, 6);
+  Page(2);
+  const int before = DayNumber();
+  platform::InjectKey(VK_LEFT);
+  platform::RunUntilIdle();
+  EXPECT_EQ(DayNumber() - before, 30);
+  platform::InjectKey(VK_RIGHT);
+  platform::RunUntilIdle();
+  EXPECT_EQ(DayNumber(), before);
+  // Up does nothing off the Sky View; on it, Page Up lowers the centre, never below -90.
+  platform::InjectKey(VK_UP);
+  platform::RunUntilIdle();
+  EXPECT_EQ(DayNumber(), before);
+  Page(3);
+  skyViewAltitude = -89.5f;
+  platform::InjectKey(VK_PRIOR);
+  platform::RunUntilIdle();
+  EXPECT_FLOAT_EQ(skyViewAltitude, -90.0f);
+}
+
+TEST_F(PlanetAssistant, TheDateIsRememberedAndTheChartWordsComeBack) {
+  prefs.chartType = 0;
+  prefs.chartObjNames = 1;
+  StartProgram();
+  OpenAssistant();
+  Page(2);
+  formtest::Pick(kPaPageTrigger, kPaPageList, 2);
+  assistantDay = 1;  // as a date dialog would leave it
+  BindFormAsDrawTarget(currentFormWnd);
+  PlanetAssistantHandleControl(kPaNow);
+  const int y = assistantYear, m = assistantMonth, d = assistantDay;
+  formtest::Tap(kPaBack);
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_EQ(prefs.chartObjNames, 1);
+  OpenAssistant();
+  EXPECT_EQ(assistantYear, y);
+  EXPECT_EQ(assistantMonth, m);
+  EXPECT_EQ(assistantDay, d);
+}
+
+TEST_F(PlanetAssistant, TheDateCursorReadsDaysFromTheFirstOfTheMonth) {
+  StartProgram();
+  OpenAssistant();
+  Page(6);
+  BindFormAsDrawTarget(currentFormWnd);
+  const int x0 = static_cast<int>(20 * screenScaleX);
+  const int y = planetScreenHeight / 2;
+  ASSERT_EQ(DrawDateHeader(x0, y, kPaDate, 0, 2014, 3), 1);
+  char first[kDateTextSize];
+  FormatDate(first, sizeof first, 1, 3, 2014);
+  EXPECT_EQ(formtest::Text(kPaDate), first);
+  // Eighteen pixels later: trunc(18 / (220 / 380)) = 31 days on, 1 April.
+  ASSERT_EQ(DrawDateHeader(x0 + 18, y, kPaDate, 0, 2014, 3), 1);
+  FormatDate(first, sizeof first, 1, 4, 2014);
+  EXPECT_EQ(formtest::Text(kPaDate), first);
+  // Outside the chart: nothing drawn, the x held within the chart.
+  EXPECT_EQ(DrawDateHeader(2, y, kPaDate, 0, 2014, 3), 0);
+  EXPECT_EQ(dateCursorX, x0);
+}
+
+// ---- the Twilight graph -------------------------------------------------------------------
+
+TEST_F(PlanetAssistant, TwilightFromTheToolsListStartsOnTheClockMonthWithoutObject) {
+  StartProgram();
+  formtest::Pick(homeToolsTrigger, homeToolsList, 2);
+  ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+  EXPECT_EQ(formtest::Text(kRsTitle), "Twilight");
+  EXPECT_EQ(riseSetYear, 2024);
+  EXPECT_EQ(riseSetMonth, 3);
+  EXPECT_LT(riseSetRa, 0.0f);
+  EXPECT_STREQ(riseSetName, "");
+  // 240 x 320: 380 days at 232 / 380 pixels a day, one column per drawn pixel.
+  EXPECT_FLOAT_EQ(dayPixelWidth, 232.0f / 380.0f);
+  EXPECT_EQ(riseSetColumnsDrawn, static_cast<int>(379 * dayPixelWidth) + 1);
+
+  formtest::Pick(kRsPlanetTrigger, kRsPlanetList, 3);
+  EXPECT_STREQ(riseSetName, "Jupiter");
+  EXPECT_EQ(riseSetPlanet, 5);
+
+  // Right held at the edge stops there; after a pen-down at x, Left goes to x - 1.
+  BindFormAsDrawTarget(currentFormWnd);
+  riseSetCursorX = planetScreenWidth - 2;
+  EXPECT_EQ(RiseSetGraphKey(VK_RIGHT), 1);
+  EXPECT_EQ(RiseSetGraphKey(VK_RIGHT), 0);
+  EXPECT_EQ(riseSetCursorX, planetScreenWidth - 1);
+  RiseSetGraphPenDown(100, 120);
+  EXPECT_EQ(RiseSetGraphKey(VK_LEFT), 1);
+  EXPECT_EQ(riseSetCursorX, 99);
+  EXPECT_EQ(RiseSetGraphKey(VK_UP), 0);
+  // A stroke under three pixels is a tap.
+  RiseSetGraphPenDown(100, 120);
+  EXPECT_EQ(RiseSetGraphTrackPen(102, 122), 0);
+}
+
+TEST_F(PlanetAssistant, BestPeriodOpensTheGraphForTheObject) {
+  StartProgram();
+  RiseSetGraphOpen("A name far longer than twenty-nine characters", 0, 0, 0.7f, 41.3f, -1, 2010, 3);
+  platform::RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+  EXPECT_EQ(std::string(riseSetName).size(), 29u);
+  EXPECT_EQ(riseSetHasObject, 1);
+  char first[kDateTextSize];
+  FormatDate(first, sizeof first, 1, 3, 2010);
+  EXPECT_EQ(formtest::Text(kRsDate), first);
+}
+
+TEST_F(PlanetAssistant, AFinderChoiceNamesTheObjectByItsList) {
+  StartProgram();
+  ObjectRecord object;
+  object.catalog = kCatNgc;
+  object.number = 224;
+  object.ra = 0.71f;
+  object.dec = 41.27f;
+  SetSelectedObject(&object, 31);
+  selectedListCode = 5;  // the Messier list
+  ObjectRecord messier = object;
+  if (GetMessierRecord(30, &messier) == 0) messier = object;
+  riseSetCatalog = kCatComet;  // an earlier comet's daily places are not followed
+  riseSetFromFinder = 1;
+  formtest::Open(kRiseSetGraphFormId);
+  EXPECT_EQ(std::string(riseSetName),
+            "M31, " + std::string(catalogTable[messier.catalog].prefix) + std::to_string(messier.number));
+  EXPECT_EQ(riseSetCatalog, 0);
+  EXPECT_EQ(riseSetPlanet, -1);
+  EXPECT_EQ(riseSetFromFinder, 0);
+  EXPECT_FLOAT_EQ(riseSetDec, messier.dec);
+}
+
+TEST_F(PlanetAssistant, TableTimesAndTheMoonRiseOfItsOwnDay) {
+  StartProgram();
+  char text[32];
+  struct Case {
+    double hours;
+    const char* text;
+  };
+  for (const Case& c : {Case{-1.5, "22h30"}, Case{25.25, "01h15"}, Case{0.0, "00h00"}}) {
+    TableTime(text, sizeof text, c.hours);
+    EXPECT_STREQ(text, c.text) << c.hours;
+  }
+  // Tokyo, 2024-12-21: the Moon rises at 22h26 that evening (not the day before's).
+  currentLocation.latitude = 35.6895f;
+  currentLocation.longitude = -139.6917f;
+  currentLocation.gmtOffset = 540;
+  currentLocation.daylightSaving = 0;
+  double rise = 0, transit = 0, set = 0;
+  PlanetRiseSet(1, 2024, 12, 21, 0, 0, &rise, &transit, &set);
+  TableTime(text, sizeof text, rise);
+  EXPECT_NEAR(rise, 22.0 + 26.0 / 60.0, 2.0 / 60.0) << text;
+}
+
+TEST_F(PlanetAssistant, QuittingWithTheFormOpenGivesTheChartWordsBack) {
+  prefs.chartType = 0;
+  prefs.chartViewOption = 1;
+  StartProgram();
+  OpenAssistant();
+  EXPECT_EQ(prefs.chartType, 2);
+  StopProgram();
+  EXPECT_EQ(prefs.chartType, 0);
+  EXPECT_EQ(prefs.chartViewOption, 1);
+}
+
+TEST_F(PlanetAssistant, HeadingsStartAQuarterOfTheirWidthLeftAt192Dpi) {
+  StartProgram(192);
+  screenScaleInt = -1;  // kept from an earlier start of this process at another dpi
+  ASSERT_EQ(GetScreenScale(), 4);
+  int error = 0;
+  DrawWindow* target = CreateDibWindow(480, 200, 16, &error);
+  ASSERT_NE(target, nullptr);
+  DrawWindow* previous = SetDrawWindow(target);
+  const Rectangle all{0, 0, 480, 200};
+  SetForeColor(platform::MakeColorRef(255, 255, 255));
+  FillRectangle(&all, 0);
+  const int font = SetDrawFont(3);
+  const int w = CharsWidth("Transit", 7);
+  SetDrawFont(font);
+  DrawHeaderText("Transit", 300, 80);
+  int first = -1;
+  for (int x = 0; x < 480 && first < 0; ++x)
+    for (int y = 60; y < 160; ++y)
+      if (platform::GetSurfacePixel(target->bitmap, x, y) != platform::GetSurfacePixel(target->bitmap, 0, 0)) {
+        first = x;
+        break;
+      }
+  SetDrawWindow(previous);
+  DeleteDrawWindow(target);
+  EXPECT_GE(first, 300 - w / 4);
+  EXPECT_LE(first, 300 - w / 4 + 4);
+}
+
+TEST(RiseSetGraphColumns, TimeBasesAndTheFirstDay) {
+  currentLocation.gmtOffset = 120;
+  currentLocation.daylightSaving = 1;
+  struct Case {
+    int base, month, d, zone;
+  };
+  // k = (30 month + d) mod 365 jumps into daylight time above 110, out above 320.
+  const Case cases[] = {{0, 3, 0, 60}, {2, 3, 0, 0}, {1, 3, 20, 60}, {1, 3, 21, 120},
+                        {1, 3, 230, 120}, {1, 3, 231, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d);
+    EXPECT_EQ(RiseSetZone(c.base, c.month, c.d), c.zone);
+  }
+  currentLocation.gmtOffset = 0;
+  currentLocation.daylightSaving = 0;
+}
+
+TEST_F(PlanetAssistant, GraphColumnsFollowTheSunAndThePlanet) {
+  StartProgram();
+  RiseSetColumn c{};
+  // Day 0 of March is the last of February: the Sun's set at Lyon near 18 h.
+  ComputeRiseSetColumn(0, 0, -1.0f, 0, -1, 2014, 3, 0, 2, &c);
+  EXPECT_NEAR(c.sunSet[0], 17.2, 0.5);  // UT
+  // Polar night at 78 N in December: no rise above -1 degree.
+  currentLocation.latitude = 78.0f;
+  ComputeRiseSetColumn(0, 0, -1.0f, 0, -1, 2014, 12, 21, 0, &c);
+  EXPECT_EQ(c.sunRise[0], 0.0);
+  EXPECT_EQ(c.sunSet[0], 0.0);
+  currentLocation.latitude = 45.75f;
+  // Jupiter at its 2014 opposition transits near midnight.
+  ComputeRiseSetColumn(0, 0, 0.0f, 0, 5, 2014, 1, 5, 2, &c);
+  EXPECT_GT(c.transit, 23.0);
+  EXPECT_LT(c.transit, 24.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanetAssistant, Screenshots) {
+  static const char* const kPageNames[10] = {"ecliptic", "sunview", "position", "skyview", "info",
+                                             "riseset",  "charts",  "events",   nullptr,   "3dview"};
+  for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+    formtest::Screenshot("planets", kPageNames[row], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      formtest::Open(kPlanetsAssistantFormId);
+      Page(row);
+    });
+  }
+  formtest::Screenshot("risesetgraph", "empty", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    riseSetHasObject = 0;
+    riseSetName[0] = '\0';
+    StartIn(mode);
+    formtest::Open(kRiseSetGraphFormId);
+  });
+  formtest::Screenshot("risesetgraph", "jupiter", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kRiseSetGraphFormId);
+    formtest::Pick(kRsPlanetTrigger, kRsPlanetList, 3);
+  });
+}
+
+}  // namespace
