@@ -1,0 +1,1227 @@
+#include "eclipse/ui/eclipse_form.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/alert.h"
+#include "app/base/angleprefs.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/dialogs.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/draw/formlayout.h"
+#include "app/forms.h"
+#include "app/helpers_draw.h"
+#include "astro/angletext.h"
+#include "astro/altaz.h"
+#include "astro/calendar.h"
+#include "astro/deltat.h"
+#include "astro/numtext.h"
+#include "astro/observer.h"
+#include "astro/search.h"
+#include "astro/sidereal.h"
+#include "eclipse/besselian.h"
+#include "eclipse/centralline.h"
+#include "eclipse/eclipselist.h"
+#include "eclipse/localcirc.h"
+#include "eclipse/shadow.h"
+#include "ephem/eclipsectx.h"
+#include "ephem/moon_short.h"
+#include "platform/win/controls.h"
+#include "solarsys/sphere.h"
+
+using namespace platform;
+
+EclipseFormState eclipseForm;
+const double eclipseFilterValues[6] = {0, 4, 3, 2, -4, -1};
+
+namespace {
+
+int eclRedraw = 0;
+ShellActivateInfo eclActivate;
+
+constexpr uint32_t kVis = WS_VISIBLE;
+constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
+constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
+constexpr uint32_t kField = SS_NOTIFY;
+
+const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
+const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
+const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total"};
+
+const DialogItem kEclItems[] = {
+    {kButtonClass, "EclipseAssistant", kEclTitle, kVis, 0, 0, 45, 9},
+    {kButtonClass, "", kEclPageTrigger, kVis, 70, 1, 40, 10},
+    {kListViewClass, "", kEclPageList, kListStyle, 70, 10, 60, 6},
+    {kButtonClass, "i", kEclHelp, kVis, 124, 1, 10, 10},
+    {kStaticClass, "Time", kEclTimeLabel, 0, 2, 15, 25, 10},
+    {kStaticClass, "", kEclTime, kField, 32, 15, 32, 10},
+    {kButtonClass, "Set", kEclSetTime, 0, 116, 15, 20, 10},
+    {kStaticClass, "Location", kEclPlaceLabel, 0, 1, 25, 30, 10},
+    {kStaticClass, "", kEclLongitude, kField, 32, 25, 40, 10},
+    {kStaticClass, "", kEclLatitude, kField, 76, 25, 40, 10},
+    {kButtonClass, "Set", kEclSetPlace, 0, 116, 25, 20, 10},
+    {kListViewClass, "", kEclList, kRowListStyle, 0, 14, 137, 71},
+    {kButtonClass, "", kEclBack, 0, 2, 171, 10, 10},
+    {kButtonClass, "", kEclListButton, 0, 16, 171, 10, 10},
+    {kButtonClass, "", kEclInfoButton, 0, 16, 171, 10, 10},
+    {kButtonClass, "", kEclTapInfo, 0, 30, 171, 10, 10},
+    {kButtonClass, "", kEclMapButton, 0, 30, 171, 26, 10},
+    {kButtonClass, "", kEclFilterTrigger, 0, 45, 171, 60, 10},
+    {kListViewClass, "", kEclFilterList, kListStyle, 70, 10, 60, 6},
+    {kButtonClass, "", kEclClock, 0, 126, 171, 10, 10},
+    {kStaticClass, "", kEclYear, kField, 108, 171, 18, 10},
+};
+const DialogTemplate kEclTemplate{kEclipseAssistantFormId, 0, 0, 0, 138, 180, "EclipseAssistant", kEclItems,
+                                  static_cast<int>(sizeof kEclItems / sizeof kEclItems[0])};
+
+const int kBitmapButtons[][2] = {{kEclHelp, 5076},    {kEclBack, 5074},     {kEclListButton, 2252},
+                                 {kEclInfoButton, 5125}, {kEclTapInfo, 5125}, {kEclMapButton, 2725},
+                                 {kEclClock, 120}};
+const int kLabels[] = {kEclTime, kEclLongitude, kEclLatitude, kEclYear};
+const int kInfoControls[] = {kEclTimeLabel, kEclTime, kEclSetTime, kEclPlaceLabel, kEclLongitude, kEclLatitude,
+                             kEclSetPlace};
+const int kListControls[] = {kEclFilterTrigger, kEclYear, kEclClock, kEclList, kEclInfoButton};
+
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+int SY(double v) { return static_cast<int>(v * screenScaleY); }
+
+HWND Form() { return currentFormWnd; }
+
+const EclipseRecord* Selected() {
+  if (eclipseList == nullptr || eclipseForm.selected < 0 || eclipseForm.selected >= eclipseCount) return nullptr;
+  return &eclipseList[eclipseForm.selected];
+}
+bool SolarSelected() {
+  const EclipseRecord* r = Selected();
+  return r != nullptr && r->body == 1;
+}
+bool LunarSelected() {
+  const EclipseRecord* r = Selected();
+  return r != nullptr && r->body == 0;
+}
+
+// The decimal format of degree texts for the time being; the user's returns
+// on every way out.
+struct DecFormatScope {
+  int kept;
+  explicit DecFormatScope(int format) : kept(prefs.decFormat) { prefs.decFormat = format; }
+  ~DecFormatScope() { prefs.decFormat = kept; }
+  DecFormatScope(const DecFormatScope&) = delete;
+  DecFormatScope& operator=(const DecFormatScope&) = delete;
+};
+
+void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+
+void ShowMany(const int* ids, std::size_t n, int show) {
+  for (std::size_t i = 0; i < n; ++i) Show(Form(), ids[i], show);
+}
+
+void ShowControlsFor(int page) {
+  HWND form = Form();
+  const bool sun = SolarSelected();
+  ShowMany(kListControls, std::size(kListControls), page == kEclPageListIdx);
+  ShowMany(kInfoControls, std::size(kInfoControls), page == kEclPageInfo);
+  Show(form, kEclListButton, page != kEclPageListIdx);
+  Show(form, kEclTapInfo, page == kEclPageMap);
+  Show(form, kEclMapButton, page != kEclPageMap && sun);
+}
+
+void EraseArea(int x, int y, int width, int height) {
+  const Rectangle r{x, y, width, height};
+  EraseRectangle(&r, 0);
+}
+
+void ErasePageArea() {
+  EraseArea(0, SY(24), eclipseForm.pageWidth, eclipseForm.pageHeight - SY(24) - SY(22));
+}
+
+int MapBitmap() { return static_cast<int>(screenScaleX) == 2 ? 6010 : 1221; }
+
+// ---- summary under the list ------------------------------------------------------------
+
+double DeltaTOf(const EclipseRecord& rec) { return DeltaT(rec.year, rec.month, rec.day); }
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// The Moon's geocentric right ascension (hours) and declination (degrees).
+void SubLunarPoint(double jd, double* ra, double* dec) {
+  Site site;
+  Options options;
+  ComputeMoonPosition(site, InstantFromJD(jd, options), ra, dec);
+}
+
+
+void FormatUt(char* out, std::size_t size, double jd) {
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(jd, &y, &mo, &d, &h, &mi, &s);
+  std::snprintf(out, size, "%02d:%02d:%02d UT", h, mi, s);
+}
+
+void DrawBestPlace(int x0, int y, double lat, double lon) {
+  char text[32];
+  DrawText("Best place", x0, y);
+  FormatAngleHemisphere(text, sizeof text, lat, 'N', 'S');
+  DrawText(text, x0 + SX(65), y);
+  FormatAngleHemisphere(text, sizeof text, lon, 'W', 'E');
+  DrawText(text, x0 + SX(130), y);
+}
+
+void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
+  const int x0 = static_cast<int>(screenScaleX);
+  Rectangle list{};
+  GetObjectBounds(Form(), kEclList, &list);
+  const int y1 = list.y + list.height;
+  EraseArea(0, y1, eclipseForm.pageWidth, eclipseForm.pageHeight - SY(22) - y1);
+  SetDrawFont(0);
+  char text[96];
+  const int sepMin = rec.separation < 0 ? 0 : rec.separation / 60, sepSec = rec.separation < 0 ? 0 : rec.separation % 60;
+  if (rec.body == 1 && rec.type == kEclipsePartial) {
+    std::snprintf(text, sizeof text, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", rec.hour, rec.minute,
+                  rec.second, sepMin, sepSec);
+    DrawText(text, x0, y1);
+    return;
+  }
+  char duration[16];
+  FormatEclipseDuration(duration, sizeof duration, rec.duration);
+  std::snprintf(text, sizeof text, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", rec.hour, rec.minute, rec.second,
+                duration, sepMin, sepSec);
+  DrawText(text, x0, y1);
+  const int s = GetScreenScale();
+  const int y2 = y1 + SY(13);
+  const int mapLeft = eclipseForm.pageWidth / 2 - 120 * s / 2 + x0 - x0;
+  DrawResBitmap(MapBitmap(), mapLeft, y2);
+  const double W = 120.0 * s, mapH = 60.0 * s;
+  auto column = [&](double lonW) { return mapLeft + static_cast<int>((180.0 - lonW) * W / 360.0); };
+  auto row = [&](double latN) { return y2 + static_cast<int>((90.0 - latN) * mapH / 180.0); };
+  if (rec.body == 1) {
+    const ColorRef kept = SetForeColor(MakeColorRef(255, 0, 0));
+    const int cx = column(*lon), cy = row(*lat), half = SX(8);
+    DrawLine(cx - half, cy, cx + half, cy);
+    DrawLine(cx, cy - half, cx, cy + half);
+    SetForeColor(kept);
+  } else {
+    // The region from which the Moon is below the horizon, and the
+    // sub-lunar point.
+    const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, 0);
+    double ra = 0, dec = 0;
+    SubLunarPoint(jd, &ra, &dec);
+    const double gha = std::fmod(std::fmod(LocalSiderealTimeJD(jd, 0) - ra, 24.0) + 24.0, 24.0) * 15.0;
+    const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(153, 0, 0) : MakeColorRef(153, 153, 153));
+    const int w = static_cast<int>(W);
+    const double sinDec = std::sin(dec * kDegToRad), cosDec = std::cos(dec * kDegToRad);
+    for (int c = 0; c < w; ++c) {
+      const double H = (gha + 360.0 * c / w - 180.0) * kDegToRad;
+      const double phi = std::atan(-std::cos(H) * cosDec / sinDec) / kDegToRad;
+      const int edge = dec >= 0 ? y2 + static_cast<int>(mapH) : y2;
+      DrawLine(mapLeft + c, edge, mapLeft + c, row(phi));
+    }
+    SetForeColor(kept);
+    *lat = dec;
+    *lon = std::remainder(gha, 360.0);
+    DrawIcon(1, 0, column(*lon), row(*lat));
+  }
+  DrawBestPlace(x0, y2 + static_cast<int>(mapH) + SY(1), *lat, *lon);
+}
+
+// ---- list page --------------------------------------------------------------------------
+
+void SetYearField() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d", eclipseForm.year);
+  SetField(kEclYear, text);
+}
+
+void SetTimeField() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", eclipseForm.hour, eclipseForm.minute, eclipseForm.second);
+  SetField(kEclTime, text);
+}
+
+void RebuildList() {
+  eclipseCount = BuildEclipseList(&eclipseList, 12, eclipseForm.year, eclipseForm.month, eclipseForm.day,
+                                  eclipseFilterValues[eclipseForm.filterIndex]);
+  if (eclipseCount < 0) {
+    eclipseCount = 0;
+    ShowAlert("Can't allocate eclispe buffer.", "");
+  }
+  HWND list = GetDlgItem(Form(), kEclList);
+  if (list != nullptr) SetListChoices(list, nullptr, eclipseCount);
+}
+
+void EclipseListRowDraw(int16_t index, const Rectangle* bounds, int /*selected*/) {
+  if (bounds == nullptr || eclipseList == nullptr || index < 0 || index >= eclipseCount) return;
+  const EclipseRecord& rec = eclipseList[index];
+  char text[48];
+  if (rec.body != 0 && rec.body != 1) {
+    DrawText("Unknown event", bounds->x, bounds->y);
+    return;
+  }
+  std::snprintf(text, sizeof text, rec.body == 1 ? "%04d/%02d/%02d Sun" : "%04d/%02d/%02d Moon", rec.year, rec.month,
+                rec.day);
+  DrawText(text, bounds->x + 2, bounds->y);
+  const int type = static_cast<int>(rec.type);
+  if (type >= 0 && type <= 4) DrawText(kTypeNames[type], bounds->x + SX(105), bounds->y);
+  if (GetScreenScale() >= 2 && type >= 1 && type <= 4) {
+    if (rec.body == 1)
+      DrawIconScaled(4072 + type, bounds->x + SX(200), bounds->y + 2, 0);
+    else
+      DrawIconScaled(4076 + type, bounds->x + SX(200), bounds->y + SY(2), 0);
+  }
+}
+
+// ---- the lunar pages ----------------------------------------------------------------------
+
+struct LunarRow {
+  const char* label;
+  const char* tag;
+  double jd;
+  bool shown;
+};
+
+// The Moon's altitude and azimuth (whole degrees) at a UT Julian date from a
+// place (degrees, west positive).
+void MoonAltAz(double jd, double lat, double lon, int* alt, int* az) {
+  Site site;
+  site.latitudeDeg = lat;
+  site.longitudeWestDeg = lon;
+  site.zoneMinutes = 0;
+  Options options;
+  const Instant instant = InstantFromJD(jd, options);
+  double ra = 0, dec = 0;
+  ComputeMoonPosition(site, instant, &ra, &dec);
+  const double lst = LocalSiderealTimeJD(jd, lon);
+  *alt = static_cast<int>(AltitudeFromEQ(lst, ra, dec, lat));
+  *az = static_cast<int>(AzimuthFromEQ(lst, ra, dec, lat));
+}
+
+// "%02d:%02d UT" of a contact: its date plus half a second, seconds dropped.
+void ContactTime(char* out, std::size_t size, double jd) {
+  int y, mo, d, h, mi, sec;
+  JDToDateCarry(jd + 1.0 / 172800.0, &y, &mo, &d, &h, &mi, &sec);
+  std::snprintf(out, size, "%02d:%02d UT", h, mi);
+}
+
+// The lunar Info page: the eclipse's figures and the contacts seen from the
+// chosen place (passed with zone 0: the program's location is not touched).
+void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
+  const int S = GetScreenScale();
+  const int lh = SY(13);
+  EraseArea(0, 68, eclipseForm.pageWidth, eclipseForm.pageHeight - 42);
+  char text[96], num[kFormatDoubleSize], num2[kFormatDoubleSize];
+  const double dT = DeltaTOf(rec);
+  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT),
+                static_cast<int>(std::fmod(dT, 1.0) * 1000.0));
+  DrawText(text, 2, 68);
+  SetTimeField();
+  EclipseShowLatLong(lon, lat);
+  LunarEclipseData d{};
+  if (!LunarEclipseOf(rec, &d)) return;
+  int y = 68 + lh;
+  DrawText("Eclipse Informations", 2, y + 4);
+  FormatDouble(num, sizeof num, d.gamma + 0.0005, 3);
+  FormatDouble(num2, sizeof num2, rec.separation / 3600.0, 3);
+  if (S >= 2)
+    std::snprintf(text, sizeof text, "(Gamma %s, Axis %s\xB0)", num, num2);
+  else
+    std::snprintf(text, sizeof text, "(Axis %s\xB0)", num2);
+  DrawText(text, SX(102), y + 4);
+  y += lh;
+  DrawText("Penumbral Magnitude", SX(7), y + 4);
+  FormatDouble(num, sizeof num, d.penumbralMagnitude + 0.005, 2);
+  DrawText(num, SX(117), y + 4);
+  DrawText("Radius", SX(157), y + 4);
+  FormatDouble(num, sizeof num, d.penumbraRadius, 3);
+  DrawText(num, SX(197), y + 4);
+  y += lh;
+  DrawText("Umbral Magnitude", SX(7), y + 4);
+  if (d.umbralMagnitude >= 0)
+    FormatDouble(num, sizeof num, d.umbralMagnitude + 0.005, 2);
+  else
+    std::snprintf(num, sizeof num, "-");
+  DrawText(num, SX(117), y + 4);
+  DrawText("Radius", SX(157), y + 4);
+  FormatDouble(num, sizeof num, d.umbraRadius, 3);
+  DrawText(num, SX(197), y + 4);
+  y += lh + (S == 1 ? 2 : 0);
+  DrawText("Local Circumstances of Eclipse", 2, y + 4);
+  const double greatestJd =
+      DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0) - 1.0 / 172800.0;
+  const int c = 4;
+  if (eclipseForm.pageHeight > SY(240)) {
+    DrawText("Alt", SX(179), y + 4);
+    if (S >= 2) {
+      DrawText("Azt", SX(197), y + 4);
+      DrawText("Axis", SX(217), y + 4);
+    }
+    const LunarRow rows[] = {{"Penumbra Start", ": P1=", d.p1, true},  {"Umbra Start", ": U1=", d.u1, d.u1 > 0},
+                             {"Total start", ": U2=", d.u2, d.u2 > 0}, {"Greatest", " ", greatestJd, true},
+                             {"Total End", ": U3=", d.u3, d.u3 > 0},   {"Umbra End", ": U4=", d.u4, d.u1 > 0},
+                             {"Penumbra End", ": P4=", d.p4, true}};
+    for (const LunarRow& r : rows) {
+      if (!r.shown || !std::isfinite(r.jd)) continue;
+      y += lh;
+      DrawText(r.label, SX(7), y + 4);
+      DrawText(r.tag, SX(87), y + 4);
+      ContactTime(text, sizeof text, r.jd);
+      DrawText(text, SX(117 + c), y + 4);
+      int alt = 0, az = 0;
+      MoonAltAz(r.jd, lat, lon, &alt, &az);
+      std::snprintf(text, sizeof text, "%d\xB0", alt);
+      DrawText(text, SX(167 + 3 * c), y + 4);
+      if (S >= 2) {
+        std::snprintf(text, sizeof text, "%d\xB0", az);
+        DrawText(text, SX(197 + c), y + 4);
+      }
+    }
+    return;
+  }
+  std::snprintf(text, sizeof text, "(Greatest at %02d:%02d UT)", rec.hour, rec.minute);
+  DrawText(text, SX(162 + c), y + 4);
+  const struct {
+    const char *label, *tag1, *tag2;
+    double t1, t2;
+    bool shown;
+  } rows[] = {{"Penumbra", ": P1=", " P4=", d.p1, d.p4, std::isfinite(d.p1) && std::isfinite(d.p4)},
+              {"Umbra", ": U1=", " U4=", d.u1, d.u4, d.u1 > 0},
+              {"Total", ": U2=", " U3=", d.u2, d.u3, d.u2 > 0}};
+  for (const auto& r : rows) {
+    if (!r.shown) continue;
+    y += lh;
+    DrawText(r.label, SX(7), y + 4);
+    DrawText(r.tag1, SX(67), y + 4);
+    ContactTime(text, sizeof text, r.t1);
+    DrawText(text, SX(97 + c), y + 4);
+    DrawText(r.tag2, SX(157), y + 4);
+    ContactTime(text, sizeof text, r.t2);
+    DrawText(text, SX(197 + c), y + 4);
+  }
+}
+
+// The lunar Path page: the contacts in UT.
+void DrawLunarContacts(const EclipseRecord& rec, int top) {
+  LunarEclipseData d{};
+  if (!LunarEclipseOf(rec, &d)) return;
+  const LunarRow rows[] = {{"Penumbra", "P1", d.p1, true}, {"Umbra", "U1", d.u1, true},     {"Total", "U2", d.u2, true},
+                           {"Greatest", "", d.greatest, true}, {"Total", "U3", d.u3, true}, {"Umbra", "U4", d.u4, true},
+                           {"Penumbra", "P4", d.p4, true}};
+  int y = top;
+  char text[48];
+  for (const LunarRow& r : rows) {
+    if (!std::isfinite(r.jd)) continue;
+    DrawText(r.label, SX(4), y);
+    DrawText(r.tag, SX(70), y);
+    FormatUt(text, sizeof text, r.jd);
+    DrawText(text, SX(120), y);
+    y += SY(13);
+  }
+}
+
+// ---- the solar pages ----------------------------------------------------------------------
+
+
+// The least distance of the centres of the Sun and the Moon seen from the
+// Earth's centre (arcseconds), from places an hour before, at and after the
+// list's time.
+double SolarSeparation(const EclipseRecord& rec) {
+  const double dT = DeltaTOf(rec);
+  const double jd0 = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour - 1, rec.minute, rec.second, 0);
+  const double T0 = (jd0 + dT / 86400.0 - 2451545.0) / 36525.0;
+  EclipseResetContext(0);
+  double t[3], raSun[3], decSun[3], raMoon[3], decMoon[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = jd0 + i / 24.0;
+    const double T = T0 + i / (24.0 * 36525.0);
+    double dist = 0;
+    EclipseSunApparent(T, &raSun[i], &decSun[i], &dist);
+    EclipseMoonApparent(T, &raMoon[i], &decMoon[i], &dist);
+  }
+  double sep = 0, when = 0;
+  MinimumSeparation(t, raSun, decSun, raMoon, decMoon, &sep, &when);
+  return sep;
+}
+
+// The world map with the limits of the partial eclipse, one limit of the
+// central path and the cross on the greatest eclipse; left and top of the
+// map into *left, *top.
+void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
+  const int s = GetScreenScale();
+  const int W = 120 * s, H = 60 * s;
+  const int left = (eclipseForm.pageWidth - W) / 2;
+  *leftOut = left;
+  DrawResBitmap(MapBitmap(), left, top);
+  const double dT = DeltaTOf(rec);
+  double start = 0, end = 0;
+  CentralLineTimes(&besselianSet, dT, &start, &end);
+  double lat, lonS = 0, lonE = 0, dur, width;
+  CentralLinePoint(&besselianSet, start + 1 / 7200.0, dT, &lat, &lonS, &dur, &width);
+  CentralLinePoint(&besselianSet, end - 1 / 7200.0, dT, &lat, &lonE, &dur, &width);
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255));
+  if (std::isfinite(lonS) && std::isfinite(lonE)) {
+    if (lonS < lonE) {
+      if (eclipseForm.greatestLatitude < -60) {
+        lonS = 180;
+        lonE = -180;
+      } else {
+        lonE -= 360;
+      }
+    }
+    int px = 0, pa = 0, pb = 0, pc = 0;
+    bool first = true;
+    auto y = [&](double latN) { return static_cast<int>((90.0 - latN) * H / 180.0); };
+    for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 4) {
+      const int x = (W + static_cast<int>((180.0 - L) * W / 360.0)) % W;
+      const int a = y(LimitLatitude(&besselianSet, L, 0, dT, -1));
+      const int b = y(LimitLatitude(&besselianSet, L, 1, dT, -1));
+      const int c = y(LimitLatitude(&besselianSet, L, 0, dT, +1));
+      if (first) {
+        DrawLine(left + x, top + a, left + x, top + c);
+        first = false;
+      } else if (std::abs(px - x) < 100) {
+        DrawLine(left + px, top + pa, left + x, top + a);
+        DrawLine(left + px, top + pb, left + x, top + b);
+        DrawLine(left + px, top + pc, left + x, top + c);
+      }
+      px = x;
+      pa = a;
+      pb = b;
+      pc = c;
+    }
+    if (!first) DrawLine(left + px, top + pc, left + px, top + pa);
+  }
+  SetForeColor(MakeColorRef(255, 0, 0));
+  const int cx = left + static_cast<int>((180.0 - eclipseForm.greatestLongitude) * W / 360.0);
+  const int cy = top + static_cast<int>((90.0 - eclipseForm.greatestLatitude) * H / 180.0);
+  DrawLine(cx - 5 * s, cy, cx + 5 * s, cy);
+  DrawLine(cx, cy - 5 * s, cx, cy + 5 * s);
+  SetForeColor(kept);
+}
+
+void EclipseShowSolarPath() {
+  const EclipseRecord* rec = Selected();
+  ErasePageArea();
+  if (rec == nullptr) {
+    ShowAlert("Please select an eclipse!", "");
+    return;
+  }
+  char date[32], text[96];
+  FormatDate(date, sizeof date, rec->day, rec->month, rec->year);
+  std::snprintf(text, sizeof text, "Central Path of %s Sun Eclipse", date);
+  const int top = SY(24) + SY(13);
+  int left = 0;
+  DrawText(text, (eclipseForm.pageWidth - SX(240)) / 2 + 1, SY(24));
+  DrawSolarPathMap(*rec, top, &left);
+  const double dT = DeltaTOf(*rec);
+  double start = 0, end = 0;
+  CentralLineTimes(&besselianSet, dT, &start, &end);
+  const double greatest = rec->hour + rec->minute / 60.0 + rec->second / 3600.0;
+  const struct {
+    const char* label;
+    double t;
+  } rows[] = {{"Start", start + 1 / 7200.0}, {"Greatest", greatest}, {"End", end - 1 / 7200.0}};
+  if (eclipseForm.page == kEclPageMap) return;
+  int y = top + GetScreenScale() * 60 + SY(2);
+  for (const auto& r : rows) {
+    double lat = NAN, lon = NAN, dur, width;
+    CentralLinePoint(&besselianSet, r.t, dT, &lat, &lon, &dur, &width);
+    DrawText(r.label, left + static_cast<int>(screenScaleX), y);
+    char time[24], place[32];
+    const double shown = r.t == greatest ? greatest : std::fmod(r.t + 24.0, 24.0);
+    const int h = static_cast<int>(shown), mi = static_cast<int>(std::fmod(shown * 60.0, 60.0));
+    const int tenths = static_cast<int>(std::fmod(shown * 3600.0, 60.0)) * 10 / 60;
+    std::snprintf(time, sizeof time, ": %02dh%02d.%d UT", h, mi, tenths);
+    DrawText(time, left + SX(36), y);
+    FormatAngleHemisphere(place, sizeof place, lon, 'W', 'E');
+    DrawText(place, left + SX(120), y);
+    FormatAngleHemisphere(place, sizeof place, lat, 'N', 'S');
+    DrawText(place, left + SX(182), y);
+    y += SY(13);
+  }
+  if (eclipseForm.pageHeight > SY(240)) {
+    const long d = std::lround(eclipseShadow.centralDuration);
+    std::snprintf(text, sizeof text, "At Greatest time:Central duration: %ldm%lds", d / 60, d % 60);
+    DrawText(text, left + static_cast<int>(screenScaleX), y);
+  }
+}
+
+// The local circumstances of a solar eclipse: the ground shadow at the
+// chosen time and the local eclipse at the chosen place (or at the shadow's
+// ground point).
+void EclipseShowAtTime() {
+  const EclipseRecord* rec = Selected();
+  if (rec == nullptr) return;
+  const double dT = DeltaTOf(*rec);
+  const int lh = SY(2) + SY(13);
+  auto line = [&](int n) { return n * lh; };
+  const int x1 = static_cast<int>(screenScaleX);
+  EraseArea(0, SY(68), eclipseForm.pageWidth, eclipseForm.pageHeight - SY(90));
+  // The chosen hour within the 24 hours from 12 hours before greatest eclipse.
+  int h = eclipseForm.hour;
+  if (h > rec->hour) h -= 24;
+  if (rec->hour - h > 12) h += 24;
+  EclipseResetContext(1);
+  char text[320];
+  if (!EclipseGroundShadow(&eclipseShadow, rec->year, rec->month, rec->day, h, eclipseForm.minute,
+                           eclipseForm.second)) {
+    std::snprintf(text, sizeof text,
+                  "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
+                  "select a time closer to this time or check with the Path module the start and the end of the "
+                  "central eclipse.",
+                  rec->hour, rec->minute);
+    DrawTextInRect(text, 0, SY(68), eclipseForm.pageWidth, eclipseForm.pageHeight - SY(90));
+    eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
+    eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
+    SetTimeField();
+    return;
+  }
+  if (eclipseShadow.observerLatitude < -490) {
+    eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
+    eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
+  }
+  const int dTms = static_cast<int>(std::fmod(dT, 1.0) * 1000.0);
+  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT), dTms);
+  DrawText(text, SX(120), SY(3) + SY(24));
+  SetTimeField();
+  EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
+  if (eclipseShadow.partialStart < 0)
+    FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
+                     eclipseShadow.pointLatitude, eclipseShadow.pointLongitude);
+  int r = 4;
+  if (eclipseShadow.centralStart >= 0) {
+    SetDrawFont(1);
+    const double alt = eclipseShadow.moonAltitude, az = eclipseShadow.moonAzimuth;
+    std::snprintf(text, sizeof text, "Alt %d.%d\xB0  Azimuth %d.%d\xB0 %s", static_cast<int>(alt),
+                  static_cast<int>(std::fabs(std::fmod(alt * 60 + 0.5, 60.0))), static_cast<int>(az),
+                  static_cast<int>(std::fabs(std::fmod(az * 60 + 0.5, 60.0))), az < 180 ? "E" : "W");
+    DrawText(text, x1, line(4));
+    SetDrawFont(0);
+    const long d = std::lround(eclipseShadow.centralDuration);
+    std::snprintf(text, sizeof text, "%02ldm%02lds on center %dkm/h", d / 60, d % 60, eclipseShadow.speed);
+    DrawText(text, x1, line(5));
+    SetDrawFont(2);
+    const bool wide = eclipseForm.pageWidth > SX(240);
+    const int perLine = wide ? 4 : 3;
+    int x = 0, n = 6;
+    for (int i = 0; i < kShadowLevels && eclipseShadow.levelDuration[i] != 0; ++i) {
+      std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", eclipseShadow.levelDuration[i],
+                    eclipseShadow.levelOffset[i], eclipseShadow.levelShift[i]);
+      DrawText(text, x + x1, line(n));
+      if ((i + 1) % perLine == 0) {
+        x = 0;
+        ++n;
+      } else {
+        x += SX(77);
+      }
+    }
+    SetDrawFont(1);
+    const int e = wide ? 8 : 9;
+    DrawText("Ellipse umbra", x1, line(e));
+    if (GetScreenScale() > 1) SetDrawFont(4);
+    std::snprintf(text, sizeof text, "  \xDF: %d\xB0", eclipseShadow.direction);
+    DrawText(text, x1, line(e + 1));
+    std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", eclipseShadow.semiMajor, eclipseShadow.moonAzimuthHalfTurn);
+    DrawText(text, SX(51), line(e + 1));
+    std::snprintf(text, sizeof text, "  b: %dkm", eclipseShadow.semiMinor);
+    DrawText(text, SX(141), line(e + 1));
+    std::snprintf(text, sizeof text, "  L: %dkm", eclipseShadow.northSouthExtent);
+    DrawText(text, x1, line(e + 2));
+    std::snprintf(text, sizeof text, "  half Diam: %dkm", eclipseShadow.halfWidth);
+    DrawText(text, SX(51), line(e + 2));
+    SetDrawFont(1);
+    r = e + 3;
+  }
+  DrawText("Umbra transit", 1, line(r));
+  SetDrawFont(4);
+  const long m = std::lround(eclipseShadow.magnitude * 1000.0);
+  if (eclipseShadow.obscuration < 1)
+    std::snprintf(text, sizeof text, "(Total Eclipse m=%ld.%03ld)", m / 1000, m % 1000);
+  else
+    std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%ld.%03ld)", eclipseShadow.obscuration, m / 1000, m % 1000);
+  DrawText(text, SX(95), line(r));
+  char a[24], b[24];
+  if (eclipseShadow.partialStart >= 0) {
+    DrawText("  Partial from", x1, line(r + 1));
+    DrawText(HMSToStr(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1));
+    DrawText(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1));
+  }
+  if (eclipseShadow.centralStart >= 0) {
+    DrawText(rec->type == kEclipseTotal ? "  Total from" : "  Annular from ", x1, line(r + 2));
+    DrawText(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2));
+    DrawText(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2));
+  }
+  SetDrawFont(0);
+}
+
+void DrawDiagramPage() {
+  const EclipseRecord* rec = Selected();
+  ErasePageArea();
+  if (rec == nullptr || rec->body != 1) return;
+  char text[64], lon[24], lat[24];
+  FormatAngleHemisphere(lon, sizeof lon, eclipseForm.greatestLongitude, 'W', 'E');
+  FormatAngleHemisphere(lat, sizeof lat, eclipseForm.greatestLatitude, 'N', 'S');
+  std::snprintf(text, sizeof text, "Long=%s Lat=%s", lon, lat);
+  DrawText(text, SX(4), SY(24) + SY(2));
+}
+
+// ---- dispatch -------------------------------------------------------------------------------
+
+bool PartialSunSelected() {
+  const EclipseRecord* r = Selected();
+  return r != nullptr && r->body == 1 && r->type == kEclipsePartial;
+}
+
+void PlaceStep() {
+  eclipseShadow.observerLatitude = eclipseShadow.pointLatitude = eclipseForm.placeLatitude;
+  eclipseShadow.observerLongitude = eclipseShadow.pointLongitude = eclipseForm.placeLongitude;
+  const EclipseRecord* rec = Selected();
+  if (rec != nullptr && rec->body == 1) {
+    eclipseShadow.partialStart = -1;
+    if (FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
+                         eclipseForm.placeLatitude, eclipseForm.placeLongitude) == 0 &&
+        std::isfinite(eclipseShadow.greatestTime)) {
+      const long t = std::lround(std::fmod(eclipseShadow.greatestTime + 48.0, 24.0) * 3600.0) % 86400;
+      eclipseForm.hour = static_cast<int>(t / 3600);
+      eclipseForm.minute = static_cast<int>(t / 60 % 60);
+      eclipseForm.second = static_cast<int>(t % 60);
+    }
+  }
+  EclipseDrawPage();
+}
+
+// Reads a place field: degrees, negated when the text ends with the letter.
+bool ReadPlaceField(int id, char negative, double limit, double* out) {
+  char text[32] = "";
+  GetField(id, text, sizeof text);
+  std::size_t n = std::strlen(text);
+  while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
+  if (n == 0) return false;
+  const char last = text[n - 1];
+  double v = DMSStrToDeg(text);
+  if (last == negative || last == negative + ('a' - 'A')) v = -v;
+  if (!std::isfinite(v) || std::fabs(v) > limit) return false;
+  *out = v;
+  return true;
+}
+
+void SetPage(int page) {
+  eclipseForm.page = page;
+  SetPopupList(kEclPageTrigger, kEclPageList, page);
+  EclipseDrawPage();
+}
+
+}  // namespace
+
+void FormatAngleHemisphere(char* out, std::size_t size, double value, char positive, char negative) {
+  DecFormatScope scope(3);
+  char text[32];
+  DegToStr(text, sizeof text, std::fabs(value));
+  std::snprintf(out, size, "%s %c", text, value >= 0 ? positive : negative);
+}
+
+void EclipseShowLatLong(double lon, double lat) {
+  char text[32];
+  FormatAngleHemisphere(text, sizeof text, lat, 'N', 'S');
+  SetField(kEclLatitude, text);
+  FormatAngleHemisphere(text, sizeof text, lon, 'W', 'E');
+  SetField(kEclLongitude, text);
+}
+
+void FormatEclipseDuration(char* out, std::size_t size, int seconds) {
+  if (seconds >= 3600)
+    std::snprintf(out, size, "%02dh%02dm", seconds / 3600, seconds / 60 % 60);
+  else
+    std::snprintf(out, size, "%02dm%02ds", seconds / 60, seconds % 60);
+}
+
+bool LunarEclipseOf(const EclipseRecord& record, LunarEclipseData* data) {
+  const double jd = DateTimeToJD(record.year, record.month, record.day, record.hour, record.minute, record.second, 0);
+  int lunation = 0;
+  MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, true, record.day, record.month, record.year, 0, 0,
+                   nullptr);
+  for (int k = lunation - 1; k <= lunation + 1; ++k) {
+    int kk = k;
+    EclipseType type = kEclipseNone;
+    double when = -1;
+    LunarEclipseData d{};
+    MoonPhaseEclipse(kPhaseFull, 1, &type, &when, &kk, false, record.day, record.month, record.year, 0, 0, &d);
+    if (type != kEclipseNone && std::fabs(when - jd) < 1.0) {
+      *data = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EclipseSolarCompute() {
+  if (eclipseList == nullptr || eclipseCount <= 0) {
+    eclipseForm.selected = -1;
+    return;
+  }
+  int row = GetListSelection(kEclList);
+  if (row < 0 || row >= eclipseCount) {
+    row = 0;
+    SetListSelection(kEclList, 0);
+  }
+  if (row != eclipseForm.selected) {
+    eclipseShadow.partialStart = -1;
+    eclipseForm.mapRecentre = 1;
+    eclipseForm.selected = row;
+    EclipseRecord& rec = eclipseList[row];
+    if (rec.body == 0) {
+      Show(Form(), kEclMapButton, 0);
+      if (rec.separation < 0) {
+        double sep = 0;
+        const double jd = GreatestEclipseTime(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, &sep);
+        rec.separation = static_cast<int32_t>(std::fabs(sep));
+        JDToDateCarry(jd, &rec.year, &rec.month, &rec.day, &rec.hour, &rec.minute, &rec.second);
+      }
+    } else {
+      Show(Form(), kEclMapButton, 1);
+      if (rec.separation < 0) {
+        rec.separation = static_cast<int32_t>(std::fabs(SolarSeparation(rec)));
+      }
+      const double dT = DeltaTOf(rec);
+      BesselianPolynomials(&besselianSet, rec.year, rec.month, rec.day, rec.hour + (rec.minute + 30) / 60);
+      // Greatest eclipse: the least distance of the shadow axis from the
+      // Earth's centre, found on the fitted elements, built as a Julian date
+      // so that a time past midnight moves the date.
+      const double tau0 = rec.hour + rec.minute / 60.0 + rec.second / 3600.0 + dT / 3600.0 - besselianSet.t0;
+      double tau = tau0;
+      for (int i = 0; i < 4; ++i) {
+        const double x = BesselX(&besselianSet, tau), y = BesselY(&besselianSet, tau);
+        const double xd = BesselXDot(&besselianSet, tau), yd = BesselYDot(&besselianSet, tau);
+        const double n2 = xd * xd + yd * yd;
+        if (n2 <= 0) break;
+        tau -= (x * xd + y * yd) / n2;
+      }
+      if (std::isfinite(tau) && std::fabs(tau - tau0) < 2.0) {
+        const double jd0 = DateTimeToJD(rec.year, rec.month, rec.day, 0, 0, 0, 0);
+        const double jd = jd0 + (tau + besselianSet.t0 - dT / 3600.0) / 24.0;
+        JDToDateCarry(jd, &rec.year, &rec.month, &rec.day, &rec.hour, &rec.minute, &rec.second);
+      }
+      const double tg = tau + besselianSet.t0 - dT / 3600.0;
+      double lat = NAN, lon = NAN, duration = NAN, width = NAN;
+      CentralLinePoint(&besselianSet, tg, dT, &lat, &lon, &duration, &width);
+      if (rec.type == kEclipsePartial || !std::isfinite(lat)) {
+        // No central line: the best place is where the axis passes nearest
+        // to the Earth; the ground point is not defined, keep the centre.
+        lat = 0;
+        lon = 0;
+        duration = 0;
+      }
+      eclipseForm.greatestLatitude = eclipseShadow.pointLatitude = eclipseShadow.observerLatitude = lat;
+      eclipseForm.greatestLongitude = eclipseShadow.pointLongitude = eclipseShadow.observerLongitude = lon;
+      eclipseShadow.centralDuration = duration;
+      rec.duration = static_cast<int32_t>(duration);
+      eclipseForm.viewLongitude = static_cast<int>(lon);
+      eclipseForm.viewLatitude = static_cast<int>(lat);
+    }
+    eclipseForm.hour = rec.hour;
+    eclipseForm.minute = rec.minute;
+    eclipseForm.second = rec.second;
+  }
+  if (eclipseForm.selected < 0) eclipseForm.selected = 0;
+  const EclipseRecord& rec = eclipseList[eclipseForm.selected];
+  if (rec.body == 1) {
+    double lat = eclipseForm.greatestLatitude, lon = eclipseForm.greatestLongitude;
+    EclipseCentralTable(rec, &lat, &lon);
+  } else {
+    EclipseCentralTable(rec, &eclipseShadow.pointLatitude, &eclipseShadow.pointLongitude);
+  }
+  eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
+  eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
+}
+
+void EclipseDrawPage() {
+  if (eclipseList == nullptr) RebuildList();
+  if (PartialSunSelected() && eclipseForm.page != kEclPageListIdx) {
+    ShowAlert("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
+    eclipseForm.page = kEclPageListIdx;
+    SetPopupList(kEclPageTrigger, kEclPageList, kEclPageListIdx);
+    return;
+  }
+  SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
+  ShowControlsFor(eclipseForm.page);
+  const EclipseRecord* rec = Selected();
+  switch (eclipseForm.page) {
+    case kEclPageListIdx:
+      SetYearField();
+      {
+        HWND list = GetDlgItem(Form(), kEclList);
+        if (list != nullptr && GetListCount(list) != eclipseCount) SetListChoices(list, nullptr, eclipseCount);
+      }
+      EclipseSolarCompute();
+      Show(Form(), kEclMapButton, SolarSelected());
+      break;
+    case kEclPageInfo:
+      ErasePageArea();
+      if (rec == nullptr) break;
+      SetTimeField();
+      if (rec->body == 0) {
+        LunarEclipseInfo(*rec, eclipseShadow.observerLatitude, eclipseShadow.observerLongitude);
+      } else {
+        EclipseShowAtTime();
+      }
+      break;
+    case kEclPagePath:
+      if (rec != nullptr && rec->body == 0) {
+        ErasePageArea();
+        DrawLunarContacts(*rec, SY(24) + SY(4));
+      } else {
+        EclipseShowSolarPath();
+      }
+      break;
+    case kEclPageMap:
+      if (rec != nullptr && rec->body == 0) {
+        ShowAlert("This module is not available for moon eclipse", "");
+        break;
+      }
+      EclipseShowSolarPath();
+      EclipseMapTap(eclipseForm.tapX, eclipseForm.tapY);
+      break;
+    case kEclPageDiagram: DrawDiagramPage(); break;
+    default: break;
+  }
+}
+
+int EclipseShowPage(int commandId) {
+  switch (commandId) {
+    case kEclFilterList: {
+      if (eclipseForm.page != kEclPageListIdx) return 0;
+      const int row = GetListSelection(kEclFilterList);
+      if (row >= 0 && row < 6) eclipseForm.filterIndex = row;
+      RebuildList();
+      eclipseForm.selected = -1;
+      SetListSelection(kEclList, 0);
+      EclipseDrawPage();
+      return 0;
+    }
+    case kEclHelp: {
+      static const char* const kHelp[][2] = {
+          {"\x95 Display the list of the next 12 ecplises.\n\x95 Tap on one to get its best location and greastest "
+           "time.",
+           "\x95 Type on the year field to select an other range."},
+          {"\x95 Display the local circumtance information.",
+           "\x95 Set Time or Location and then press the linked Set button."},
+          {"\x95 Display the global path of the eclipse on a world map.", "\x95 "},
+          {"\x95 Display the detailled path of the eclipse on a world map.\x95 Scroll the map with your stylus.",
+           "\x95 Tap on the map to get local circumstance informations."},
+          {"\x95 Display the path of the eclipse on the globe.",
+           "\x95 Rotate the globe using your stylus to adjust the view."},
+      };
+      const int page = eclipseForm.page >= 0 && eclipseForm.page < 5 ? eclipseForm.page : 0;
+      ShowAlert(kHelp[page][0], kHelp[page][1]);
+      return 1;
+    }
+    case kEclPageList: {
+      const int choice = GetListSelection(kEclPageList);
+      if (choice < 0 || choice > 4) return 1;
+      if (LunarSelected() && choice == kEclPageMap) {
+        ShowAlert("This module is not available for moon eclipse", "");
+        SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
+        return 1;
+      }
+      eclipseForm.page = choice;
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclList: EclipseSolarCompute(); return 1;
+    case kEclBack: GoBackForm(); return 1;
+    case kEclListButton: SetPage(kEclPageListIdx); return 1;
+    case kEclInfoButton: SetPage(kEclPageInfo); return 1;
+    case kEclYear: {
+      char text[16] = "";
+      GetField(kEclYear, text, sizeof text);
+      const int year = std::atoi(text);
+      if (year != 0) eclipseForm.year = year;
+      eclipseForm.selected = -1;
+      eclipseForm.month = eclipseForm.day = 1;
+      eclipseForm.hour = eclipseForm.minute = 0;
+      int second = 0;
+      if (DateTimeDialog(&eclipseForm.year, &eclipseForm.month, &eclipseForm.day, &eclipseForm.hour,
+                         &eclipseForm.minute, &second)) {
+        SetYearField();
+        RebuildList();
+        SetListSelection(kEclList, 0);
+      }
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclClock: {
+      int second = 0;
+      GetLocalDateTime(&eclipseForm.year, &eclipseForm.month, &eclipseForm.day, &eclipseForm.hour,
+                       &eclipseForm.minute, &second);
+      eclipseForm.month = eclipseForm.day = 1;
+      SetYearField();
+      if (eclipseForm.page == kEclPageListIdx) {
+        RebuildList();
+        eclipseForm.selected = -1;
+        SetListSelection(kEclList, 0);
+      }
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclSetTime: {
+      char text[16] = "";
+      GetField(kEclTime, text, sizeof text);
+      int h = 0, m = 0, s = 0;
+      ParseSexagesimal(text, ':', &h, &m, &s);
+      if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
+        ShowAlert("Please enter a valid time.", "");
+        SetTimeField();
+        return 1;
+      }
+      eclipseShadow.partialStart = -1;
+      eclipseForm.hour = h;
+      eclipseForm.minute = m;
+      eclipseForm.second = s;
+      if (SolarSelected()) eclipseShadow.observerLatitude = -500;
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclSetPlace: {
+      double lat = 0, lon = 0;
+      if (!ReadPlaceField(kEclLatitude, 'S', 90, &lat) || !ReadPlaceField(kEclLongitude, 'E', 180, &lon)) {
+        ShowAlert("Please enter a valid location.", "");
+        EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
+        return 1;
+      }
+      eclipseForm.placeLatitude = lat;
+      eclipseForm.placeLongitude = lon;
+      PlaceStep();
+      return 1;
+    }
+    case kEclMapButton: SetPage(kEclPageMap); return 1;
+    case kEclTapInfo:
+      eclipseForm.page = kEclPageInfo;
+      SetPopupList(kEclPageTrigger, kEclPageList, kEclPageInfo);
+      PlaceStep();
+      return 1;
+    default: return 0;
+  }
+}
+
+EclipseLocalContacts EclipseContactsAt(double lat, double lon) {
+  EclipseLocalContacts out{NAN, NAN, NAN, 0};
+  const EclipseRecord* rec = Selected();
+  if (rec == nullptr || rec->body != 1) return out;
+  const double dT = DeltaTOf(*rec);
+  auto refine = [&](int contact, double t, double* obscuration) {
+    double central, partial, magnitude, position, vertex, alt, az, width, obsc = 0;
+    for (int i = 0; i < 5 && std::isfinite(t); ++i)
+      SolarLocalCircumstances(&besselianSet, contact, lat, lon, 0, dT, &t, &central, &partial, &magnitude,
+                              &position, &vertex, &alt, &az, &width, &obsc);
+    if (obscuration != nullptr) *obscuration = obsc;
+    return t;
+  };
+  out.start = refine(-1, rec->hour, nullptr);
+  out.greatest = refine(0, besselianSet.t0, &out.obscuration);
+  out.end = refine(1, rec->hour, nullptr);
+  return out;
+}
+
+int EclipseMapTap(int x, int y) {
+  if (eclipseForm.page != kEclPageMap) return 0;
+  const Rectangle& r = eclipseForm.mapRect;
+  if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) return 0;
+  const int S = GetScreenScale();
+  const int W = 120 * S, H = 60 * S;
+  const int left = (eclipseForm.pageWidth - W) / 2, top = SY(24) + SY(13);
+  if (x < left || x >= left + W || y < top || y >= top + H) return 0;
+  eclipseForm.tapX = x;
+  eclipseForm.tapY = y;
+  eclipseForm.placeLongitude = 180.0 - (x - left) * 360.0 / W;
+  eclipseForm.placeLatitude = 90.0 - (y - top) * 180.0 / H;
+  EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
+  const EclipseLocalContacts c = EclipseContactsAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude);
+  // The box under the map with the place and its contacts.
+  const int boxTop = top + H + SY(2);
+  EraseArea(0, boxTop, eclipseForm.pageWidth, eclipseForm.pageHeight - SY(22) - boxTop);
+  char text[64], lonText[24], latText[24];
+  FormatAngleHemisphere(lonText, sizeof lonText, eclipseForm.placeLongitude, 'W', 'E');
+  FormatAngleHemisphere(latText, sizeof latText, eclipseForm.placeLatitude, 'N', 'S');
+  std::snprintf(text, sizeof text, "At %s %s", lonText, latText);
+  DrawText(text, SX(5), boxTop + 1);
+  auto hms = [](double t, int* h, int* m, int* s) {
+    t = std::fmod(t + 24.0, 24.0);
+    *h = static_cast<int>(t);
+    *m = static_cast<int>(std::fmod(t * 60.0, 60.0));
+    *s = static_cast<int>(std::fmod(t * 3600.0, 60.0));
+  };
+  int h, m, s;
+  if (!std::isfinite(c.greatest)) {
+    DrawText("No Eclipse found!", SX(5), boxTop + 1 + SY(13));
+    return 1;
+  }
+  if (std::isfinite(c.start)) {
+    hms(c.start, &h, &m, &s);
+    std::snprintf(text, sizeof text, "Partial Start at %dh%02dm%02d UT", h, m, s);
+    DrawText(text, SX(5), boxTop + 1 + SY(13));
+  }
+  hms(c.greatest, &h, &m, &s);
+  std::snprintf(text, sizeof text, "Greatest at %dh%02dm%02d UT, %d%%", h, m, s,
+                static_cast<int>(std::lround(c.obscuration)));
+  DrawText(text, SX(5), boxTop + 1 + SY(26));
+  if (std::isfinite(c.end)) {
+    hms(c.end, &h, &m, &s);
+    std::snprintf(text, sizeof text, "Partial End at %dh%02dm%02d UT", h, m, s);
+    DrawText(text, SX(5), boxTop + 1 + SY(39));
+  }
+  return 1;
+}
+
+void EclipseClose() {
+  FreeSphereMap();
+  FreeEclipseList(&eclipseList);
+  eclipseCount = 0;
+}
+
+namespace {
+
+void EclipsePaint() {
+  eclipseForm.mapRect.y = SY(24);
+  eclipseForm.page = kEclPageListIdx;
+  if (eclipseForm.year == -1) {
+    eclipseForm.year = curYear;
+    eclipseForm.month = eclipseForm.day = 1;
+    eclipseForm.hour = eclipseForm.minute = 0;
+  }
+  GetDisplayExtent(&eclipseForm.pageWidth, &eclipseForm.pageHeight);
+  eclipseForm.mapRect.x = 0;
+  eclipseForm.mapRect.width = eclipseForm.pageWidth;
+  eclipseForm.mapRect.height = eclipseForm.pageHeight - SY(22) - eclipseForm.mapRect.y;
+  RebuildList();
+  const int keep = eclipseForm.selected;
+  SetListSelection(kEclList, keep < 0 ? 0 : keep);
+  eclipseForm.selected = -1;
+  for (int id : {kEclBack, kEclMapButton, kEclYear}) Show(Form(), id, 1);
+  EclipseDrawPage();
+}
+
+void EclSetUp(HWND form) {
+  for (const auto& b : kBitmapButtons) InitButton(form, b[0], b[1], 1, 0);
+  for (int id : kLabels) InitLabel(form, id, 0);
+  for (int i = 4; i >= 0; --i) AddListItem(form, kEclPageList, kPageRows[i]);
+  InitPopup(form, kEclPageTrigger, kEclPageList, -1, 5, eclipseForm.page);
+  for (int i = 5; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
+  InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, 6, eclipseForm.filterIndex);
+  InitList(form, kEclList, 0, 0, 1);
+}
+
+void EclLayout(HWND form, int width, int height) {
+  int dx = 0, dy = 0;
+  if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
+  for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclFilterTrigger, kEclTapInfo, kEclMapButton})
+    MoveObject(form, id, 0, dy, 0, 0);
+  for (int id : {kEclYear, kEclClock}) MoveObject(form, id, dx, dy, 0, 0);
+  MoveObject(form, kEclHelp, dx, 0, 0, 0);
+  MoveObject(form, kEclList, 0, 0, dx, dy);
+}
+
+void EclRelease(HWND form) {
+  for (const auto& b : kBitmapButtons) ReleaseControl(form, b[0]);
+  for (int id : kLabels) ReleaseControl(form, id);
+  for (int id : {kEclTitle, kEclPageTrigger, kEclFilterTrigger, kEclList}) ReleaseControl(form, id);
+  eclRedraw = 1;
+}
+
+void EclEraseForm(HWND form) {
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) EraseBelowTitle(dc);
+}
+
+void EclPaintEnd(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) DrawTitleUnderline(form, dc);
+  SaveScreen();
+}
+
+bool EclCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  if (id == cmdTitleTap) id = kEclBack;
+  if (listId != 0) {
+    EclEraseForm(form);
+    EclipseShowPage(listId);
+    EclPaintEnd(form);
+    return true;
+  }
+  BindFormAsDrawTarget(form);
+  if (id == kEclBack || id == kEclHelp) return EclipseShowPage(id) != 0;
+  if (id == kEclList) {
+    EclipseShowPage(id);
+    EclPaintEnd(form);
+    return true;
+  }
+  EclEraseForm(form);
+  if (!EclipseShowPage(id)) return false;
+  EclPaintEnd(form);
+  return true;
+}
+
+void EclLabelTap(HWND form, int id) {
+  switch (id) {
+    case kEclYear:
+      EclipseShowPage(kEclYear);
+      EclEraseForm(form);
+      EclipseDrawPage();
+      EclPaintEnd(form);
+      break;
+    case kEclTime: EditFieldInDialog(form, id, "Time:", 10); break;
+    case kEclLongitude: EditFieldInDialog(form, id, "Longitude:", 12); break;
+    case kEclLatitude: EditFieldInDialog(form, id, "Latitude:", 12); break;
+    default: break;
+  }
+}
+
+bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+  if (msg == WM_LBUTTONDOWN) {
+    eclipseForm.mapDragging = 0;
+    return false;
+  }
+  if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageMap) {
+    BindFormAsDrawTarget(form);
+    if (EclipseMapTap(x, y)) SaveScreen();
+    *result = 0;
+    return true;
+  }
+  return false;
+}
+
+const FormListRows kEclRows[] = {{kEclList, EclipseListRowDraw}};
+
+const FormDesc kEclipseForm{
+    .formId = kEclipseAssistantFormId,
+    .dialog = &kEclTemplate,
+    .titleId = kEclTitle,
+    .title = "EclipseAssistant",
+    .redraw = &eclRedraw,
+    .activate = &eclActivate,
+    .setUp = EclSetUp,
+    .layout = EclLayout,
+    .history = true,
+    .draw = EclipsePaint,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .ownBackground = true,
+    .done = FormDone::kCommand,
+    .command = EclCommand,
+    .labelTap = EclLabelTap,
+    .listRows = kEclRows,
+    .message = EclMessage,
+    .release = EclRelease,
+    .closing = [](HWND) { EclipseClose(); },
+};
+
+}  // namespace
+
+void RegisterEclipseForm() { RegisterForm(kEclipseForm); }
