@@ -1,5 +1,6 @@
 #include "eclipse/ui/eclipse_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -138,9 +139,15 @@ void EraseArea(int x, int y, int width, int height) {
   EraseRectangle(&r, 0);
 }
 
-void ErasePageArea() {
-  EraseArea(0, SY(24), eclipseForm.pageWidth, eclipseForm.pageHeight - SY(24) - SY(22));
+// The bottom of the page area: above the bottom row of buttons.
+int PageBottom() {
+  Rectangle back{};
+  GetObjectBounds(Form(), kEclBack, &back);
+  const int band = eclipseForm.pageHeight - SY(22);
+  return back.height > 0 && back.y < band ? back.y - 1 : band;
 }
+
+void ErasePageArea() { EraseArea(0, SY(24), eclipseForm.pageWidth, PageBottom() - SY(24)); }
 
 int MapBitmap() { return static_cast<int>(screenScaleX) == 2 ? 6010 : 1221; }
 
@@ -178,7 +185,7 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   Rectangle list{};
   GetObjectBounds(Form(), kEclList, &list);
   const int y1 = list.y + list.height;
-  EraseArea(0, y1, eclipseForm.pageWidth, eclipseForm.pageHeight - SY(22) - y1);
+  EraseArea(0, y1, eclipseForm.pageWidth, PageBottom() - y1);
   SetDrawFont(0);
   char text[96];
   const int sepMin = rec.separation < 0 ? 0 : rec.separation / 60, sepSec = rec.separation < 0 ? 0 : rec.separation % 60;
@@ -227,7 +234,7 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
     *lon = std::remainder(gha, 360.0);
     DrawIcon(1, 0, column(*lon), row(*lat));
   }
-  DrawBestPlace(x0, y2 + static_cast<int>(mapH) + SY(1), *lat, *lon);
+  DrawBestPlace(x0, std::min(y2 + static_cast<int>(mapH) + SY(1), PageBottom() - SY(13)), *lat, *lon);
 }
 
 // ---- list page --------------------------------------------------------------------------
@@ -313,18 +320,20 @@ void ContactTime(char* out, std::size_t size, double jd) {
 void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   const int S = GetScreenScale();
   const int lh = SY(13);
-  EraseArea(0, 68, eclipseForm.pageWidth, eclipseForm.pageHeight - 42);
+  EraseArea(0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
   char text[96], num[kFormatDoubleSize], num2[kFormatDoubleSize];
   const double dT = DeltaTOf(rec);
   std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT),
                 static_cast<int>(std::fmod(dT, 1.0) * 1000.0));
-  DrawText(text, 2, 68);
+  DrawText(text, SX(2), SY(68));
   SetTimeField();
   EclipseShowLatLong(lon, lat);
   LunarEclipseData d{};
   if (!LunarEclipseOf(rec, &d)) return;
-  int y = 68 + lh;
-  DrawText("Eclipse Informations", 2, y + 4);
+  int y = SY(68) + lh;
+  SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
+  DrawText("Eclipse Informations", SX(2), y + 4);
+  if (S >= 2) SetDrawFont(fontMedium);
   FormatDouble(num, sizeof num, d.gamma + 0.0005, 3);
   FormatDouble(num2, sizeof num2, rec.separation / 3600.0, 3);
   if (S >= 2)
@@ -350,7 +359,9 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   FormatDouble(num, sizeof num, d.umbraRadius, 3);
   DrawText(num, SX(197), y + 4);
   y += lh + (S == 1 ? 2 : 0);
-  DrawText("Local Circumstances of Eclipse", 2, y + 4);
+  SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
+  DrawText("Local Circumstances of Eclipse", SX(2), y + 4);
+  if (S >= 2) SetDrawFont(fontMedium);
   const double greatestJd =
       DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0) - 1.0 / 172800.0;
   const int c = 4;
@@ -380,6 +391,7 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
         DrawText(text, SX(197 + c), y + 4);
       }
     }
+    SetDrawFont(fontStd);
     return;
   }
   std::snprintf(text, sizeof text, "(Greatest at %02d:%02d UT)", rec.hour, rec.minute);
@@ -402,6 +414,7 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
     ContactTime(text, sizeof text, r.t2);
     DrawText(text, SX(197 + c), y + 4);
   }
+  SetDrawFont(fontStd);
 }
 
 // The lunar Path page: the contacts in UT.
@@ -517,6 +530,7 @@ void EclipseShowSolarPath() {
   int left = 0;
   DrawText(text, (eclipseForm.pageWidth - SX(240)) / 2 + 1, SY(24));
   DrawSolarPathMap(*rec, top, &left);
+  if (GetScreenScale() > 1) SetDrawFont(fontMedium);
   const double dT = DeltaTOf(*rec);
   double start = 0, end = 0;
   CentralLineTimes(&besselianSet, dT, &start, &end);
@@ -525,7 +539,10 @@ void EclipseShowSolarPath() {
     const char* label;
     double t;
   } rows[] = {{"Start", start + 1 / 7200.0}, {"Greatest", greatest}, {"End", end - 1 / 7200.0}};
-  if (eclipseForm.page == kEclPageMap) return;
+  if (eclipseForm.page == kEclPageMap) {
+    SetDrawFont(fontStd);
+    return;
+  }
   int y = top + GetScreenScale() * 60 + SY(2);
   for (const auto& r : rows) {
     double lat = NAN, lon = NAN, dur, width;
@@ -548,6 +565,7 @@ void EclipseShowSolarPath() {
     std::snprintf(text, sizeof text, "At Greatest time:Central duration: %ldm%lds", d / 60, d % 60);
     DrawText(text, left + static_cast<int>(screenScaleX), y);
   }
+  SetDrawFont(fontStd);
 }
 
 // The local circumstances of a solar eclipse: the ground shadow at the
@@ -560,7 +578,7 @@ void EclipseShowAtTime() {
   const int lh = SY(2) + SY(13);
   auto line = [&](int n) { return n * lh; };
   const int x1 = static_cast<int>(screenScaleX);
-  EraseArea(0, SY(68), eclipseForm.pageWidth, eclipseForm.pageHeight - SY(90));
+  EraseArea(0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
   // The chosen hour within the 24 hours from 12 hours before greatest eclipse.
   int h = eclipseForm.hour;
   if (h > rec->hour) h -= 24;
@@ -574,7 +592,7 @@ void EclipseShowAtTime() {
                   "select a time closer to this time or check with the Path module the start and the end of the "
                   "central eclipse.",
                   rec->hour, rec->minute);
-    DrawTextInRect(text, 0, SY(68), eclipseForm.pageWidth, eclipseForm.pageHeight - SY(90));
+    DrawTextInRect(text, 0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
     eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
     eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
     SetTimeField();
@@ -623,8 +641,11 @@ void EclipseShowAtTime() {
     const int e = wide ? 8 : 9;
     DrawText("Ellipse umbra", x1, line(e));
     if (GetScreenScale() > 1) SetDrawFont(4);
-    std::snprintf(text, sizeof text, "  \xDF: %d\xB0", eclipseShadow.direction);
-    DrawText(text, x1, line(e + 1));
+    // The direction of motion beta: its letter from the symbol font.
+    const int lead = CharsWidth("  ", 2);
+    DrawSymbolChar('b', x1 + lead, line(e + 1));
+    std::snprintf(text, sizeof text, ": %d\xB0", eclipseShadow.direction);
+    DrawText(text, x1 + lead + CharsWidth("b", 1) + 1, line(e + 1));
     std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", eclipseShadow.semiMajor, eclipseShadow.moonAzimuthHalfTurn);
     DrawText(text, SX(51), line(e + 1));
     std::snprintf(text, sizeof text, "  b: %dkm", eclipseShadow.semiMinor);
@@ -1042,7 +1063,7 @@ int EclipseMapTap(int x, int y) {
   const EclipseLocalContacts c = EclipseContactsAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude);
   // The box under the map with the place and its contacts.
   const int boxTop = top + H + SY(2);
-  EraseArea(0, boxTop, eclipseForm.pageWidth, eclipseForm.pageHeight - SY(22) - boxTop);
+  EraseArea(0, boxTop, eclipseForm.pageWidth, PageBottom() - boxTop);
   char text[64], lonText[24], latText[24];
   FormatAngleHemisphere(lonText, sizeof lonText, eclipseForm.placeLongitude, 'W', 'E');
   FormatAngleHemisphere(latText, sizeof latText, eclipseForm.placeLatitude, 'N', 'S');
@@ -1139,6 +1160,16 @@ void EclEraseForm(HWND form) {
 
 void EclPaintEnd(HWND form) {
   if (!IsWindow(form) || currentFormWnd != form) return;
+  // The page was erased under the shown buttons of the bottom row: they draw
+  // themselves again before the screen is saved.
+  for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
+                 kEclClock}) {
+    HWND control = GetDlgItem(form, id);
+    if (control != nullptr && IsWindowVisible(control)) {
+      InvalidateRect(control, nullptr, true);
+      UpdateWindow(control);
+    }
+  }
   BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
   if (dc != nullptr) DrawTitleUnderline(form, dc);
