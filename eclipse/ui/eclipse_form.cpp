@@ -679,15 +679,61 @@ void EclipseShowAtTime() {
   SetDrawFont(0);
 }
 
+int GlobeRadius() { return eclipseForm.pageHeight > SX(240) ? SX(100) : SX(80); }
+int GlobePageTop() { return eclipseForm.pageHeight > SX(240) ? SY(55) + SY(24) : SY(35) + SY(24); }
+
+void GlobeCentre(int* cx, int* cy) {
+  const int radius = GlobeRadius();
+  const int left = (eclipseForm.pageWidth - 2 * radius) / 2;
+  *cx = left + radius + SX(3);
+  *cy = GlobePageTop() + radius + SY(3);
+}
+
 void DrawDiagramPage() {
   const EclipseRecord* rec = Selected();
   ErasePageArea();
   if (rec == nullptr || rec->body != 1) return;
-  char text[64], lon[24], lat[24];
-  FormatAngleHemisphere(lon, sizeof lon, eclipseForm.greatestLongitude, 'W', 'E');
-  FormatAngleHemisphere(lat, sizeof lat, eclipseForm.greatestLatitude, 'N', 'S');
-  std::snprintf(text, sizeof text, "Long=%s Lat=%s", lon, lat);
-  DrawText(text, SX(4), SY(24) + SY(2));
+  const int S = GetScreenScale();
+  const double dT = DeltaTOf(*rec);
+  const int radius = GlobeRadius();
+  int cx = 0, cy = 0;
+  GlobeCentre(&cx, &cy);
+  const RgbColor disc = prefs.nightMode ? RgbColor{0, 20, 0, 0} : RgbColor{0, 102, 102, 153};
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr)
+    DrawMapOnSphere(dc, S > 1 ? 6042 : 6044, S > 1 ? 6043 : 6045, cx, cy, S > 1 ? 1 : 0,
+                    static_cast<float>(eclipseForm.viewLongitude), 0, static_cast<float>(eclipseForm.viewLatitude),
+                    static_cast<float>(radius), 0, RgbToColorRef(&disc));
+  const int x1 = static_cast<int>(screenScaleX);
+  const int W = eclipseForm.pageWidth;
+  char text[96], date[32], place[32];
+  SetDrawFont(fontMediumBold);
+  FormatDate(date, sizeof date, rec->day, rec->month, rec->year);
+  std::snprintf(text, sizeof text, "%s Solar Eclipse %s", kTypeNames[static_cast<int>(rec->type)], date);
+  DrawText(text, x1, SY(24));
+  SetDrawFont(fontMedium);
+  std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", rec->hour, rec->minute, rec->second);
+  DrawText(text, x1, SY(13) + SY(24));
+  DrawText("Long=", W - SX(85), SY(13) + SY(24));
+  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLongitude, 'W', 'E');
+  DrawText(place, W - SX(55), SY(13) + SY(24));
+  DrawText("Lat=", W - SX(75), SY(24) + SY(26));
+  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLatitude, 'N', 'S');
+  DrawText(place, W - SX(47), SY(24) + SY(26));
+  if (eclipseForm.pageHeight > 160) {
+    double t = rec->hour + rec->minute / 60.0 + rec->second / 3600.0;
+    double central, partial = 0, magnitude, position, vertex, alt, az, width, obscuration;
+    SolarLocalCircumstances(&besselianSet, 0, eclipseForm.greatestLatitude, eclipseForm.greatestLongitude, 0, dT, &t,
+                            &central, &partial, &magnitude, &position, &vertex, &alt, &az, &width, &obscuration);
+    DrawText("Partial Duration:", x1, SY(24) + SY(26));
+    FormatDiagramDuration(text, sizeof text, std::isfinite(partial) ? partial : 0, true);
+    DrawText(text, SX(85), SY(24) + SY(26));
+    DrawText("Central Duration:", x1, SY(24) + SY(39));
+    FormatDiagramDuration(text, sizeof text, eclipseShadow.centralDuration, false);
+    DrawText(text, SX(85), SY(24) + SY(39));
+  }
+  SetDrawFont(fontStd);
+  EclipseComputePath(&besselianSet, cx, cy, eclipseForm.viewLongitude, eclipseForm.viewLatitude, radius, dT);
 }
 
 // ---- dispatch -------------------------------------------------------------------------------
@@ -1028,6 +1074,80 @@ int EclipseShowPage(int commandId) {
   }
 }
 
+void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial) {
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  if (partial) {
+    const long minutes = std::lround(seconds / 60.0);
+    std::snprintf(out, size, "%ldh%02ldm", minutes / 60, minutes % 60);
+    return;
+  }
+  const long s = static_cast<long>(seconds);
+  if (s < 3600)
+    std::snprintf(out, size, "%ldm%02ld", s / 60, s % 60);
+  else
+    std::snprintf(out, size, "%ldh%02ld", s / 3600, s / 60 % 60);
+}
+
+int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0, double radius,
+                       double deltaT) {
+  const double R = static_cast<int>(radius);
+  const double sinLat0 = std::sin(lat0 * kDegToRad), cosLat0 = std::cos(lat0 * kDegToRad);
+  auto project = [&](double L, double B, int* x, int* y) {
+    const double b = B * kDegToRad, dl = (lon0 - L) * kDegToRad;
+    const double cosB = std::cos(b), sinB = std::sin(b);
+    if (cosLat0 * cosB * std::cos(dl) + sinLat0 * sinB < 0) return false;
+    *x = cx + static_cast<int>(R * cosB * std::sin(dl));
+    *y = cy - static_cast<int>(R * (cosLat0 * sinB - sinLat0 * cosB * std::cos(dl)));
+    return true;
+  };
+  double start = 0, end = 0;
+  CentralLineTimes(set, deltaT, &start, &end);
+  double lat, lonS = NAN, lonE = NAN, dur, width;
+  CentralLinePoint(set, start + 1 / 7200.0, deltaT, &lat, &lonS, &dur, &width);
+  CentralLinePoint(set, end - 1 / 7200.0, deltaT, &lat, &lonE, &dur, &width);
+  if (!std::isfinite(lonS) || !std::isfinite(lonE)) return 0;
+  if (lonS < lonE) lonE -= 360;
+  struct Curve {
+    bool has = false;
+    int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+  } curves[10];
+  const double magnitudes[5] = {0, 0.25, 0.5, 0.75, 1};
+  const ColorRef kept = GetForeColor();
+  int lines = 0;
+  for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 6) {
+    for (int j = 0; j < 10; ++j) {
+      const int side = j < 5 ? -1 : 1;
+      const double m = magnitudes[j % 5];
+      SetForeColor(m == 1 ? MakeColorRef(255, 0, 0) : MakeColorRef(203, 203, 203));
+      const double B = static_cast<int>(LimitLatitude(set, L, m, deltaT, side));
+      int x = 0, y = 0;
+      if (!project(L, B, &x, &y)) continue;
+      Curve& c = curves[j];
+      if (!c.has) {
+        c.has = true;
+        c.firstX = x;
+        c.firstY = y;
+      } else if (std::abs(c.lastX - x) < 80 && std::abs(c.lastY - y) < 80) {
+        DrawLine(c.lastX, c.lastY, x, y);
+        ++lines;
+      }
+      c.lastX = x;
+      c.lastY = y;
+    }
+  }
+  SetForeColor(MakeColorRef(203, 203, 203));
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k < 4; ++k) {
+      const Curve& a = curves[side * 5 + k];
+      const Curve& b = curves[side * 5 + k + 1];
+      if (!a.has || !b.has) continue;
+      if (std::abs(a.firstX - b.firstX) < 80) DrawLine(a.firstX, a.firstY, b.firstX, b.firstY);
+      if (std::abs(a.lastX - b.lastX) < 80) DrawLine(a.lastX, a.lastY, b.lastX, b.lastY);
+    }
+  SetForeColor(kept);
+  return lines;
+}
+
 EclipseLocalContacts EclipseContactsAt(double lat, double lon) {
   EclipseLocalContacts out{NAN, NAN, NAN, 0};
   const EclipseRecord* rec = Selected();
@@ -1217,7 +1337,32 @@ bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
   const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
   if (msg == WM_LBUTTONDOWN) {
     eclipseForm.mapDragging = 0;
+    eclipseForm.globeDragging = 0;
+    eclipseForm.tapX = x;
+    eclipseForm.tapY = y;
     return false;
+  }
+  if (msg == WM_MOUSEMOVE && (wParam & MK_LBUTTON) && eclipseForm.page == kEclPageDiagram && SolarSelected()) {
+    // One pixel of drag turns the globe by one degree.
+    if (!eclipseForm.globeDragging &&
+        (std::abs(x - eclipseForm.tapX) > SX(3) || std::abs(y - eclipseForm.tapY) > SY(3)))
+      eclipseForm.globeDragging = 1;
+    if (eclipseForm.globeDragging) {
+      eclipseForm.viewLongitude = ((eclipseForm.viewLongitude + x - eclipseForm.tapX) % 360 + 360) % 360;
+      eclipseForm.viewLatitude = ((eclipseForm.viewLatitude + y - eclipseForm.tapY) % 360 + 360) % 360;
+      eclipseForm.tapX = x;
+      eclipseForm.tapY = y;
+    }
+    *result = 0;
+    return true;
+  }
+  if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageDiagram && eclipseForm.globeDragging) {
+    eclipseForm.globeDragging = 0;
+    BindFormAsDrawTarget(form);
+    DrawDiagramPage();
+    EclPaintEnd(form);
+    *result = 0;
+    return true;
   }
   if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageMap) {
     BindFormAsDrawTarget(form);

@@ -2,6 +2,7 @@
 // summary of the selected one, and its Info, Path, Map and Diagram pages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/draw/draw.h"
@@ -81,6 +82,16 @@ struct EclipseLocalContacts {
   double obscuration;
 };
 EclipseLocalContacts EclipseContactsAt(double lat, double lon);
+
+// The Diagram page's durations: a partial phase "%dh%02dm" to the nearest
+// minute; a central one "%dm%02d" below an hour, else "%dh%02d".
+void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial);
+
+// The limits of the path (magnitudes 0 to 1 on both sides, the central path
+// in red) on the globe last drawn at (cx, cy), seen from (lon0, lat0); the
+// number of segments drawn.
+int EclipseComputePath(const struct BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0,
+                       double radius, double deltaT);
 
 // A stylus lift on the Map page: the local circumstances of the point.
 int EclipseMapTap(int x, int y);
