@@ -32,6 +32,8 @@
 #include "eclipse/eclipselist.h"
 #include "eclipse/localcirc.h"
 #include "eclipse/shadow.h"
+#include "ephem/bodies.h"
+#include "ephem/bodydata.h"
 #include "ephem/eclipsectx.h"
 #include "ephem/moon_short.h"
 #include "platform/win/controls.h"
@@ -164,12 +166,6 @@ void SubLunarPoint(double jd, double* ra, double* dec) {
   ComputeMoonPosition(site, InstantFromJD(jd, options), ra, dec);
 }
 
-
-void FormatUt(char* out, std::size_t size, double jd) {
-  int y, mo, d, h, mi, s;
-  JDToDateCarry(jd, &y, &mo, &d, &h, &mi, &s);
-  std::snprintf(out, size, "%02d:%02d:%02d UT", h, mi, s);
-}
 
 void DrawBestPlace(int x0, int y, double lat, double lon) {
   char text[32];
@@ -417,23 +413,157 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   SetDrawFont(fontStd);
 }
 
-// The lunar Path page: the contacts in UT.
-void DrawLunarContacts(const EclipseRecord& rec, int top) {
+// The lunar Path page: the world map with the visibility curves and the
+// contacts in UT.
+void LunarEclipseContacts(const EclipseRecord& rec) {
+  const int S = GetScreenScale();
+  ErasePageArea();
+  char text[64], date[32];
+  FormatDate(date, sizeof date, rec.day, rec.month, rec.year);
+  std::snprintf(text, sizeof text, "Path of %s Moon Eclipse", date);
+  DrawText(text, 1, SY(24));
+  const int mapW = static_cast<int>(240 * screenScaleY), mapH = static_cast<int>(120 * screenScaleY);
+  const int x0 = eclipseForm.pageWidth / 2 - mapW / 2;
+  const int top = SY(37);
+  DrawResBitmap(MapBitmap(), x0, top);
+  LunarEclipseData d{};
+  const bool found = LunarEclipseOf(rec, &d);
+  int y = top + mapH + SY(2);
+  DrawText("Contacts:", x0 + 1, y);
+  if (S >= 2) SetDrawFont(fontMedium);
+  const struct {
+    const char *label, *tag1, *tag2;
+    double t1, t2;
+    bool shown;
+  } rows[] = {{"Penumbra", ": P1=", "P4=", d.p1, d.p4, std::isfinite(d.p1) && d.p1 > 0},
+              {"Umbra", ": U1=", "U4=", d.u1, d.u4, d.u1 > 0},
+              {"Total Phase", ": U2=", "U3=", d.u2, d.u3, d.u2 > 0}};
+  for (const auto& r : rows) {
+    if (!found || !r.shown) continue;
+    y += SY(13);
+    DrawText(r.label, x0 + 1, y);
+    DrawText(r.tag1, x0 + SX(60), y);
+    ContactTime(text, sizeof text, r.t1);
+    DrawText(text, x0 + SX(91), y);
+    DrawText(r.tag2, x0 + SX(148), y);
+    ContactTime(text, sizeof text, r.t2);
+    DrawText(text, x0 + SX(170), y);
+  }
+  SetDrawFont(fontStd);
+  if (found) EclipseVisibility(rec, d, x0, top, mapW, mapH);
+}
+
+// The Diagram page of a lunar eclipse: the Moon's passage through the
+// shadow, seen from the Earth's centre.
+void LunarEclipsePath(const EclipseRecord& rec) {
+  ErasePageArea();
   LunarEclipseData d{};
   if (!LunarEclipseOf(rec, &d)) return;
-  const LunarRow rows[] = {{"Penumbra", "P1", d.p1, true}, {"Umbra", "U1", d.u1, true},     {"Total", "U2", d.u2, true},
-                           {"Greatest", "", d.greatest, true}, {"Total", "U3", d.u3, true}, {"Umbra", "U4", d.u4, true},
-                           {"Penumbra", "P4", d.p4, true}};
-  int y = top;
-  char text[48];
-  for (const LunarRow& r : rows) {
-    if (!std::isfinite(r.jd)) continue;
-    DrawText(r.label, SX(4), y);
-    DrawText(r.tag, SX(70), y);
-    FormatUt(text, sizeof text, r.jd);
-    DrawText(text, SX(120), y);
-    y += SY(13);
+  const int S = GetScreenScale();
+  const int m = (eclipseForm.pageWidth - SX(240)) / 2;
+  const int left = m + SX(70), top = (eclipseForm.pageHeight - SX(320)) / 2 + SY(130);
+  const int size = SX(100);
+  const int cx = left + size / 2, cy = top + size / 2;
+  char text[64], date[32], num[kFormatDoubleSize];
+  FormatDate(date, sizeof date, rec.day, rec.month, rec.year);
+  DrawText(date, 0, SY(37));
+  if (S >= 2) SetDrawFont(fontMedium);
+  std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", rec.hour, rec.minute, rec.second);
+  DrawText(text, 2 * m + SX(112), SY(24));
+  if (S >= 2) SetDrawFont(fontMediumBold);
+  DrawText("N", cx - 3, top);
+  DrawText("S", cx - 3, top + SY(90));
+  DrawText("E", left, cy - 3);
+  DrawText("W", left + SX(94), cy - 3);
+  if (S >= 2) SetDrawFont(fontMedium);
+  Site site;  // the Earth's centre
+  Options options;
+  options.correctionMode = kCorrectionGeocentric;
+  auto bodies = [&](double jd, BodyData* sun, BodyData* moon) {
+    const Instant instant = InstantFromJD(jd, options);
+    GetBodyData(sun, kBodySun, site, instant, options);
+    GetBodyData(moon, kBodyMoon, site, instant, options);
+  };
+  const double greatestJd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, 0);
+  BodyData sun{}, moon{};
+  bodies(greatestJd, &sun, &moon);
+  const double ratio = moon.distance / sun.distance;
+  const bool total = rec.type >= 3;
+  const double Rp = 6378.14 + 701378.14 * ratio, Ru = 6378.14 - 688621.86 * ratio;
+  const int pd = static_cast<int>(Rp / 1738 * (14 * S) * 1.04 * (total ? 1.04 : 1.0));
+  const int ud = static_cast<int>(Ru / 1738 * (14 * S) * 1.0308 * (total ? 1.07 : 1.0));
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0xC9, 0, 0) : MakeColorRef(0xC9, 0xC9, 0xFF));
+  const Rectangle penumbra{cx - pd / 2, cy - pd / 2, pd, pd};
+  FillRectangle(&penumbra, pd);
+  SetForeColor(prefs.nightMode ? MakeColorRef(0xFF, 0, 0) : MakeColorRef(0xFF, 0x99, 0x99));
+  const Rectangle umbra{cx - ud / 2, cy - ud / 2, ud, ud};
+  FillRectangle(&umbra, ud);
+  SetForeColor(MakeColorRef(0, 0, 0));
+  auto line = [&](int n) { return SY(24) + SY(13) * n; };
+  FormatDouble(num, sizeof num, Rp / 1738 * moon.diameter / 120 + 0.005, 2);
+  std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
+  DrawText(text, 2 * m + SX(157), line(1));
+  FormatDouble(num, sizeof num, Ru / 1738 * moon.diameter / 120 + 0.005, 2);
+  std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
+  DrawText(text, 2 * m + SX(157), line(2));
+  const int k = static_cast<int>(28 * screenScaleX);
+  // The offset of a place from the shadow's centre, in pixels, for a body
+  // of apparent diameter D (arc minutes).
+  auto offset = [&](const BodyData& s, double ra, double dec, double D, int* dx, int* dy) {
+    double shadowRa = s.ra + 12;
+    if (shadowRa > 24) shadowRa -= 24;
+    const double shadowDec = -s.dec;
+    double dra = ra - shadowRa;
+    if (dra > 12) dra -= 24;
+    if (dra < -12) dra += 24;
+    *dx = static_cast<int>(dra * 900 * k / D);
+    *dy = static_cast<int>((shadowDec - dec) * 60 * k / D);
+  };
+  {
+    // The ecliptic through the shadow: its centre two days before and after.
+    int ex[2], ey[2];
+    for (int i = 0; i < 2; ++i) {
+      BodyData s{}, mo{};
+      bodies(greatestJd + (i == 0 ? -2 : 2), &s, &mo);
+      double shadowRa = s.ra + 12;
+      if (shadowRa > 24) shadowRa -= 24;
+      offset(sun, shadowRa, -s.dec, s.diameter, &ex[i], &ey[i]);
+    }
+    DrawLine(cx - ex[0], cy + ey[0], cx - ex[1], cy + ey[1]);
   }
+  const struct {
+    const char* tag;
+    double jd;
+    double shift;  // seconds
+  } marks[] = {{"P1", d.p1, 0}, {"U1", d.u1, 0}, {"U2", d.u2, -360}, {"G", greatestJd, 0},
+               {"U3", d.u3, 360}, {"U4", d.u4, 0}, {"P4", d.p4, 0}};
+  for (const auto& mark : marks) {
+    if (!std::isfinite(mark.jd) || mark.jd <= 0) continue;
+    BodyData s{}, mo{};
+    bodies(mark.jd + mark.shift / 86400.0, &s, &mo);
+    int dx = 0, dy = 0;
+    offset(s, mo.ra, mo.dec, mo.diameter, &dx, &dy);
+    const int px = static_cast<int>(cx - (k + 0.5) / 2 - dx), py = static_cast<int>(cy - (k + 0.5) / 2 + dy);
+    DrawIconScaled(S < 2 ? 6057 : 6087, px, py, 0);
+    const int len = static_cast<int>(std::strlen(mark.tag));
+    DrawText(mark.tag, px + k / 2 - 3 * len, py + k / 2 - 4);
+  }
+  const struct {
+    const char* tag;
+    double jd;
+  } list[] = {{"P1=", d.p1}, {"U1=", d.u1}, {"U2=", d.u2}, {"U3=", d.u3}, {"U4=", d.u4}, {"P4=", d.p4}};
+  int n = 2;
+  for (const auto& c : list) {
+    if (!std::isfinite(c.jd) || c.jd <= 0) continue;
+    int y, mo, dd, h, mi, sec;
+    JDToDateCarry(c.jd, &y, &mo, &dd, &h, &mi, &sec);
+    DrawText(c.tag, 2, line(n));
+    std::snprintf(text, sizeof text, "%02d:%02d", h, mi);
+    DrawText(text, SX(27), line(n));
+    ++n;
+  }
+  SetForeColor(kept);
+  SetDrawFont(fontStd);
 }
 
 // ---- the solar pages ----------------------------------------------------------------------
@@ -938,8 +1068,7 @@ void EclipseDrawPage() {
       break;
     case kEclPagePath:
       if (rec != nullptr && rec->body == 0) {
-        ErasePageArea();
-        DrawLunarContacts(*rec, SY(24) + SY(4));
+        LunarEclipseContacts(*rec);
       } else {
         EclipseShowSolarPath();
       }
@@ -952,7 +1081,12 @@ void EclipseDrawPage() {
       EclipseShowSolarPath();
       EclipseMapTap(eclipseForm.tapX, eclipseForm.tapY);
       break;
-    case kEclPageDiagram: DrawDiagramPage(); break;
+    case kEclPageDiagram:
+      if (rec != nullptr && rec->body == 0)
+        LunarEclipsePath(*rec);
+      else
+        DrawDiagramPage();
+      break;
     default: break;
   }
 }
@@ -1072,6 +1206,72 @@ int EclipseShowPage(int commandId) {
       return 1;
     default: return 0;
   }
+}
+
+int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height) {
+  const ColorRef colour = prefs.nightMode ? MakeColorRef(0xE7, 0, 0) : MakeColorRef(0xE7, 0xE7, 0xE7);
+  const ColorRef keptFore = SetForeColor(colour);
+  const ColorRef keptText = SetTextColorRef(prefs.nightMode ? GetForeColor() : colour);
+  const struct {
+    const char* tag;
+    double jd;
+    bool lower;
+  } contacts[] = {{"P1", d.p1, true}, {"U1", d.u1, false}, {"U2", d.u2, true},
+                  {"U3", d.u3, false}, {"U4", d.u4, true}, {"P4", d.p4, false}};
+  Site centre;
+  Options options;
+  const int middle = y0 + height / 2;
+  int curves = 0;
+  for (const auto& c : contacts) {
+    if (!std::isfinite(c.jd) || c.jd <= 0) continue;
+    int y, mo, dd, h, mi, sec;
+    JDToDateCarry(c.jd, &y, &mo, &dd, &h, &mi, &sec);
+    const double jd = DateTimeToJD(y, mo, dd, h, mi, 0, 0);
+    double ra = 0, dec = 0;
+    ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+    const double theta = LocalSiderealTime(y, mo, dd, h, mi, 0, 0, 0);
+    const double H0 = NormalizeHours(theta - ra) * 15.0;
+    const double k = -std::cos(dec * kDegToRad) / std::sin(dec * kDegToRad);
+    int px = x0, py = 0, first = -1, last = -1;
+    for (int i = 0; i < width; ++i) {
+      const double H = (i * 360.0 / width + H0) * kDegToRad;
+      const double phi = std::atan(std::cos(H) * k) / kDegToRad;
+      const int yy = static_cast<int>(y0 + height + (phi - 90.0) * height / 180.0);
+      if (i == 0) py = yy;
+      DrawLine(px, py, x0 + i, yy);
+      px = x0 + i;
+      py = yy;
+      if (std::abs(yy - middle) < 5) {
+        if (first < 0)
+          first = i;
+        else
+          last = i;
+      }
+    }
+    ++curves;
+    const int back = std::strcmp(c.tag, "P4") == 0 ? 2 : 3;
+    const int ty = middle + (c.lower ? SY(10) : 0);
+    if (first >= 0) DrawText(c.tag, x0 + first - back, ty);
+    if (last >= 0) DrawText(c.tag, x0 + last - back, ty);
+  }
+  // The point under the Moon at greatest eclipse.
+  const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0);
+  double ra = 0, dec = 0;
+  ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+  const double theta = LocalSiderealTime(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0, 0);
+  double lambda = 180.0 - (theta - ra) * 15.0;
+  lambda = std::fmod(lambda, 360.0);
+  if (lambda < 0) lambda += 360.0;
+  const int half = height / 2;
+  const int x = static_cast<int>(x0 + width * lambda / 360.0 - 2);
+  const int y = static_cast<int>(y0 + half - half * dec / 90.0 - 2);
+  const int type = static_cast<int>(rec.type);
+  DrawIconScaled(4076 + type, x, y, 0);
+  DrawText("All Eclipse", x - SX(10), y + SY(8));
+  DrawText("Visible", x - SX(5), y + SY(16));
+  SetForeColor(keptFore);
+  if (!prefs.nightMode) SetTextColorRef(keptText);
+  return curves;
 }
 
 void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial) {

@@ -83,6 +83,12 @@ struct EclipseLocalContacts {
 };
 EclipseLocalContacts EclipseContactsAt(double lat, double lon);
 
+// The Moon's horizon at each contact that occurs, across a world map at
+// (x0, y0, width, height), with its tags, and the icon under the Moon at
+// greatest eclipse; the number of curves drawn.
+int EclipseVisibility(const struct EclipseRecord& rec, const LunarEclipseData& data, int x0, int y0, int width,
+                      int height);
+
 // The Diagram page's durations: a partial phase "%dh%02dm" to the nearest
 // minute; a central one "%dm%02d" below an hour, else "%dh%02d".
 void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial);

@@ -264,7 +264,8 @@ TEST_F(EclipseFormTest, Screens) {
     int row, page;
     const char* name;
   } shots[] = {{1, 0, "list"},       {1, 1, "sun_info"},  {1, 2, "sun_path"}, {1, 3, "sun_map"},
-               {1, 4, "sun_diagram"}, {4, 1, "moon_info"}, {4, 2, "moon_path"}};
+               {1, 4, "sun_diagram"}, {4, 1, "moon_info"}, {4, 2, "moon_path"},
+               {4, 4, "moon_diagram"}};
   for (const auto& shot : shots) {
     formtest::Screenshot("eclipse", shot.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       StartIn(mode);
