@@ -184,18 +184,9 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   EraseArea(0, y1, eclipseForm.pageWidth, PageBottom() - y1);
   SetDrawFont(0);
   char text[96];
-  const int sepMin = rec.separation < 0 ? 0 : rec.separation / 60, sepSec = rec.separation < 0 ? 0 : rec.separation % 60;
-  if (rec.body == 1 && rec.type == kEclipsePartial) {
-    std::snprintf(text, sizeof text, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", rec.hour, rec.minute,
-                  rec.second, sepMin, sepSec);
-    DrawText(text, x0, y1);
-    return;
-  }
-  char duration[16];
-  FormatEclipseDuration(duration, sizeof duration, rec.duration);
-  std::snprintf(text, sizeof text, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", rec.hour, rec.minute, rec.second,
-                duration, sepMin, sepSec);
+  FormatEclipseSummary(text, sizeof text, rec);
   DrawText(text, x0, y1);
+  if (rec.body == 1 && rec.type == kEclipsePartial) return;
   const int s = GetScreenScale();
   const int y2 = y1 + SY(13);
   const int mapLeft = eclipseForm.pageWidth / 2 - 120 * s / 2 + x0 - x0;
@@ -927,6 +918,19 @@ void EclipseShowLatLong(double lon, double lat) {
   SetField(kEclLatitude, text);
   FormatAngleHemisphere(text, sizeof text, lon, 'W', 'E');
   SetField(kEclLongitude, text);
+}
+
+void FormatEclipseSummary(char* out, std::size_t size, const EclipseRecord& rec) {
+  const int sep = rec.separation < 0 ? 0 : rec.separation;
+  if (rec.body == 1 && rec.type == kEclipsePartial) {
+    std::snprintf(out, size, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", rec.hour, rec.minute, rec.second,
+                  sep / 60, sep % 60);
+    return;
+  }
+  char duration[16];
+  FormatEclipseDuration(duration, sizeof duration, rec.duration);
+  std::snprintf(out, size, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", rec.hour, rec.minute, rec.second, duration,
+                sep / 60, sep % 60);
 }
 
 void FormatEclipseDuration(char* out, std::size_t size, int seconds) {

@@ -70,6 +70,9 @@ bool LunarEclipseOf(const struct EclipseRecord& record, LunarEclipseData* data);
 void FormatAngleHemisphere(char* out, std::size_t size, double value, char positive, char negative);
 // Writes the place into the latitude (2715) and longitude (2716) fields.
 void EclipseShowLatLong(double lon, double lat);
+// The first line of the summary under the list.
+void FormatEclipseSummary(char* out, std::size_t size, const struct EclipseRecord& rec);
+
 // The duration of the summary: "01h00m" from 3600 s, "59m59s" below.
 void FormatEclipseDuration(char* out, std::size_t size, int seconds);
 

@@ -20,6 +20,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace {
 
@@ -193,6 +194,29 @@ TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
   }
 }
 
+TEST_F(EclipseFormTest, ADragOnTheDiagramTurnsTheGlobeADegreeAPixel) {
+  OpenFromHome();
+  Select(1);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+  ASSERT_EQ(eclipseForm.page, 4);
+  auto drag = [&](int x0, int y0, int x1, int y1) {
+    const HWND form = currentFormWnd;
+    SendMessage(form, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x0, y0));
+    SendMessage(form, WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x1, y1));
+    SendMessage(form, WM_LBUTTONUP, 0, MakeLParam(x1, y1));
+    RunUntilIdle();
+  };
+  const int lon = eclipseForm.viewLongitude, lat = eclipseForm.viewLatitude;
+  drag(100, 150, 130, 150);
+  EXPECT_EQ(eclipseForm.viewLongitude, lon + 30);
+  EXPECT_EQ(eclipseForm.viewLatitude, lat);
+  // A small move is no drag; latitude wraps into 0..359.
+  drag(100, 150, 102, 151);
+  EXPECT_EQ(eclipseForm.viewLongitude, lon + 30);
+  drag(100, 250, 100, 200);
+  EXPECT_EQ(eclipseForm.viewLatitude, (lat - 50 + 360) % 360);
+}
+
 TEST_F(EclipseFormTest, SetTimeAndPlaceRefuseValuesOutOfRange) {
   OpenFromHome();
   Select(1);
@@ -293,6 +317,56 @@ TEST(EclipseTexts, PlacesAndDurations) {
   for (const auto& d : durations) {
     FormatEclipseDuration(text, sizeof text, d.seconds);
     EXPECT_STREQ(text, d.text);
+  }
+}
+
+TEST(EclipseTexts, SummaryLines) {
+  EclipseRecord partial{1, kEclipsePartial, 2025, 3, 29, 10, 47, 25, 0, 95};
+  EclipseRecord total{1, kEclipseTotal, 2024, 4, 8, 18, 17, 23, 3600, 1251};
+  EclipseRecord lunar{0, kEclipseTotal, 2025, 3, 14, 6, 58, 46, 3599, 1141};
+  const struct {
+    const EclipseRecord* rec;
+    const char* text;
+  } cases[] = {{&partial, "At 10h47'25UT No Central Line (01'35)"},
+               {&total, "At 18h17'23UT duration 01h00m(20'51)"},
+               {&lunar, "At 06h58'46UT duration 59m59s(19'01)"}};
+  char text[96];
+  for (const auto& c : cases) {
+    FormatEclipseSummary(text, sizeof text, *c.rec);
+    EXPECT_STREQ(text, c.text);
+  }
+  const struct {
+    double seconds;
+    bool partial;
+    const char* text;
+  } diagram[] = {{2 * 3600 + 10 * 60 + 20, true, "2h10m"}, {2 * 3600 + 59 * 60 + 40, true, "3h00m"},
+                 {245, false, "4m05"}, {3 * 3600 + 65, false, "3h01"}};
+  for (const auto& d : diagram) {
+    FormatDiagramDuration(text, sizeof text, d.seconds, d.partial);
+    EXPECT_STREQ(text, d.text);
+  }
+}
+
+using VisibilityTest = uitest::OffscreenTest<240, 320>;
+
+TEST_F(VisibilityTest, OneHorizonPerContactThatOccurs) {
+  const struct {
+    int year, month, day;
+    EclipseType type;
+    int curves;
+  } cases[] = {{2025, 3, 14, kEclipseTotal, 6},
+               {2024, 3, 25, kEclipsePenumbral, 2},
+               {2024, 9, 18, kEclipsePartial, 4},
+               {2027, 7, 18, kEclipsePenumbral, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year * 10000 + c.month * 100 + c.day);
+    EclipseRecord rec{0, c.type, c.year, c.month, c.day, 12, 0, 0, 0, -1};
+    LunarEclipseData d{};
+    if (!LunarEclipseOf(rec, &d)) {
+      EXPECT_EQ(c.curves, 0);
+      continue;
+    }
+    EXPECT_EQ(EclipseVisibility(rec, d, 0, 40, 240, 120), c.curves);
   }
 }
 
