@@ -1371,6 +1371,36 @@ EclipseLocalContacts EclipseContactsAt(double lat, double lon) {
   return out;
 }
 
+EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t) {
+  EclipseSunMoonPicture out{0, 0, 0, 0};
+  const EclipseRecord* rec = Selected();
+  if (rec == nullptr || !std::isfinite(t)) return out;
+  const double jd = DateTimeToJD(rec->year, rec->month, rec->day, 0, 0, 0, 0) + t / 24.0;
+  Site site;
+  site.latitudeDeg = lat;
+  site.longitudeWestDeg = lon;
+  Options options;
+  options.correctionMode = kCorrectionTopocentric;
+  const Instant instant = InstantFromJD(jd, options);
+  BodyData sun{}, moon{};
+  GetBodyData(&sun, kBodySun, site, instant, options);
+  GetBodyData(&moon, kBodyMoon, site, instant, options);
+  const double lst = LocalSiderealTimeJD(jd, lon);
+  auto polar = [&](const BodyData& b, double* A, double* r) {
+    const double h = AltitudeFromEQ(lst, b.ra, b.dec, lat);
+    *A = AzimuthFromEQ(lst, b.ra, b.dec, lat) * kDegToRad;
+    *r = std::tan((90.0 - h) / 2.0 * kDegToRad);
+  };
+  double As, rs, Am, rm;
+  polar(sun, &As, &rs);
+  polar(moon, &Am, &rm);
+  out.dx = static_cast<int>(-6840.0 * (std::cos(As) * rs - std::cos(Am) * rm) * screenScaleX);
+  out.dy = static_cast<int>(6840.0 * (std::sin(As) * rs - std::sin(Am) * rm) * screenScaleY);
+  out.sunDiameter = static_cast<int>((sun.diameter + 0.5) * screenScaleX);
+  out.moonDiameter = static_cast<int>((moon.diameter + 0.5) * screenScaleX);
+  return out;
+}
+
 int EclipseMapTap(int x, int y) {
   if (eclipseForm.page != kEclPageMap) return 0;
   const Rectangle& r = eclipseForm.mapRect;
@@ -1418,6 +1448,23 @@ int EclipseMapTap(int x, int y) {
     std::snprintf(text, sizeof text, "Partial End at %dh%02dm%02d UT", h, m, s);
     DrawText(text, SX(5), boxTop + 1 + SY(39));
   }
+  // The Sun and the Moon at greatest eclipse, in a black square at the right.
+  const EclipseSunMoonPicture pic = EclipseSunMoonAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude, c.greatest);
+  const int side = SY(52) + 4;
+  const Rectangle square{eclipseForm.pageWidth - side - 1, boxTop + 1, side, side};
+  const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
+  FillRectangle(&square, 0);
+  ClipRectangle(&square);
+  const int scx = square.x + side / 2, scy = square.y + side / 2;
+  SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0));
+  const Rectangle sunDisc{scx - pic.sunDiameter / 2, scy - pic.sunDiameter / 2, pic.sunDiameter, pic.sunDiameter};
+  FillRectangle(&sunDisc, pic.sunDiameter / 2);
+  SetForeColor(MakeColorRef(53, 53, 53));
+  const Rectangle moonDisc{scx + pic.dx - pic.moonDiameter / 2, scy + pic.dy - pic.moonDiameter / 2, pic.moonDiameter,
+                           pic.moonDiameter};
+  FillRectangle(&moonDisc, pic.moonDiameter / 2);
+  ClipToWindow();
+  SetForeColor(kept);
   return 1;
 }
 

@@ -102,6 +102,16 @@ void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool par
 int EclipseComputePath(const struct BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0,
                        double radius, double deltaT);
 
+// The Sun and the Moon seen from a place (degrees, west positive) at UT
+// hours t of the selected eclipse's date: the Moon's centre from the Sun's
+// in screen pixels (east to the left, up negative), scaled like the discs,
+// and the discs' diameters in pixels.
+struct EclipseSunMoonPicture {
+  int dx, dy;
+  int sunDiameter, moonDiameter;
+};
+EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t);
+
 // A stylus lift on the Map page: the local circumstances of the point.
 int EclipseMapTap(int x, int y);
 

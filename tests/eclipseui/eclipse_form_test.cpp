@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/base/prefs.h"
+#include "app/draw/colors.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"
@@ -182,6 +183,15 @@ TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
   EXPECT_NEAR(c.greatest, Hours(18, 42, 36), 10 / 3600.0);
   EXPECT_NEAR(c.end, Hours(20, 2, 40), 10 / 3600.0);
   EXPECT_NEAR(c.obscuration, 100, 0.5);
+  // At greatest the Moon covers the Sun there; 45 minutes before, in the
+  // partial phase, the discs overlap in part.
+  const EclipseSunMoonPicture atGreatest = EclipseSunMoonAt(32.78, 96.80, c.greatest);
+  EXPECT_LE(std::hypot(atGreatest.dx, atGreatest.dy), 2);
+  EXPECT_GT(atGreatest.moonDiameter, atGreatest.sunDiameter);
+  const EclipseSunMoonPicture before = EclipseSunMoonAt(32.78, 96.80, c.greatest - 0.75);
+  const double apart = std::hypot(before.dx, before.dy);
+  EXPECT_LT(apart, (before.sunDiameter + before.moonDiameter) / 2.0);
+  EXPECT_GT(apart, (before.moonDiameter - before.sunDiameter) / 2.0 + 5);
   // The greatest-eclipse point stays where the computation put it.
   EXPECT_NEAR(eclipseForm.greatestLatitude, 25.29, 0.1);
 
@@ -292,10 +302,14 @@ TEST_F(EclipseFormTest, Screens) {
                {4, 4, "moon_diagram"}};
   for (const auto& shot : shots) {
     formtest::Screenshot("eclipse", shot.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      // The integer scale is kept from the first start of this process.
+      screenScaleInt = -1;
       StartIn(mode);
       formtest::Tap(homeEclipse);
       Select(shot.row);
       if (shot.page != 0) formtest::Pick(kEclPageTrigger, kEclPageList, shot.page);
+      // Dallas on the map.
+      if (shot.page == 3) formtest::TapAt(static_cast<int>(55 * screenScaleX), static_cast<int>(75 * screenScaleY));
     });
   }
 }
