@@ -27,6 +27,7 @@
 #include "astro/observer.h"
 #include "astro/search.h"
 #include "astro/sidereal.h"
+#include "astro/skybright.h"
 #include "eclipse/besselian.h"
 #include "eclipse/centralline.h"
 #include "eclipse/eclipselist.h"
@@ -318,6 +319,38 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   LunarEclipseData d{};
   if (!LunarEclipseOf(rec, &d)) return;
   int y = SY(68) + lh;
+  if (S >= 2) {
+    // Where the Moon and the shadow stand at the chosen time, from the
+    // Earth's centre; the hour taken within 12 hours of greatest eclipse.
+    int h = eclipseForm.hour;
+    if (h - rec.hour >= 12) h -= 24;
+    if (rec.hour - h > 12) h += 24;
+    const double jd = DateTimeToJD(rec.year, rec.month, rec.day, h, eclipseForm.minute, eclipseForm.second, 0);
+    Site centre;
+    Options options;
+    const Instant instant = InstantFromJD(jd, options);
+    BodyData moon{}, shadow{};
+    GetBodyData(&moon, kBodyMoon, centre, instant, options);
+    GetBodyData(&shadow, kBodyEarthShadow, centre, instant, options);
+    char a[32], b[32];
+    SetDrawFont(fontMediumBold);
+    DrawText("Current Positions", SX(2), y);
+    SetDrawFont(fontMedium);
+    DegToStr(a, sizeof a, AngularSeparation(moon.ra, moon.dec, shadow.ra, shadow.dec) / kDegToRad);
+    std::snprintf(text, sizeof text, "(Visual separation %s)", a);
+    DrawText(text, SX(102), y);
+    const struct {
+      const char* name;
+      const BodyData& body;
+    } rows[] = {{"Moon", moon}, {"Earth Shadow", shadow}};
+    for (const auto& r : rows) {
+      y += lh;
+      DrawText(r.name, SX(7), y);
+      DrawText(HMSToStr(a, sizeof a, r.body.ra), SX(117), y);
+      DrawText(DegToStr(b, sizeof b, r.body.dec), SX(177), y);
+    }
+    y += lh;
+  }
   SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
   DrawText("Eclipse Informations", SX(2), y + 4);
   if (S >= 2) SetDrawFont(fontMedium);
@@ -503,12 +536,7 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   auto offset = [&](const BodyData& s, double ra, double dec, double D, int* dx, int* dy) {
     double shadowRa = s.ra + 12;
     if (shadowRa > 24) shadowRa -= 24;
-    const double shadowDec = -s.dec;
-    double dra = ra - shadowRa;
-    if (dra > 12) dra -= 24;
-    if (dra < -12) dra += 24;
-    *dx = static_cast<int>(dra * 900 * k / D);
-    *dy = static_cast<int>((shadowDec - dec) * 60 * k / D);
+    LunarMarkOffset(ra, dec, shadowRa, -s.dec, D, k, dx, dy);
   };
   {
     // The ecliptic through the shadow: its centre two days before and after.
@@ -1210,6 +1238,18 @@ int EclipseShowPage(int commandId) {
       return 1;
     default: return 0;
   }
+}
+
+void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, double diameter, int k, int* dx,
+                     int* dy) {
+  double dra = ra - shadowRa;
+  if (dra > 12) dra -= 24;
+  if (dra < -12) dra += 24;
+  // Whole pixels toward zero; a hair added so that an exact whole number
+  // reached through a rounded hour does not drop a pixel.
+  auto whole = [](double v) { return static_cast<int>(v + std::copysign(1e-9, v)); };
+  *dx = whole(dra * 900 * k / diameter);
+  *dy = whole((shadowDec - dec) * 60 * k / diameter);
 }
 
 int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height) {

@@ -92,6 +92,12 @@ EclipseLocalContacts EclipseContactsAt(double lat, double lon);
 int EclipseVisibility(const struct EclipseRecord& rec, const LunarEclipseData& data, int x0, int y0, int width,
                       int height);
 
+// The offset in pixels of a place (hours, degrees) from the shadow's centre
+// on the lunar Diagram, k pixels to a body of apparent diameter D (arc
+// minutes): dx positive east (drawn to the left), dy positive south.
+void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, double diameter, int k, int* dx,
+                     int* dy);
+
 // The Diagram page's durations: a partial phase "%dh%02dm" to the nearest
 // minute; a central one "%dm%02d" below an hour, else "%dh%02d".
 void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial);

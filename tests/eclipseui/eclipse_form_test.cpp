@@ -384,6 +384,23 @@ TEST_F(VisibilityTest, OneHorizonPerContactThatOccurs) {
   }
 }
 
+TEST(LunarEclipse, MoonMarksStandOffTheShadowByTheirAngle) {
+  const struct {
+    double ra, dec, shadowRa, shadowDec;
+    int dx, dy;
+  } cases[] = {
+      {12 + 4 / 60.0, 0, 12, 0, 56, 0},     // 4 minutes of time east: one diameter and a bit, 56 px
+      {0.02, 0, 23.98, 0, 33, 0},           // across 0 h the short way
+      {12, -0.25, 12, 0, 0, 14},            // 15' south: half a diameter down
+  };
+  for (const auto& c : cases) {
+    int dx = 0, dy = 0;
+    LunarMarkOffset(c.ra, c.dec, c.shadowRa, c.shadowDec, 30, 28, &dx, &dy);
+    EXPECT_EQ(dx, c.dx);
+    EXPECT_EQ(dy, c.dy);
+  }
+}
+
 TEST(LunarEclipse, ContactsOf2025March14AgainstPublishedTimes) {
   EclipseRecord rec{};
   rec.body = 0;
