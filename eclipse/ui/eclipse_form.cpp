@@ -728,10 +728,7 @@ void EclipseShowAtTime() {
   auto line = [&](int n) { return n * lh; };
   const int x1 = static_cast<int>(screenScaleX);
   EraseArea(0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
-  // The chosen hour within the 24 hours from 12 hours before greatest eclipse.
-  int h = eclipseForm.hour;
-  if (h > rec->hour) h -= 24;
-  if (rec->hour - h > 12) h += 24;
+  const int h = EclipseHourAround(eclipseForm.hour, rec->hour);
   EclipseResetContext(1);
   char text[320];
   if (!EclipseGroundShadow(&eclipseShadow, rec->year, rec->month, rec->day, h, eclipseForm.minute,
@@ -1238,6 +1235,13 @@ int EclipseShowPage(int commandId) {
       return 1;
     default: return 0;
   }
+}
+
+int EclipseHourAround(int hour, int greatestHour) {
+  int h = hour;
+  if (h > greatestHour) h -= 24;
+  if (greatestHour - h > 12) h += 24;
+  return h;
 }
 
 void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, double diameter, int k, int* dx,

@@ -92,6 +92,11 @@ EclipseLocalContacts EclipseContactsAt(double lat, double lon);
 int EclipseVisibility(const struct EclipseRecord& rec, const LunarEclipseData& data, int x0, int y0, int width,
                       int height);
 
+// The chosen UT hour of the solar Info page taken within the 24 hours from
+// 12 hours before the hour of greatest eclipse: -1 is the day before, 24
+// the day after.
+int EclipseHourAround(int hour, int greatestHour);
+
 // The offset in pixels of a place (hours, degrees) from the shadow's centre
 // on the lunar Diagram, k pixels to a body of apparent diameter D (arc
 // minutes): dx positive east (drawn to the left), dy positive south.

@@ -361,6 +361,13 @@ TEST(EclipseTexts, SummaryLines) {
   }
 }
 
+TEST(EclipseTexts, ChosenHourIsTakenAroundGreatestEclipse) {
+  const struct {
+    int hour, greatest, expected;
+  } cases[] = {{23, 0, -1}, {0, 23, 24}, {18, 18, 18}, {6, 18, 6}, {7, 18, 7}, {5, 18, 29}, {19, 18, 19}};
+  for (const auto& c : cases) EXPECT_EQ(EclipseHourAround(c.hour, c.greatest), c.expected) << c.hour << " " << c.greatest;
+}
+
 using VisibilityTest = uitest::OffscreenTest<240, 320>;
 
 TEST_F(VisibilityTest, OneHorizonPerContactThatOccurs) {
