@@ -1,4 +1,6 @@
 // The eclipse form, installed at the program's start-up.
 #include "eclipse/ui/install.h"
 
-void InstallEclipseUi() {}
+#include "eclipse/ui/eclipse_form.h"
+
+void InstallEclipseUi() { RegisterEclipseForm(); }

@@ -1,0 +1,1 @@
+noct_bench(eclipse_form DEPS noct_eclipse_ui noct_eclipse noct_app noct_appdraw noct_appbase noct_platform)

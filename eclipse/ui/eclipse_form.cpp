@@ -1,0 +1,1698 @@
+#include "eclipse/ui/eclipse_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/alert.h"
+#include "app/base/angleprefs.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/dialogs.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/draw/formlayout.h"
+#include "app/forms.h"
+#include "app/helpers_draw.h"
+#include "astro/angletext.h"
+#include "astro/altaz.h"
+#include "astro/calendar.h"
+#include "astro/deltat.h"
+#include "astro/numtext.h"
+#include "astro/observer.h"
+#include "astro/search.h"
+#include "astro/sidereal.h"
+#include "astro/skybright.h"
+#include "eclipse/besselian.h"
+#include "eclipse/centralline.h"
+#include "eclipse/eclipselist.h"
+#include "eclipse/localcirc.h"
+#include "eclipse/shadow.h"
+#include "ephem/bodies.h"
+#include "ephem/bodydata.h"
+#include "ephem/eclipsectx.h"
+#include "ephem/moon_short.h"
+#include "platform/win/controls.h"
+#include "solarsys/sphere.h"
+
+using namespace platform;
+
+EclipseFormState eclipseForm;
+const double eclipseFilterValues[6] = {0, 4, 3, 2, -4, -1};
+
+namespace {
+
+int eclRedraw = 0;
+ShellActivateInfo eclActivate;
+
+constexpr uint32_t kVis = WS_VISIBLE;
+constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
+constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
+constexpr uint32_t kField = SS_NOTIFY;
+
+const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
+const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
+const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total"};
+
+const DialogItem kEclItems[] = {
+    {kButtonClass, "EclipseAssistant", kEclTitle, kVis, 0, 0, 45, 9},
+    {kButtonClass, "", kEclPageTrigger, kVis, 70, 1, 40, 10},
+    {kListViewClass, "", kEclPageList, kListStyle, 70, 10, 60, 6},
+    {kButtonClass, "i", kEclHelp, kVis, 124, 1, 10, 10},
+    {kStaticClass, "Time", kEclTimeLabel, 0, 2, 15, 25, 10},
+    {kStaticClass, "", kEclTime, kField, 32, 15, 32, 10},
+    {kButtonClass, "Set", kEclSetTime, 0, 116, 15, 20, 10},
+    {kStaticClass, "Location", kEclPlaceLabel, 0, 1, 25, 30, 10},
+    {kStaticClass, "", kEclLongitude, kField, 32, 25, 40, 10},
+    {kStaticClass, "", kEclLatitude, kField, 76, 25, 40, 10},
+    {kButtonClass, "Set", kEclSetPlace, 0, 116, 25, 20, 10},
+    {kListViewClass, "", kEclList, kRowListStyle, 0, 14, 137, 71},
+    {kButtonClass, "", kEclBack, 0, 2, 171, 10, 10},
+    {kButtonClass, "", kEclListButton, 0, 16, 171, 10, 10},
+    {kButtonClass, "", kEclInfoButton, 0, 16, 171, 10, 10},
+    {kButtonClass, "", kEclTapInfo, 0, 30, 171, 10, 10},
+    {kButtonClass, "", kEclMapButton, 0, 30, 171, 26, 10},
+    {kButtonClass, "", kEclFilterTrigger, 0, 45, 171, 60, 10},
+    {kListViewClass, "", kEclFilterList, kListStyle, 70, 10, 60, 6},
+    {kButtonClass, "", kEclClock, 0, 126, 171, 10, 10},
+    {kStaticClass, "", kEclYear, kField, 108, 171, 18, 10},
+};
+const DialogTemplate kEclTemplate{kEclipseAssistantFormId, 0, 0, 0, 138, 180, "EclipseAssistant", kEclItems,
+                                  static_cast<int>(sizeof kEclItems / sizeof kEclItems[0])};
+
+const int kBitmapButtons[][2] = {{kEclHelp, 5076},    {kEclBack, 5074},     {kEclListButton, 2252},
+                                 {kEclInfoButton, 5125}, {kEclTapInfo, 5125}, {kEclMapButton, 2725},
+                                 {kEclClock, 120}};
+const int kLabels[] = {kEclTime, kEclLongitude, kEclLatitude, kEclYear};
+const int kInfoControls[] = {kEclTimeLabel, kEclTime, kEclSetTime, kEclPlaceLabel, kEclLongitude, kEclLatitude,
+                             kEclSetPlace};
+const int kListControls[] = {kEclFilterTrigger, kEclYear, kEclClock, kEclList, kEclInfoButton};
+
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+int SY(double v) { return static_cast<int>(v * screenScaleY); }
+
+HWND Form() { return currentFormWnd; }
+
+const EclipseRecord* Selected() {
+  if (eclipseList == nullptr || eclipseForm.selected < 0 || eclipseForm.selected >= eclipseCount) return nullptr;
+  return &eclipseList[eclipseForm.selected];
+}
+bool SolarSelected() {
+  const EclipseRecord* r = Selected();
+  return r != nullptr && r->body == 1;
+}
+bool LunarSelected() {
+  const EclipseRecord* r = Selected();
+  return r != nullptr && r->body == 0;
+}
+
+// The decimal format of degree texts for the time being; the user's returns
+// on every way out.
+struct DecFormatScope {
+  int kept;
+  explicit DecFormatScope(int format) : kept(prefs.decFormat) { prefs.decFormat = format; }
+  ~DecFormatScope() { prefs.decFormat = kept; }
+  DecFormatScope(const DecFormatScope&) = delete;
+  DecFormatScope& operator=(const DecFormatScope&) = delete;
+};
+
+void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+
+void ShowMany(const int* ids, std::size_t n, int show) {
+  for (std::size_t i = 0; i < n; ++i) Show(Form(), ids[i], show);
+}
+
+void ShowControlsFor(int page) {
+  HWND form = Form();
+  const bool sun = SolarSelected();
+  ShowMany(kListControls, std::size(kListControls), page == kEclPageListIdx);
+  ShowMany(kInfoControls, std::size(kInfoControls), page == kEclPageInfo);
+  Show(form, kEclListButton, page != kEclPageListIdx);
+  Show(form, kEclTapInfo, page == kEclPageMap);
+  Show(form, kEclMapButton, page != kEclPageMap && sun);
+}
+
+void EraseArea(int x, int y, int width, int height) {
+  const Rectangle r{x, y, width, height};
+  EraseRectangle(&r, 0);
+}
+
+// The bottom of the page area: above the bottom row of buttons.
+int PageBottom() {
+  Rectangle back{};
+  GetObjectBounds(Form(), kEclBack, &back);
+  const int band = eclipseForm.pageHeight - SY(22);
+  return back.height > 0 && back.y < band ? back.y - 1 : band;
+}
+
+void ErasePageArea() { EraseArea(0, SY(24), eclipseForm.pageWidth, PageBottom() - SY(24)); }
+
+int MapBitmap() { return static_cast<int>(screenScaleX) == 2 ? 6010 : 1221; }
+
+// ---- summary under the list ------------------------------------------------------------
+
+double DeltaTOf(const EclipseRecord& rec) { return DeltaT(rec.year, rec.month, rec.day); }
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// The Moon's geocentric right ascension (hours) and declination (degrees).
+void SubLunarPoint(double jd, double* ra, double* dec) {
+  Site site;
+  Options options;
+  ComputeMoonPosition(site, InstantFromJD(jd, options), ra, dec);
+}
+
+
+void DrawBestPlace(int x0, int y, double lat, double lon) {
+  char text[32];
+  DrawText("Best place", x0, y);
+  FormatAngleHemisphere(text, sizeof text, lat, 'N', 'S');
+  DrawText(text, x0 + SX(65), y);
+  FormatAngleHemisphere(text, sizeof text, lon, 'W', 'E');
+  DrawText(text, x0 + SX(130), y);
+}
+
+void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
+  const int x0 = static_cast<int>(screenScaleX);
+  Rectangle list{};
+  GetObjectBounds(Form(), kEclList, &list);
+  const int y1 = list.y + list.height;
+  EraseArea(0, y1, eclipseForm.pageWidth, PageBottom() - y1);
+  SetDrawFont(0);
+  char text[96];
+  FormatEclipseSummary(text, sizeof text, rec);
+  DrawText(text, x0, y1);
+  if (rec.body == 1 && rec.type == kEclipsePartial) return;
+  const int s = GetScreenScale();
+  const int y2 = y1 + SY(13);
+  const int mapLeft = eclipseForm.pageWidth / 2 - 120 * s / 2 + x0 - x0;
+  DrawResBitmap(MapBitmap(), mapLeft, y2);
+  const double W = 120.0 * s, mapH = 60.0 * s;
+  auto column = [&](double lonW) { return mapLeft + static_cast<int>((180.0 - lonW) * W / 360.0); };
+  auto row = [&](double latN) { return y2 + static_cast<int>((90.0 - latN) * mapH / 180.0); };
+  if (rec.body == 1) {
+    const ColorRef kept = SetForeColor(MakeColorRef(255, 0, 0));
+    const int cx = column(*lon), cy = row(*lat), half = SX(8);
+    DrawLine(cx - half, cy, cx + half, cy);
+    DrawLine(cx, cy - half, cx, cy + half);
+    SetForeColor(kept);
+  } else {
+    // The region from which the Moon is below the horizon, and the
+    // sub-lunar point.
+    const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, 0);
+    double ra = 0, dec = 0;
+    SubLunarPoint(jd, &ra, &dec);
+    const double gha = std::fmod(std::fmod(LocalSiderealTimeJD(jd, 0) - ra, 24.0) + 24.0, 24.0) * 15.0;
+    const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(153, 0, 0) : MakeColorRef(153, 153, 153));
+    const int w = static_cast<int>(W);
+    const double sinDec = std::sin(dec * kDegToRad), cosDec = std::cos(dec * kDegToRad);
+    for (int c = 0; c < w; ++c) {
+      const double H = (gha + 360.0 * c / w - 180.0) * kDegToRad;
+      const double phi = std::atan(-std::cos(H) * cosDec / sinDec) / kDegToRad;
+      const int edge = dec >= 0 ? y2 + static_cast<int>(mapH) : y2;
+      DrawLine(mapLeft + c, edge, mapLeft + c, row(phi));
+    }
+    SetForeColor(kept);
+    *lat = dec;
+    *lon = std::remainder(gha, 360.0);
+    DrawIcon(1, 0, column(*lon), row(*lat));
+  }
+  DrawBestPlace(x0, std::min(y2 + static_cast<int>(mapH) + SY(1), PageBottom() - SY(13)), *lat, *lon);
+}
+
+// ---- list page --------------------------------------------------------------------------
+
+void SetYearField() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d", eclipseForm.year);
+  SetField(kEclYear, text);
+}
+
+void SetTimeField() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", eclipseForm.hour, eclipseForm.minute, eclipseForm.second);
+  SetField(kEclTime, text);
+}
+
+void RebuildList() {
+  eclipseCount = BuildEclipseList(&eclipseList, 12, eclipseForm.year, eclipseForm.month, eclipseForm.day,
+                                  eclipseFilterValues[eclipseForm.filterIndex]);
+  if (eclipseCount < 0) {
+    eclipseCount = 0;
+    ShowAlert("Can't allocate eclispe buffer.", "");
+  }
+  HWND list = GetDlgItem(Form(), kEclList);
+  if (list != nullptr) SetListChoices(list, nullptr, eclipseCount);
+}
+
+void EclipseListRowDraw(int16_t index, const Rectangle* bounds, int /*selected*/) {
+  if (bounds == nullptr || eclipseList == nullptr || index < 0 || index >= eclipseCount) return;
+  const EclipseRecord& rec = eclipseList[index];
+  char text[48];
+  if (rec.body != 0 && rec.body != 1) {
+    DrawText("Unknown event", bounds->x, bounds->y);
+    return;
+  }
+  std::snprintf(text, sizeof text, rec.body == 1 ? "%04d/%02d/%02d Sun" : "%04d/%02d/%02d Moon", rec.year, rec.month,
+                rec.day);
+  DrawText(text, bounds->x + 2, bounds->y);
+  const int type = static_cast<int>(rec.type);
+  if (type >= 0 && type <= 4) DrawText(kTypeNames[type], bounds->x + SX(105), bounds->y);
+  if (GetScreenScale() >= 2 && type >= 1 && type <= 4) {
+    if (rec.body == 1)
+      DrawIconScaled(4072 + type, bounds->x + SX(200), bounds->y + 2, 0);
+    else
+      DrawIconScaled(4076 + type, bounds->x + SX(200), bounds->y + SY(2), 0);
+  }
+}
+
+// ---- the lunar pages ----------------------------------------------------------------------
+
+struct LunarRow {
+  const char* label;
+  const char* tag;
+  double jd;
+  bool shown;
+};
+
+// The Moon's altitude and azimuth (whole degrees) at a UT Julian date from a
+// place (degrees, west positive).
+void MoonAltAz(double jd, double lat, double lon, int* alt, int* az) {
+  Site site;
+  site.latitudeDeg = lat;
+  site.longitudeWestDeg = lon;
+  site.zoneMinutes = 0;
+  Options options;
+  const Instant instant = InstantFromJD(jd, options);
+  double ra = 0, dec = 0;
+  ComputeMoonPosition(site, instant, &ra, &dec);
+  const double lst = LocalSiderealTimeJD(jd, lon);
+  *alt = static_cast<int>(AltitudeFromEQ(lst, ra, dec, lat));
+  *az = static_cast<int>(AzimuthFromEQ(lst, ra, dec, lat));
+}
+
+// "%02d:%02d UT" of a contact: its date plus half a second, seconds dropped.
+void ContactTime(char* out, std::size_t size, double jd) {
+  int y, mo, d, h, mi, sec;
+  JDToDateCarry(jd + 1.0 / 172800.0, &y, &mo, &d, &h, &mi, &sec);
+  std::snprintf(out, size, "%02d:%02d UT", h, mi);
+}
+
+// The lunar Info page: the eclipse's figures and the contacts seen from the
+// chosen place (passed with zone 0: the program's location is not touched).
+void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
+  const int S = GetScreenScale();
+  const int lh = SY(13);
+  EraseArea(0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
+  char text[96], num[kFormatDoubleSize], num2[kFormatDoubleSize];
+  const double dT = DeltaTOf(rec);
+  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT),
+                static_cast<int>(std::fmod(dT, 1.0) * 1000.0));
+  DrawText(text, SX(2), SY(68));
+  SetTimeField();
+  EclipseShowLatLong(lon, lat);
+  LunarEclipseData d{};
+  if (!LunarEclipseOf(rec, &d)) return;
+  int y = SY(68) + lh;
+  if (S >= 2) {
+    // Where the Moon and the shadow stand at the chosen time, from the
+    // Earth's centre; the hour taken within 12 hours of greatest eclipse.
+    int h = eclipseForm.hour;
+    if (h - rec.hour >= 12) h -= 24;
+    if (rec.hour - h > 12) h += 24;
+    const double jd = DateTimeToJD(rec.year, rec.month, rec.day, h, eclipseForm.minute, eclipseForm.second, 0);
+    Site centre;
+    Options options;
+    const Instant instant = InstantFromJD(jd, options);
+    BodyData moon{}, shadow{};
+    GetBodyData(&moon, kBodyMoon, centre, instant, options);
+    GetBodyData(&shadow, kBodyEarthShadow, centre, instant, options);
+    char a[32], b[32];
+    SetDrawFont(fontMediumBold);
+    DrawText("Current Positions", SX(2), y);
+    SetDrawFont(fontMedium);
+    DegToStr(a, sizeof a, AngularSeparation(moon.ra, moon.dec, shadow.ra, shadow.dec) / kDegToRad);
+    std::snprintf(text, sizeof text, "(Visual separation %s)", a);
+    DrawText(text, SX(102), y);
+    const struct {
+      const char* name;
+      const BodyData& body;
+    } rows[] = {{"Moon", moon}, {"Earth Shadow", shadow}};
+    for (const auto& r : rows) {
+      y += lh;
+      DrawText(r.name, SX(7), y);
+      DrawText(HMSToStr(a, sizeof a, r.body.ra), SX(117), y);
+      DrawText(DegToStr(b, sizeof b, r.body.dec), SX(177), y);
+    }
+    y += lh;
+  }
+  SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
+  DrawText("Eclipse Informations", SX(2), y + 4);
+  if (S >= 2) SetDrawFont(fontMedium);
+  FormatDouble(num, sizeof num, d.gamma + 0.0005, 3);
+  FormatDouble(num2, sizeof num2, rec.separation / 3600.0, 3);
+  if (S >= 2)
+    std::snprintf(text, sizeof text, "(Gamma %s, Axis %s\xB0)", num, num2);
+  else
+    std::snprintf(text, sizeof text, "(Axis %s\xB0)", num2);
+  DrawText(text, SX(102), y + 4);
+  y += lh;
+  DrawText("Penumbral Magnitude", SX(7), y + 4);
+  FormatDouble(num, sizeof num, d.penumbralMagnitude + 0.005, 2);
+  DrawText(num, SX(117), y + 4);
+  DrawText("Radius", SX(157), y + 4);
+  FormatDouble(num, sizeof num, d.penumbraRadius, 3);
+  DrawText(num, SX(197), y + 4);
+  y += lh;
+  DrawText("Umbral Magnitude", SX(7), y + 4);
+  if (d.umbralMagnitude >= 0)
+    FormatDouble(num, sizeof num, d.umbralMagnitude + 0.005, 2);
+  else
+    std::snprintf(num, sizeof num, "-");
+  DrawText(num, SX(117), y + 4);
+  DrawText("Radius", SX(157), y + 4);
+  FormatDouble(num, sizeof num, d.umbraRadius, 3);
+  DrawText(num, SX(197), y + 4);
+  y += lh + (S == 1 ? 2 : 0);
+  SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
+  DrawText("Local Circumstances of Eclipse", SX(2), y + 4);
+  if (S >= 2) SetDrawFont(fontMedium);
+  const double greatestJd =
+      DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0) - 1.0 / 172800.0;
+  const int c = 4;
+  if (eclipseForm.pageHeight > SY(240)) {
+    DrawText("Alt", SX(179), y + 4);
+    if (S >= 2) {
+      DrawText("Azt", SX(197), y + 4);
+      DrawText("Axis", SX(217), y + 4);
+    }
+    const LunarRow rows[] = {{"Penumbra Start", ": P1=", d.p1, true},  {"Umbra Start", ": U1=", d.u1, d.u1 > 0},
+                             {"Total start", ": U2=", d.u2, d.u2 > 0}, {"Greatest", " ", greatestJd, true},
+                             {"Total End", ": U3=", d.u3, d.u3 > 0},   {"Umbra End", ": U4=", d.u4, d.u1 > 0},
+                             {"Penumbra End", ": P4=", d.p4, true}};
+    for (const LunarRow& r : rows) {
+      if (!r.shown || !std::isfinite(r.jd)) continue;
+      y += lh;
+      DrawText(r.label, SX(7), y + 4);
+      DrawText(r.tag, SX(87), y + 4);
+      ContactTime(text, sizeof text, r.jd);
+      DrawText(text, SX(117 + c), y + 4);
+      int alt = 0, az = 0;
+      MoonAltAz(r.jd, lat, lon, &alt, &az);
+      std::snprintf(text, sizeof text, "%d\xB0", alt);
+      DrawText(text, SX(167 + 3 * c), y + 4);
+      if (S >= 2) {
+        std::snprintf(text, sizeof text, "%d\xB0", az);
+        DrawText(text, SX(197 + c), y + 4);
+      }
+    }
+    SetDrawFont(fontStd);
+    return;
+  }
+  std::snprintf(text, sizeof text, "(Greatest at %02d:%02d UT)", rec.hour, rec.minute);
+  DrawText(text, SX(162 + c), y + 4);
+  const struct {
+    const char *label, *tag1, *tag2;
+    double t1, t2;
+    bool shown;
+  } rows[] = {{"Penumbra", ": P1=", " P4=", d.p1, d.p4, std::isfinite(d.p1) && std::isfinite(d.p4)},
+              {"Umbra", ": U1=", " U4=", d.u1, d.u4, d.u1 > 0},
+              {"Total", ": U2=", " U3=", d.u2, d.u3, d.u2 > 0}};
+  for (const auto& r : rows) {
+    if (!r.shown) continue;
+    y += lh;
+    DrawText(r.label, SX(7), y + 4);
+    DrawText(r.tag1, SX(67), y + 4);
+    ContactTime(text, sizeof text, r.t1);
+    DrawText(text, SX(97 + c), y + 4);
+    DrawText(r.tag2, SX(157), y + 4);
+    ContactTime(text, sizeof text, r.t2);
+    DrawText(text, SX(197 + c), y + 4);
+  }
+  SetDrawFont(fontStd);
+}
+
+// The lunar Path page: the world map with the visibility curves and the
+// contacts in UT.
+void LunarEclipseContacts(const EclipseRecord& rec) {
+  const int S = GetScreenScale();
+  ErasePageArea();
+  char text[64], date[32];
+  FormatDate(date, sizeof date, rec.day, rec.month, rec.year);
+  std::snprintf(text, sizeof text, "Path of %s Moon Eclipse", date);
+  DrawText(text, 1, SY(24));
+  const int mapW = static_cast<int>(240 * screenScaleY), mapH = static_cast<int>(120 * screenScaleY);
+  const int x0 = eclipseForm.pageWidth / 2 - mapW / 2;
+  const int top = SY(37);
+  DrawResBitmap(MapBitmap(), x0, top);
+  LunarEclipseData d{};
+  const bool found = LunarEclipseOf(rec, &d);
+  int y = top + mapH + SY(2);
+  DrawText("Contacts:", x0 + 1, y);
+  if (S >= 2) SetDrawFont(fontMedium);
+  const struct {
+    const char *label, *tag1, *tag2;
+    double t1, t2;
+    bool shown;
+  } rows[] = {{"Penumbra", ": P1=", "P4=", d.p1, d.p4, std::isfinite(d.p1) && d.p1 > 0},
+              {"Umbra", ": U1=", "U4=", d.u1, d.u4, d.u1 > 0},
+              {"Total Phase", ": U2=", "U3=", d.u2, d.u3, d.u2 > 0}};
+  for (const auto& r : rows) {
+    if (!found || !r.shown) continue;
+    y += SY(13);
+    DrawText(r.label, x0 + 1, y);
+    DrawText(r.tag1, x0 + SX(60), y);
+    ContactTime(text, sizeof text, r.t1);
+    DrawText(text, x0 + SX(91), y);
+    DrawText(r.tag2, x0 + SX(148), y);
+    ContactTime(text, sizeof text, r.t2);
+    DrawText(text, x0 + SX(170), y);
+  }
+  SetDrawFont(fontStd);
+  if (found) EclipseVisibility(rec, d, x0, top, mapW, mapH);
+}
+
+// The Diagram page of a lunar eclipse: the Moon's passage through the
+// shadow, seen from the Earth's centre.
+void LunarEclipsePath(const EclipseRecord& rec) {
+  ErasePageArea();
+  LunarEclipseData d{};
+  if (!LunarEclipseOf(rec, &d)) return;
+  const int S = GetScreenScale();
+  const int m = (eclipseForm.pageWidth - SX(240)) / 2;
+  const int left = m + SX(70), top = (eclipseForm.pageHeight - SX(320)) / 2 + SY(130);
+  const int size = SX(100);
+  const int cx = left + size / 2, cy = top + size / 2;
+  char text[64], date[32], num[kFormatDoubleSize];
+  FormatDate(date, sizeof date, rec.day, rec.month, rec.year);
+  DrawText(date, 0, SY(37));
+  if (S >= 2) SetDrawFont(fontMedium);
+  std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", rec.hour, rec.minute, rec.second);
+  DrawText(text, 2 * m + SX(112), SY(24));
+  if (S >= 2) SetDrawFont(fontMediumBold);
+  DrawText("N", cx - 3, top);
+  DrawText("S", cx - 3, top + SY(90));
+  DrawText("E", left, cy - 3);
+  DrawText("W", left + SX(94), cy - 3);
+  if (S >= 2) SetDrawFont(fontMedium);
+  Site site;  // the Earth's centre
+  Options options;
+  options.correctionMode = kCorrectionGeocentric;
+  auto bodies = [&](double jd, BodyData* sun, BodyData* moon) {
+    const Instant instant = InstantFromJD(jd, options);
+    GetBodyData(sun, kBodySun, site, instant, options);
+    GetBodyData(moon, kBodyMoon, site, instant, options);
+  };
+  const double greatestJd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, 0);
+  BodyData sun{}, moon{};
+  bodies(greatestJd, &sun, &moon);
+  const double ratio = moon.distance / sun.distance;
+  const bool total = rec.type >= 3;
+  const double Rp = 6378.14 + 701378.14 * ratio, Ru = 6378.14 - 688621.86 * ratio;
+  const int pd = static_cast<int>(Rp / 1738 * (14 * S) * 1.04 * (total ? 1.04 : 1.0));
+  const int ud = static_cast<int>(Ru / 1738 * (14 * S) * 1.0308 * (total ? 1.07 : 1.0));
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0xC9, 0, 0) : MakeColorRef(0xC9, 0xC9, 0xFF));
+  const Rectangle penumbra{cx - pd / 2, cy - pd / 2, pd, pd};
+  FillRectangle(&penumbra, pd);
+  SetForeColor(prefs.nightMode ? MakeColorRef(0xFF, 0, 0) : MakeColorRef(0xFF, 0x99, 0x99));
+  const Rectangle umbra{cx - ud / 2, cy - ud / 2, ud, ud};
+  FillRectangle(&umbra, ud);
+  SetForeColor(MakeColorRef(0, 0, 0));
+  auto line = [&](int n) { return SY(24) + SY(13) * n; };
+  FormatDouble(num, sizeof num, Rp / 1738 * moon.diameter / 120 + 0.005, 2);
+  std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
+  DrawText(text, 2 * m + SX(157), line(1));
+  FormatDouble(num, sizeof num, Ru / 1738 * moon.diameter / 120 + 0.005, 2);
+  std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
+  DrawText(text, 2 * m + SX(157), line(2));
+  const int k = static_cast<int>(28 * screenScaleX);
+  // The offset of a place from the shadow's centre, in pixels, for a body
+  // of apparent diameter D (arc minutes).
+  auto offset = [&](const BodyData& s, double ra, double dec, double D, int* dx, int* dy) {
+    double shadowRa = s.ra + 12;
+    if (shadowRa > 24) shadowRa -= 24;
+    LunarMarkOffset(ra, dec, shadowRa, -s.dec, D, k, dx, dy);
+  };
+  {
+    // The ecliptic through the shadow: its centre two days before and after.
+    int ex[2], ey[2];
+    for (int i = 0; i < 2; ++i) {
+      BodyData s{}, mo{};
+      bodies(greatestJd + (i == 0 ? -2 : 2), &s, &mo);
+      double shadowRa = s.ra + 12;
+      if (shadowRa > 24) shadowRa -= 24;
+      offset(sun, shadowRa, -s.dec, s.diameter, &ex[i], &ey[i]);
+    }
+    DrawLine(cx - ex[0], cy + ey[0], cx - ex[1], cy + ey[1]);
+  }
+  const struct {
+    const char* tag;
+    double jd;
+    double shift;  // seconds
+  } marks[] = {{"P1", d.p1, 0}, {"U1", d.u1, 0}, {"U2", d.u2, -360}, {"G", greatestJd, 0},
+               {"U3", d.u3, 360}, {"U4", d.u4, 0}, {"P4", d.p4, 0}};
+  for (const auto& mark : marks) {
+    if (!std::isfinite(mark.jd) || mark.jd <= 0) continue;
+    BodyData s{}, mo{};
+    bodies(mark.jd + mark.shift / 86400.0, &s, &mo);
+    int dx = 0, dy = 0;
+    offset(s, mo.ra, mo.dec, mo.diameter, &dx, &dy);
+    const int px = static_cast<int>(cx - (k + 0.5) / 2 - dx), py = static_cast<int>(cy - (k + 0.5) / 2 + dy);
+    DrawIconScaled(S < 2 ? 6057 : 6087, px, py, 0);
+    const int len = static_cast<int>(std::strlen(mark.tag));
+    DrawText(mark.tag, px + k / 2 - 3 * len, py + k / 2 - 4);
+  }
+  const struct {
+    const char* tag;
+    double jd;
+  } list[] = {{"P1=", d.p1}, {"U1=", d.u1}, {"U2=", d.u2}, {"U3=", d.u3}, {"U4=", d.u4}, {"P4=", d.p4}};
+  int n = 2;
+  for (const auto& c : list) {
+    if (!std::isfinite(c.jd) || c.jd <= 0) continue;
+    int y, mo, dd, h, mi, sec;
+    JDToDateCarry(c.jd, &y, &mo, &dd, &h, &mi, &sec);
+    DrawText(c.tag, 2, line(n));
+    std::snprintf(text, sizeof text, "%02d:%02d", h, mi);
+    DrawText(text, SX(27), line(n));
+    ++n;
+  }
+  SetForeColor(kept);
+  SetDrawFont(fontStd);
+}
+
+// ---- the solar pages ----------------------------------------------------------------------
+
+
+// The least distance of the centres of the Sun and the Moon seen from the
+// Earth's centre (arcseconds), from places an hour before, at and after the
+// list's time.
+double SolarSeparation(const EclipseRecord& rec) {
+  const double dT = DeltaTOf(rec);
+  const double jd0 = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour - 1, rec.minute, rec.second, 0);
+  const double T0 = (jd0 + dT / 86400.0 - 2451545.0) / 36525.0;
+  EclipseResetContext(0);
+  double t[3], raSun[3], decSun[3], raMoon[3], decMoon[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = jd0 + i / 24.0;
+    const double T = T0 + i / (24.0 * 36525.0);
+    double dist = 0;
+    EclipseSunApparent(T, &raSun[i], &decSun[i], &dist);
+    EclipseMoonApparent(T, &raMoon[i], &decMoon[i], &dist);
+  }
+  double sep = 0, when = 0;
+  MinimumSeparation(t, raSun, decSun, raMoon, decMoon, &sep, &when);
+  return sep;
+}
+
+// The world map with the limits of the partial eclipse, one limit of the
+// central path and the cross on the greatest eclipse; left and top of the
+// map into *left, *top.
+void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
+  const int s = GetScreenScale();
+  const int W = 120 * s, H = 60 * s;
+  const int left = (eclipseForm.pageWidth - W) / 2;
+  *leftOut = left;
+  DrawResBitmap(MapBitmap(), left, top);
+  const double dT = DeltaTOf(rec);
+  double start = 0, end = 0;
+  CentralLineTimes(&besselianSet, dT, &start, &end);
+  double lat, lonS = 0, lonE = 0, dur, width;
+  CentralLinePoint(&besselianSet, start + 1 / 7200.0, dT, &lat, &lonS, &dur, &width);
+  CentralLinePoint(&besselianSet, end - 1 / 7200.0, dT, &lat, &lonE, &dur, &width);
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255));
+  if (std::isfinite(lonS) && std::isfinite(lonE)) {
+    if (lonS < lonE) {
+      if (eclipseForm.greatestLatitude < -60) {
+        lonS = 180;
+        lonE = -180;
+      } else {
+        lonE -= 360;
+      }
+    }
+    int px = 0, pa = 0, pb = 0, pc = 0;
+    bool first = true;
+    auto y = [&](double latN) { return static_cast<int>((90.0 - latN) * H / 180.0); };
+    for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 4) {
+      const int x = (W + static_cast<int>((180.0 - L) * W / 360.0)) % W;
+      const int a = y(LimitLatitude(&besselianSet, L, 0, dT, -1));
+      const int b = y(LimitLatitude(&besselianSet, L, 1, dT, -1));
+      const int c = y(LimitLatitude(&besselianSet, L, 0, dT, +1));
+      if (first) {
+        DrawLine(left + x, top + a, left + x, top + c);
+        first = false;
+      } else if (std::abs(px - x) < 100) {
+        DrawLine(left + px, top + pa, left + x, top + a);
+        DrawLine(left + px, top + pb, left + x, top + b);
+        DrawLine(left + px, top + pc, left + x, top + c);
+      }
+      px = x;
+      pa = a;
+      pb = b;
+      pc = c;
+    }
+    if (!first) DrawLine(left + px, top + pc, left + px, top + pa);
+  }
+  SetForeColor(MakeColorRef(255, 0, 0));
+  const int cx = left + static_cast<int>((180.0 - eclipseForm.greatestLongitude) * W / 360.0);
+  const int cy = top + static_cast<int>((90.0 - eclipseForm.greatestLatitude) * H / 180.0);
+  DrawLine(cx - 5 * s, cy, cx + 5 * s, cy);
+  DrawLine(cx, cy - 5 * s, cx, cy + 5 * s);
+  SetForeColor(kept);
+}
+
+void EclipseShowSolarPath() {
+  const EclipseRecord* rec = Selected();
+  ErasePageArea();
+  if (rec == nullptr) {
+    ShowAlert("Please select an eclipse!", "");
+    return;
+  }
+  char date[32], text[96];
+  FormatDate(date, sizeof date, rec->day, rec->month, rec->year);
+  std::snprintf(text, sizeof text, "Central Path of %s Sun Eclipse", date);
+  const int top = SY(24) + SY(13);
+  int left = 0;
+  DrawText(text, (eclipseForm.pageWidth - SX(240)) / 2 + 1, SY(24));
+  DrawSolarPathMap(*rec, top, &left);
+  if (GetScreenScale() > 1) SetDrawFont(fontMedium);
+  const double dT = DeltaTOf(*rec);
+  double start = 0, end = 0;
+  CentralLineTimes(&besselianSet, dT, &start, &end);
+  const double greatest = rec->hour + rec->minute / 60.0 + rec->second / 3600.0;
+  const struct {
+    const char* label;
+    double t;
+  } rows[] = {{"Start", start + 1 / 7200.0}, {"Greatest", greatest}, {"End", end - 1 / 7200.0}};
+  if (eclipseForm.page == kEclPageMap) {
+    SetDrawFont(fontStd);
+    return;
+  }
+  int y = top + GetScreenScale() * 60 + SY(2);
+  for (const auto& r : rows) {
+    double lat = NAN, lon = NAN, dur, width;
+    CentralLinePoint(&besselianSet, r.t, dT, &lat, &lon, &dur, &width);
+    DrawText(r.label, left + static_cast<int>(screenScaleX), y);
+    char time[24], place[32];
+    const double shown = r.t == greatest ? greatest : std::fmod(r.t + 24.0, 24.0);
+    const int h = static_cast<int>(shown), mi = static_cast<int>(std::fmod(shown * 60.0, 60.0));
+    const int tenths = static_cast<int>(std::fmod(shown * 3600.0, 60.0)) * 10 / 60;
+    std::snprintf(time, sizeof time, ": %02dh%02d.%d UT", h, mi, tenths);
+    DrawText(time, left + SX(36), y);
+    FormatAngleHemisphere(place, sizeof place, lon, 'W', 'E');
+    DrawText(place, left + SX(120), y);
+    FormatAngleHemisphere(place, sizeof place, lat, 'N', 'S');
+    DrawText(place, left + SX(182), y);
+    y += SY(13);
+  }
+  if (eclipseForm.pageHeight > SY(240)) {
+    const long d = std::lround(eclipseShadow.centralDuration);
+    std::snprintf(text, sizeof text, "At Greatest time:Central duration: %ldm%lds", d / 60, d % 60);
+    DrawText(text, left + static_cast<int>(screenScaleX), y);
+  }
+  SetDrawFont(fontStd);
+}
+
+// The local circumstances of a solar eclipse: the ground shadow at the
+// chosen time and the local eclipse at the chosen place (or at the shadow's
+// ground point).
+void EclipseShowAtTime() {
+  const EclipseRecord* rec = Selected();
+  if (rec == nullptr) return;
+  const double dT = DeltaTOf(*rec);
+  const int lh = SY(2) + SY(13);
+  auto line = [&](int n) { return n * lh; };
+  const int x1 = static_cast<int>(screenScaleX);
+  EraseArea(0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
+  const int h = EclipseHourAround(eclipseForm.hour, rec->hour);
+  EclipseResetContext(1);
+  char text[320];
+  if (!EclipseGroundShadow(&eclipseShadow, rec->year, rec->month, rec->day, h, eclipseForm.minute,
+                           eclipseForm.second)) {
+    std::snprintf(text, sizeof text,
+                  "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
+                  "select a time closer to this time or check with the Path module the start and the end of the "
+                  "central eclipse.",
+                  rec->hour, rec->minute);
+    DrawTextInRect(text, 0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
+    eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
+    eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
+    SetTimeField();
+    return;
+  }
+  if (eclipseShadow.observerLatitude < -490) {
+    eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
+    eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
+  }
+  const int dTms = static_cast<int>(std::fmod(dT, 1.0) * 1000.0);
+  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT), dTms);
+  DrawText(text, SX(120), SY(3) + SY(24));
+  SetTimeField();
+  EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
+  if (eclipseShadow.partialStart < 0)
+    FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
+                     eclipseShadow.pointLatitude, eclipseShadow.pointLongitude);
+  int r = 4;
+  if (eclipseShadow.centralStart >= 0) {
+    SetDrawFont(1);
+    const double alt = eclipseShadow.moonAltitude, az = eclipseShadow.moonAzimuth;
+    std::snprintf(text, sizeof text, "Alt %d.%d\xB0  Azimuth %d.%d\xB0 %s", static_cast<int>(alt),
+                  static_cast<int>(std::fabs(std::fmod(alt * 60 + 0.5, 60.0))), static_cast<int>(az),
+                  static_cast<int>(std::fabs(std::fmod(az * 60 + 0.5, 60.0))), az < 180 ? "E" : "W");
+    DrawText(text, x1, line(4));
+    SetDrawFont(0);
+    const long d = std::lround(eclipseShadow.centralDuration);
+    std::snprintf(text, sizeof text, "%02ldm%02lds on center %dkm/h", d / 60, d % 60, eclipseShadow.speed);
+    DrawText(text, x1, line(5));
+    SetDrawFont(2);
+    const bool wide = eclipseForm.pageWidth > SX(240);
+    const int perLine = wide ? 4 : 3;
+    int x = 0, n = 6;
+    for (int i = 0; i < kShadowLevels && eclipseShadow.levelDuration[i] != 0; ++i) {
+      std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", eclipseShadow.levelDuration[i],
+                    eclipseShadow.levelOffset[i], eclipseShadow.levelShift[i]);
+      DrawText(text, x + x1, line(n));
+      if ((i + 1) % perLine == 0) {
+        x = 0;
+        ++n;
+      } else {
+        x += SX(77);
+      }
+    }
+    SetDrawFont(1);
+    const int e = wide ? 8 : 9;
+    DrawText("Ellipse umbra", x1, line(e));
+    if (GetScreenScale() > 1) SetDrawFont(4);
+    // The direction of motion beta: its letter from the symbol font.
+    const int lead = CharsWidth("  ", 2);
+    DrawSymbolChar('b', x1 + lead, line(e + 1));
+    std::snprintf(text, sizeof text, ": %d\xB0", eclipseShadow.direction);
+    DrawText(text, x1 + lead + CharsWidth("b", 1) + 1, line(e + 1));
+    std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", eclipseShadow.semiMajor, eclipseShadow.moonAzimuthHalfTurn);
+    DrawText(text, SX(51), line(e + 1));
+    std::snprintf(text, sizeof text, "  b: %dkm", eclipseShadow.semiMinor);
+    DrawText(text, SX(141), line(e + 1));
+    std::snprintf(text, sizeof text, "  L: %dkm", eclipseShadow.northSouthExtent);
+    DrawText(text, x1, line(e + 2));
+    std::snprintf(text, sizeof text, "  half Diam: %dkm", eclipseShadow.halfWidth);
+    DrawText(text, SX(51), line(e + 2));
+    SetDrawFont(1);
+    r = e + 3;
+  }
+  DrawText("Umbra transit", 1, line(r));
+  SetDrawFont(4);
+  const long m = std::lround(eclipseShadow.magnitude * 1000.0);
+  if (eclipseShadow.obscuration < 1)
+    std::snprintf(text, sizeof text, "(Total Eclipse m=%ld.%03ld)", m / 1000, m % 1000);
+  else
+    std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%ld.%03ld)", eclipseShadow.obscuration, m / 1000, m % 1000);
+  DrawText(text, SX(95), line(r));
+  char a[24], b[24];
+  if (eclipseShadow.partialStart >= 0) {
+    DrawText("  Partial from", x1, line(r + 1));
+    DrawText(HMSToStr(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1));
+    DrawText(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1));
+  }
+  if (eclipseShadow.centralStart >= 0) {
+    DrawText(rec->type == kEclipseTotal ? "  Total from" : "  Annular from ", x1, line(r + 2));
+    DrawText(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2));
+    DrawText(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2));
+  }
+  SetDrawFont(0);
+}
+
+int GlobeRadius() { return eclipseForm.pageHeight > SX(240) ? SX(100) : SX(80); }
+int GlobePageTop() { return eclipseForm.pageHeight > SX(240) ? SY(55) + SY(24) : SY(35) + SY(24); }
+
+void GlobeCentre(int* cx, int* cy) {
+  const int radius = GlobeRadius();
+  const int left = (eclipseForm.pageWidth - 2 * radius) / 2;
+  *cx = left + radius + SX(3);
+  *cy = GlobePageTop() + radius + SY(3);
+}
+
+void DrawDiagramPage() {
+  const EclipseRecord* rec = Selected();
+  ErasePageArea();
+  if (rec == nullptr || rec->body != 1) return;
+  const int S = GetScreenScale();
+  const double dT = DeltaTOf(*rec);
+  const int radius = GlobeRadius();
+  int cx = 0, cy = 0;
+  GlobeCentre(&cx, &cy);
+  const RgbColor disc = prefs.nightMode ? RgbColor{0, 20, 0, 0} : RgbColor{0, 102, 102, 153};
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr)
+    DrawMapOnSphere(dc, S > 1 ? 6042 : 6044, S > 1 ? 6043 : 6045, cx, cy, S > 1 ? 1 : 0,
+                    static_cast<float>(eclipseForm.viewLongitude), 0, static_cast<float>(eclipseForm.viewLatitude),
+                    static_cast<float>(radius), 0, RgbToColorRef(&disc));
+  const int x1 = static_cast<int>(screenScaleX);
+  const int W = eclipseForm.pageWidth;
+  char text[96], date[32], place[32];
+  SetDrawFont(fontMediumBold);
+  FormatDate(date, sizeof date, rec->day, rec->month, rec->year);
+  std::snprintf(text, sizeof text, "%s Solar Eclipse %s", kTypeNames[static_cast<int>(rec->type)], date);
+  DrawText(text, x1, SY(24));
+  SetDrawFont(fontMedium);
+  std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", rec->hour, rec->minute, rec->second);
+  DrawText(text, x1, SY(13) + SY(24));
+  DrawText("Long=", W - SX(85), SY(13) + SY(24));
+  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLongitude, 'W', 'E');
+  DrawText(place, W - SX(55), SY(13) + SY(24));
+  DrawText("Lat=", W - SX(75), SY(24) + SY(26));
+  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLatitude, 'N', 'S');
+  DrawText(place, W - SX(47), SY(24) + SY(26));
+  if (eclipseForm.pageHeight > 160) {
+    double t = rec->hour + rec->minute / 60.0 + rec->second / 3600.0;
+    double central, partial = 0, magnitude, position, vertex, alt, az, width, obscuration;
+    SolarLocalCircumstances(&besselianSet, 0, eclipseForm.greatestLatitude, eclipseForm.greatestLongitude, 0, dT, &t,
+                            &central, &partial, &magnitude, &position, &vertex, &alt, &az, &width, &obscuration);
+    DrawText("Partial Duration:", x1, SY(24) + SY(26));
+    FormatDiagramDuration(text, sizeof text, std::isfinite(partial) ? partial : 0, true);
+    DrawText(text, SX(85), SY(24) + SY(26));
+    DrawText("Central Duration:", x1, SY(24) + SY(39));
+    FormatDiagramDuration(text, sizeof text, eclipseShadow.centralDuration, false);
+    DrawText(text, SX(85), SY(24) + SY(39));
+  }
+  SetDrawFont(fontStd);
+  EclipseComputePath(&besselianSet, cx, cy, eclipseForm.viewLongitude, eclipseForm.viewLatitude, radius, dT);
+}
+
+// ---- dispatch -------------------------------------------------------------------------------
+
+bool PartialSunSelected() {
+  const EclipseRecord* r = Selected();
+  return r != nullptr && r->body == 1 && r->type == kEclipsePartial;
+}
+
+void PlaceStep() {
+  eclipseShadow.observerLatitude = eclipseShadow.pointLatitude = eclipseForm.placeLatitude;
+  eclipseShadow.observerLongitude = eclipseShadow.pointLongitude = eclipseForm.placeLongitude;
+  const EclipseRecord* rec = Selected();
+  if (rec != nullptr && rec->body == 1) {
+    eclipseShadow.partialStart = -1;
+    if (FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
+                         eclipseForm.placeLatitude, eclipseForm.placeLongitude) == 0 &&
+        std::isfinite(eclipseShadow.greatestTime)) {
+      const long t = std::lround(std::fmod(eclipseShadow.greatestTime + 48.0, 24.0) * 3600.0) % 86400;
+      eclipseForm.hour = static_cast<int>(t / 3600);
+      eclipseForm.minute = static_cast<int>(t / 60 % 60);
+      eclipseForm.second = static_cast<int>(t % 60);
+    }
+  }
+  EclipseDrawPage();
+}
+
+// Reads a place field: degrees, negated when the text ends with the letter.
+bool ReadPlaceField(int id, char negative, double limit, double* out) {
+  char text[32] = "";
+  GetField(id, text, sizeof text);
+  std::size_t n = std::strlen(text);
+  while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
+  if (n == 0) return false;
+  const char last = text[n - 1];
+  double v = DMSStrToDeg(text);
+  if (last == negative || last == negative + ('a' - 'A')) v = -v;
+  if (!std::isfinite(v) || std::fabs(v) > limit) return false;
+  *out = v;
+  return true;
+}
+
+void SetPage(int page) {
+  eclipseForm.page = page;
+  SetPopupList(kEclPageTrigger, kEclPageList, page);
+  EclipseDrawPage();
+}
+
+}  // namespace
+
+void FormatAngleHemisphere(char* out, std::size_t size, double value, char positive, char negative) {
+  DecFormatScope scope(3);
+  char text[32];
+  DegToStr(text, sizeof text, std::fabs(value));
+  std::snprintf(out, size, "%s %c", text, value >= 0 ? positive : negative);
+}
+
+void EclipseShowLatLong(double lon, double lat) {
+  char text[32];
+  FormatAngleHemisphere(text, sizeof text, lat, 'N', 'S');
+  SetField(kEclLatitude, text);
+  FormatAngleHemisphere(text, sizeof text, lon, 'W', 'E');
+  SetField(kEclLongitude, text);
+}
+
+void FormatEclipseSummary(char* out, std::size_t size, const EclipseRecord& rec) {
+  const int sep = rec.separation < 0 ? 0 : rec.separation;
+  if (rec.body == 1 && rec.type == kEclipsePartial) {
+    std::snprintf(out, size, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", rec.hour, rec.minute, rec.second,
+                  sep / 60, sep % 60);
+    return;
+  }
+  char duration[16];
+  FormatEclipseDuration(duration, sizeof duration, rec.duration);
+  std::snprintf(out, size, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", rec.hour, rec.minute, rec.second, duration,
+                sep / 60, sep % 60);
+}
+
+void FormatEclipseDuration(char* out, std::size_t size, int seconds) {
+  if (seconds >= 3600)
+    std::snprintf(out, size, "%02dh%02dm", seconds / 3600, seconds / 60 % 60);
+  else
+    std::snprintf(out, size, "%02dm%02ds", seconds / 60, seconds % 60);
+}
+
+bool LunarEclipseOf(const EclipseRecord& record, LunarEclipseData* data) {
+  const double jd = DateTimeToJD(record.year, record.month, record.day, record.hour, record.minute, record.second, 0);
+  int lunation = 0;
+  MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, true, record.day, record.month, record.year, 0, 0,
+                   nullptr);
+  for (int k = lunation - 1; k <= lunation + 1; ++k) {
+    int kk = k;
+    EclipseType type = kEclipseNone;
+    double when = -1;
+    LunarEclipseData d{};
+    MoonPhaseEclipse(kPhaseFull, 1, &type, &when, &kk, false, record.day, record.month, record.year, 0, 0, &d);
+    if (type != kEclipseNone && std::fabs(when - jd) < 1.0) {
+      *data = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EclipseSolarCompute() {
+  if (eclipseList == nullptr || eclipseCount <= 0) {
+    eclipseForm.selected = -1;
+    return;
+  }
+  int row = GetListSelection(kEclList);
+  if (row < 0 || row >= eclipseCount) {
+    row = 0;
+    SetListSelection(kEclList, 0);
+  }
+  if (row != eclipseForm.selected) {
+    eclipseShadow.partialStart = -1;
+    eclipseForm.mapRecentre = 1;
+    eclipseForm.selected = row;
+    EclipseRecord& rec = eclipseList[row];
+    if (rec.body == 0) {
+      Show(Form(), kEclMapButton, 0);
+      if (rec.separation < 0) {
+        double sep = 0;
+        const double jd = GreatestEclipseTime(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, &sep);
+        rec.separation = static_cast<int32_t>(std::fabs(sep));
+        JDToDateCarry(jd, &rec.year, &rec.month, &rec.day, &rec.hour, &rec.minute, &rec.second);
+      }
+    } else {
+      Show(Form(), kEclMapButton, 1);
+      if (rec.separation < 0) {
+        rec.separation = static_cast<int32_t>(std::fabs(SolarSeparation(rec)));
+      }
+      const double dT = DeltaTOf(rec);
+      BesselianPolynomials(&besselianSet, rec.year, rec.month, rec.day, rec.hour + (rec.minute + 30) / 60);
+      // Greatest eclipse: the least distance of the shadow axis from the
+      // Earth's centre, found on the fitted elements, built as a Julian date
+      // so that a time past midnight moves the date.
+      const double tau0 = rec.hour + rec.minute / 60.0 + rec.second / 3600.0 + dT / 3600.0 - besselianSet.t0;
+      double tau = tau0;
+      for (int i = 0; i < 4; ++i) {
+        const double x = BesselX(&besselianSet, tau), y = BesselY(&besselianSet, tau);
+        const double xd = BesselXDot(&besselianSet, tau), yd = BesselYDot(&besselianSet, tau);
+        const double n2 = xd * xd + yd * yd;
+        if (n2 <= 0) break;
+        tau -= (x * xd + y * yd) / n2;
+      }
+      if (std::isfinite(tau) && std::fabs(tau - tau0) < 2.0) {
+        const double jd0 = DateTimeToJD(rec.year, rec.month, rec.day, 0, 0, 0, 0);
+        const double jd = jd0 + (tau + besselianSet.t0 - dT / 3600.0) / 24.0;
+        JDToDateCarry(jd, &rec.year, &rec.month, &rec.day, &rec.hour, &rec.minute, &rec.second);
+      }
+      const double tg = tau + besselianSet.t0 - dT / 3600.0;
+      double lat = NAN, lon = NAN, duration = NAN, width = NAN;
+      CentralLinePoint(&besselianSet, tg, dT, &lat, &lon, &duration, &width);
+      if (rec.type == kEclipsePartial || !std::isfinite(lat)) {
+        // No central line: the best place is where the axis passes nearest
+        // to the Earth; the ground point is not defined, keep the centre.
+        lat = 0;
+        lon = 0;
+        duration = 0;
+      }
+      eclipseForm.greatestLatitude = eclipseShadow.pointLatitude = eclipseShadow.observerLatitude = lat;
+      eclipseForm.greatestLongitude = eclipseShadow.pointLongitude = eclipseShadow.observerLongitude = lon;
+      eclipseShadow.centralDuration = duration;
+      rec.duration = static_cast<int32_t>(duration);
+      eclipseForm.viewLongitude = static_cast<int>(lon);
+      eclipseForm.viewLatitude = static_cast<int>(lat);
+    }
+    eclipseForm.hour = rec.hour;
+    eclipseForm.minute = rec.minute;
+    eclipseForm.second = rec.second;
+  }
+  if (eclipseForm.selected < 0) eclipseForm.selected = 0;
+  const EclipseRecord& rec = eclipseList[eclipseForm.selected];
+  if (rec.body == 1) {
+    double lat = eclipseForm.greatestLatitude, lon = eclipseForm.greatestLongitude;
+    EclipseCentralTable(rec, &lat, &lon);
+  } else {
+    EclipseCentralTable(rec, &eclipseShadow.pointLatitude, &eclipseShadow.pointLongitude);
+  }
+  eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
+  eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
+}
+
+void EclipseDrawPage() {
+  if (eclipseList == nullptr) RebuildList();
+  if (PartialSunSelected() && eclipseForm.page != kEclPageListIdx) {
+    ShowAlert("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
+    eclipseForm.page = kEclPageListIdx;
+    SetPopupList(kEclPageTrigger, kEclPageList, kEclPageListIdx);
+    return;
+  }
+  SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
+  ShowControlsFor(eclipseForm.page);
+  const EclipseRecord* rec = Selected();
+  switch (eclipseForm.page) {
+    case kEclPageListIdx:
+      SetYearField();
+      {
+        HWND list = GetDlgItem(Form(), kEclList);
+        if (list != nullptr && GetListCount(list) != eclipseCount) SetListChoices(list, nullptr, eclipseCount);
+      }
+      EclipseSolarCompute();
+      Show(Form(), kEclMapButton, SolarSelected());
+      break;
+    case kEclPageInfo:
+      ErasePageArea();
+      if (rec == nullptr) break;
+      SetTimeField();
+      if (rec->body == 0) {
+        LunarEclipseInfo(*rec, eclipseShadow.observerLatitude, eclipseShadow.observerLongitude);
+      } else {
+        EclipseShowAtTime();
+      }
+      break;
+    case kEclPagePath:
+      if (rec != nullptr && rec->body == 0) {
+        LunarEclipseContacts(*rec);
+      } else {
+        EclipseShowSolarPath();
+      }
+      break;
+    case kEclPageMap:
+      if (rec != nullptr && rec->body == 0) {
+        ShowAlert("This module is not available for moon eclipse", "");
+        break;
+      }
+      EclipseShowSolarPath();
+      EclipseMapTap(eclipseForm.tapX, eclipseForm.tapY);
+      break;
+    case kEclPageDiagram:
+      if (rec != nullptr && rec->body == 0)
+        LunarEclipsePath(*rec);
+      else
+        DrawDiagramPage();
+      break;
+    default: break;
+  }
+}
+
+int EclipseShowPage(int commandId) {
+  switch (commandId) {
+    case kEclFilterList: {
+      if (eclipseForm.page != kEclPageListIdx) return 0;
+      const int row = GetListSelection(kEclFilterList);
+      if (row >= 0 && row < 6) eclipseForm.filterIndex = row;
+      RebuildList();
+      eclipseForm.selected = -1;
+      SetListSelection(kEclList, 0);
+      EclipseDrawPage();
+      return 0;
+    }
+    case kEclHelp: {
+      static const char* const kHelp[][2] = {
+          {"\x95 Display the list of the next 12 ecplises.\n\x95 Tap on one to get its best location and greastest "
+           "time.",
+           "\x95 Type on the year field to select an other range."},
+          {"\x95 Display the local circumtance information.",
+           "\x95 Set Time or Location and then press the linked Set button."},
+          {"\x95 Display the global path of the eclipse on a world map.", "\x95 "},
+          {"\x95 Display the detailled path of the eclipse on a world map.\x95 Scroll the map with your stylus.",
+           "\x95 Tap on the map to get local circumstance informations."},
+          {"\x95 Display the path of the eclipse on the globe.",
+           "\x95 Rotate the globe using your stylus to adjust the view."},
+      };
+      const int page = eclipseForm.page >= 0 && eclipseForm.page < 5 ? eclipseForm.page : 0;
+      ShowAlert(kHelp[page][0], kHelp[page][1]);
+      return 1;
+    }
+    case kEclPageList: {
+      const int choice = GetListSelection(kEclPageList);
+      if (choice < 0 || choice > 4) return 1;
+      if (LunarSelected() && choice == kEclPageMap) {
+        ShowAlert("This module is not available for moon eclipse", "");
+        SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
+        return 1;
+      }
+      eclipseForm.page = choice;
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclList: EclipseSolarCompute(); return 1;
+    case kEclBack: GoBackForm(); return 1;
+    case kEclListButton: SetPage(kEclPageListIdx); return 1;
+    case kEclInfoButton: SetPage(kEclPageInfo); return 1;
+    case kEclYear: {
+      char text[16] = "";
+      GetField(kEclYear, text, sizeof text);
+      const int year = std::atoi(text);
+      if (year != 0) eclipseForm.year = year;
+      eclipseForm.selected = -1;
+      eclipseForm.month = eclipseForm.day = 1;
+      eclipseForm.hour = eclipseForm.minute = 0;
+      int second = 0;
+      if (DateTimeDialog(&eclipseForm.year, &eclipseForm.month, &eclipseForm.day, &eclipseForm.hour,
+                         &eclipseForm.minute, &second)) {
+        SetYearField();
+        RebuildList();
+        SetListSelection(kEclList, 0);
+      }
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclClock: {
+      int second = 0;
+      GetLocalDateTime(&eclipseForm.year, &eclipseForm.month, &eclipseForm.day, &eclipseForm.hour,
+                       &eclipseForm.minute, &second);
+      eclipseForm.month = eclipseForm.day = 1;
+      SetYearField();
+      if (eclipseForm.page == kEclPageListIdx) {
+        RebuildList();
+        eclipseForm.selected = -1;
+        SetListSelection(kEclList, 0);
+      }
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclSetTime: {
+      char text[16] = "";
+      GetField(kEclTime, text, sizeof text);
+      int h = 0, m = 0, s = 0;
+      ParseSexagesimal(text, ':', &h, &m, &s);
+      if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
+        ShowAlert("Please enter a valid time.", "");
+        SetTimeField();
+        return 1;
+      }
+      eclipseShadow.partialStart = -1;
+      eclipseForm.hour = h;
+      eclipseForm.minute = m;
+      eclipseForm.second = s;
+      if (SolarSelected()) eclipseShadow.observerLatitude = -500;
+      EclipseDrawPage();
+      return 1;
+    }
+    case kEclSetPlace: {
+      double lat = 0, lon = 0;
+      if (!ReadPlaceField(kEclLatitude, 'S', 90, &lat) || !ReadPlaceField(kEclLongitude, 'E', 180, &lon)) {
+        ShowAlert("Please enter a valid location.", "");
+        EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
+        return 1;
+      }
+      eclipseForm.placeLatitude = lat;
+      eclipseForm.placeLongitude = lon;
+      PlaceStep();
+      return 1;
+    }
+    case kEclMapButton: SetPage(kEclPageMap); return 1;
+    case kEclTapInfo:
+      eclipseForm.page = kEclPageInfo;
+      SetPopupList(kEclPageTrigger, kEclPageList, kEclPageInfo);
+      PlaceStep();
+      return 1;
+    default: return 0;
+  }
+}
+
+int EclipseHourAround(int hour, int greatestHour) {
+  int h = hour;
+  if (h > greatestHour) h -= 24;
+  if (greatestHour - h > 12) h += 24;
+  return h;
+}
+
+void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, double diameter, int k, int* dx,
+                     int* dy) {
+  double dra = ra - shadowRa;
+  if (dra > 12) dra -= 24;
+  if (dra < -12) dra += 24;
+  // Whole pixels toward zero; a hair added so that an exact whole number
+  // reached through a rounded hour does not drop a pixel.
+  auto whole = [](double v) { return static_cast<int>(v + std::copysign(1e-9, v)); };
+  *dx = whole(dra * 900 * k / diameter);
+  *dy = whole((shadowDec - dec) * 60 * k / diameter);
+}
+
+int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height) {
+  const ColorRef colour = prefs.nightMode ? MakeColorRef(0xE7, 0, 0) : MakeColorRef(0xE7, 0xE7, 0xE7);
+  const ColorRef keptFore = SetForeColor(colour);
+  const ColorRef keptText = SetTextColorRef(prefs.nightMode ? GetForeColor() : colour);
+  const struct {
+    const char* tag;
+    double jd;
+    bool lower;
+  } contacts[] = {{"P1", d.p1, true}, {"U1", d.u1, false}, {"U2", d.u2, true},
+                  {"U3", d.u3, false}, {"U4", d.u4, true}, {"P4", d.p4, false}};
+  Site centre;
+  Options options;
+  const int middle = y0 + height / 2;
+  int curves = 0;
+  for (const auto& c : contacts) {
+    if (!std::isfinite(c.jd) || c.jd <= 0) continue;
+    int y, mo, dd, h, mi, sec;
+    JDToDateCarry(c.jd, &y, &mo, &dd, &h, &mi, &sec);
+    const double jd = DateTimeToJD(y, mo, dd, h, mi, 0, 0);
+    double ra = 0, dec = 0;
+    ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+    const double theta = LocalSiderealTime(y, mo, dd, h, mi, 0, 0, 0);
+    const double H0 = NormalizeHours(theta - ra) * 15.0;
+    const double k = -std::cos(dec * kDegToRad) / std::sin(dec * kDegToRad);
+    int px = x0, py = 0, first = -1, last = -1;
+    for (int i = 0; i < width; ++i) {
+      const double H = (i * 360.0 / width + H0) * kDegToRad;
+      const double phi = std::atan(std::cos(H) * k) / kDegToRad;
+      const int yy = static_cast<int>(y0 + height + (phi - 90.0) * height / 180.0);
+      if (i == 0) py = yy;
+      DrawLine(px, py, x0 + i, yy);
+      px = x0 + i;
+      py = yy;
+      if (std::abs(yy - middle) < 5) {
+        if (first < 0)
+          first = i;
+        else
+          last = i;
+      }
+    }
+    ++curves;
+    const int back = std::strcmp(c.tag, "P4") == 0 ? 2 : 3;
+    const int ty = middle + (c.lower ? SY(10) : 0);
+    if (first >= 0) DrawText(c.tag, x0 + first - back, ty);
+    if (last >= 0) DrawText(c.tag, x0 + last - back, ty);
+  }
+  // The point under the Moon at greatest eclipse.
+  const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0);
+  double ra = 0, dec = 0;
+  ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+  const double theta = LocalSiderealTime(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0, 0);
+  double lambda = 180.0 - (theta - ra) * 15.0;
+  lambda = std::fmod(lambda, 360.0);
+  if (lambda < 0) lambda += 360.0;
+  const int half = height / 2;
+  const int x = static_cast<int>(x0 + width * lambda / 360.0 - 2);
+  const int y = static_cast<int>(y0 + half - half * dec / 90.0 - 2);
+  const int type = static_cast<int>(rec.type);
+  DrawIconScaled(4076 + type, x, y, 0);
+  DrawText("All Eclipse", x - SX(10), y + SY(8));
+  DrawText("Visible", x - SX(5), y + SY(16));
+  SetForeColor(keptFore);
+  if (!prefs.nightMode) SetTextColorRef(keptText);
+  return curves;
+}
+
+void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial) {
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  if (partial) {
+    const long minutes = std::lround(seconds / 60.0);
+    std::snprintf(out, size, "%ldh%02ldm", minutes / 60, minutes % 60);
+    return;
+  }
+  const long s = static_cast<long>(seconds);
+  if (s < 3600)
+    std::snprintf(out, size, "%ldm%02ld", s / 60, s % 60);
+  else
+    std::snprintf(out, size, "%ldh%02ld", s / 3600, s / 60 % 60);
+}
+
+int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0, double radius,
+                       double deltaT) {
+  const double R = static_cast<int>(radius);
+  const double sinLat0 = std::sin(lat0 * kDegToRad), cosLat0 = std::cos(lat0 * kDegToRad);
+  auto project = [&](double L, double B, int* x, int* y) {
+    const double b = B * kDegToRad, dl = (lon0 - L) * kDegToRad;
+    const double cosB = std::cos(b), sinB = std::sin(b);
+    if (cosLat0 * cosB * std::cos(dl) + sinLat0 * sinB < 0) return false;
+    *x = cx + static_cast<int>(R * cosB * std::sin(dl));
+    *y = cy - static_cast<int>(R * (cosLat0 * sinB - sinLat0 * cosB * std::cos(dl)));
+    return true;
+  };
+  double start = 0, end = 0;
+  CentralLineTimes(set, deltaT, &start, &end);
+  double lat, lonS = NAN, lonE = NAN, dur, width;
+  CentralLinePoint(set, start + 1 / 7200.0, deltaT, &lat, &lonS, &dur, &width);
+  CentralLinePoint(set, end - 1 / 7200.0, deltaT, &lat, &lonE, &dur, &width);
+  if (!std::isfinite(lonS) || !std::isfinite(lonE)) return 0;
+  if (lonS < lonE) lonE -= 360;
+  struct Curve {
+    bool has = false;
+    int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+  } curves[10];
+  const double magnitudes[5] = {0, 0.25, 0.5, 0.75, 1};
+  const ColorRef kept = GetForeColor();
+  int lines = 0;
+  for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 6) {
+    for (int j = 0; j < 10; ++j) {
+      const int side = j < 5 ? -1 : 1;
+      const double m = magnitudes[j % 5];
+      SetForeColor(m == 1 ? MakeColorRef(255, 0, 0) : MakeColorRef(203, 203, 203));
+      const double B = static_cast<int>(LimitLatitude(set, L, m, deltaT, side));
+      int x = 0, y = 0;
+      if (!project(L, B, &x, &y)) continue;
+      Curve& c = curves[j];
+      if (!c.has) {
+        c.has = true;
+        c.firstX = x;
+        c.firstY = y;
+      } else if (std::abs(c.lastX - x) < 80 && std::abs(c.lastY - y) < 80) {
+        DrawLine(c.lastX, c.lastY, x, y);
+        ++lines;
+      }
+      c.lastX = x;
+      c.lastY = y;
+    }
+  }
+  SetForeColor(MakeColorRef(203, 203, 203));
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k < 4; ++k) {
+      const Curve& a = curves[side * 5 + k];
+      const Curve& b = curves[side * 5 + k + 1];
+      if (!a.has || !b.has) continue;
+      if (std::abs(a.firstX - b.firstX) < 80) DrawLine(a.firstX, a.firstY, b.firstX, b.firstY);
+      if (std::abs(a.lastX - b.lastX) < 80) DrawLine(a.lastX, a.lastY, b.lastX, b.lastY);
+    }
+  SetForeColor(kept);
+  return lines;
+}
+
+EclipseLocalContacts EclipseContactsAt(double lat, double lon) {
+  EclipseLocalContacts out{NAN, NAN, NAN, 0};
+  const EclipseRecord* rec = Selected();
+  if (rec == nullptr || rec->body != 1) return out;
+  const double dT = DeltaTOf(*rec);
+  auto refine = [&](int contact, double t, double* obscuration) {
+    double central, partial, magnitude, position, vertex, alt, az, width, obsc = 0;
+    for (int i = 0; i < 5 && std::isfinite(t); ++i)
+      SolarLocalCircumstances(&besselianSet, contact, lat, lon, 0, dT, &t, &central, &partial, &magnitude,
+                              &position, &vertex, &alt, &az, &width, &obsc);
+    if (obscuration != nullptr) *obscuration = obsc;
+    return t;
+  };
+  out.start = refine(-1, rec->hour, nullptr);
+  out.greatest = refine(0, besselianSet.t0, &out.obscuration);
+  out.end = refine(1, rec->hour, nullptr);
+  return out;
+}
+
+EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t) {
+  EclipseSunMoonPicture out{0, 0, 0, 0};
+  const EclipseRecord* rec = Selected();
+  if (rec == nullptr || !std::isfinite(t)) return out;
+  const double jd = DateTimeToJD(rec->year, rec->month, rec->day, 0, 0, 0, 0) + t / 24.0;
+  Site site;
+  site.latitudeDeg = lat;
+  site.longitudeWestDeg = lon;
+  Options options;
+  options.correctionMode = kCorrectionTopocentric;
+  const Instant instant = InstantFromJD(jd, options);
+  BodyData sun{}, moon{};
+  GetBodyData(&sun, kBodySun, site, instant, options);
+  GetBodyData(&moon, kBodyMoon, site, instant, options);
+  const double lst = LocalSiderealTimeJD(jd, lon);
+  auto polar = [&](const BodyData& b, double* A, double* r) {
+    const double h = AltitudeFromEQ(lst, b.ra, b.dec, lat);
+    *A = AzimuthFromEQ(lst, b.ra, b.dec, lat) * kDegToRad;
+    *r = std::tan((90.0 - h) / 2.0 * kDegToRad);
+  };
+  double As, rs, Am, rm;
+  polar(sun, &As, &rs);
+  polar(moon, &Am, &rm);
+  out.dx = static_cast<int>(-6840.0 * (std::cos(As) * rs - std::cos(Am) * rm) * screenScaleX);
+  out.dy = static_cast<int>(6840.0 * (std::sin(As) * rs - std::sin(Am) * rm) * screenScaleY);
+  out.sunDiameter = static_cast<int>((sun.diameter + 0.5) * screenScaleX);
+  out.moonDiameter = static_cast<int>((moon.diameter + 0.5) * screenScaleX);
+  return out;
+}
+
+int EclipseMapTap(int x, int y) {
+  if (eclipseForm.page != kEclPageMap) return 0;
+  const Rectangle& r = eclipseForm.mapRect;
+  if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) return 0;
+  const int S = GetScreenScale();
+  const int W = 120 * S, H = 60 * S;
+  const int left = (eclipseForm.pageWidth - W) / 2, top = SY(24) + SY(13);
+  if (x < left || x >= left + W || y < top || y >= top + H) return 0;
+  eclipseForm.tapX = x;
+  eclipseForm.tapY = y;
+  eclipseForm.placeLongitude = 180.0 - (x - left) * 360.0 / W;
+  eclipseForm.placeLatitude = 90.0 - (y - top) * 180.0 / H;
+  EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
+  const EclipseLocalContacts c = EclipseContactsAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude);
+  // The box under the map with the place and its contacts.
+  const int boxTop = top + H + SY(2);
+  EraseArea(0, boxTop, eclipseForm.pageWidth, PageBottom() - boxTop);
+  char text[64], lonText[24], latText[24];
+  FormatAngleHemisphere(lonText, sizeof lonText, eclipseForm.placeLongitude, 'W', 'E');
+  FormatAngleHemisphere(latText, sizeof latText, eclipseForm.placeLatitude, 'N', 'S');
+  std::snprintf(text, sizeof text, "At %s %s", lonText, latText);
+  DrawText(text, SX(5), boxTop + 1);
+  auto hms = [](double t, int* h, int* m, int* s) {
+    t = std::fmod(t + 24.0, 24.0);
+    *h = static_cast<int>(t);
+    *m = static_cast<int>(std::fmod(t * 60.0, 60.0));
+    *s = static_cast<int>(std::fmod(t * 3600.0, 60.0));
+  };
+  int h, m, s;
+  if (!std::isfinite(c.greatest)) {
+    DrawText("No Eclipse found!", SX(5), boxTop + 1 + SY(13));
+    return 1;
+  }
+  if (std::isfinite(c.start)) {
+    hms(c.start, &h, &m, &s);
+    std::snprintf(text, sizeof text, "Partial Start at %dh%02dm%02d UT", h, m, s);
+    DrawText(text, SX(5), boxTop + 1 + SY(13));
+  }
+  hms(c.greatest, &h, &m, &s);
+  std::snprintf(text, sizeof text, "Greatest at %dh%02dm%02d UT, %d%%", h, m, s,
+                static_cast<int>(std::lround(c.obscuration)));
+  DrawText(text, SX(5), boxTop + 1 + SY(26));
+  if (std::isfinite(c.end)) {
+    hms(c.end, &h, &m, &s);
+    std::snprintf(text, sizeof text, "Partial End at %dh%02dm%02d UT", h, m, s);
+    DrawText(text, SX(5), boxTop + 1 + SY(39));
+  }
+  // The Sun and the Moon at greatest eclipse, in a black square at the right.
+  const EclipseSunMoonPicture pic = EclipseSunMoonAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude, c.greatest);
+  const int side = SY(52) + 4;
+  const Rectangle square{eclipseForm.pageWidth - side - 1, boxTop + 1, side, side};
+  const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
+  FillRectangle(&square, 0);
+  ClipRectangle(&square);
+  const int scx = square.x + side / 2, scy = square.y + side / 2;
+  SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0));
+  const Rectangle sunDisc{scx - pic.sunDiameter / 2, scy - pic.sunDiameter / 2, pic.sunDiameter, pic.sunDiameter};
+  FillRectangle(&sunDisc, pic.sunDiameter / 2);
+  SetForeColor(MakeColorRef(53, 53, 53));
+  const Rectangle moonDisc{scx + pic.dx - pic.moonDiameter / 2, scy + pic.dy - pic.moonDiameter / 2, pic.moonDiameter,
+                           pic.moonDiameter};
+  FillRectangle(&moonDisc, pic.moonDiameter / 2);
+  ClipToWindow();
+  SetForeColor(kept);
+  return 1;
+}
+
+void EclipseClose() {
+  FreeSphereMap();
+  FreeEclipseList(&eclipseList);
+  eclipseCount = 0;
+}
+
+namespace {
+
+void EclipsePaint() {
+  eclipseForm.mapRect.y = SY(24);
+  eclipseForm.page = kEclPageListIdx;
+  if (eclipseForm.year == -1) {
+    eclipseForm.year = curYear;
+    eclipseForm.month = eclipseForm.day = 1;
+    eclipseForm.hour = eclipseForm.minute = 0;
+  }
+  GetDisplayExtent(&eclipseForm.pageWidth, &eclipseForm.pageHeight);
+  eclipseForm.mapRect.x = 0;
+  eclipseForm.mapRect.width = eclipseForm.pageWidth;
+  eclipseForm.mapRect.height = eclipseForm.pageHeight - SY(22) - eclipseForm.mapRect.y;
+  RebuildList();
+  const int keep = eclipseForm.selected;
+  SetListSelection(kEclList, keep < 0 ? 0 : keep);
+  eclipseForm.selected = -1;
+  for (int id : {kEclBack, kEclMapButton, kEclYear}) Show(Form(), id, 1);
+  EclipseDrawPage();
+}
+
+void EclSetUp(HWND form) {
+  for (const auto& b : kBitmapButtons) InitButton(form, b[0], b[1], 1, 0);
+  for (int id : kLabels) InitLabel(form, id, 0);
+  for (int i = 4; i >= 0; --i) AddListItem(form, kEclPageList, kPageRows[i]);
+  InitPopup(form, kEclPageTrigger, kEclPageList, -1, 5, eclipseForm.page);
+  for (int i = 5; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
+  InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, 6, eclipseForm.filterIndex);
+  InitList(form, kEclList, 0, 0, 1);
+}
+
+void EclLayout(HWND form, int width, int height) {
+  int dx = 0, dy = 0;
+  if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
+  for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclFilterTrigger, kEclTapInfo, kEclMapButton})
+    MoveObject(form, id, 0, dy, 0, 0);
+  for (int id : {kEclYear, kEclClock}) MoveObject(form, id, dx, dy, 0, 0);
+  MoveObject(form, kEclHelp, dx, 0, 0, 0);
+  MoveObject(form, kEclList, 0, 0, dx, dy);
+}
+
+void EclRelease(HWND form) {
+  for (const auto& b : kBitmapButtons) ReleaseControl(form, b[0]);
+  for (int id : kLabels) ReleaseControl(form, id);
+  for (int id : {kEclTitle, kEclPageTrigger, kEclFilterTrigger, kEclList}) ReleaseControl(form, id);
+  eclRedraw = 1;
+}
+
+void EclEraseForm(HWND form) {
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) EraseBelowTitle(dc);
+}
+
+void EclPaintEnd(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  // The page was erased under the shown buttons of the bottom row: they draw
+  // themselves again before the screen is saved.
+  for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
+                 kEclClock}) {
+    HWND control = GetDlgItem(form, id);
+    if (control != nullptr && IsWindowVisible(control)) {
+      InvalidateRect(control, nullptr, true);
+      UpdateWindow(control);
+    }
+  }
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) DrawTitleUnderline(form, dc);
+  SaveScreen();
+}
+
+bool EclCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  if (id == cmdTitleTap) id = kEclBack;
+  if (listId != 0) {
+    EclEraseForm(form);
+    EclipseShowPage(listId);
+    EclPaintEnd(form);
+    return true;
+  }
+  BindFormAsDrawTarget(form);
+  if (id == kEclBack || id == kEclHelp) return EclipseShowPage(id) != 0;
+  if (id == kEclList) {
+    EclipseShowPage(id);
+    EclPaintEnd(form);
+    return true;
+  }
+  EclEraseForm(form);
+  if (!EclipseShowPage(id)) return false;
+  EclPaintEnd(form);
+  return true;
+}
+
+void EclLabelTap(HWND form, int id) {
+  switch (id) {
+    case kEclYear:
+      EclipseShowPage(kEclYear);
+      EclEraseForm(form);
+      EclipseDrawPage();
+      EclPaintEnd(form);
+      break;
+    case kEclTime: EditFieldInDialog(form, id, "Time:", 10); break;
+    case kEclLongitude: EditFieldInDialog(form, id, "Longitude:", 12); break;
+    case kEclLatitude: EditFieldInDialog(form, id, "Latitude:", 12); break;
+    default: break;
+  }
+}
+
+bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+  if (msg == WM_LBUTTONDOWN) {
+    eclipseForm.mapDragging = 0;
+    eclipseForm.globeDragging = 0;
+    eclipseForm.tapX = x;
+    eclipseForm.tapY = y;
+    return false;
+  }
+  if (msg == WM_MOUSEMOVE && (wParam & MK_LBUTTON) && eclipseForm.page == kEclPageDiagram && SolarSelected()) {
+    // One pixel of drag turns the globe by one degree.
+    if (!eclipseForm.globeDragging &&
+        (std::abs(x - eclipseForm.tapX) > SX(3) || std::abs(y - eclipseForm.tapY) > SY(3)))
+      eclipseForm.globeDragging = 1;
+    if (eclipseForm.globeDragging) {
+      eclipseForm.viewLongitude = ((eclipseForm.viewLongitude + x - eclipseForm.tapX) % 360 + 360) % 360;
+      eclipseForm.viewLatitude = ((eclipseForm.viewLatitude + y - eclipseForm.tapY) % 360 + 360) % 360;
+      eclipseForm.tapX = x;
+      eclipseForm.tapY = y;
+    }
+    *result = 0;
+    return true;
+  }
+  if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageDiagram && eclipseForm.globeDragging) {
+    eclipseForm.globeDragging = 0;
+    BindFormAsDrawTarget(form);
+    DrawDiagramPage();
+    EclPaintEnd(form);
+    *result = 0;
+    return true;
+  }
+  if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageMap) {
+    BindFormAsDrawTarget(form);
+    if (EclipseMapTap(x, y)) SaveScreen();
+    *result = 0;
+    return true;
+  }
+  return false;
+}
+
+const FormListRows kEclRows[] = {{kEclList, EclipseListRowDraw}};
+
+const FormDesc kEclipseForm{
+    .formId = kEclipseAssistantFormId,
+    .dialog = &kEclTemplate,
+    .titleId = kEclTitle,
+    .title = "EclipseAssistant",
+    .redraw = &eclRedraw,
+    .activate = &eclActivate,
+    .setUp = EclSetUp,
+    .layout = EclLayout,
+    .history = true,
+    .draw = EclipsePaint,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .ownBackground = true,
+    .done = FormDone::kCommand,
+    .command = EclCommand,
+    .labelTap = EclLabelTap,
+    .listRows = kEclRows,
+    .message = EclMessage,
+    .release = EclRelease,
+    .closing = [](HWND) { EclipseClose(); },
+};
+
+}  // namespace
+
+void RegisterEclipseForm() { RegisterForm(kEclipseForm); }

@@ -1,0 +1,129 @@
+// The eclipse assistant (form 2700): the list of the next eclipses with the
+// summary of the selected one, and its Info, Path, Map and Diagram pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/draw/draw.h"
+#include "eclipse/phases.h"
+
+enum EclipseFormControl : int {
+  kEclFilterTrigger = 2698,
+  kEclFilterList = 2699,
+  kEclHelp = 2701,
+  kEclPageTrigger = 2702,
+  kEclPageList = 2703,
+  kEclList = 2704,
+  kEclBack = 2705,
+  kEclListButton = 2706,
+  kEclInfoButton = 2707,
+  kEclYear = 2708,
+  kEclClock = 2709,
+  kEclTimeLabel = 2711,
+  kEclTime = 2712,
+  kEclSetTime = 2713,
+  kEclPlaceLabel = 2714,
+  kEclLatitude = 2715,
+  kEclLongitude = 2716,
+  kEclSetPlace = 2717,
+  kEclMapButton = 2721,
+  kEclTapInfo = 2724,
+  kEclTitle = 8028,
+};
+
+enum EclipsePage : int { kEclPageListIdx = 0, kEclPageInfo, kEclPagePath, kEclPageMap, kEclPageDiagram };
+
+// The form's state: it outlives the form, so an opening finds the year,
+// filter, selection and place of the previous one.
+struct EclipseFormState {
+  int year = -1;
+  int month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;  // the chosen time (UT) of the Info page
+  int filterIndex = 0;
+  int page = 0;
+  int selected = -1;
+  double placeLatitude = 0, placeLongitude = 0;  // north and west positive
+  int pageWidth = 0, pageHeight = 0;
+  Rectangle mapRect{};
+  int tapX = 0, tapY = 0;
+  int mapDragging = 0, globeDragging = 0;
+  int mapRecentre = 1;
+  int viewLongitude = 0, viewLatitude = 0;  // the globe's view of the Diagram page
+  double greatestLatitude = 0, greatestLongitude = 0;  // set only by EclipseSolarCompute
+};
+extern EclipseFormState eclipseForm;
+
+// The filter value of each row of the type filter.
+extern const double eclipseFilterValues[6];
+
+int EclipseShowPage(int commandId);
+void EclipseDrawPage();
+void EclipseSolarCompute();
+void EclipseClose();
+
+// The contacts of the lunar eclipse of a record (Julian dates, UT); false
+// when the record's full moon has no eclipse.
+bool LunarEclipseOf(const struct EclipseRecord& record, LunarEclipseData* data);
+
+// "45°30.0 N" from degrees, with the letters for the two signs.
+void FormatAngleHemisphere(char* out, std::size_t size, double value, char positive, char negative);
+// Writes the place into the latitude (2715) and longitude (2716) fields.
+void EclipseShowLatLong(double lon, double lat);
+// The first line of the summary under the list.
+void FormatEclipseSummary(char* out, std::size_t size, const struct EclipseRecord& rec);
+
+// The duration of the summary: "01h00m" from 3600 s, "59m59s" below.
+void FormatEclipseDuration(char* out, std::size_t size, int seconds);
+
+// The local eclipse at a place at sea level from the fitted elements of the
+// selected solar eclipse: partial start, greatest and partial end (UT hours,
+// each refined five times; NaN when the place sees none) and the obscuration
+// at greatest (percent).
+struct EclipseLocalContacts {
+  double start, greatest, end;
+  double obscuration;
+};
+EclipseLocalContacts EclipseContactsAt(double lat, double lon);
+
+// The Moon's horizon at each contact that occurs, across a world map at
+// (x0, y0, width, height), with its tags, and the icon under the Moon at
+// greatest eclipse; the number of curves drawn.
+int EclipseVisibility(const struct EclipseRecord& rec, const LunarEclipseData& data, int x0, int y0, int width,
+                      int height);
+
+// The chosen UT hour of the solar Info page taken within the 24 hours from
+// 12 hours before the hour of greatest eclipse: -1 is the day before, 24
+// the day after.
+int EclipseHourAround(int hour, int greatestHour);
+
+// The offset in pixels of a place (hours, degrees) from the shadow's centre
+// on the lunar Diagram, k pixels to a body of apparent diameter D (arc
+// minutes): dx positive east (drawn to the left), dy positive south.
+void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, double diameter, int k, int* dx,
+                     int* dy);
+
+// The Diagram page's durations: a partial phase "%dh%02dm" to the nearest
+// minute; a central one "%dm%02d" below an hour, else "%dh%02d".
+void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool partial);
+
+// The limits of the path (magnitudes 0 to 1 on both sides, the central path
+// in red) on the globe last drawn at (cx, cy), seen from (lon0, lat0); the
+// number of segments drawn.
+int EclipseComputePath(const struct BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0,
+                       double radius, double deltaT);
+
+// The Sun and the Moon seen from a place (degrees, west positive) at UT
+// hours t of the selected eclipse's date: the Moon's centre from the Sun's
+// in screen pixels (east to the left, up negative), scaled like the discs,
+// and the discs' diameters in pixels.
+struct EclipseSunMoonPicture {
+  int dx, dy;
+  int sunDiameter, moonDiameter;
+};
+EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t);
+
+// A stylus lift on the Map page: the local circumstances of the point.
+int EclipseMapTap(int x, int y);
+
+void RegisterEclipseForm();

@@ -1,0 +1,430 @@
+// The eclipse assistant worked through the real program at Lyon, with the
+// clock in January 2024: the list and its filter, the pages' alerts and
+// help, the place and time entries, and the computed circumstances against
+// published figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/base/prefs.h"
+#include "app/draw/colors.h"
+#include "app/controls.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "astro/calendar.h"
+#include "eclipse/eclipselist.h"
+#include "eclipse/shadow.h"
+#include "eclipse/ui/eclipse_form.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
+
+namespace {
+
+using namespace platform;
+
+std::string Row(const EclipseRecord& r) {
+  static const char* const kTypes[] = {"", "Penumbral", "Partial", "Annular", "Total"};
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %s %s", r.year, r.month, r.day, r.body == 1 ? "Sun" : "Moon",
+                kTypes[static_cast<int>(r.type)]);
+  return text;
+}
+
+std::vector<std::string> Rows() {
+  std::vector<std::string> rows;
+  for (int i = 0; i < eclipseCount; ++i) rows.push_back(Row(eclipseList[i]));
+  return rows;
+}
+
+double Hours(int h, int m, int s) { return h + m / 60.0 + s / 3600.0; }
+
+class EclipseFormTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+    SetClock({2024, 1, 5, 21, 30, 0});
+    eclipseForm = EclipseFormState{};
+  }
+  void TearDown() override {
+    eclipseForm = EclipseFormState{};
+    ProgramTest::TearDown();
+  }
+  void OpenFromHome() {
+    StartProgram();
+    formtest::Tap(homeEclipse);
+    ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+  }
+  // A tap on a row of the list.
+  void Select(int row) {
+    SetListSelection(kEclList, row);
+    SendMessage(currentFormWnd, WM_COMMAND, kEclList, 0);
+    RunUntilIdle();
+  }
+  void Command(int id) {
+    SendMessage(currentFormWnd, WM_COMMAND, id, 0);
+    RunUntilIdle();
+  }
+};
+
+TEST_F(EclipseFormTest, HomeEclipseListsTheTwelveEclipsesFromJanuaryFirst) {
+  OpenFromHome();
+  EXPECT_EQ(formtest::Text(kEclTitle), "EclipseAssistant");
+  EXPECT_EQ(GetListItemCount(kEclList), 12);
+  EXPECT_EQ(formtest::Text(kEclYear), "2024");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{
+                        "2024/03/25 Moon Penumbral", "2024/04/08 Sun Total",     "2024/09/18 Moon Partial",
+                        "2024/10/02 Sun Annular",    "2025/03/14 Moon Total",    "2025/03/29 Sun Partial",
+                        "2025/09/07 Moon Total",     "2025/09/21 Sun Partial",   "2026/02/17 Sun Annular",
+                        "2026/03/03 Moon Total",     "2026/08/12 Sun Total",     "2026/08/28 Moon Partial"}));
+  // The first row is selected and computed.
+  EXPECT_EQ(eclipseForm.selected, 0);
+  EXPECT_GE(eclipseList[0].separation, 0);
+
+  // "Moon Total": only the total lunar eclipses from the same date.
+  formtest::Pick(kEclFilterTrigger, kEclFilterList, 4);
+  ASSERT_GE(eclipseCount, 4);
+  const std::vector<std::string> rows = Rows();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"2025/03/14 Moon Total", "2025/09/07 Moon Total", "2026/03/03 Moon Total",
+                                      "2028/12/31 Moon Total"}));
+  EXPECT_EQ(eclipseForm.selected, 0);
+
+  // Leaving and coming back keeps the year, filter and selection, on List.
+  Select(2);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+  EXPECT_EQ(eclipseForm.page, 2);
+  formtest::Tap(kEclBack);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(eclipseCount, 0);
+  formtest::Tap(homeEclipse);
+  ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+  EXPECT_EQ(eclipseForm.page, 0);
+  EXPECT_EQ(eclipseForm.filterIndex, 4);
+  EXPECT_EQ(eclipseForm.selected, 2);
+  EXPECT_EQ(Row(eclipseList[2]), "2026/03/03 Moon Total");
+}
+
+TEST_F(EclipseFormTest, PagesRefusedForALunarOrPartialEclipseAndHelpTexts) {
+  OpenFromHome();
+  // Row 0 is the lunar eclipse of 2024 March 25: no Map page.
+  formtest::ClearAlerts();
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  EXPECT_TRUE(formtest::AlertContaining("This module is not available for moon eclipse"));
+  EXPECT_EQ(eclipseForm.page, 0);
+
+  // The partial eclipse of 2025 March 29: a one-line summary, no pages.
+  Select(5);
+  EXPECT_EQ(eclipseList[5].body, 1);
+  formtest::ClearAlerts();
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  EXPECT_TRUE(formtest::AlertContaining("Sorry, this function does not work for Partial Eclipse."));
+  EXPECT_EQ(eclipseForm.page, 0);
+
+  const struct {
+    int page;
+    std::string text;
+  } help[] = {
+      {0, "\x95 Display the list of the next 12 ecplises.\n\x95 Tap on one to get its best location and greastest "
+          "time."},
+      {1, "\x95 Display the local circumtance information."},
+      {2, "\x95 Display the global path of the eclipse on a world map."},
+      {4, "\x95 Display the path of the eclipse on the globe."},
+  };
+  Select(1);  // 2024 April 8, total
+  for (const auto& h : help) {
+    SCOPED_TRACE(h.page);
+    eclipseForm.page = h.page;
+    formtest::ClearAlerts();
+    Command(kEclHelp);
+    EXPECT_TRUE(formtest::AlertContaining(h.text));
+  }
+}
+
+TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
+  OpenFromHome();
+  Select(1);
+  const EclipseRecord& rec = eclipseList[1];
+  // Greatest eclipse 18:17 UT, at 25.29 N 104.15 W, central 4m28s.
+  EXPECT_NEAR(Hours(rec.hour, rec.minute, rec.second), Hours(18, 17, 0), 1.0 / 60);
+  EXPECT_NEAR(eclipseForm.greatestLatitude, 25.29, 0.1);
+  EXPECT_NEAR(eclipseForm.greatestLongitude, 104.15, 0.1);
+  EXPECT_NEAR(eclipseShadow.centralDuration, 268, 6);
+  EXPECT_EQ(eclipseForm.hour, rec.hour);
+
+  // Dallas: partial 17:23:00 - 20:02:40, greatest 18:42:36, totality.
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  ASSERT_EQ(eclipseForm.page, 1);
+  formtest::Type(kEclLatitude, "32\xB0" "46.8 N");
+  formtest::Type(kEclLongitude, "96\xB0" "48.0 W");
+  formtest::Tap(kEclSetPlace);
+  EXPECT_NEAR(eclipseForm.placeLatitude, 32.78, 1e-6);
+  EXPECT_NEAR(eclipseForm.placeLongitude, 96.80, 1e-6);
+  // The search from the apparent Sun and Moon steps through the contacts:
+  // its times hold to half a minute.
+  EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 30 / 3600.0);
+  EXPECT_NEAR(eclipseShadow.greatestTime, Hours(18, 42, 36), 30 / 3600.0);
+  EXPECT_NEAR(eclipseShadow.partialEnd, Hours(20, 2, 40), 30 / 3600.0);
+  EXPECT_EQ(eclipseShadow.obscuration, 100);
+  // The chosen time became the local greatest eclipse.
+  const long t = std::lround(eclipseShadow.greatestTime * 3600);
+  char chosen[16];
+  std::snprintf(chosen, sizeof chosen, "%02ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
+  EXPECT_EQ(formtest::Text(kEclTime), chosen);
+  // From the fitted elements (a tap on the map) greatest and end hold to
+  // 10 s; the first contact comes out 23 s late, as from the direct search.
+  const EclipseLocalContacts c = EclipseContactsAt(32.78, 96.80);
+  EXPECT_NEAR(c.start, Hours(17, 23, 0), 30 / 3600.0);
+  EXPECT_NEAR(c.greatest, Hours(18, 42, 36), 10 / 3600.0);
+  EXPECT_NEAR(c.end, Hours(20, 2, 40), 10 / 3600.0);
+  EXPECT_NEAR(c.obscuration, 100, 0.5);
+  // At greatest the Moon covers the Sun there; 45 minutes before, in the
+  // partial phase, the discs overlap in part.
+  const EclipseSunMoonPicture atGreatest = EclipseSunMoonAt(32.78, 96.80, c.greatest);
+  EXPECT_LE(std::hypot(atGreatest.dx, atGreatest.dy), 2);
+  EXPECT_GT(atGreatest.moonDiameter, atGreatest.sunDiameter);
+  const EclipseSunMoonPicture before = EclipseSunMoonAt(32.78, 96.80, c.greatest - 0.75);
+  const double apart = std::hypot(before.dx, before.dy);
+  EXPECT_LT(apart, (before.sunDiameter + before.moonDiameter) / 2.0);
+  EXPECT_GT(apart, (before.moonDiameter - before.sunDiameter) / 2.0 + 5);
+  // The greatest-eclipse point stays where the computation put it.
+  EXPECT_NEAR(eclipseForm.greatestLatitude, 25.29, 0.1);
+
+  // The Path page draws for it; the Map and Diagram pages open.
+  for (int page : {2, 3, 4}) {
+    formtest::ClearAlerts();
+    formtest::Pick(kEclPageTrigger, kEclPageList, page);
+    EXPECT_EQ(eclipseForm.page, page);
+    EXPECT_TRUE(formtest::Alerts().empty());
+  }
+}
+
+TEST_F(EclipseFormTest, ADragOnTheDiagramTurnsTheGlobeADegreeAPixel) {
+  OpenFromHome();
+  Select(1);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+  ASSERT_EQ(eclipseForm.page, 4);
+  auto drag = [&](int x0, int y0, int x1, int y1) {
+    const HWND form = currentFormWnd;
+    SendMessage(form, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x0, y0));
+    SendMessage(form, WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x1, y1));
+    SendMessage(form, WM_LBUTTONUP, 0, MakeLParam(x1, y1));
+    RunUntilIdle();
+  };
+  const int lon = eclipseForm.viewLongitude, lat = eclipseForm.viewLatitude;
+  drag(100, 150, 130, 150);
+  EXPECT_EQ(eclipseForm.viewLongitude, lon + 30);
+  EXPECT_EQ(eclipseForm.viewLatitude, lat);
+  // A small move is no drag; latitude wraps into 0..359.
+  drag(100, 150, 102, 151);
+  EXPECT_EQ(eclipseForm.viewLongitude, lon + 30);
+  drag(100, 250, 100, 200);
+  EXPECT_EQ(eclipseForm.viewLatitude, (lat - 50 + 360) % 360);
+}
+
+TEST_F(EclipseFormTest, SetTimeAndPlaceRefuseValuesOutOfRange) {
+  OpenFromHome();
+  Select(1);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  const double lat = eclipseForm.placeLatitude, lon = eclipseForm.placeLongitude;
+  const struct {
+    const char *latText, *lonText;
+  } badPlaces[] = {{"95\xB0" "00.0 N", "10\xB0" "00.0 W"}, {"10\xB0" "00.0 N", "181\xB0" "00.0 E"}, {"", ""}};
+  for (const auto& c : badPlaces) {
+    SCOPED_TRACE(c.latText);
+    formtest::ClearAlerts();
+    formtest::Type(kEclLatitude, c.latText);
+    formtest::Type(kEclLongitude, c.lonText);
+    formtest::Tap(kEclSetPlace);
+    EXPECT_TRUE(formtest::AlertShown("Please enter a valid location.") ||
+                formtest::AlertContaining("Please enter a valid location."));
+    EXPECT_EQ(eclipseForm.placeLatitude, lat);
+    EXPECT_EQ(eclipseForm.placeLongitude, lon);
+  }
+  // South and east are negative.
+  formtest::Type(kEclLatitude, "45\xB0" "30.0 S");
+  formtest::Type(kEclLongitude, "73\xB0" "35.0 E");
+  formtest::Tap(kEclSetPlace);
+  EXPECT_NEAR(eclipseForm.placeLatitude, -45.5, 1e-9);
+  EXPECT_NEAR(eclipseForm.placeLongitude, -73.5833, 1e-3);
+
+  const int hour = eclipseForm.hour, minute = eclipseForm.minute;
+  for (const char* bad : {"24:00:00", "12:60:00", "12:00:60"}) {
+    SCOPED_TRACE(bad);
+    formtest::ClearAlerts();
+    formtest::Type(kEclTime, bad);
+    formtest::Tap(kEclSetTime);
+    EXPECT_TRUE(formtest::AlertContaining("Please enter a valid time."));
+    EXPECT_EQ(eclipseForm.hour, hour);
+    EXPECT_EQ(eclipseForm.minute, minute);
+  }
+  formtest::Type(kEclTime, "18:20:00");
+  formtest::Tap(kEclSetTime);
+  EXPECT_EQ(eclipseForm.hour, 18);
+  EXPECT_EQ(eclipseForm.minute, 20);
+  // The place follows the shadow's ground point at that time.
+  EXPECT_EQ(eclipseShadow.observerLatitude, eclipseShadow.pointLatitude);
+  EXPECT_NE(formtest::Text(kEclLatitude), "45\xB0" "30.0 S");
+}
+
+TEST_F(EclipseFormTest, LunarPagesShowTheContactsOf2025March14) {
+  OpenFromHome();
+  Select(4);
+  ASSERT_EQ(Row(eclipseList[4]), "2025/03/14 Moon Total");
+  // The refined greatest eclipse, published at 06:58:43 UT.
+  EXPECT_NEAR(Hours(eclipseList[4].hour, eclipseList[4].minute, eclipseList[4].second), Hours(6, 58, 43), 1 / 60.0);
+  const double lyonLat = currentLocation.latitude, lyonLon = currentLocation.longitude;
+  const int zone = currentLocation.gmtOffset;
+  for (int page : {1, 2, 4}) {
+    formtest::ClearAlerts();
+    formtest::Pick(kEclPageTrigger, kEclPageList, page);
+    EXPECT_EQ(eclipseForm.page, page);
+    EXPECT_TRUE(formtest::Alerts().empty());
+  }
+  // The place of the Info page is passed to the computation; the program's
+  // location stays.
+  EXPECT_EQ(currentLocation.latitude, lyonLat);
+  EXPECT_EQ(currentLocation.longitude, lyonLon);
+  EXPECT_EQ(currentLocation.gmtOffset, zone);
+}
+
+TEST_F(EclipseFormTest, Screens) {
+  const struct {
+    int row, page;
+    const char* name;
+  } shots[] = {{1, 0, "list"},       {1, 1, "sun_info"},  {1, 2, "sun_path"}, {1, 3, "sun_map"},
+               {1, 4, "sun_diagram"}, {4, 1, "moon_info"}, {4, 2, "moon_path"},
+               {4, 4, "moon_diagram"}};
+  for (const auto& shot : shots) {
+    formtest::Screenshot("eclipse", shot.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      // The integer scale is kept from the first start of this process.
+      screenScaleInt = -1;
+      StartIn(mode);
+      formtest::Tap(homeEclipse);
+      Select(shot.row);
+      if (shot.page != 0) formtest::Pick(kEclPageTrigger, kEclPageList, shot.page);
+      // Dallas on the map.
+      if (shot.page == 3) formtest::TapAt(static_cast<int>(55 * screenScaleX), static_cast<int>(75 * screenScaleY));
+    });
+  }
+}
+
+TEST(EclipseTexts, PlacesAndDurations) {
+  char text[32];
+  const int kept = prefs.decFormat;
+  prefs.decFormat = 1;
+  FormatAngleHemisphere(text, sizeof text, -12.5, 'W', 'E');
+  EXPECT_STREQ(text, "12\xB0" "30.0 E");
+  FormatAngleHemisphere(text, sizeof text, 45.5, 'N', 'S');
+  EXPECT_STREQ(text, "45\xB0" "30.0 N");
+  EXPECT_EQ(prefs.decFormat, 1);
+  prefs.decFormat = kept;
+  const struct {
+    int seconds;
+    const char* text;
+  } durations[] = {{3600, "01h00m"}, {3599, "59m59s"}, {7325, "02h02m"}, {0, "00m00s"}};
+  for (const auto& d : durations) {
+    FormatEclipseDuration(text, sizeof text, d.seconds);
+    EXPECT_STREQ(text, d.text);
+  }
+}
+
+TEST(EclipseTexts, SummaryLines) {
+  EclipseRecord partial{1, kEclipsePartial, 2025, 3, 29, 10, 47, 25, 0, 95};
+  EclipseRecord total{1, kEclipseTotal, 2024, 4, 8, 18, 17, 23, 3600, 1251};
+  EclipseRecord lunar{0, kEclipseTotal, 2025, 3, 14, 6, 58, 46, 3599, 1141};
+  const struct {
+    const EclipseRecord* rec;
+    const char* text;
+  } cases[] = {{&partial, "At 10h47'25UT No Central Line (01'35)"},
+               {&total, "At 18h17'23UT duration 01h00m(20'51)"},
+               {&lunar, "At 06h58'46UT duration 59m59s(19'01)"}};
+  char text[96];
+  for (const auto& c : cases) {
+    FormatEclipseSummary(text, sizeof text, *c.rec);
+    EXPECT_STREQ(text, c.text);
+  }
+  const struct {
+    double seconds;
+    bool partial;
+    const char* text;
+  } diagram[] = {{2 * 3600 + 10 * 60 + 20, true, "2h10m"}, {2 * 3600 + 59 * 60 + 40, true, "3h00m"},
+                 {245, false, "4m05"}, {3 * 3600 + 65, false, "3h01"}};
+  for (const auto& d : diagram) {
+    FormatDiagramDuration(text, sizeof text, d.seconds, d.partial);
+    EXPECT_STREQ(text, d.text);
+  }
+}
+
+TEST(EclipseTexts, ChosenHourIsTakenAroundGreatestEclipse) {
+  const struct {
+    int hour, greatest, expected;
+  } cases[] = {{23, 0, -1}, {0, 23, 24}, {18, 18, 18}, {6, 18, 6}, {7, 18, 7}, {5, 18, 29}, {19, 18, 19}};
+  for (const auto& c : cases) EXPECT_EQ(EclipseHourAround(c.hour, c.greatest), c.expected) << c.hour << " " << c.greatest;
+}
+
+using VisibilityTest = uitest::OffscreenTest<240, 320>;
+
+TEST_F(VisibilityTest, OneHorizonPerContactThatOccurs) {
+  const struct {
+    int year, month, day;
+    EclipseType type;
+    int curves;
+  } cases[] = {{2025, 3, 14, kEclipseTotal, 6},
+               {2024, 3, 25, kEclipsePenumbral, 2},
+               {2024, 9, 18, kEclipsePartial, 4},
+               {2027, 7, 18, kEclipsePenumbral, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year * 10000 + c.month * 100 + c.day);
+    EclipseRecord rec{0, c.type, c.year, c.month, c.day, 12, 0, 0, 0, -1};
+    LunarEclipseData d{};
+    if (!LunarEclipseOf(rec, &d)) {
+      EXPECT_EQ(c.curves, 0);
+      continue;
+    }
+    EXPECT_EQ(EclipseVisibility(rec, d, 0, 40, 240, 120), c.curves);
+  }
+}
+
+TEST(LunarEclipse, MoonMarksStandOffTheShadowByTheirAngle) {
+  const struct {
+    double ra, dec, shadowRa, shadowDec;
+    int dx, dy;
+  } cases[] = {
+      {12 + 4 / 60.0, 0, 12, 0, 56, 0},     // 4 minutes of time east: one diameter and a bit, 56 px
+      {0.02, 0, 23.98, 0, 33, 0},           // across 0 h the short way
+      {12, -0.25, 12, 0, 0, 14},            // 15' south: half a diameter down
+  };
+  for (const auto& c : cases) {
+    int dx = 0, dy = 0;
+    LunarMarkOffset(c.ra, c.dec, c.shadowRa, c.shadowDec, 30, 28, &dx, &dy);
+    EXPECT_EQ(dx, c.dx);
+    EXPECT_EQ(dy, c.dy);
+  }
+}
+
+TEST(LunarEclipse, ContactsOf2025March14AgainstPublishedTimes) {
+  EclipseRecord rec{};
+  rec.body = 0;
+  rec.type = kEclipseTotal;
+  rec.year = 2025, rec.month = 3, rec.day = 14, rec.hour = 6, rec.minute = 58, rec.second = 43;
+  LunarEclipseData d{};
+  ASSERT_TRUE(LunarEclipseOf(rec, &d));
+  const double day = DateTimeToJD(2025, 3, 14, 0, 0, 0, 0);
+  const struct {
+    double jd, hours, toleranceMinutes;
+  } contacts[] = {{d.p1, Hours(3, 57, 0), 8},  {d.u1, Hours(5, 9, 0), 5},    {d.u2, Hours(6, 26, 0), 2},
+                  {d.greatest, Hours(6, 58, 43), 1}, {d.u3, Hours(7, 31, 0), 2}, {d.u4, Hours(8, 47, 0), 5},
+                  {d.p4, Hours(10, 0, 0), 8}};
+  for (const auto& c : contacts) {
+    SCOPED_TRACE(c.hours);
+    EXPECT_NEAR((c.jd - day) * 24.0, c.hours, c.toleranceMinutes / 60.0);
+  }
+}
+
+}  // namespace
