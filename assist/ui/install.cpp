@@ -2,6 +2,7 @@
 #include "assist/ui/install.h"
 
 #include "app/services.h"
+#include "assist/ui/daynight_form.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_form.h"
@@ -16,4 +17,6 @@ void InstallAssistUi() {
   // The orbit assistant, and the comet update the home form's sync runs.
   RegisterOrbitAssistantForm();
   formServices.updateComets = [](int mode) { UpdateComets(mode); };
+  // The day and night map.
+  RegisterDayNightForm();
 }
