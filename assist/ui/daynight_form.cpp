@@ -1,6 +1,7 @@
 // The day and night form.
 #include "assist/ui/daynight_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,7 +172,10 @@ void DrawTable(const SunPlace* days, const int (*dates)[3]) {
   std::snprintf(text, sizeof text, ": %s", value);
   Text(105, 213, text);
   FormatMinutesChange(value, sizeof value, 60.0 * (today - yesterday));
-  Text(185, 213, value);
+  // Kept inside the screen when the font is wider than the design's.
+  const int changeWidth = CharsWidth(value, static_cast<int>(std::strlen(value)));
+  DrawTextPlain(value, static_cast<int>(std::strlen(value)), std::min(SX(185), dayNightWidth - changeWidth - 1),
+                SY(213));
   Text(5, 226, "Night length");
   FormatHoursMinutes(value, sizeof value, 24.0 - today);
   std::snprintf(text, sizeof text, ": %s", value);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/base/globals.h"
@@ -259,6 +260,18 @@ TEST_F(DayNightTest, TheControlsReachTheirForms) {
   EXPECT_EQ(curYear, 2024);  // the harness clock's date
   formtest::Tap(kDnBackButton);
   EXPECT_NE(GetActiveFormId(), kDayNightFormId);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DayNightTest, Screenshots) {
+  formtest::Screenshot("daynight", "map", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kDayNightFormId);
+  });
+  ASSERT_TRUE(std::filesystem::exists(formtest::ScreenshotPath("daynight", "map", formtest::ScreenModes()[0])));
 }
 
 }  // namespace
