@@ -2,6 +2,7 @@
 #include "assist/ui/install.h"
 
 #include "app/services.h"
+#include "assist/ui/checklist_form.h"
 #include "assist/ui/daynight_form.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
@@ -19,4 +20,6 @@ void InstallAssistUi() {
   formServices.updateComets = [](int mode) { UpdateComets(mode); };
   // The day and night map.
   RegisterDayNightForm();
+  // The three checklist pages.
+  RegisterChecklistForms();
 }
