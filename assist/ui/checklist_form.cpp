@@ -213,7 +213,8 @@ bool Command(HWND form, int id, int, LRESULT* result) {
 void LabelTap(HWND form, int labelId) {
   if (labelId < kCheckFirstItemField || labelId >= kCheckFirstItemField + 5) return;
   SaveScreen();
-  EditFieldInDialog(form, labelId, "Label:", 25);
+  // At most 25 characters (the box keeps one less than its maximum).
+  EditFieldInDialog(form, labelId, "Label:", 26);
 }
 
 FormDesc MakeDesc(int page) {

@@ -2,6 +2,7 @@
 #include "assist/ui/install.h"
 
 #include "app/services.h"
+#include "assist/ui/ccd_form.h"
 #include "assist/ui/checklist_form.h"
 #include "assist/ui/daynight_form.h"
 #include "assist/ui/ephemeris_form.h"
@@ -22,4 +23,6 @@ void InstallAssistUi() {
   RegisterDayNightForm();
   // The three checklist pages.
   RegisterChecklistForms();
+  // The CCD field-of-view assistant.
+  RegisterCcdAssistantForm();
 }

@@ -60,10 +60,10 @@ TEST_F(ChecklistTest, MarksSurvivePageChangesButNotARestartWhileTheItemsStay) {
 TEST_F(ChecklistTest, APersonalItemKeepsWhatFitsItsSlot) {
   StartProgram();
   formtest::Open(kCheckList3FormId);
-  // The entry box takes 24 characters; the slot keeps them.
+  // The entry box takes 25 characters; the slot keeps them.
   formtest::Type(2243, "An item with a rather long name indeed");
   formtest::Tap(kCheckPrev3Button);
-  EXPECT_EQ(std::string(prefs.checklistItems[1]), "An item with a rather lo");
+  EXPECT_EQ(std::string(prefs.checklistItems[1]), "An item with a rather lon");
 }
 
 TEST_F(ChecklistTest, DoneIsOkOnTheFirstPageAndPrevOnTheOthers) {
