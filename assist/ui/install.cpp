@@ -4,6 +4,7 @@
 #include "app/services.h"
 #include "assist/ui/ccd_form.h"
 #include "assist/ui/checklist_form.h"
+#include "assist/ui/compass_form.h"
 #include "assist/ui/daynight_form.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
@@ -25,4 +26,6 @@ void InstallAssistUi() {
   RegisterChecklistForms();
   // The CCD field-of-view assistant.
   RegisterCcdAssistantForm();
+  // The compass chart, also the chart's compass button.
+  RegisterCompassChartForm();
 }
