@@ -64,11 +64,11 @@ const DialogItem kCompassItems[] = {
     {kListViewClass, "", kCompassEntryList, kPopupListStyle | LVS_OWNERDATA, 40, 10, 90, 120},
     {kButtonClass, "", kCompassHelpButton, kVis, 127, 0, 10, 10},
     {kButtonClass, "", kCompassBackButton, 0, 1, 184, 12, 10},
-    {kButtonClass, "", kCompassFinderButton, 0, 15, 184, 12, 10},
-    {kButtonClass, "", kCompassInfoButton, 0, 29, 184, 12, 10},
-    {kButtonClass, "", kCompassChartButton, 0, 43, 184, 12, 10},
-    {kButtonClass, "", kCompassPictureButton, 0, 57, 184, 12, 10},
-    {kStaticClass, "", kCompassDateField, SS_NOTIFY | WS_BORDER, 70, 184, 36, 10},
+    {kButtonClass, "", kCompassFinderButton, 0, 14, 184, 12, 10},
+    {kButtonClass, "", kCompassInfoButton, 0, 27, 184, 12, 10},
+    {kButtonClass, "", kCompassChartButton, 0, 40, 184, 12, 10},
+    {kButtonClass, "", kCompassPictureButton, 0, 53, 184, 12, 10},
+    {kStaticClass, "", kCompassDateField, SS_NOTIFY | WS_BORDER, 66, 184, 40, 10},
     {kStaticClass, "", kCompassTimeField, SS_NOTIFY | WS_BORDER, 107, 184, 18, 10},
     {kButtonClass, "", kCompassClockButton, 0, 127, 184, 10, 10},
 };
@@ -221,6 +221,8 @@ void DrawEntryRow(int16_t row, const Rectangle* bounds, int) {
   const int record = row < 0 ? compassRecordIndex : GetSelectionItem(row);
   if (record < 0 || record >= selectionRecordCount) return;
   const SelectionRecord& r = selectionPtr[record];
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
   if (r.kind == 30) {
     DrawStar(GetDrawWindow(), 2, r.magnitude / 16, static_cast<uint8_t>(r.extra), bounds->x + 6, bounds->y + 6);
     if (r.catalog == kCatHr) DrawStarName(r.number, bounds->x + 18, bounds->y, 1);
@@ -268,6 +270,7 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
   Frame(x, y, width, height);
   const ColorRef ink = Black();
   SetTextColorRef(ink);
+  SetBackColor(Background());
   auto rowOf = [&](double alt) { return y + static_cast<int>((90 - alt) * height / 135); };
   for (int a : {90, 45, 0, -45}) DrawLineColor(x, rowOf(a), x + width, rowOf(a), ink);
   Text("45\xB0", x + 2, rowOf(45) - SY(12));
