@@ -360,11 +360,17 @@ void DayNightPenDrag(int x, int y) {
   // is lifted.
   HWND form = currentFormWnd;
   for (;;) {
+    // The poll takes messages without dispatching them: the paints the
+    // redraw asked for go first, or they would come back at every poll.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&msg);
     short sx = 0, sy = 0;
     bool down = false;
     GetPenState(&sx, &sy, &down);
     if (!down) break;
+    if (!IsWindow(form)) return;
     const Point p = ScreenToClient(form, Point{sx, sy});
+    BindFormAsDrawTarget(form);
     DragTo(p.x, p.y);
   }
   FlushPenEvents();
