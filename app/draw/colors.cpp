@@ -46,6 +46,7 @@ void ComputeScreenScale() {
   platform::DisplayMetrics m = platform::GetDisplayMetrics();
   screenScaleX = m.dpiX / 96.0;
   screenScaleY = m.dpiY / 96.0;
+  screenScaleInt = m.dpiX / 48;
 }
 
 int GetScreenScale() {

@@ -3,6 +3,10 @@
 
 #include "app/services.h"
 #include "assist/ui/camera_form.h"
+#include "assist/ui/ccd_form.h"
+#include "assist/ui/checklist_form.h"
+#include "assist/ui/compass_form.h"
+#include "assist/ui/daynight_form.h"
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "assist/ui/obslog_form.h"
@@ -21,4 +25,12 @@ void InstallAssistUi() {
   // The observer log and the camera control.
   InstallObserverLog();
   InstallCameraControl();
+  // The day and night map.
+  RegisterDayNightForm();
+  // The three checklist pages.
+  RegisterChecklistForms();
+  // The CCD field-of-view assistant.
+  RegisterCcdAssistantForm();
+  // The compass chart, also the chart's compass button.
+  RegisterCompassChartForm();
 }

@@ -1,0 +1,63 @@
+// The day and night form (2423, "Day&Night"): the world map with the night
+// side, the place and its times (local, UT, sidereal), the equation of time
+// and the Sun's declination; on taller screens the lengths of day and night
+// and the Sun's rise and set at three altitudes; on large screens the Sun in
+// a sky view. A drag on the map moves the time, page up and down step the
+// date; all of it acts on the program's current date and time.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/selection_record.h"
+
+enum DayNightControl {
+  kDnBackButton = 2424,
+  kDnInfoButton = 2425,
+  kDnDateField = 2426,
+  kDnTimeField = 2427,
+  kDnUtField = 2428,
+  kDnLstField = 2429,
+  kDnGmtField = 2431,
+  kDnClockButton = 2432,
+  kDnPlaceField = 2433,
+  kDnLongitudeField = 2434,
+  kDnLatitudeField = 2435,
+  kDnEotField = 2436,
+  kDnSunDecField = 2437,
+  kDnDateStatic = 2438,
+  kDnGmtStatic = 2439,
+  kDnTimeStatic = 138,
+  kDnUtStatic = 139,
+  kDnLstStatic = 140,
+  kDnEotStatic = 141,
+  kDnSunDecStatic = 142,
+  kDnTitle = 8024,
+};
+
+// Where the sky view went at the last drawing.
+enum class DayNightSkyPlace { kNone, kBelowTable, kRightOfMap };
+
+extern int32_t dayNightWidth, dayNightHeight;  // the screen read at the first paint
+extern int32_t dayNightTableDrawn;             // 1 when the last drawing had the table
+extern DayNightSkyPlace dayNightSkyPlace;
+extern int32_t dayNightRedraws;                // drawings since the program started
+
+// The table's values at the last drawing, local hours: today's rise and set at
+// -0.8333, -6 and -18 degrees, the day lengths of today and yesterday.
+struct DayNightTable {
+  double rise[3], set[3];
+  double dayLength, yesterdayLength;
+};
+extern DayNightTable dayNightTable;
+// The Sun as the sky view drew it (its screen position set by the drawing).
+extern SelectionRecord dayNightSunRecord;
+
+void DayNightFormInit();
+void DayNightDraw();
+int DayNightHandleControl(int id);
+void DayNightPenStart(int x, int y);
+void DayNightPenDrag(int x, int y);
+int DayNightPenDown(int x, int y);
+int DayNightHandleKey(int key);
+
+void RegisterDayNightForm();
