@@ -59,8 +59,9 @@ extern RgbColor dateTimeNightDayColor;
 extern int dateTimeRedrawPending;  // the form's first-paint flag
 
 // ---- operations -------------------------------------------------------------------------
-// Runs the form modally on the six local values. -> 1. Afterwards the
-// variables hold the accepted date and time (unchanged after Cancel).
+// Runs the form modally on the six local values. -> 1, or 0 after Cancel.
+// Afterwards the variables hold the accepted date and time (unchanged after
+// Cancel).
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second);
 // A time of day on the given date: only the hour and minute come back and
 // *second is set to 0. -> 1.

@@ -8,6 +8,7 @@
 #include "platform/gfx/surface.h"
 #include "solarsys/services.h"
 #include "solarsys/sphere.h"
+#include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
 
 namespace {
@@ -37,4 +38,6 @@ void InstallSolarSysUi() {
   formServices.selectPlanetView = SelectPlanetView;
   chartForm.freeSphereMap = FreeSphereMap;
   solarsysServices.recolorPicture = RecolorPicture;
+  formServices.freeMoonSprites = FreeMoonSprites;
+  solarsysServices.drawJupiterMoons = DrawJupiterMoons;
 }

@@ -21,7 +21,9 @@
 #include "astro/calendar.h"
 #include "chart/stars.h"
 #include "platform/win/controls.h"
+#include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/marsview.h"
+#include "solarsys/ui/strip_pages.h"
 
 using namespace platform;
 
@@ -521,8 +523,8 @@ void ShowPlanetViewPage() {
     MarsMapPageSetUp();
     return;
   }
-  // The strip, Red Spot and event pages come with the Jupiter and Saturn
-  // drawings; their controls are set up, the page area stays empty.
+  // The time strips and the Red Spot page draw below their controls; the
+  // event pages and the strips without a drawing keep their area empty.
   if (mode == kViewJupiter && page == 0)
     ShowControls(form, {kPvOrientTrigger, kPvZoom, kPvSpanTrigger, kPvDate, kPvTime, kPvNow},
                  {kPvFeatureTrigger, kPvKindTrigger, kPvSaturnTrigger, kPvAdjust, kPvPicture});
@@ -561,6 +563,10 @@ void ShowPlanetViewPage() {
     SetPopupList(kPvOrientTrigger, kPvOrientList, planetViewOrientation);
     SetOrientationIcon(form);
   }
+  if (PlanetStripDrawn())
+    DrawTimeStrip();
+  else if (mode == kViewJupiter && page == 1)
+    DrawRedSpotTransits();
 }
 
 int PlanetViewOnControl(int id) {
@@ -576,6 +582,10 @@ int PlanetViewOnControl(int id) {
       return 1;
     }
     case kPvAdjust:
+      if (planetViewMode != kViewJupiter || planetViewPage != 1) return 1;
+      CalibrateRedSpot();
+      if (currentFormWnd == form && form != nullptr) BindFormAsDrawTarget(form);
+      ShowPlanetViewPage();
       return 1;
     case kPvZoom:
       planetViewZoom = planetViewZoom == 22.0 ? 4.0 : 22.0;
@@ -660,6 +670,15 @@ int PlanetViewKey(int key) {
       SetFebruary();
       ShowPlanetViewPage();
       ++steps;
+    } else if (PlanetStripDrawn()) {
+      planetPenX = 80;
+      const int row = planetPenY;
+      planetPenY += groupA ? StripRowStep() : -StripRowStep();
+      if (DrawStripCursor(80, planetPenY) == 0) {
+        planetPenY = row;
+        break;
+      }
+      ++steps;
     } else if (planetViewMode == kViewJupiter && planetViewPage == 1) {
       AddDays(&planetViewYear, &planetViewMonth, &planetViewDay, groupA ? -1 : 1);
       SetFebruary();
@@ -691,6 +710,7 @@ int PlanetViewPenDown(int x, int y) {
   }
   if (OnMarsPage(2)) return 1;
   if (planetViewMode == kViewJupiter && planetViewPage == 1) return 1;
+  if (PlanetStripDrawn()) return DrawStripCursor(x, y);
   return 0;
 }
 
@@ -703,6 +723,7 @@ int PlanetViewPenMove(int x, int y) {
     if (OnMarsPage(2)) MarsMapPanStart();
   }
   if (OnMarsPage(2)) return MarsMapPanTo(x, y);
+  if (PlanetStripDrawn()) return DrawStripCursor(x, y);
   if (!OnMarsPage(1)) return 0;
   const int minutes = 10 * (x - planetPenX);
   if (minutes == 0) return 0;
@@ -717,7 +738,10 @@ int PlanetViewPenMove(int x, int y) {
 int PlanetViewPenUp(int x, int y) {
   const bool dragged = planetPenDragging != 0;
   planetPenDragging = 0;
-  if (dragged) return 1;  // a drag picks nothing
+  if (dragged) {  // a drag picks nothing
+    if (PlanetStripDrawn()) planetPenY = y;
+    return 1;
+  }
   if (OnStripPage()) {
     planetPenY = y;
     return 0;

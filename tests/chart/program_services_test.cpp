@@ -54,7 +54,6 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   const std::vector<std::string> waiting = {
       "formServices.freeMoonFeatureList",    // the Moon features
       "formServices.freeMoonFeatureIndex",
-      "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
       "formServices.updateTLEs",        // the satellite download

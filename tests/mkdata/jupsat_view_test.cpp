@@ -1,0 +1,189 @@
+// Jupiter in the planet view through the real program with the shipped data:
+// home's Jupiter button opens the moons' time strip, the cursor follows the
+// keys and the pen, zoom and orientation reload the turned picture, the Red
+// Spot page and its calibration, and quitting frees the picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/datetime.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "mkdata_real_fixture.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "solarsys/jupiter_cm.h"
+#include "solarsys/ui/jupiter_view.h"
+#include "solarsys/ui/planetview.h"
+#include "solarsys/ui/strip_pages.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+struct RealData : MkdataReal {
+  using MkdataReal::built;
+  using MkdataReal::home;
+  using MkdataReal::SetUpTestSuite;
+};
+
+int Red(uint16_t p) { return (p >> 10) & 31; }
+int Green(uint16_t p) { return (p >> 5) & 31; }
+int Blue(uint16_t p) { return p & 31; }
+
+class JupiterViewReal : public ProgramTest {
+ protected:
+  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
+  void SetUp() override {
+    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    ASSERT_TRUE(RealData::built);
+    ProgramTest::SetUp();
+    FreeMoonSprites();
+    planetViewMode = kViewMars;
+    planetViewPage = 0;
+    planetViewOrientation = 0;
+    planetViewFlipX = planetViewFlipY = 1;
+    planetViewZoom = 4.0;
+    planetStripSpan = 2;
+    planetViewNeedsDate = 1;
+    fs::create_directory_symlink(RealData::home + "/img", Path("home/img"));
+    fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));
+    UsePreset("lyon");
+  }
+  void OpenJupiter() {
+    formtest::Tap(homeJupiter);
+    ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  }
+  // Pixels of the strip whose colour passes the test.
+  template <typename F>
+  static int StripPixels(F test) {
+    int n = 0;
+    for (int y = StripTop(); y < StripTop() + planetStripHeight; ++y)
+      for (int x = 0; x < planetViewWidth; ++x) n += test(ScreenPixel(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(JupiterViewReal, HomesJupiterButtonOpensTheStripWhoseCursorFollowsKeysAndPen) {
+  StartProgram();
+  OpenJupiter();
+  EXPECT_EQ(formtest::Text(kPvTitle), "JupiterAssistant");
+  EXPECT_EQ(planetViewPage, 0);
+  // The blue stripe in the middle and the yellow curve of Io beside it.
+  const uint16_t stripe = ScreenPixel(planetViewWidth / 2, StripTop() + 3);
+  EXPECT_EQ(Red(stripe), 0);
+  EXPECT_GT(Blue(stripe), 5);
+  EXPECT_GT(StripPixels([](uint16_t p) { return Red(p) > 20 && Green(p) > 20 && Blue(p) < 10; }), 20);
+  // The red cursor on the view's time, its band kept.
+  EXPECT_EQ(planetPenY, (planetViewHour * 60 + planetViewMinute) * planetStripPeriod / 1440 + StripTop());
+  EXPECT_NE(planetViewSavedArea, nullptr);
+  ASSERT_NE(jupiterSpriteBitmap, nullptr);
+  EXPECT_EQ(jupiterSpriteBitmap->width, 348);
+
+  // Down: one row step later; the labels show the row's moment.
+  const int row = planetPenY;
+  InjectKey(VK_DOWN);
+  RunUntilIdle();
+  EXPECT_EQ(planetPenY, row + 2);
+  const int minutes = (planetPenY - StripTop()) % planetStripPeriod * 1440 / planetStripPeriod;
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+  EXPECT_EQ(formtest::Text(kPvTime), text);
+  // Up at the top row stays there.
+  formtest::TapAt(planetViewWidth / 2, StripTop());
+  EXPECT_EQ(formtest::Text(kPvTime), "00:00");
+  InjectKey(VK_UP);
+  RunUntilIdle();
+  EXPECT_EQ(planetPenY, StripTop());
+
+  // Zoom and orientation free the picture; the next drawing loads the other.
+  formtest::Tap(kPvZoom);
+  EXPECT_EQ(planetViewZoom, 22.0);
+  ASSERT_NE(jupiterSpriteBitmap, nullptr);
+  EXPECT_EQ(jupiterSpriteBitmap->width, 1392);
+  formtest::Pick(kPvOrientTrigger, kPvOrientList, 2);
+  EXPECT_EQ(planetViewFlipX, -1);
+  EXPECT_NE(jupiterSpriteBitmap, nullptr);
+
+  // "Max": one period per 14 design pixels.
+  formtest::Pick(kPvSpanTrigger, kPvSpanList, 3);
+  EXPECT_EQ(planetStripPeriod, static_cast<int>(screenScaleY) + static_cast<int>(13 * screenScaleY));
+  EXPECT_TRUE(formtest::Alerts().empty());
+
+  // Quitting with the picture loaded frees it.
+  StopProgram();
+  EXPECT_EQ(jupiterSpriteBitmap, nullptr);
+  EXPECT_EQ(planetViewSavedArea, nullptr);
+}
+
+TEST_F(JupiterViewReal, RedSpotPageAndItsCalibration) {
+  StartProgram();
+  OpenJupiter();
+  formtest::Pick(kPvPageTrigger, kPvPageList, 1);
+  EXPECT_EQ(planetViewPage, 1);
+  // Down goes back one day, the page redrawn.
+  const int day = planetViewDay;
+  InjectKey(VK_DOWN);
+  RunUntilIdle();
+  EXPECT_NE(planetViewDay, day);
+  formtest::ClearAlerts();
+
+  const float grs = prefs.grsLongitude;
+  {  // Cancelled: nothing changes.
+    uitest::ModalProbe probe([] {
+      HWND form = GetActiveForm();
+      if (form != nullptr && dateTimeFormModal) SendMessage(form, WM_COMMAND, static_cast<WPARAM>(dtCancelButton), 0);
+    });
+    formtest::Tap(kPvAdjust);
+  }
+  EXPECT_EQ(prefs.grsLongitude, grs);
+  ASSERT_EQ(formtest::Alerts().size(), 1u);
+  EXPECT_TRUE(formtest::AlertContaining("Please select the date and time when a transit of GRS occured."));
+  formtest::ClearAlerts();
+
+  // Confirmed on the computed transit minute: one step lower.
+  int h[3], m[3];
+  JupiterCentralMeridian(curYear, curMonth, curDay, h, m);
+  {
+    uitest::ModalProbe probe([&] {
+      HWND form = GetActiveForm();
+      if (form == nullptr || !dateTimeFormModal) return;
+      dateTimeFormHour = h[0];
+      dateTimeFormMinute = m[0];
+      SendMessage(form, WM_COMMAND, static_cast<WPARAM>(cmdTitleTap), 0);
+    });
+    formtest::Tap(kPvAdjust);
+  }
+  EXPECT_NEAR(prefs.grsLongitude, grs - 0.1, 1e-4);
+  char text[48];
+  const float L = prefs.grsLongitude;
+  std::snprintf(text, sizeof text, "Red Spot longitude %d.%d", static_cast<int>(L),
+                static_cast<int>((L - static_cast<int>(L)) * 10));
+  EXPECT_TRUE(formtest::AlertContaining(text));
+}
+
+TEST_F(JupiterViewReal, Screenshots) {
+  for (int page = 0; page < 2; ++page) {
+    formtest::Screenshot("planetview", page == 0 ? "jupiter_satellites" : "jupiter_redspot",
+                         [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+                           StartIn(mode);
+                           FreeMoonSprites();
+                           SelectJupiterView();
+                           planetViewPage = page;
+                           OpenJupiter();
+                         });
+  }
+}
+
+}  // namespace
