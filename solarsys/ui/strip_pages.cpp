@@ -13,6 +13,8 @@
 #include "app/helpers_draw.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
+#include "solarsys/ui/saturn_view.h"
+#include "astro/calendar.h"
 
 int planetStripHeight = 0, planetStripPeriod = 0;
 Rectangle planetCursorRect{};
@@ -26,9 +28,11 @@ namespace {
 int SX(double v) { return static_cast<int>(v * screenScaleX); }
 int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
-bool YearPage() { return false; }
+bool YearPage() { return planetViewMode == kViewSaturn && planetViewPage == 1; }
 
 int StripHeight() { return planetViewHeight - SY(24) - SY(22) - SY(86); }
+
+bool SaturnRings() { return planetViewMode == kViewSaturn && planetViewPage == 1; }
 
 int StripPeriod(int H) {
   switch (planetStripSpan) {
@@ -44,6 +48,15 @@ int StripeWidth() { return planetViewMode == kViewJupiter ? SX(5) : SX(6); }
 // The curves of one row: x positions of up to five moons, -1 where skipped.
 int RowCurves(int W, int H, int T, int year, int month, int day, int hour, int minute, int xs[5]) {
   for (int i = 0; i < 5; ++i) xs[i] = -1;
+  if (planetViewMode == kViewSaturn) {
+    int colours[5];
+    GetPlanetMapColors(colours);
+    DrawSaturnMoons(year, month, day, hour, minute, 0, H + T, W, SaturnRings() ? SY(50) : SY(60), moonOffsetX,
+                    moonOffsetY, moonEventCodes, SaturnRings() ? 1 : 0, colours, planetViewFlipX, planetViewFlipY);
+    for (int i = 0; i < 5; ++i)
+      if (moonEventCodes[i] != 4 && moonEventCodes[i] != 5) xs[i] = W / 2 + static_cast<int>(moonOffsetX[i]);
+    return 5;
+  }
   DrawJupiterMoons(W, H + T, year, month, day, hour, minute, moonOffsetX, moonOffsetY, moonEventCodes, 0,
                    planetViewFlipX, planetViewFlipY);
   for (int i = 0; i < 4; ++i) {
@@ -54,13 +67,23 @@ int RowCurves(int W, int H, int T, int year, int month, int day, int hour, int m
 }
 
 void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, int minute) {
+  if (planetViewMode == kViewSaturn) {
+    int colours[5];
+    GetPlanetMapColors(colours);
+    DrawSaturnMoons(year, month, day, hour, minute, 0, H + T, W, SY(86), moonOffsetX, moonOffsetY, moonEventCodes,
+                    SaturnRings() ? 4 : 2, colours, planetViewFlipX, planetViewFlipY);
+    return;
+  }
   DrawJupiterMoons(W, H + T, year, month, day, hour, minute, nullptr, nullptr, nullptr, 1, planetViewFlipX,
                    planetViewFlipY);
 }
 
 }  // namespace
 
-bool PlanetStripDrawn() { return planetViewMode == kViewJupiter && planetViewPage == 0; }
+bool PlanetStripDrawn() {
+  return (planetViewMode == kViewJupiter && planetViewPage == 0) ||
+         (planetViewMode == kViewSaturn && (planetViewPage == 0 || planetViewPage == 1));
+}
 
 int StripTop() { return SY(24); }
 
@@ -69,6 +92,13 @@ int StripRowStep() { return planetViewMode == kViewJupiter || planetViewMode == 
 void DrawTimeStrip() {
   const int keepY = planetViewYear, keepM = planetViewMonth, keepD = planetViewDay;
   const int keepH = planetViewHour, keepMin = planetViewMinute;
+  const bool year = YearPage();
+  if (year) {
+    planetViewMonth = 1;
+    planetViewDay = 1;
+  }
+  // The rings leave the moons' codes alone: none is hidden on that strip.
+  for (int& c : moonEventCodes) c = 0;
   BeginFormOffscreen(1);
   const int T = StripTop(), W = planetViewWidth;
   const int H = StripHeight();
@@ -82,17 +112,21 @@ void DrawTimeStrip() {
   SetTextColorRef(planetTextColor);
   const int P = StripPeriod(H);
   planetStripPeriod = P;
-  const int B = planetStripSpan == 0 ? (YearPage() ? H / 12 : H / 4) : P;
+  const int B = planetStripSpan == 0 ? (year ? H / 12 : H / 4) : P;
   const ColorRef odd = prefs.nightMode > 0 ? planetSkyColor : planetRowColorB;
   for (int i = 0; B > 0 && i < H / B; ++i) {
     const Rectangle band{0, T + i * B, W, B};
     SetForeColor(i % 2 == 0 ? planetRowColorA : odd);
     FillRectangle(&band, 0);
     if (planetStripSpan == 0) {
-      char text[8];
-      std::snprintf(text, sizeof text, "%dh", 6 * i);
       SetBackColor(i % 2 == 0 ? planetRowColorA : odd);
-      DrawTextSmall(text, static_cast<int>(std::strlen(text)), W - 15, T + i * B);
+      if (year) {
+        DrawTextPlain(&"JFMAMJJASONDJ"[i % 13], 1, W - 15, T + i * B);
+      } else {
+        char text[8];
+        std::snprintf(text, sizeof text, "%dh", 6 * i);
+        DrawTextSmall(text, static_cast<int>(std::strlen(text)), W - 15, T + i * B);
+      }
     }
   }
   DrawPicture(W, H, T, planetViewYear, planetViewMonth, planetViewDay, planetViewHour, planetViewMinute);
@@ -107,8 +141,11 @@ void DrawTimeStrip() {
   const int covered = P > 0 ? (H / P) * P : 0;
   int prev[5] = {-1, -1, -1, -1, -1};
   for (int r = 0; r < covered; r += s) {
-    int y = keepY, m = keepM, d = keepD, h = 0, mi = 0;
-    AddMinutes(&y, &m, &d, &h, &mi, static_cast<int>(static_cast<long long>(r) * 1440 / P));
+    int y = planetViewYear, m = planetViewMonth, d = planetViewDay, h = 0, mi = 0;
+    if (year)
+      AddDays(&y, &m, &d, r * 366 / P);
+    else
+      AddMinutes(&y, &m, &d, &h, &mi, static_cast<int>(static_cast<long long>(r) * 1440 / P));
     int xs[5];
     const int n = RowCurves(W, H, T, y, m, d, h, mi, xs);
     for (int i = 0; i < n; ++i) {
@@ -117,8 +154,12 @@ void DrawTimeStrip() {
     }
     if (r % P < s) {
       char text[32];
-      FormatDate(text, sizeof text, d, m, y);
-      text[5] = '\0';
+      if (year) {
+        std::snprintf(text, sizeof text, "%04d", y);
+      } else {
+        FormatDate(text, sizeof text, d, m, y);
+        text[5] = '\0';
+      }
       const int period = r / P;
       SetBackColor(period % 2 == 0 ? planetRowColorA : odd);
       SetTextColorRef(planetTextColor);
@@ -131,7 +172,13 @@ void DrawTimeStrip() {
   planetViewDay = keepD;
   planetViewHour = keepH;
   planetViewMinute = keepMin;
-  planetPenY = P > 0 ? (keepH * 60 + keepMin) * P / 1440 + T : T;
+  if (year) {
+    planetPenY = static_cast<int>((JulianDay(keepY, keepM, keepD) - JulianDay(keepY, 1, 1)) * P / 365.0 + T);
+    planetViewMonth = 1;
+    planetViewDay = 1;
+  } else {
+    planetPenY = P > 0 ? (keepH * 60 + keepMin) * P / 1440 + T : T;
+  }
   DrawStripCursor(W / 2, planetPenY);
   EndFormOffscreen();
 }
@@ -162,8 +209,9 @@ int DrawStripCursor(int x, int y) {
   SetForeColor(planetHighlightColor);
   DrawLine(W / 2 - SX(a), y, W / 2 - SX(b), y);
   DrawLine(W / 2 + SX(c), y, W / 2 + SX(a), y);
-  const int days = (y - T) / P;
-  const int minutes = ((y - T) - days * P) * 1440 / P;
+  const bool yearPage = YearPage();
+  const int days = yearPage ? (y - T) * 365 / P : (y - T) / P;
+  const int minutes = yearPage ? 0 : ((y - T) - days * P) * 1440 / P;
   int year = planetViewYear, month = planetViewMonth, day = planetViewDay, hour = 0, minute = 0;
   AddDays(&year, &month, &day, days);
   AddMinutes(&year, &month, &day, &hour, &minute, minutes);

@@ -4,6 +4,7 @@
 // Spot page and its calibration, and quitting frees the picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "solarsys/jupiter_cm.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
+#include "solarsys/ui/saturn_view.h"
 #include "solarsys/ui/strip_pages.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
@@ -173,16 +175,63 @@ TEST_F(JupiterViewReal, RedSpotPageAndItsCalibration) {
   EXPECT_TRUE(formtest::AlertContaining(text));
 }
 
+// Saturn: the moons' day strip, then the rings' year strip from 1 January
+// with the cursor on the view's date; the offsets in pixels.
+TEST_F(JupiterViewReal, SaturnsStripsAndTheirOffsets) {
+  SetClock({2023, 7, 1, 12, 0, 0});
+  StartProgram();
+  formtest::Tap(homeSaturn);
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  EXPECT_EQ(formtest::Text(kPvTitle), "SaturnAssistant");
+  const uint16_t stripe = ScreenPixel(planetViewWidth / 2, StripTop() + 3);
+  EXPECT_EQ(Red(stripe), 0);
+  EXPECT_GT(Blue(stripe), 5);
+  EXPECT_EQ(planetPenY, 12 * 60 * planetStripPeriod / 1440 + StripTop());
+
+  formtest::Pick(kPvPageTrigger, kPvPageList, 1);
+  EXPECT_EQ(planetViewPage, 1);
+  EXPECT_EQ(planetViewMonth * 100 + planetViewDay, 101);
+  EXPECT_EQ(planetPenY, static_cast<int>(181.0 * planetStripPeriod / 365.0 + StripTop()));
+  // A tap 190 days down the strip: the labels show July.
+  formtest::TapAt(planetViewWidth / 2, StripTop() + (190 * planetStripPeriod + 364) / 365);
+  EXPECT_NE(formtest::Text(kPvDate).find("07"), std::string::npos) << formtest::Text(kPvDate);
+
+  // Offsets: mode 0 in pixels with codes, mode 1 the ring opening.
+  double x[5], y[5], xr[5], yr[5];
+  int codes[5] = {9, 9, 9, 9, 9}, untouched[5] = {9, 9, 9, 9, 9};
+  const int colours[5] = {};
+  DrawSaturnMoons(2017, 10, 16, 0, 0, 0, 0, 240, 100, x, y, codes, 0, colours, 1, 1);
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(codes[k] == 0 || codes[k] == 1 || codes[k] == 5);
+  EXPECT_GT(std::fabs(x[4]), 3.52685 * GetScreenScale());  // Titan, far off the disk in pixels
+  DrawSaturnMoons(2017, 10, 16, 0, 0, 0, 0, 240, 100, xr, yr, untouched, 1, colours, 1, 1);
+  const int opening = static_cast<int>(1.5 * GetScreenScale() * 27.0);
+  EXPECT_NEAR(xr[0], opening, 1.0);
+  EXPECT_EQ(yr[0], 0.0);
+  EXPECT_EQ(untouched[0], 9);
+  double xf[5], yf[5];
+  DrawSaturnMoons(2017, 10, 16, 0, 0, 0, 0, 240, 100, xf, yf, nullptr, 0, colours, -1, -1);
+  EXPECT_DOUBLE_EQ(xf[2], -x[2]);
+  EXPECT_DOUBLE_EQ(yf[2], -y[2]);
+  EXPECT_TRUE(formtest::Alerts().empty());
+}
+
 TEST_F(JupiterViewReal, Screenshots) {
-  for (int page = 0; page < 2; ++page) {
-    formtest::Screenshot("planetview", page == 0 ? "jupiter_satellites" : "jupiter_redspot",
-                         [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
-                           StartIn(mode);
-                           FreeMoonSprites();
-                           SelectJupiterView();
-                           planetViewPage = page;
-                           OpenJupiter();
-                         });
+  const struct {
+    int mode, page;
+    const char* name;
+  } pages[] = {{kViewJupiter, 0, "jupiter_satellites"},
+               {kViewJupiter, 1, "jupiter_redspot"},
+               {kViewSaturn, 0, "saturn_satellites"},
+               {kViewSaturn, 1, "saturn_rings"}};
+  for (const auto& p : pages) {
+    formtest::Screenshot("planetview", p.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      StartIn(mode);
+      FreeMoonSprites();
+      planetViewMode = p.mode;
+      planetViewPage = p.page;
+      formtest::Tap(p.mode == kViewJupiter ? homeJupiter : homeSaturn);
+      ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    });
   }
 }
 
