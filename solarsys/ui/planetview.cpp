@@ -21,6 +21,7 @@
 #include "astro/calendar.h"
 #include "chart/stars.h"
 #include "platform/win/controls.h"
+#include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/marsview.h"
 #include "solarsys/ui/strip_pages.h"
@@ -461,12 +462,14 @@ void GetPlanetMapColors(int out[5]) {
 
 void SelectJupiterView() {
   if (planetViewMode == kViewJupiter) return;
+  ClearMoonEvents();
   planetViewPage = 0;
   planetViewMode = kViewJupiter;
 }
 
 void SelectSaturnView() {
   if (planetViewMode == kViewSaturn) return;
+  ClearMoonEvents();
   planetViewPage = 0;
   planetViewMode = kViewSaturn;
 }
@@ -523,8 +526,8 @@ void ShowPlanetViewPage() {
     MarsMapPageSetUp();
     return;
   }
-  // The time strips and the Red Spot page draw below their controls; the
-  // event pages and the strips without a drawing keep their area empty.
+  // The time strips, the Red Spot and the event pages draw below their
+  // controls; the strips without a drawing keep their area empty.
   if (mode == kViewJupiter && page == 0)
     ShowControls(form, {kPvOrientTrigger, kPvZoom, kPvSpanTrigger, kPvDate, kPvTime, kPvNow},
                  {kPvFeatureTrigger, kPvKindTrigger, kPvSaturnTrigger, kPvAdjust, kPvPicture});
@@ -567,6 +570,8 @@ void ShowPlanetViewPage() {
     DrawTimeStrip();
   else if (mode == kViewJupiter && page == 1)
     DrawRedSpotTransits();
+  else if ((mode == kViewJupiter || mode == kViewSaturn) && page == 2)
+    MoonEventsList();
 }
 
 int PlanetViewOnControl(int id) {
