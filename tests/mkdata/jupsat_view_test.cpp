@@ -22,6 +22,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "solarsys/jupiter_cm.h"
+#include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/saturn_view.h"
@@ -58,6 +59,8 @@ class JupiterViewReal : public ProgramTest {
     planetViewFlipX = planetViewFlipY = 1;
     planetViewZoom = 4.0;
     planetStripSpan = 2;
+    saturnMoonFilter = 0;
+    ClearMoonEvents();
     planetViewNeedsDate = 1;
     fs::create_directory_symlink(RealData::home + "/img", Path("home/img"));
     fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));
@@ -215,14 +218,49 @@ TEST_F(JupiterViewReal, SaturnsStripsAndTheirOffsets) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// The events page computes once per date; Saturn's filter keeps one moon;
+// Jupiter after Saturn starts afresh on its first page, Jupiter twice keeps
+// page and table.
+TEST_F(JupiterViewReal, EventsPagesAndTheirCache) {
+  StartProgram();
+  OpenJupiter();
+  formtest::Pick(kPvPageTrigger, kPvPageList, 2);
+  EXPECT_EQ(moonEventsDate[0], planetViewYear);
+  EXPECT_EQ(moonEventsDate[2], planetViewDay);
+  moonEventTable[0].startHour = 99;  // a mark: a redraw of the same date keeps the table
+  formtest::Pick(kPvPageTrigger, kPvPageList, 2);
+  EXPECT_EQ(moonEventTable[0].startHour, 99);
+  formtest::Tap(kPvBack);
+  OpenJupiter();
+  EXPECT_EQ(planetViewPage, 2);
+  EXPECT_EQ(moonEventTable[0].startHour, 99);
+  formtest::Tap(kPvBack);
+
+  formtest::Tap(homeSaturn);
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  EXPECT_EQ(planetViewPage, 0);
+  EXPECT_EQ(moonEventsDate[0], -1);
+  formtest::Pick(kPvPageTrigger, kPvPageList, 2);
+  formtest::Pick(kPvSaturnTrigger, kPvSaturnList, 5);
+  EXPECT_EQ(saturnMoonFilter, 5);
+  EXPECT_EQ(moonEventsDate[0], planetViewYear);
+  formtest::Tap(kPvBack);
+  OpenJupiter();
+  EXPECT_EQ(planetViewPage, 0);
+  EXPECT_EQ(moonEventsDate[0], -1);
+  EXPECT_TRUE(formtest::Alerts().empty());
+}
+
 TEST_F(JupiterViewReal, Screenshots) {
   const struct {
     int mode, page;
     const char* name;
   } pages[] = {{kViewJupiter, 0, "jupiter_satellites"},
                {kViewJupiter, 1, "jupiter_redspot"},
+               {kViewJupiter, 2, "jupiter_events"},
                {kViewSaturn, 0, "saturn_satellites"},
-               {kViewSaturn, 1, "saturn_rings"}};
+               {kViewSaturn, 1, "saturn_rings"},
+               {kViewSaturn, 2, "saturn_events"}};
   for (const auto& p : pages) {
     formtest::Screenshot("planetview", p.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       StartIn(mode);
