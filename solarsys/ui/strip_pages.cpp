@@ -14,6 +14,11 @@
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/saturn_view.h"
+#include "solarsys/ui/marsview.h"
+#include "solarsys/ui/planetdisk.h"
+#include "solarsys/mars.h"
+#include "app/base/observer.h"
+#include "ephem/physical.h"
 #include "astro/calendar.h"
 
 int planetStripHeight = 0, planetStripPeriod = 0;
@@ -28,9 +33,21 @@ namespace {
 int SX(double v) { return static_cast<int>(v * screenScaleX); }
 int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
-bool YearPage() { return planetViewMode == kViewSaturn && planetViewPage == 1; }
+// A curve without a point on a row.
+constexpr int kSkipped = -1000000;
 
-int StripHeight() { return planetViewHeight - SY(24) - SY(22) - SY(86); }
+bool MarsSize() { return planetViewMode == kViewMars && planetViewPage == 3; }
+
+bool YearPage() {
+  return (planetViewMode == kViewSaturn && planetViewPage == 1) || MarsSize() || planetViewMode == kViewPhases;
+}
+
+int StripHeight() {
+  const int H = planetViewHeight - SY(24) - SY(22) - SY(86);
+  if (MarsSize()) return H - SY(23);
+  if (planetViewMode == kViewPhases) return H + SY(20);
+  return H;
+}
 
 bool SaturnRings() { return planetViewMode == kViewSaturn && planetViewPage == 1; }
 
@@ -43,11 +60,56 @@ int StripPeriod(int H) {
   }
 }
 
-int StripeWidth() { return planetViewMode == kViewJupiter ? SX(5) : SX(6); }
+int StripeWidth() {
+  if (planetViewMode == kViewJupiter) return SX(5);
+  return planetViewMode == kViewSaturn ? SX(6) : SX(10);
+}
 
-// The curves of one row: x positions of up to five moons, -1 where skipped.
+// A phase page's body: Mercury, Venus or Mars.
+int PhaseBody() { return 2 + planetViewPage; }
+
+// Earth distance, Sun distance and Earth-Sun distance of a body (AU).
+void Distances(int body, int year, int month, int day, double* delta, double* r, double* R) {
+  float points[11][3] = {}, radec[11][2] = {};
+  PlanetKeplerApprox(year, month, day, 0, 0, points, radec, 3, body, body);
+  *delta = points[body][0];
+  *r = points[body][1];
+  *R = points[body][2];
+}
+
+// The curves of one row: x positions of up to five curves, kSkipped where a
+// moon is hidden. -> the number of curves.
 int RowCurves(int W, int H, int T, int year, int month, int day, int hour, int minute, int xs[5]) {
-  for (int i = 0; i < 5; ++i) xs[i] = -1;
+  for (int i = 0; i < 5; ++i) xs[i] = kSkipped;
+  if (planetViewMode == kViewMars && !MarsSize()) {
+    DrawMarsSatellites(year, month, day, hour, minute, 0, H + T, W, SY(60), moonOffsetX, moonOffsetY,
+                       moonEventCodes, 0, moonColors, planetViewFlipX, planetViewFlipY);
+    for (int i = 0; i < 2; ++i)
+      if (moonEventCodes[i] != 0) xs[i] = W / 2 + static_cast<int>(moonOffsetX[i]);
+    return 2;
+  }
+  if (MarsSize()) {
+    double delta = 0, r = 0, R = 0;
+    Distances(4, year, month, day, &delta, &r, &R);
+    const int half = static_cast<int>(static_cast<float>(ApparentDiameter(4, delta) * 80 + 0.5)) * GetScreenScale();
+    xs[0] = W / 2 + half;
+    xs[1] = W / 2 - half;
+    return 2;
+  }
+  if (planetViewMode == kViewPhases) {
+    const int b = PhaseBody();
+    double delta = 0, r = 0, R = 0;
+    Distances(b, year, month, day, &delta, &r, &R);
+    const int h1 = static_cast<int>(static_cast<float>(ApparentDiameter(b, delta) * 60 + 0.5));
+    double magnitude = 0, k = 0, elongation = 0;
+    PhaseAndMagnitude(b, delta, r, R, &magnitude, &k, &elongation);
+    const int h2 = static_cast<int>(k * 60 + 0.5);
+    xs[0] = W / 2 + h1;
+    xs[1] = W / 2 - h1;
+    xs[2] = W / 2 + h2;
+    xs[3] = W / 2 - h2;
+    return 4;
+  }
   if (planetViewMode == kViewSaturn) {
     int colours[5];
     GetPlanetMapColors(colours);
@@ -66,7 +128,45 @@ int RowCurves(int W, int H, int T, int year, int month, int day, int hour, int m
   return 4;
 }
 
+// The colour of curve i.
+platform::ColorRef CurveColour(int i) {
+  if (MarsSize()) return moonColors[1];
+  if (planetViewMode == kViewPhases) return i < 2 ? moonColors[3] : moonColors[1];
+  return moonColors[i];
+}
+
 void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, int minute) {
+  if (planetViewMode == kViewMars && !MarsSize()) {
+    DrawMarsSatellites(year, month, day, hour, minute, 0, H + T, W, SY(86), moonOffsetX, moonOffsetY, moonEventCodes,
+                       2, moonColors, planetViewFlipX, planetViewFlipY);
+    return;
+  }
+  if (MarsSize()) {
+    float cm = 0, p = 0, de = 0, diameter = 0;
+    MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
+    DrawPlanetDisk(0, H + T, W, SY(24) + SY(86), 0, p, de, static_cast<float>(diameter * screenScaleX), 0);
+    return;
+  }
+  if (planetViewMode == kViewPhases) {
+    const Rectangle under{0, H + T, W, SY(86) - SY(24)};
+    SetForeColor(planetSkyColor);
+    SetBackColor(planetSkyColor);
+    FillRectangle(&under, 0);
+    int percent = 0, size = 0, elongation = 0;
+    DrawPlanetPhaseDisk(PhaseBody(), year, month, day, hour, minute, 43, 43, W / 2, H + 57, planetViewFlipX,
+                        planetViewFlipY, &percent, &size, &elongation);
+    char text[24];
+    std::snprintf(text, sizeof text, "Phase %d%%", percent);
+    SetTextColorRef(moonColors[1]);
+    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T);
+    std::snprintf(text, sizeof text, "Size %d''", size);
+    SetTextColorRef(moonColors[3]);
+    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + 12);
+    std::snprintf(text, sizeof text, "Elong: %d\xB0", elongation);
+    SetTextColorRef(moonColors[0]);
+    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + 36);
+    return;
+  }
   if (planetViewMode == kViewSaturn) {
     int colours[5];
     GetPlanetMapColors(colours);
@@ -81,8 +181,12 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
 }  // namespace
 
 bool PlanetStripDrawn() {
-  return (planetViewMode == kViewJupiter && planetViewPage == 0) ||
-         (planetViewMode == kViewSaturn && (planetViewPage == 0 || planetViewPage == 1));
+  switch (planetViewMode) {
+    case kViewJupiter: return planetViewPage == 0;
+    case kViewSaturn: return planetViewPage == 0 || planetViewPage == 1;
+    case kViewMars: return planetViewPage == 0 || planetViewPage == 3;
+    default: return true;
+  }
 }
 
 int StripTop() { return SY(24); }
@@ -129,7 +233,8 @@ void DrawTimeStrip() {
       }
     }
   }
-  DrawPicture(W, H, T, planetViewYear, planetViewMonth, planetViewDay, planetViewHour, planetViewMinute);
+  if (planetViewMode != kViewPhases)
+    DrawPicture(W, H, T, planetViewYear, planetViewMonth, planetViewDay, planetViewHour, planetViewMinute);
   const int w = StripeWidth();
   const Rectangle stripe{(W - w) / 2, T, w, H};
   SetForeColor(planetStripeColor);
@@ -139,7 +244,7 @@ void DrawTimeStrip() {
   if (big) SetDrawFont(4);
   const int s = StripRowStep();
   const int covered = P > 0 ? (H / P) * P : 0;
-  int prev[5] = {-1, -1, -1, -1, -1};
+  int prev[5] = {kSkipped, kSkipped, kSkipped, kSkipped, kSkipped};
   for (int r = 0; r < covered; r += s) {
     int y = planetViewYear, m = planetViewMonth, d = planetViewDay, h = 0, mi = 0;
     if (year)
@@ -149,7 +254,7 @@ void DrawTimeStrip() {
     int xs[5];
     const int n = RowCurves(W, H, T, y, m, d, h, mi, xs);
     for (int i = 0; i < n; ++i) {
-      if (r > 0 && xs[i] >= 0 && prev[i] >= 0) DrawLineColor(prev[i], T + r - s, xs[i], T + r, moonColors[i]);
+      if (r > 0 && xs[i] != kSkipped && prev[i] != kSkipped) DrawLineColor(prev[i], T + r - s, xs[i], T + r, CurveColour(i));
       prev[i] = xs[i];
     }
     if (r % P < s) {

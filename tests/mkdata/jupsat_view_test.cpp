@@ -251,6 +251,41 @@ TEST_F(JupiterViewReal, EventsPagesAndTheirCache) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// Mars' moons strip and its size year strip; "Phase" opens on Mercury and
+// Venus' page shows its size and phase curves and the lit disk's texts.
+TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
+  fs::create_directory_symlink(RealData::home + "/maps", Path("home/maps"));
+  StartProgram();
+  formtest::Tap(homeMars);
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  formtest::Pick(kPvPageTrigger, kPvPageList, 0);
+  const int moonsPeriod = planetStripPeriod;
+  EXPECT_GT(moonsPeriod, 0);
+  const int row = planetPenY;
+  InjectKey(VK_DOWN);
+  RunUntilIdle();
+  EXPECT_EQ(planetPenY, row + 1);  // one pixel a row on Mars
+  formtest::Pick(kPvPageTrigger, kPvPageList, 3);
+  auto sy = [](int v) { return static_cast<int>(v * screenScaleY); };
+  EXPECT_EQ(planetStripHeight, planetViewHeight - sy(24) - sy(22) - sy(86) - sy(23));
+  EXPECT_EQ(planetViewMonth * 100 + planetViewDay, 101);
+  formtest::Tap(kPvBack);
+
+  SelectPhaseView();
+  SwitchToForm(kPlanetViewFormId);
+  RunUntilIdle();
+  EXPECT_EQ(formtest::Text(kPvTitle), "PhaseAssistant");
+  EXPECT_EQ(planetStripSpan, 0);
+  formtest::Pick(kPvPageTrigger, kPvPageList, 1);
+  EXPECT_EQ(planetViewPage, 1);
+  // Span "1": twelve month bands over one year; the size curve (green)
+  // and the phase curve (blue) beside the stripe.
+  EXPECT_EQ(planetStripPeriod, planetStripHeight);
+  EXPECT_GT(StripPixels([](uint16_t p) { return Green(p) > 20 && Red(p) < 5 && Blue(p) < 10; }), 20);
+  EXPECT_GT(StripPixels([](uint16_t p) { return Blue(p) > 20 && Red(p) < 5 && Green(p) < 10; }), 20);
+  EXPECT_TRUE(formtest::Alerts().empty());
+}
+
 TEST_F(JupiterViewReal, Screenshots) {
   const struct {
     int mode, page;
@@ -260,14 +295,19 @@ TEST_F(JupiterViewReal, Screenshots) {
                {kViewJupiter, 2, "jupiter_events"},
                {kViewSaturn, 0, "saturn_satellites"},
                {kViewSaturn, 1, "saturn_rings"},
-               {kViewSaturn, 2, "saturn_events"}};
+               {kViewSaturn, 2, "saturn_events"},
+               {kViewMars, 0, "mars_satellites"},
+               {kViewMars, 3, "mars_size"},
+               {kViewPhases, 1, "phase_venus"}};
   for (const auto& p : pages) {
     formtest::Screenshot("planetview", p.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       StartIn(mode);
       FreeMoonSprites();
+      ClearMoonEvents();
       planetViewMode = p.mode;
       planetViewPage = p.page;
-      formtest::Tap(p.mode == kViewJupiter ? homeJupiter : homeSaturn);
+      SwitchToForm(kPlanetViewFormId);
+      RunUntilIdle();
       ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
     });
   }
