@@ -18,6 +18,10 @@
 #include "app/draw/draw.h"
 #include "app/forms.h"
 #include "app/home.h"
+#include "assist/objinfo.h"
+#include "assist/ui/objinfo_form.h"
+#include "catalog/object.h"
+#include "catalog/selection.h"
 #include "mkdata_real_fixture.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
@@ -283,6 +287,29 @@ TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
   EXPECT_EQ(planetStripPeriod, planetStripHeight);
   EXPECT_GT(StripPixels([](uint16_t p) { return Green(p) > 20 && Red(p) < 5 && Blue(p) < 10; }), 20);
   EXPECT_GT(StripPixels([](uint16_t p) { return Blue(p) > 20 && Red(p) < 5 && Green(p) < 10; }), 20);
+  EXPECT_TRUE(formtest::Alerts().empty());
+}
+
+// The object information of Jupiter draws the planet with its moons below
+// its fields: the moons' legend in their colours on black.
+TEST_F(JupiterViewReal, ObjectInformationDrawsJupiterWithItsMoons) {
+  StartProgram();
+  ClearSelectedObject();
+  currentSelection = -1;
+  objInfoPage = objInfoPlanets;
+  objInfoIndex = objInfoNumber = 6;
+  formtest::Open(kObjectInfoFormId);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  ASSERT_EQ(objInfoDrawArea.y, 218);
+  int black = 0, yellow = 0;
+  for (int y = objInfoDrawArea.y + 10; y < objInfoDrawArea.y + objInfoDrawArea.height; ++y)
+    for (int x = 0; x < objInfoDrawArea.width; ++x) {
+      const uint16_t p = ScreenPixel(x, y);
+      black += p == 0;
+      yellow += Red(p) > 20 && Green(p) > 20 && Blue(p) < 10;
+    }
+  EXPECT_GT(black, objInfoDrawArea.width * 20);
+  EXPECT_GT(yellow, 5);  // "Io"
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
