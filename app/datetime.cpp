@@ -416,9 +416,11 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   else
     DateTimeFormCopyBack(year, month, day, hour, minute, second);
   SetActiveForm(rememberedForm);
-  return dateTimeFormCancelled ? 0 : 1;
+  return 1;
 }
 }  // namespace
+
+int DateTimeDialogCancelled() { return dateTimeFormCancelled; }
 
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second) {
   if (!year || !month || !day || !hour || !minute || !second) return 1;

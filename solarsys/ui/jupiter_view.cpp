@@ -211,9 +211,9 @@ void CalibrateRedSpot() {
   int year = curYear, month = curMonth, day = curDay, hour = 0, minute = 0, second = 0;
   ShowAlert("Please select the date and time when a transit of GRS occured.",
             "When done, then press OK or Cancel to abandon.");
-  const int accepted = DateTimeDialog(&year, &month, &day, &hour, &minute, &second);
+  DateTimeDialog(&year, &month, &day, &hour, &minute, &second);
   if (GetActiveForm() != nullptr) EraseControl(GetDrawDC());
-  if (!accepted) return;
+  if (DateTimeDialogCancelled()) return;
   int hours[3], minutes[3];
   JupiterCentralMeridian(year, month, day, hours, minutes);
   int k = -1;
