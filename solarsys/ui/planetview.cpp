@@ -729,6 +729,18 @@ int PlanetViewPenMove(int x, int y) {
   }
   if (OnMarsPage(2)) return MarsMapPanTo(x, y);
   if (PlanetStripDrawn()) return DrawStripCursor(x, y);
+  if ((planetViewMode == kViewJupiter || planetViewMode == kViewSaturn) && planetViewPage >= 1) {
+    // A day per 3 pixels; upward drags go forward.
+    const int days = (planetPenY - y) / 3;
+    if (days == 0) return 0;
+    AddDays(&planetViewYear, &planetViewMonth, &planetViewDay, days);
+    SetFebruary();
+    planetPenX = x;
+    planetPenY = y;
+    RefreshDateLabels();
+    ShowPlanetViewPage();
+    return 1;
+  }
   if (!OnMarsPage(1)) return 0;
   const int minutes = 10 * (x - planetPenX);
   if (minutes == 0) return 0;

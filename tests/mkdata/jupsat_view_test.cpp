@@ -18,6 +18,7 @@
 #include "app/draw/draw.h"
 #include "app/forms.h"
 #include "app/home.h"
+#include "astro/calendar.h"
 #include "assist/objinfo.h"
 #include "assist/ui/objinfo_form.h"
 #include "catalog/object.h"
@@ -146,6 +147,15 @@ TEST_F(JupiterViewReal, RedSpotPageAndItsCalibration) {
   InjectKey(VK_DOWN);
   RunUntilIdle();
   EXPECT_NE(planetViewDay, day);
+  // An upward drag in two readings of 6 pixels: four days later (each
+  // reading counts its own whole days).
+  const int before = static_cast<int>(JulianDay(planetViewYear, planetViewMonth, planetViewDay));
+  InjectPenDown(100, 200);
+  InjectPenMove(100, 194, 50);
+  InjectPenMove(100, 188, 50);
+  InjectPenUp(100, 188, 50);
+  AdvanceTime(500);
+  EXPECT_EQ(static_cast<int>(JulianDay(planetViewYear, planetViewMonth, planetViewDay)) - before, 4);
   formtest::ClearAlerts();
 
   const float grs = prefs.grsLongitude;
