@@ -50,6 +50,7 @@ constexpr double kEndJd = 2524593.5;    // 2200-01-01 0h
 
 HWND dateTimeForm = nullptr;
 HWND rememberedForm = nullptr;  // the active form under the modal dialog
+int dateTimeFormCancelled = 0;  // the modal dialog ended by Cancel
 ShellActivateInfo dateTimeActivateInfo;
 
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -171,6 +172,7 @@ void SaveDayRect() {
 // Leaves the form. accept: the values count (UT state goes back to local
 // time once); otherwise the state already holds the entry values in local time.
 void CloseDateTimeForm(HWND form, bool accept) {
+  if (!accept) dateTimeFormCancelled = 1;
   if (accept && dateTimeFormUT) ShiftState(currentLocation.gmtOffset);
   if (dateTimeFormModal) {
     DateTimeFormFreeCalendar();
@@ -393,6 +395,7 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   dateTimeFormMinute = *minute;
   dateTimeFormSecond = *second;
   dateTimeFormModal = 1;
+  dateTimeFormCancelled = 0;
   dateTimeFormTimeOnly = timeOnly;
   if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
   dateTimeFormOrigDate[0] = dateTimeFormYear;
@@ -416,6 +419,8 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   return 1;
 }
 }  // namespace
+
+int DateTimeDialogCancelled() { return dateTimeFormCancelled; }
 
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second) {
   if (!year || !month || !day || !hour || !minute || !second) return 1;

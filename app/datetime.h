@@ -62,6 +62,9 @@ extern int dateTimeRedrawPending;  // the form's first-paint flag
 // Runs the form modally on the six local values. -> 1. Afterwards the
 // variables hold the accepted date and time (unchanged after Cancel).
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second);
+// 1 when the last modal date dialog ended by Cancel, for a caller that stops
+// there.
+int DateTimeDialogCancelled();
 // A time of day on the given date: only the hour and minute come back and
 // *second is set to 0. -> 1.
 int TimeDialog(int year, int month, int day, int* hour, int* minute, int* second);

@@ -10,6 +10,10 @@ struct SolarSysServices {
   // Shows a Mars feature's picture ("mars\<key>.jpg") full screen until a
   // tap: the catalog's picture view.
   int (*showMarsPicture)(const char* key) = nullptr;
+  // Jupiter with its Galilean moons drawn across width from top for a local
+  // date and time (the planet view's drawing; outputs may be null).
+  void (*drawJupiterMoons)(int width, int top, int year, int month, int day, int hour, int minute, double outX[4],
+                           double outY[4], int codes[4], int draw, int flipX, int flipY) = nullptr;
 };
 extern SolarSysServices solarsysServices;
 

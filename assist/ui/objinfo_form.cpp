@@ -51,6 +51,8 @@
 #include "chart/view.h"
 #include "platform/win/controls.h"
 #include "scope/dispatch.h"
+#include "solarsys/jupiter_cm.h"
+#include "solarsys/services.h"
 
 using namespace platform;
 
@@ -544,6 +546,31 @@ void ObjInfoTitle() {
   objInfoIndex = objInfoNumber;
 }
 
+namespace {
+
+// Jupiter below the fields: the Red Spot's three transits of the day in red
+// and the planet with its moons at the program's moment.
+void ObjInfoDrawJupiter(int W, int s) {
+  int hours[3], minutes[3];
+  JupiterCentralMeridian(curYear, curMonth, curDay, hours, minutes);
+  SetTextColorRef(MakeColorRef(prefs.nightMode > 0 ? GetNightRedLevel() & 0xFF : 255, 0, 0));
+  DrawTextSmall("Red Spot Transit :", 17, 2 * s, 216 * s);
+  int x = 85 * s;
+  for (int k = 0; k < 3; ++k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02dh%02d", hours[k] % 24, minutes[k]);
+    const int len = static_cast<int>(std::strlen(text));
+    DrawTextSmall(text, len, x, 216 * s);
+    x += (8 * len + 5) * s;
+  }
+  if (solarsysServices.drawJupiterMoons)
+    solarsysServices.drawJupiterMoons(W, 226 * s, curYear, curMonth, curDay, curHour, curMinute, nullptr, nullptr,
+                                      nullptr, 1, 1, 1);
+  SetTextColorRef(GetForeColor());
+}
+
+}  // namespace
+
 void ObjInfoFill(const ObjectRecord* o) {
   const double limit = ObjInfoLimitingMagnitude(GetApertureMm());
   SetField(kObjInfoSizeCaption, o->kind == kStarKind         ? "BV"
@@ -672,6 +699,7 @@ void ObjInfoFill(const ObjectRecord* o) {
       EraseRectangle(&objInfoDrawArea, 0);
       objInfoDrawArea = Rectangle{0, 218 * s, W, H - SY(22) - 218 * s};
       EraseRectangle(&objInfoDrawArea, 0);
+      if (o->number == 5) ObjInfoDrawJupiter(W, s);
     }
     return;
   }

@@ -11,6 +11,7 @@
 #include "solarsys/ui/moon_install.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
+#include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/risesetgraph.h"
 
@@ -46,4 +47,6 @@ void InstallSolarSysUi() {
   solarsysServices.recolorPicture = RecolorPicture;
   // The Moon assistant and the Moon map.
   InstallMoonUi();
+  formServices.freeMoonSprites = FreeMoonSprites;
+  solarsysServices.drawJupiterMoons = DrawJupiterMoons;
 }

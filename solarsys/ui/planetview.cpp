@@ -21,7 +21,10 @@
 #include "astro/calendar.h"
 #include "chart/stars.h"
 #include "platform/win/controls.h"
+#include "solarsys/ui/jupiter_events_page.h"
+#include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/marsview.h"
+#include "solarsys/ui/strip_pages.h"
 
 using namespace platform;
 
@@ -459,12 +462,14 @@ void GetPlanetMapColors(int out[5]) {
 
 void SelectJupiterView() {
   if (planetViewMode == kViewJupiter) return;
+  ClearMoonEvents();
   planetViewPage = 0;
   planetViewMode = kViewJupiter;
 }
 
 void SelectSaturnView() {
   if (planetViewMode == kViewSaturn) return;
+  ClearMoonEvents();
   planetViewPage = 0;
   planetViewMode = kViewSaturn;
 }
@@ -521,8 +526,8 @@ void ShowPlanetViewPage() {
     MarsMapPageSetUp();
     return;
   }
-  // The strip, Red Spot and event pages come with the Jupiter and Saturn
-  // drawings; their controls are set up, the page area stays empty.
+  // The time strips, the Red Spot and the event pages draw below their
+  // controls; the strips without a drawing keep their area empty.
   if (mode == kViewJupiter && page == 0)
     ShowControls(form, {kPvOrientTrigger, kPvZoom, kPvSpanTrigger, kPvDate, kPvTime, kPvNow},
                  {kPvFeatureTrigger, kPvKindTrigger, kPvSaturnTrigger, kPvAdjust, kPvPicture});
@@ -561,6 +566,12 @@ void ShowPlanetViewPage() {
     SetPopupList(kPvOrientTrigger, kPvOrientList, planetViewOrientation);
     SetOrientationIcon(form);
   }
+  if (PlanetStripDrawn())
+    DrawTimeStrip();
+  else if (mode == kViewJupiter && page == 1)
+    DrawRedSpotTransits();
+  else if ((mode == kViewJupiter || mode == kViewSaturn) && page == 2)
+    MoonEventsList();
 }
 
 int PlanetViewOnControl(int id) {
@@ -576,6 +587,10 @@ int PlanetViewOnControl(int id) {
       return 1;
     }
     case kPvAdjust:
+      if (planetViewMode != kViewJupiter || planetViewPage != 1) return 1;
+      CalibrateRedSpot();
+      if (currentFormWnd == form && form != nullptr) BindFormAsDrawTarget(form);
+      ShowPlanetViewPage();
       return 1;
     case kPvZoom:
       planetViewZoom = planetViewZoom == 22.0 ? 4.0 : 22.0;
@@ -660,6 +675,15 @@ int PlanetViewKey(int key) {
       SetFebruary();
       ShowPlanetViewPage();
       ++steps;
+    } else if (PlanetStripDrawn()) {
+      planetPenX = 80;
+      const int row = planetPenY;
+      planetPenY += groupA ? StripRowStep() : -StripRowStep();
+      if (DrawStripCursor(80, planetPenY) == 0) {
+        planetPenY = row;
+        break;
+      }
+      ++steps;
     } else if (planetViewMode == kViewJupiter && planetViewPage == 1) {
       AddDays(&planetViewYear, &planetViewMonth, &planetViewDay, groupA ? -1 : 1);
       SetFebruary();
@@ -691,6 +715,7 @@ int PlanetViewPenDown(int x, int y) {
   }
   if (OnMarsPage(2)) return 1;
   if (planetViewMode == kViewJupiter && planetViewPage == 1) return 1;
+  if (PlanetStripDrawn()) return DrawStripCursor(x, y);
   return 0;
 }
 
@@ -703,6 +728,19 @@ int PlanetViewPenMove(int x, int y) {
     if (OnMarsPage(2)) MarsMapPanStart();
   }
   if (OnMarsPage(2)) return MarsMapPanTo(x, y);
+  if (PlanetStripDrawn()) return DrawStripCursor(x, y);
+  if ((planetViewMode == kViewJupiter || planetViewMode == kViewSaturn) && planetViewPage >= 1) {
+    // A day per 3 pixels; upward drags go forward.
+    const int days = (planetPenY - y) / 3;
+    if (days == 0) return 0;
+    AddDays(&planetViewYear, &planetViewMonth, &planetViewDay, days);
+    SetFebruary();
+    planetPenX = x;
+    planetPenY = y;
+    RefreshDateLabels();
+    ShowPlanetViewPage();
+    return 1;
+  }
   if (!OnMarsPage(1)) return 0;
   const int minutes = 10 * (x - planetPenX);
   if (minutes == 0) return 0;
@@ -717,7 +755,10 @@ int PlanetViewPenMove(int x, int y) {
 int PlanetViewPenUp(int x, int y) {
   const bool dragged = planetPenDragging != 0;
   planetPenDragging = 0;
-  if (dragged) return 1;  // a drag picks nothing
+  if (dragged) {  // a drag picks nothing
+    if (PlanetStripDrawn()) planetPenY = y;
+    return 1;
+  }
   if (OnStripPage()) {
     planetPenY = y;
     return 0;

@@ -52,7 +52,6 @@ class ProgramServices : public charttest::ChartProgramTest {
 // yet; each form that lands installs its entries and leaves this list.
 TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
   const std::vector<std::string> waiting = {
-      "formServices.freeMoonSprites",        // Jupiter's moons' pictures
       "formServices.updateTLEs",        // the satellite download
   };
   EXPECT_EQ(EmptyServices(), waiting);

@@ -1,0 +1,5 @@
+noct_bench(jupsat DEPS noct_solarsys_ui noct_solarsys noct_chart noct_app)
+target_compile_definitions(bench_jupsat PRIVATE NOCT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+if(TARGET noct_res)
+  add_dependencies(bench_jupsat noct_res)
+endif()
