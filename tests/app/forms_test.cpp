@@ -105,7 +105,7 @@ TEST_F(FormSwitchTest, EveryFormOfTheTableOpensFullScreenAndGoesBack) {
   // date and time forms are real and tested on their own).
   for (int id : {1337, 1357, 1400, 1430, 1450, 1476, 1550, 1620, 1700, 1800, 1900,
                  1940, 2200, 2203, 2206, 2350, 2410, 2423, 2450, 2600, 2700,
-                 2800, 2830, 5300, 6000, 6020}) {
+                 2830, 5300, 6000, 6020}) {
     SCOPED_TRACE(id);
     SwitchToForm(id);
     RunUntilIdle();

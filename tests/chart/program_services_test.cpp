@@ -57,7 +57,6 @@ TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
       "formServices.freeMoonSprites",        // the Moon views
       "formServices.obsLogFreeRecord",       // the observer log
       "formServices.freeEventList",          // the event list
-      "formServices.updateTLEs",        // the satellite download
   };
   EXPECT_EQ(EmptyServices(), waiting);
   // What this program wires now, by name.

@@ -1,0 +1,226 @@
+// The satellites form's searches and views through the real program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "astro/calendar.h"
+#include "satellite/satpos.h"
+#include "tests/satui/sat_fixture.h"
+
+namespace sattest {
+namespace {
+
+double ElevationAt(double jd) {
+  ComputeSatelliteLook(jd, ProgramSite(), satelliteElements);
+  return satelliteElements->elevDeg;
+}
+
+TEST_F(SatTest, HomeSatelliteOpensTheFormOnTheIssAtTheProgramTime) {
+  Start({Iss()});
+  OpenForm();
+  EXPECT_EQ(formtest::Text(kSatTitle), "SatellitesAssistant");
+  EXPECT_EQ(satelliteViewMode, kSatViewInfo);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  EXPECT_EQ(satYear, 2008);
+  EXPECT_EQ(satHour, 14);
+  EXPECT_EQ(satSecond, 0);
+  char figures[512];
+  FormatSatelliteFigures(figures, sizeof figures);
+  double altKm = 0.0;
+  ASSERT_NE(std::strstr(figures, "Alt: "), nullptr) << figures;
+  std::sscanf(std::strstr(figures, "Alt: "), "Alt: %lf", &altKm);
+  EXPECT_NEAR(altKm, 360.0, 30.0) << figures;  // the station's height in 2008
+  EXPECT_NE(std::string(figures).find("Period: 91.6 mn"), std::string::npos) << figures;
+}
+
+// Every pass that a fine scan of the elevation finds in the searched span,
+// with its middle above 2 degrees and the satellite sunlit at one end, is
+// listed, with its rise and set where the elevation crosses the horizon.
+TEST_F(SatTest, PassViewListsEveryVisiblePassOfAFineScan) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 3);
+  const Site site = ProgramSite();
+  const double zone = site.zoneMinutes / 1440.0;
+  for (int i = 0; i < passCount; ++i) {
+    const SatPassRecord& r = passList[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.satIndex, 0);
+    EXPECT_STREQ(r.name, "ISS (ZARYA)");
+    EXPECT_NEAR(ElevationAt(r.aosLocal - zone), 0.0, 0.01);
+    EXPECT_NEAR(ElevationAt(r.losLocal - zone), 0.0, 0.01);
+    EXPECT_GE(r.maxElevDeg, 2);
+    EXPECT_NEAR(r.durationSec, (r.losLocal - r.aosLocal) * 86400.0, 1.0);
+    if (i > 0) {
+      EXPECT_GT(r.aosLocal, passList[i - 1].losLocal);
+    }
+  }
+  const double start = DateTimeToJD(2008, 9, 20, 14, 0, 0, site.zoneMinutes);
+  const double end = passList[passCount - 1].losLocal - zone;
+  const double step = 5.0 / 86400.0;
+  int listed = 0;
+  double rise = 0.0;
+  double before = ElevationAt(start);
+  for (double jd = start + step; jd < end; jd += step) {
+    const double now = ElevationAt(jd);
+    if (before <= 0.0 && now > 0.0) rise = jd;
+    if (before > 0.0 && now <= 0.0 && rise > 0.0) {
+      const double middle = ElevationAt((rise + jd) / 2.0);
+      const bool dark = IsSatelliteEclipsed(rise, site, satelliteElements) &&
+                        IsSatelliteEclipsed(jd, site, satelliteElements);
+      if (middle + 0.5 >= 2.0 && !dark) {
+        ASSERT_LT(listed, passCount);
+        EXPECT_NEAR((passList[listed].aosLocal - zone - rise) * 86400.0, 0.0, 5.0);
+        EXPECT_NEAR((passList[listed].losLocal - zone - jd) * 86400.0, 0.0, 5.0);
+        ++listed;
+      }
+      rise = 0.0;
+    }
+    before = now;
+  }
+  EXPECT_EQ(listed, passCount - 1);  // the last pass ends the scan
+}
+
+TEST_F(SatTest, EventListsAreKeptOrSearchedAgainAsTheViewsChange) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  passList[0].magnitude = 77;  // a mark a new search would not keep
+  ChooseView(kSatViewInfo);
+  ChooseView(kSatViewPass);
+  EXPECT_EQ(passList[0].magnitude, 77);
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 1);
+  bool both = false;
+  for (int i = 1; i < passCount; ++i) both = both || passList[i].satIndex != passList[0].satIndex;
+  EXPECT_TRUE(both);  // "IR " names are in the Next list
+  for (int i = 1; i < passCount; ++i) EXPECT_LE(passList[i - 1].aosLocal, passList[i].aosLocal);
+  ChooseView(kSatViewPass);
+  EXPECT_NE(passList[0].magnitude, 77);
+  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 0);
+}
+
+TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
+  const auto iri = Synthetic(24946, " 86.3980", "14.34218000");
+  Start({Record("IRIDIUM 33", iri[0], iri[1]), Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 0);
+  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 1);
+  ChooseView(kSatViewFlare);
+  for (int i = 0; i < passCount; ++i) {
+    EXPECT_EQ(passList[i].satIndex, 0);
+    EXPECT_LE(passList[i].angleDeg, 1.5);
+  }
+}
+
+TEST_F(SatTest, RefusedAndUnreachableOrbitsListNothing) {
+  // A 12-hour orbit: the near-earth model refuses it.
+  Start({Record("MOLNIYA 2-14", "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+                "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"),
+         [] {
+           const auto low = Synthetic(30001, " 10.0000", "15.50000000");
+           return Record("LOW EQUATORIAL", low[0], low[1]);
+         }()});
+  OpenForm();
+  char figures[512];
+  FormatSatelliteFigures(figures, sizeof figures);
+  EXPECT_STREQ(figures, SatStatusText(kSatDeepSpace));
+  ChooseView(kSatViewPass);
+  EXPECT_EQ(passCount, 0);
+  EXPECT_TRUE(formtest::AlertContaining(SatStatusText(kSatDeepSpace)));
+  formtest::ClearAlerts();
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  currentLocation.latitude = 60.0f;
+  passCount = 0;
+  ChooseView(kSatViewTransit);
+  EXPECT_EQ(passCount, 0);
+  EXPECT_TRUE(formtest::AlertContaining("This satellite is not visible from your location."));
+}
+
+TEST_F(SatTest, OldElementsWarnAndTheSearchGoesOn) {
+  Start({Iss()});
+  OpenForm();
+  satYear = 2009;
+  satMonth = 1;
+  satDay = 19;  // 121 days after the epoch
+  ChooseView(kSatViewPass);
+  EXPECT_TRUE(formtest::AlertContaining("This TLE date is too far from selected date of simulation."));
+}
+
+TEST_F(SatTest, ClockTicksCarryOverMidnightAndMonthEnds) {
+  Start({Iss()});
+  OpenForm();
+  struct Case {
+    int mode, y, mo, d, h, mi;
+    int ey, emo, ed, eh, emi;
+  } cases[] = {
+      {5, 2008, 9, 30, 23, 55, 2008, 10, 1, 0, 5},
+      {5, 2008, 12, 31, 23, 59, 2009, 1, 1, 0, 9},
+      {2, 2008, 2, 29, 23, 59, 2008, 3, 1, 0, 0},
+      {0, 2008, 9, 20, 12, 0, 2008, 9, 20, 12, 0},  // "Clock": nothing moves
+  };
+  for (const Case& c : cases) {
+    satClockMode = c.mode;
+    satYear = c.y, satMonth = c.mo, satDay = c.d, satHour = c.h, satMinute = c.mi;
+    SatellitesTimerTick();
+    EXPECT_EQ(satYear * 100000000LL + satMonth * 1000000 + satDay * 10000 + satHour * 100 + satMinute,
+              c.ey * 100000000LL + c.emo * 1000000 + c.ed * 10000 + c.eh * 100 + c.emi)
+        << c.mode;
+  }
+}
+
+TEST_F(SatTest, ReopeningShowsInfoWithTheLastSatelliteAndNoSeconds) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  prefs.lastSatelliteIndex = 9;  // past the end: record 0
+  OpenForm();
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  ChooseView(kSatViewData);
+  EXPECT_EQ(formtest::Text(kSatLine1Label), kIss1);
+  satSecond = 42;
+  formtest::Tap(kSatBackButton);
+  EXPECT_NE(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_EQ(prefs.lastSatelliteIndex, 1);
+  OpenForm();
+  EXPECT_EQ(satelliteViewMode, kSatViewInfo);
+  EXPECT_EQ(currentSatelliteIndex, 1);
+  EXPECT_EQ(satSecond, 0);
+}
+
+TEST_F(SatTest, DeleteKeepsTheIndexWithinTheRecords) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  OpenForm();
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  ChooseView(kSatViewData);
+  formtest::Tap(kSatDeleteButton);
+  EXPECT_EQ(NumSatellites(), 1);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  EXPECT_EQ(formtest::Text(kSatLine1Label), kIss1);
+}
+
+TEST(SatText, RowsAndFiguresReadAsTheListsShowThem) {
+  struct {
+    double az;
+    const char* point;
+  } points[] = {{359.6, "N"}, {0.0, "N"}, {44.4, "N"}, {45.0, "NE"}, {180.2, "S"}, {315.0, "NW"}};
+  for (const auto& p : points) EXPECT_STREQ(AzimuthPoint(p.az), p.point) << p.az;
+  char text[16];
+  FormatPassDuration(605, text, sizeof text);
+  EXPECT_STREQ(text, "10m5");
+  struct {
+    double angle;
+    int magnitude;
+  } flares[] = {{0.03, -8}, {0.047, -8}, {1.0, -2}, {1.5, -1}};
+  for (const auto& f : flares) EXPECT_EQ(FlareMagnitude(f.angle), f.magnitude) << f.angle;
+}
+
+}  // namespace
+}  // namespace sattest
