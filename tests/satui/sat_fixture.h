@@ -90,7 +90,14 @@ class SatTest : public ProgramTest {
   }
   // The program started on these satellites.
   void Start(const std::vector<SatelliteRecord>& records, int dpi = 96) {
-    std::filesystem::create_directories(Path("home/data"));
+    namespace fs = std::filesystem;
+    // The writable copy of an earlier start would be read instead.
+    std::vector<fs::path> copies;
+    if (fs::exists(Path("home")))
+      for (const auto& e : fs::recursive_directory_iterator(Path("home")))
+        if (e.path().filename() == kSatelliteFile) copies.push_back(e.path());
+    for (const auto& c : copies) fs::remove(c);
+    fs::create_directories(Path("home/data"));
     WriteSatelliteFile(Path("home/data/") + kSatelliteFile, records);
     StartProgram(dpi);
     formtest::ClearAlerts();
