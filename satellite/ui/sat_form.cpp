@@ -1,5 +1,6 @@
 #include "satellite/ui/sat_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -79,7 +80,7 @@ const DialogItem kSatItems[] = {
     {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 12, 90, 120},
     {kButtonClass, "", kSatElevationTrigger, 0, 96, 12, 40, 10},
     {kListViewClass, "", kSatElevationList, kListStyle, 96, 12, 40, 90},
-    {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 95},
+    {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 100},
     {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
     {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
     {kButtonClass, "<", kSatBackButton, kVis, 1, 167, 14, 12},
@@ -90,9 +91,9 @@ const DialogItem kSatItems[] = {
     {kButtonClass, "", kSatSpanTrigger, 0, 45, 168, 26, 10},
     {kListViewClass, "", kSatSpanList, kListStyle, 45, 120, 30, 50},
     {kButtonClass, "Sky", kSatRowButton, 0, 17, 167, 16, 12},
-    {kStaticClass, "", kSatDateLabel, kField, 72, 168, 34, 10},
-    {kStaticClass, "", kSatTimeLabel, kField, 106, 168, 20, 10},
-    {kButtonClass, "Now", kSatNowButton, kVis, 126, 167, 11, 12},
+    {kStaticClass, "", kSatDateLabel, kField, 62, 168, 42, 10},
+    {kStaticClass, "", kSatTimeLabel, kField, 105, 168, 19, 10},
+    {kButtonClass, "Now", kSatNowButton, kVis, 124, 167, 13, 12},
     {kButtonClass, "Sync", kSatSyncButton, 0, 40, 167, 28, 12},
     {kButtonClass, "Import", kSatImportButton, 0, 72, 167, 30, 12},
     {kButtonClass, "Delete", kSatDeleteButton, 0, 106, 167, 30, 12},
@@ -119,12 +120,24 @@ void Show(int id, bool on) {
 }
 
 void EraseForm() {
-  BindFormAsDrawTarget(Form());
+  HWND form = Form();
+  BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
   if (dc != nullptr) EraseBelowTitle(dc);
+  // The popups of the title band open over it: what they left goes too.
+  const Rect client = GetClientRect(form);
+  const Rectangle band{SX(150), 0, client.right - SX(150), SY(24)};
+  EraseRectangle(&band, 0);
+  for (int id : {kSatViewTrigger, kSatInfoButton}) RedrawObject(form, id);
+  BindFormAsDrawTarget(form);
 }
 
-void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+// In the form's own colours.
+void Text(const char* text, int x, int y) {
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+  DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+}
 
 void ShowDateTimeLabels() {
   char date[32], time[16];
@@ -167,7 +180,7 @@ void ShowControlsOf(int view) {
 }
 
 void DrawEventListHeader() {
-  const int y = SY(48) - SY(20);
+  const int y = SY(41);
   if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
     Text("Date", SX(2), y);
     Text("Aos", SX(42), y);
@@ -212,7 +225,11 @@ void DrawEventDetails(int row) {
   JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
   satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
   ShowDateTimeLabels();
-  const int base = GetSystemMetrics(SM_CYSCREEN) - SY(63);
+  // Three lines between the list and the bottom row.
+  Rectangle list{}, back{};
+  GetObjectBounds(Form(), kSatRowList, &list);
+  GetObjectBounds(Form(), kSatBackButton, &back);
+  const int base = std::max(list.y + list.height + SY(2), back.y - SY(13) * 3 - SY(2));
   char text[96];
   if (flareMode || transitMode) {
     SetFlareObserver(site, ProgramOptions());
@@ -299,6 +316,14 @@ void ShowSatelliteView(int index) {
       DrawInfoView();
       break;
   }
+  // The drawing cleared the form under the controls that stay: they paint again.
+  HWND form = Form();
+  if (form == nullptr) return;
+  for (int id : {kSatSatelliteTrigger, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatElevationTrigger,
+                 kSatRowButton, kSatDateLabel, kSatTimeLabel, kSatNowButton, kSatBackButton, kSatLine1Label,
+                 kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton})
+    if (IsWindowVisible(GetDlgItem(form, id))) RedrawObject(form, id);
+  BindFormAsDrawTarget(form);
 }
 
 void SelectSatellite(int index) {
