@@ -27,6 +27,8 @@
 #include "satellite/satpos.h"
 #include "satellite/ui/sat_search.h"
 #include "satellite/ui/sat_update.h"
+#include "solarsys/sphere.h"
+#include "app/widgets.h"
 
 using namespace platform;
 
@@ -34,6 +36,7 @@ int satelliteViewMode = 0;
 int currentSatelliteIndex = -1;
 int satYear = -1, satMonth = 1, satDay = 1, satHour = 0, satMinute = 0, satSecond = 0;
 int satClockMode = 0;
+int satGlobeLon = 0, satGlobeLat = 0;
 
 namespace {
 
@@ -262,14 +265,175 @@ void DrawEventDetails(int row) {
   }
 }
 
-void DrawInfoView() {
+void SaveAfterDrawing();
+void ShowSatelliteGlobeTurned();
+bool globeCentred = false;  // the globe turned to the satellite or by the pen
+
+// The figures in two columns from (x, y).
+void DrawFigures(const char* figures, int x, int y, int rows) {
   char text[512];
-  FormatSatelliteFigures(text, sizeof text);
-  int y = SY(40);
-  for (char* line = std::strtok(text, "\n"); line != nullptr; line = std::strtok(nullptr, "\n")) {
-    Text(line, SX(4), y);
-    y += SY(13);
+  std::snprintf(text, sizeof text, "%s", figures);
+  int row = 0;
+  for (char* line = std::strtok(text, "\n"); line != nullptr; line = std::strtok(nullptr, "\n"), ++row)
+    Text(line, x + (row / rows) * SX(118), y + (row % rows) * SY(13));
+}
+
+void DrawMarker(int x, int y) {
+  const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
+  DrawCircle(x, y, SX(5), 0);
+  DrawCircle(x, y, SX(2), 0);
+  SetForeColor(saved);
+}
+
+bool Refused(char* figures, int size) {
+  FormatSatelliteFigures(figures, size);
+  return std::strchr(figures, '\n') == nullptr && figures[0] != 0;
+}
+
+void DrawInfoView() {
+  char figures[512];
+  const int top = SY(46);
+  if (Refused(figures, sizeof figures)) {
+    Text(figures, SX(4), top);  // the refusal's message, no track
+    return;
   }
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  const MapFrame map{(width - SX(240)) / 2, top, SX(240), SY(120)};
+  DrawResBitmap(GetScreenScale() == 1 ? 1221 : 6010, map.left, map.top);
+  const SatElements now = *satelliteElements;
+  if (satelliteElements->periodMin > 0.0) {
+    const Site site = ProgramSite();
+    const int period = static_cast<int>(std::lround(satelliteElements->periodMin));
+    const int step = std::max(1, static_cast<int>(satelliteElements->periodMin * 0.04));
+    double jd = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes) -
+                2.0 * step / 1440.0;
+    const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
+    int px = 0, py = 0;
+    bool have = false;
+    for (int i = 0; i < period; i += step, jd += step / 1440.0) {
+      if (ComputeSatelliteGroundPoint(jd, satelliteElements) != kSatOk) break;
+      int x = 0, y = 0;
+      MapPoint(map, satelliteElements->latDeg, satelliteElements->lonDeg, &x, &y);
+      if (have)
+        for (const MapLine& l : MapTrackLines(map, px, py, x, y)) DrawLine(l.x1, l.y1, l.x2, l.y2);
+      px = x, py = y, have = true;
+    }
+    SetForeColor(saved);
+  }
+  *satelliteElements = now;
+  satGlobeLon = static_cast<int>(now.lonDeg);
+  satGlobeLat = static_cast<int>(now.latDeg);
+  int mx = 0, my = 0;
+  MapPoint(map, satGlobeLat, satGlobeLon, &mx, &my);
+  DrawMarker(mx, my);
+  DrawFigures(figures, map.left + SX(2), map.top + map.height + SY(4), 4);
+}
+
+// The globe's geometry for the screen.
+void GlobeGeometry(int* cx, int* cy, int* radius) {
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  if (height > SX(240)) {
+    *radius = SX(100);
+    *cx = width - *radius;
+    *cy = SY(46) + SX(15) + *radius;
+  } else {
+    *radius = SX(80);
+    *cx = width / 2;
+    *cy = SY(46) + *radius;
+  }
+}
+
+void DrawGlobeView() {
+  char figures[512];
+  if (Refused(figures, sizeof figures)) {
+    Text(figures, SX(4), SY(46));
+    return;
+  }
+  const SatElements now = *satelliteElements;
+  int cx = 0, cy = 0, radius = 0;
+  GlobeGeometry(&cx, &cy, &radius);
+  if (!globeCentred) {
+    satGlobeLon = static_cast<int>(now.lonDeg);
+    satGlobeLat = static_cast<int>(now.latDeg);
+    globeCentred = true;
+  }
+  // Turned to the satellite when it is behind the globe; once only.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const ColorRef disk = prefs.nightMode > 0 ? MakeColorRef(20, 0, 0) : MakeColorRef(102, 102, 153);
+    DrawMapOnSphere(GetDrawDC(), 6042, 6043, cx, cy, 1, static_cast<float>(satGlobeLon), 0.0f,
+                    static_cast<float>(satGlobeLat), static_cast<float>(radius), 0, disk);
+    int x = 0, y = 0;
+    if (SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(now.lonDeg), static_cast<float>(now.latDeg)) ||
+        attempt == 1)
+      break;
+    satGlobeLon = static_cast<int>(now.lonDeg);
+    satGlobeLat = static_cast<int>(now.latDeg);
+  }
+  // The track, backwards then forwards from the satellite, until it goes
+  // behind the globe or has made one revolution.
+  const Site site = ProgramSite();
+  const double jd0 = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes);
+  const int steps = std::max(1, static_cast<int>(now.periodMin / 5.0));
+  const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
+  for (int direction : {-1, 1}) {
+    int px = 0, py = 0;
+    bool have = false;
+    for (int k = 0; k <= steps; ++k) {
+      if (ComputeSatelliteGroundPoint(jd0 + direction * k * 5.0 / 1440.0, satelliteElements) != kSatOk) break;
+      int x = 0, y = 0;
+      if (!SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(satelliteElements->lonDeg),
+                               static_cast<float>(satelliteElements->latDeg)))
+        break;
+      if (have) DrawLine(px, py, x, y);
+      px = x, py = y, have = true;
+    }
+  }
+  SetForeColor(saved);
+  *satelliteElements = now;
+  int x = 0, y = 0;
+  if (SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(now.lonDeg), static_cast<float>(now.latDeg)))
+    DrawMarker(x, y);
+  DrawFigures(figures, SX(2), SY(46), 8);
+}
+
+// The pen on the globe: a drag of more than 3 pixels turns it, one degree a
+// pixel, drawn again when the pen is lifted.
+struct GlobeDrag {
+  int lastX = 0, lastY = 0;
+  bool down = false, armed = false;
+} globeDrag;
+
+bool SatPen(HWND form, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+  if (msg != WM_LBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP) return false;
+  if (satelliteViewMode != kSatViewGlobe) return false;
+  const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+  *result = 0;
+  if (msg == WM_LBUTTONDOWN) {
+    globeDrag = GlobeDrag{x, y, true, false};
+    return false;
+  }
+  if (!globeDrag.down) return false;
+  if (!globeDrag.armed) {
+    globeDrag.armed = std::abs(x - globeDrag.lastX) > SX(3) || std::abs(y - globeDrag.lastY) > SY(3);
+    if (!globeDrag.armed) {
+      if (msg == WM_LBUTTONUP) globeDrag.down = false;
+      return false;
+    }
+  }
+  satGlobeLon = TurnGlobeAngle(satGlobeLon, x - globeDrag.lastX);
+  satGlobeLat = TurnGlobeAngle(satGlobeLat, y - globeDrag.lastY);
+  globeDrag.lastX = x;
+  globeDrag.lastY = y;
+  if (msg == WM_LBUTTONUP) {
+    globeDrag = GlobeDrag{};
+    EraseForm();
+    BindFormAsDrawTarget(form);
+    ShowSatelliteGlobeTurned();
+    SaveAfterDrawing();
+  }
+  return true;
 }
 
 void ShowDataView() {
@@ -311,6 +475,10 @@ void ShowSatelliteView(int index) {
       DrawEventDetails(passSelection);
       break;
     case kSatViewData: ShowDataView(); break;
+    case kSatViewGlobe:
+      if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+      DrawGlobeView();
+      break;
     default:
       if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
       DrawInfoView();
@@ -404,6 +572,15 @@ void SaveAfterDrawing() {
   SaveScreen();
 }
 
+void ShowSatelliteGlobeTurned() {
+  DrawGlobeView();
+  HWND form = Form();
+  for (int id : {kSatSatelliteTrigger, kSatClockTrigger, kSatDateLabel, kSatTimeLabel, kSatNowButton,
+                 kSatBackButton})
+    RedrawObject(form, id);
+  BindFormAsDrawTarget(form);
+}
+
 void Redraw() {
   EraseForm();
   ShowSatelliteView(currentSatelliteIndex);
@@ -411,6 +588,7 @@ void Redraw() {
 
 void HandleControl(int id) {
   HWND form = Form();
+  globeCentred = false;
   switch (id) {
     case kSatViewList: {
       const int view = GetListSelection(kSatViewList);
@@ -556,6 +734,7 @@ const FormDesc kSatForm{
     .timerPeriod = [] { return 1000u; },
     .timer = SatTimer,
     .listRows = kSatRows,
+    .message = SatPen,
     .release = SatRelease,
     .closing = SatClosing,
 };
@@ -645,6 +824,24 @@ void SatellitesFormReload() {
   BindFormAsDrawTarget(form);
   Redraw();
   SaveAfterDrawing();
+}
+
+void MapPoint(const MapFrame& map, double latDeg, double lonWestDeg, int* x, int* y) {
+  *x = map.left + static_cast<int>((180.0 - lonWestDeg) * map.width / 360.0);
+  *y = map.top + static_cast<int>((90.0 - latDeg) * map.height / 180.0);
+}
+
+std::vector<MapLine> MapTrackLines(const MapFrame& map, int x0, int y0, int x1, int y1) {
+  if (std::abs(x1 - x0) <= map.width / 2) return {{x0, y0, x1, y1}};
+  const int leftEdge = map.left, rightEdge = map.left + map.width, middle = map.left + map.width / 2;
+  if (x1 < middle && x0 >= middle) return {{x1, y1, leftEdge, y0}, {rightEdge, y1, x0, y0}};
+  return {{leftEdge, y1, x0, y0}, {x1, y1, rightEdge, y0}};
+}
+
+int TurnGlobeAngle(int angle, int delta) {
+  int sum = angle + delta;
+  if (sum < 0) sum += 360;
+  return ((sum % 360) + 360) % 360;
 }
 
 void RegisterSatellitesForm() { RegisterForm(kSatForm); }

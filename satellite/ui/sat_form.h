@@ -3,6 +3,8 @@
 // and Data).
 #pragma once
 
+#include <vector>
+
 enum SatFormControl {
   kSatInfoButton = 2801,
   kSatViewTrigger = 2802,
@@ -57,3 +59,20 @@ void SatellitesTimerTick();
 // After the database changed: the open form reloads its satellite list and
 // shows its current view again. Nothing when the form is not open.
 void SatellitesFormReload();
+
+// The flat world map of the Info view: equirectangular, longitude 180 west at
+// the left edge.
+struct MapFrame {
+  int left, top, width, height;
+};
+struct MapLine {
+  int x1, y1, x2, y2;
+};
+void MapPoint(const MapFrame& map, double latDeg, double lonWestDeg, int* x, int* y);
+// The lines that join two track points: one, or two that meet the map's side
+// edges when the track crosses the date line.
+std::vector<MapLine> MapTrackLines(const MapFrame& map, int x0, int y0, int x1, int y1);
+
+// A globe angle turned by delta degrees, kept in 0..359.
+int TurnGlobeAngle(int angle, int delta);
+extern int satGlobeLon, satGlobeLat;

@@ -98,6 +98,9 @@ class SatTest : public ProgramTest {
         if (e.path().filename() == kSatelliteFile) copies.push_back(e.path());
     for (const auto& c : copies) fs::remove(c);
     fs::create_directories(Path("home/data"));
+    // The drawn resources (the world maps and the globe's halves).
+    const fs::path res = fs::path(NOCT_BINARY_DIR) / "res";
+    if (fs::exists(res) && !fs::exists(Path("home/res"))) fs::create_directory_symlink(res, Path("home/res"));
     WriteSatelliteFile(Path("home/data/") + kSatelliteFile, records);
     StartProgram(dpi);
     formtest::ClearAlerts();

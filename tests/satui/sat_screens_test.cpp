@@ -13,7 +13,8 @@ TEST_F(SatTest, ScreenshotsOfEveryView) {
     const char* name;
     int view;
   } pages[] = {{"info", kSatViewInfo}, {"pass", kSatViewPass},       {"next", kSatViewNext},
-               {"flare", kSatViewFlare}, {"transit", kSatViewTransit}, {"data", kSatViewData}};
+               {"flare", kSatViewFlare}, {"transit", kSatViewTransit}, {"data", kSatViewData},
+               {"globe", kSatViewGlobe}};
   for (const Page& page : pages) {
     formtest::Screenshot("satellites", page.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       if (running_) StopProgram();

@@ -206,6 +206,24 @@ TEST_F(SatTest, DeleteKeepsTheIndexWithinTheRecords) {
   EXPECT_EQ(formtest::Text(kSatLine1Label), kIss1);
 }
 
+TEST(SatMap, TheTrackCrossesTheDateLineInTwoPiecesAndTheGlobeTurnsRound) {
+  const MapFrame map{0, 46, 240, 120};
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  MapPoint(map, 0.0, 178.0, &x0, &y0);   // 178 W, near the left edge
+  MapPoint(map, 1.0, -178.0, &x1, &y1);  // 178 E, near the right edge
+  EXPECT_EQ(x0, 1);
+  EXPECT_EQ(y0, 106);
+  const std::vector<MapLine> across = MapTrackLines(map, x1, y1, x0, y0);
+  ASSERT_EQ(across.size(), 2u);
+  EXPECT_EQ(across[0].x2, 0);    // to the left edge
+  EXPECT_EQ(across[1].x1, 240);  // from the right edge
+  EXPECT_EQ(MapTrackLines(map, 100, 50, 110, 60).size(), 1u);
+  struct {
+    int angle, delta, turned;
+  } turns[] = {{30, -100, 290}, {359, 1, 0}, {350, 20, 10}, {0, -1, 359}, {10, 0, 10}};
+  for (const auto& t : turns) EXPECT_EQ(TurnGlobeAngle(t.angle, t.delta), t.turned) << t.angle << " " << t.delta;
+}
+
 TEST(SatText, RowsAndFiguresReadAsTheListsShowThem) {
   struct {
     double az;
