@@ -26,6 +26,8 @@
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
 #include "satellite/ui/sat_search.h"
+#include "satellite/ui/sat_sky.h"
+#include "chart/view.h"
 #include "satellite/ui/sat_update.h"
 #include "solarsys/sphere.h"
 #include "app/widgets.h"
@@ -407,9 +409,30 @@ struct GlobeDrag {
 
 bool SatPen(HWND form, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
   if (msg != WM_LBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP) return false;
-  if (satelliteViewMode != kSatViewGlobe) return false;
+  if (satelliteViewMode != kSatViewGlobe && satelliteViewMode != kSatViewSky) return false;
   const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
   *result = 0;
+  if (satelliteViewMode == kSatViewSky) {
+    if (msg == WM_LBUTTONDOWN) {
+      globeDrag = GlobeDrag{x, y, true, false};
+      return false;
+    }
+    if (!globeDrag.down) return false;
+    if (!globeDrag.armed && std::abs(x - globeDrag.lastX) < SX(4) && std::abs(y - globeDrag.lastY) < SY(4)) {
+      if (msg == WM_LBUTTONUP) globeDrag.down = false;
+      return false;
+    }
+    globeDrag.armed = true;
+    BindFormAsDrawTarget(form);
+    SatSkyPan(x - globeDrag.lastX, y - globeDrag.lastY, msg == WM_LBUTTONUP);
+    globeDrag.lastX = x;
+    globeDrag.lastY = y;
+    if (msg == WM_LBUTTONUP) {
+      globeDrag = GlobeDrag{};
+      SaveAfterDrawing();
+    }
+    return true;
+  }
   if (msg == WM_LBUTTONDOWN) {
     globeDrag = GlobeDrag{x, y, true, false};
     return false;
@@ -478,10 +501,24 @@ void ShowSatelliteView(int index) {
     case kSatViewGlobe:
       if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
       DrawGlobeView();
+      satSkySpanMode = -1;
       break;
+    case kSatViewSky: {
+      if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+      if (currentSatellite != nullptr && satelliteElements != nullptr && satelliteElements->deepSpace) {
+        Text(SatStatusText(kSatDeepSpace), SX(4), SY(46));
+        break;
+      }
+      const int zone = ProgramSite().zoneMinutes;
+      DrawSatelliteSkyView(index, DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, zone),
+                           satSkySpanMode);
+      ShowDateTimeLabels();
+      break;
+    }
     default:
       if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
       DrawInfoView();
+      satSkySpanMode = -1;
       break;
   }
   // The drawing cleared the form under the controls that stay: they paint again.
@@ -496,6 +533,8 @@ void ShowSatelliteView(int index) {
 
 void SelectSatellite(int index) {
   currentSatelliteIndex = index;
+  satSkyPathCount = 0;
+  satSkySpanMode = -1;
   SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, index);
   ReadCurrent();
   passCount = 0;
@@ -540,7 +579,20 @@ void SatLayout(HWND form, int width, int height) {
   for (int id : {kSatLine1Label, kSatLine2Label}) MoveObject(form, id, 0, 0, dx, 0);
 }
 
+int savedChartType = 0, savedChartObjNames = 0;
+bool chartSettingsSaved = false;
+
 void SatFirstPaint() {
+  if (!chartSettingsSaved) {
+    savedChartType = prefs.chartType;
+    savedChartObjNames = prefs.chartObjNames;
+    chartSettingsSaved = true;
+  }
+  prefs.chartType = 2;
+  prefs.chartObjNames = 0;
+  SetChartTracks(1);
+  SetChartStandalone(0);
+  SatSkyOpen();
   PushFormHistory(kSatellitesAssistantFormId);
   const int count = NumSatellites();
   if (currentSatelliteIndex == -1 && count > 0)
@@ -632,8 +684,47 @@ void HandleControl(int id) {
       passSelection = GetListSelection(kSatRowList);
       Redraw();
       return;
+    case kSatRowButton: {
+      if (passSelection < 0 || passSelection >= passCount) return;
+      const int view = satelliteViewMode;
+      double jd = 0.0;
+      int span = 0;
+      SatSkyEventStart(view, passSelection, &jd, &span);
+      currentSatelliteIndex = passList[passSelection].satIndex;
+      SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
+      satSkyPathCount = 0;
+      satSkyFocusPoint = 22;
+      satelliteViewMode = kSatViewSky;
+      SetPopupList(kSatViewTrigger, kSatViewList, kSatViewSky);
+      EraseForm();
+      ShowControlsOf(kSatViewSky);
+      DrawSatelliteSkyView(currentSatelliteIndex, jd, span);
+      ShowDateTimeLabels();
+      for (int id : {kSatSatelliteTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatDateLabel, kSatTimeLabel,
+                     kSatNowButton, kSatBackButton})
+        RedrawObject(form, id);
+      BindFormAsDrawTarget(form);
+      return;
+    }
+    case kSatFieldList: {
+      const int zoom = GetListSelection(kSatFieldList);
+      if (zoom < 0 || zoom == satSkyZoom) return;
+      satSkyZoom = zoom;
+      SetPopupList(kSatFieldTrigger, kSatFieldList, zoom);
+      Redraw();
+      return;
+    }
+    case kSatSpanList:
+      satSkySpanEntry = std::max(0, GetListSelection(kSatSpanList));
+      SetPopupList(kSatSpanTrigger, kSatSpanList, satSkySpanEntry);
+      passCount = 0;
+      satSkyPathCount = 0;
+      Redraw();
+      return;
     case kSatNowButton:
       GetLocalDateTime(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
+      satSkyPathCount = 0;
+      satSkyCentreAz = satSkyCentreAlt = 0.0f;
       ShowDateTimeLabels();
       passCount = 0;
       Redraw();
@@ -677,6 +768,7 @@ void SatLabelTap(HWND form, int labelId) {
     if (DateTimeDialog(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond)) {
       ShowDateTimeLabels();
       passCount = 0;
+      satSkyPathCount = 0;
       Redraw();
       clockRunning = satClockMode != 0;
     }
@@ -703,6 +795,15 @@ void SatRelease(HWND form) {
 }
 
 void SatClosing(HWND) {
+  SetChartTracks(0);
+  SetChartStandalone(1);
+  if (chartSettingsSaved) {
+    prefs.chartType = savedChartType;
+    prefs.chartObjNames = savedChartObjNames;
+    chartSettingsSaved = false;
+  }
+  SatSkyClose();
+  FreeSphereMap();
   prefs.lastSatelliteIndex = currentSatelliteIndex;
   passCount = 0;
   passSelection = -1;
@@ -760,6 +861,10 @@ void SatellitesTimerTick() {
   }
   if (Form() == nullptr || currentSatellite == nullptr) return;
   ShowDateTimeLabels();
+  if (satelliteViewMode == kSatViewSky) {
+    satSkyPathCount = 0;
+    satSkySpanMode = 10;
+  }
   Redraw();
 }
 

@@ -14,7 +14,7 @@ TEST_F(SatTest, ScreenshotsOfEveryView) {
     int view;
   } pages[] = {{"info", kSatViewInfo}, {"pass", kSatViewPass},       {"next", kSatViewNext},
                {"flare", kSatViewFlare}, {"transit", kSatViewTransit}, {"data", kSatViewData},
-               {"globe", kSatViewGlobe}};
+               {"globe", kSatViewGlobe}, {"sky", kSatViewSky}};
   for (const Page& page : pages) {
     formtest::Screenshot("satellites", page.name, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       if (running_) StopProgram();

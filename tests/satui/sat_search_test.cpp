@@ -10,6 +10,7 @@
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "satellite/satpos.h"
+#include "satellite/ui/sat_sky.h"
 #include "tests/satui/sat_fixture.h"
 
 namespace sattest {
@@ -204,6 +205,81 @@ TEST_F(SatTest, DeleteKeepsTheIndexWithinTheRecords) {
   EXPECT_EQ(NumSatellites(), 1);
   EXPECT_EQ(currentSatelliteIndex, 0);
   EXPECT_EQ(formtest::Text(kSatLine1Label), kIss1);
+}
+
+// Minutes between two path labels "d hh:mm:ss" of one day.
+double LabelMinutes(const SelectionRecord& a, const SelectionRecord& b) {
+  int d1, h1, m1, s1, d2, h2, m2, s2;
+  std::sscanf(a.label, "%d %d:%d:%d", &d1, &h1, &m1, &s1);
+  std::sscanf(b.label, "%d %d:%d:%d", &d2, &h2, &m2, &s2);
+  return ((d2 - d1) * 86400 + (h2 - h1) * 3600 + (m2 - m1) * 60 + (s2 - s1)) / 60.0;
+}
+
+TEST_F(SatTest, SkyViewSpansOneRevolutionOrTheChosenEvent) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewSky);
+  ASSERT_EQ(satSkyPathCount, kSatSkyPathSize);
+  EXPECT_STREQ(satSkyPath[0].label, "Sun");
+  EXPECT_STREQ(satSkyPath[1].label, "Moon");
+  EXPECT_STREQ(satSkyPath[2].label, "20 14:00:00");
+  EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), 91.0 * 37 / 39, 0.05);  // 37 steps of ~2.3 min
+  // With the clock running each tick spans 10 minutes.
+  satClockMode = 2;
+  SatellitesTimerTick();
+  EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), 10.0 * 37 / 39, 0.05);
+  EXPECT_STREQ(satSkyPath[2].label, "20 14:01:00");
+  satClockMode = 0;
+  // The pan stops at the zenith.
+  SatSkyPan(0, 100000, true);
+  EXPECT_EQ(satSkyCentreAlt, 90.0f);
+  // A pass's row button: from its rise, over its duration rounded up to minutes.
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  passSelection = 0;
+  const SatPassRecord row = passList[0];
+  formtest::Tap(kSatRowButton);
+  EXPECT_EQ(satelliteViewMode, kSatViewSky);
+  EXPECT_EQ(satSkyFocusPoint, 22);
+  char label[32];
+  SatSkyLabel(row.aosLocal, label, sizeof label);
+  EXPECT_STREQ(satSkyPath[2].label, label);
+  EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), (row.durationSec + 30) / 60 * 37.0 / 39, 0.05);
+}
+
+TEST(SatSky, SpansStartsAndLabels) {
+  struct {
+    int entry, argument;
+    int minutes;
+  } spans[] = {{0, -1, 91}, {0, 10, 10}, {0, 0, 0}, {1, -1, 30}, {2, 5, 60}, {3, -1, 120}, {4, -1, 180}};
+  for (const auto& s : spans) EXPECT_EQ(SatSkySpanMinutes(s.entry, s.argument, 91.6), s.minutes) << s.entry;
+  char label[32];
+  SatSkyLabel(DateTimeToJD(2008, 9, 3, 21, 5, 30, 0), label, sizeof label);
+  EXPECT_STREQ(label, "3 21:05:30");
+  SatPassRecord rows[1]{};
+  rows[0].aosLocal = 2454730.5;
+  rows[0].eventLocal = 2454730.6;
+  rows[0].durationSec = 580;  // 9m40
+  passList = rows;
+  passCount = 1;
+  const double zone = ProgramSite().zoneMinutes / 1440.0;
+  struct {
+    int view;
+    double start;
+    int span;
+  } events[] = {{kSatViewPass, 2454730.5 - zone, 10},
+                {kSatViewNext, 2454730.5 - zone, 10},
+                {kSatViewTransit, 2454730.6 - 30.0 / 86400 - zone, 1},
+                {kSatViewFlare, 2454730.6 - 6.0 / 86400 - zone, 2}};
+  for (const auto& e : events) {
+    double jd = 0;
+    int span = 0;
+    SatSkyEventStart(e.view, 0, &jd, &span);
+    EXPECT_NEAR((jd - e.start) * 86400.0, 0.0, 1e-3) << e.view;
+    EXPECT_EQ(span, e.span) << e.view;
+  }
+  passList = nullptr;
+  passCount = 0;
 }
 
 TEST(SatMap, TheTrackCrossesTheDateLineInTwoPiecesAndTheGlobeTurnsRound) {
