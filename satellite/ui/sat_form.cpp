@@ -269,6 +269,7 @@ void DrawEventDetails(int row) {
 
 void SaveAfterDrawing();
 void ShowSatelliteGlobeTurned();
+void SelectSatellite(int index);
 bool globeCentred = false;  // the globe turned to the satellite or by the pen
 
 // The figures in two columns from (x, y).
@@ -407,7 +408,32 @@ struct GlobeDrag {
   bool down = false, armed = false;
 } globeDrag;
 
-bool SatPen(HWND form, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+// Page Up and the down arrow show the next satellite, Page Down and the up
+// arrow the previous one; nothing while the Flare list's mode holds.
+bool SatKey(HWND form, WPARAM key) {
+  if (key != VK_PRIOR && key != VK_NEXT && key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT)
+    return false;
+  if (flareMode || key == VK_LEFT || key == VK_RIGHT) return true;
+  const int count = NumSatellites();
+  int index = currentSatelliteIndex;
+  if (key == VK_PRIOR || key == VK_DOWN)
+    index = std::min(index + 1, count - 1);
+  else
+    index = std::max(index - 1, 0);
+  if (index < 0 || index == currentSatelliteIndex) return true;
+  globeCentred = false;
+  EraseForm();
+  SelectSatellite(index);
+  SaveAfterDrawing();
+  (void)form;
+  return true;
+}
+
+bool SatPen(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (msg == WM_KEYDOWN) {
+    *result = 0;
+    return SatKey(form, wParam);
+  }
   if (msg != WM_LBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP) return false;
   if (satelliteViewMode != kSatViewGlobe && satelliteViewMode != kSatViewSky) return false;
   const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);

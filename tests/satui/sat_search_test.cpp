@@ -10,6 +10,8 @@
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "satellite/satpos.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
 #include "satellite/ui/sat_sky.h"
 #include "tests/satui/sat_fixture.h"
 
@@ -86,6 +88,88 @@ TEST_F(SatTest, PassViewListsEveryVisiblePassOfAFineScan) {
     before = now;
   }
   EXPECT_EQ(listed, passCount - 1);  // the last pass ends the scan
+}
+
+// The first pass when the satellite is up at the start, and a high orbit
+// searched before the ISS, which must not lend it its height.
+TEST_F(SatTest, PassesOfTheNextListDoNotDependOnTheSatelliteBefore) {
+  const auto high = Synthetic(30002, " 51.0000", " 7.00000000");
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 0);
+  const std::vector<SatPassRecord> alone(passList, passList + passCount);
+  formtest::Tap(kSatBackButton);
+  StopProgram();
+  ResetProgramState();
+  UsePreset("lyon");
+  satelliteViewMode = 0;
+  Start({Record("HIGH", high[0], high[1]), Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  std::vector<SatPassRecord> iss;
+  for (int i = 0; i < passCount; ++i)
+    if (passList[i].satIndex == 1) iss.push_back(passList[i]);
+  ASSERT_EQ(iss.size(), alone.size());
+  for (size_t i = 0; i < iss.size(); ++i) {
+    EXPECT_NEAR((iss[i].aosLocal - alone[i].aosLocal) * 86400.0, 0.0, 0.01);
+    EXPECT_NEAR((iss[i].losLocal - alone[i].losLocal) * 86400.0, 0.0, 0.01);
+  }
+}
+
+// A block fresh from its lines holds no height yet: the search takes the
+// satellite's own before stepping.
+TEST(SatPassFinder, AFreshElementBlockFindsTheNextPass) {
+  Site lyon;
+  lyon.latitudeDeg = 45.75;
+  lyon.longitudeWestDeg = -4.85;
+  SatElements fresh{};
+  ConvertTLELinesToElements(kIss1, kIss2, &fresh);
+  const double start = DateTimeToJD(2008, 9, 20, 12, 0, 0, 0);
+  double aos = 0.0, los = 0.0;
+  ASSERT_EQ(FindNextPass(start, start + 1.0, &aos, &los, &fresh, lyon, 0, 0), 1);
+  EXPECT_GT(aos, start);
+  EXPECT_LT(aos, start + 1.0);
+  EXPECT_GT((los - aos) * 1440.0, 1.0);
+  EXPECT_LT((los - aos) * 1440.0, 12.0);
+  // Geostationary: never a pass.
+  const auto geo = Synthetic(30003, "  0.0500", " 1.00270000");
+  SatElements g{};
+  ConvertTLELinesToElements(geo[0].c_str(), geo[1].c_str(), &g);
+  EXPECT_EQ(FindNextPass(start, start + 1.0, &aos, &los, &g, lyon, 0, 0), 0);
+  EXPECT_EQ(aos, 0.0);
+}
+
+TEST_F(SatTest, ASearchStartingDuringAPassFindsItsRiseBefore) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  const SatPassRecord first = passList[0];
+  // Start again one minute after that rise.
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(first.aosLocal + 60.0 / 86400.0, &y, &mo, &d, &h, &mi, &s);
+  satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi;
+  passCount = 0;
+  ChooseView(kSatViewInfo);
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  EXPECT_NEAR((passList[0].aosLocal - first.aosLocal) * 86400.0, 0.0, 0.01);
+  EXPECT_NEAR((passList[0].losLocal - first.losLocal) * 86400.0, 0.0, 0.01);
+}
+
+TEST_F(SatTest, TransitListsOneRowOrSaysWhereTheSearchEnded) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewTransit);
+  if (passCount == 0) {
+    EXPECT_TRUE(formtest::AlertContaining("End of search: ")) << ::testing::PrintToString(formtest::Alerts());
+  } else {
+    EXPECT_EQ(passCount, 1);
+    EXPECT_LE(passList[0].angleDeg, 1.0);
+    EXPECT_GE(passList[0].eventLocal, passList[0].aosLocal);
+    EXPECT_LE(passList[0].eventLocal, passList[0].losLocal);
+  }
 }
 
 TEST_F(SatTest, EventListsAreKeptOrSearchedAgainAsTheViewsChange) {
@@ -194,6 +278,25 @@ TEST_F(SatTest, ReopeningShowsInfoWithTheLastSatelliteAndNoSeconds) {
   EXPECT_EQ(satelliteViewMode, kSatViewInfo);
   EXPECT_EQ(currentSatelliteIndex, 1);
   EXPECT_EQ(satSecond, 0);
+}
+
+TEST_F(SatTest, PageKeysStepThroughTheSatellitesExceptAfterTheFlareList) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  OpenForm();
+  auto key = [](platform::WPARAM k) {
+    platform::SendMessage(GetActiveForm(), platform::WM_KEYDOWN, k, 0);
+    platform::RunUntilIdle(100000);
+  };
+  key(platform::VK_PRIOR);
+  EXPECT_EQ(currentSatelliteIndex, 1);
+  key(platform::VK_PRIOR);  // no further than the last
+  EXPECT_EQ(currentSatelliteIndex, 1);
+  key(platform::VK_UP);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  ChooseView(kSatViewFlare);
+  ChooseView(kSatViewInfo);
+  key(platform::VK_DOWN);
+  EXPECT_EQ(currentSatelliteIndex, 0);
 }
 
 TEST_F(SatTest, DeleteKeepsTheIndexWithinTheRecords) {
