@@ -104,7 +104,7 @@ TEST_F(FormSwitchTest, EveryFormOfTheTableOpensFullScreenAndGoesBack) {
   // The forms still served by the titled stub (the location, chooser and
   // date and time forms are real and tested on their own).
   for (int id : {1337, 1357, 1400, 1430, 1450, 1476, 1620, 1700, 1800, 1900,
-                 1940, 2350, 2800}) {
+                 1940, 2350}) {
     SCOPED_TRACE(id);
     SwitchToForm(id);
     RunUntilIdle();

@@ -183,12 +183,15 @@ TEST_F(OrbitTest, HomeCometOpensTheAssistantAndSyncUpdatesTheComets) {
   ASSERT_EQ(GetActiveFormId(), kHomeFormId);
 
   formtest::ClearAlerts();
+  // The satellite half of the sync asks the loopback server too, which has no element files.
+  std::snprintf(prefs.iridiumUrl, sizeof prefs.iridiumUrl, "%s", server.Url("/iridium.txt").c_str());
   formtest::Pick(homeSettingsTrigger, homeSettingsList, 3);  // "Sync Comet & Sat."
   char asteroids[kUrlSize];
   DefaultAsteroidUrl(asteroids, sizeof asteroids, 2024);
   EXPECT_EQ(Requested(), (std::vector<std::string>{"/comets.txt", "/iau/Ephemerides/Bright/2024/Soft00Bright.txt"}));
   EXPECT_EQ(formtest::Alerts(), (std::vector<std::string>{"3 Comet replaced and \n 2 removed.\n",
-                                                           "5 record(s) imported.\n0 line(s) skipped"}));
+                                                           "5 record(s) imported.\n0 line(s) skipped",
+                                                           "No data retreived from\n" + server.Url("/iridium.txt")}));
   // Minor planets first, then the comets by their number; the user's own record kept.
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"(1) Ceres", "(433) Eros", "C/2020 P1 (Parabola)",
                                                      "C/2021 H1 (Hyperbola)", "C/Mine", "2P/Encke"}));

@@ -48,13 +48,10 @@ class ProgramServices : public charttest::ChartProgramTest {
   }
 };
 
-// The start-up's self-check names only the entries whose forms are not built
-// yet; each form that lands installs its entries and leaves this list.
-TEST_F(ProgramServices, OnlyTheServicesOfFormsStillToComeAreEmpty) {
-  const std::vector<std::string> waiting = {
-      "formServices.updateTLEs",        // the satellite download
-  };
-  EXPECT_EQ(EmptyServices(), waiting);
+// The start-up's self-check finds every entry filled: each module's install
+// gives the layers below it what they ask for.
+TEST_F(ProgramServices, TheStartUpFillsEveryService) {
+  EXPECT_EQ(EmptyServices(), std::vector<std::string>{});
   // What this program wires now, by name.
   EXPECT_NE(scopeFrame.chartTracking, nullptr);
   EXPECT_NE(chartServices.freeScopeBoxBitmaps, nullptr);

@@ -1,0 +1,1 @@
+noct_bench(satform DEPS noct_satellite_ui)

@@ -1,0 +1,137 @@
+// The satellites form's speed targets: a 30-day Pass search of the ISS under
+// 100 ms, a Next search over 150 satellites under 1 s, and the Info view's
+// position and figures of one clock tick under 10 ms. The satellites are
+// written to a database in a temporary program folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/base/prefs.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/records.h"
+#include "platform/fs/fs.h"
+#include "satellite/flare.h"
+#include "satellite/satpos.h"
+#include "satellite/ui/sat_form.h"
+#include "satellite/ui/sat_search.h"
+
+namespace {
+
+std::string WithChecksum(std::string line) {
+  line.resize(68, ' ');
+  int sum = 0;
+  for (char c : line) sum += c >= '0' && c <= '9' ? c - '0' : c == '-' ? 1 : 0;
+  return line + static_cast<char>('0' + sum % 10);
+}
+
+SatelliteRecord Satellite(int number, double raan, double meanMotion) {
+  SatelliteRecord r;
+  std::snprintf(r.nameLine, sizeof r.nameLine, "SAT %d", number);
+  char l1[80], l2[80];
+  std::snprintf(l1, sizeof l1, "1 %05dU 98067A   08264.51782528  .00000100  00000-0  10000-4 0  999", number);
+  std::snprintf(l2, sizeof l2, "2 %05d  51.6416 %8.4f 0006703 130.5360 325.0288 %11.8f56353", number, raan,
+                meanMotion);
+  std::snprintf(r.line1, sizeof r.line1, "%s", WithChecksum(l1).c_str());
+  std::snprintf(r.line2, sizeof r.line2, "%s", WithChecksum(l2).c_str());
+  return r;
+}
+
+SatelliteRecord theSatellite;
+SatElements theElements;
+SatPassRecord theRows[kMaxPassRows];
+
+// A program folder with count satellites, the first the ISS, opened as the
+// satellite database; Lyon as the location.
+bool OpenSatellites(int count) {
+  static std::string folder;
+  if (folder.empty()) {
+    char pattern[] = "/tmp/satformbenchXXXXXX";
+    if (mkdtemp(pattern) == nullptr) return false;
+    folder = pattern;
+  }
+  platform::SetProgramFolder(folder);
+  std::vector<uint8_t> bytes(kDbHeaderSize + count * kSatelliteRecordSize, 0);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put(0, 1);
+  put(4, DbTypeCode("pl12"));
+  put(8, static_cast<uint32_t>(count));
+  put(12, kSatelliteRecordSize);
+  for (int i = 0; i < count; ++i) {
+    SatelliteRecord r = Satellite(20000 + i, 247.4627 + i * 2.4, 15.72125391 - (i % 10) * 0.05);
+    if (i == 0) {
+      std::snprintf(r.nameLine, sizeof r.nameLine, "ISS (ZARYA)");
+    }
+    SatelliteRecordToBytes(r, bytes.data() + kDbHeaderSize + i * kSatelliteRecordSize);
+  }
+  const std::string name = "satbench.ppc";
+  FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+  if (f == nullptr) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  DbClose(&satelliteDatabasePtr);
+  if (!DbOpen(&satelliteDatabasePtr, DbTypeCode("pl12"), kCreatorQRW1, kDbReadOnly, "", name.c_str())) return false;
+  currentLocation.latitude = 45.75f;
+  currentLocation.longitude = -4.85f;
+  currentLocation.gmtOffset = 120;
+  currentSatellite = &theSatellite;
+  satelliteElements = &theElements;
+  passList = theRows;
+  return NumSatellites() == count;
+}
+
+void BM_PassSearch30Days(benchmark::State& state) {
+  if (!OpenSatellites(1)) {
+    state.SkipWithError("the satellite database could not be written");
+    return;
+  }
+  flareMode = transitMode = 0;
+  minElevationIndex = 9;  // over 45 degrees: the 30 days are walked
+  int rows = 0;
+  for (auto _ : state) {
+    passCount = 0;
+    SearchPasses(0, 2008, 9, 20, 14, 0, 0);
+    rows = passCount;
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PassSearch30Days)->Unit(benchmark::kMillisecond);
+
+void BM_NextSearch150Satellites(benchmark::State& state) {
+  if (!OpenSatellites(150)) {
+    state.SkipWithError("the satellite database could not be written");
+    return;
+  }
+  flareMode = transitMode = 0;
+  minElevationIndex = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    passCount = 0;
+    SearchFlares(2008, 9, 20);
+    rows = passCount;
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_NextSearch150Satellites)->Unit(benchmark::kMillisecond);
+
+void BM_InfoTick(benchmark::State& state) {
+  if (!OpenSatellites(1) || !GetSatelliteRecord(0, currentSatellite)) {
+    state.SkipWithError("the satellite database could not be written");
+    return;
+  }
+  satYear = 2008, satMonth = 9, satDay = 20, satHour = 14, satMinute = 0, satSecond = 0;
+  char figures[512];
+  for (auto _ : state) {
+    ConvertTLEToElements(currentSatellite, satelliteElements);
+    FormatSatelliteFigures(figures, sizeof figures);
+    benchmark::DoNotOptimize(figures);
+  }
+}
+BENCHMARK(BM_InfoTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,978 @@
+#include "satellite/ui/sat_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/alert.h"
+#include "app/base/formids.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/dialogs.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "app/draw/formlayout.h"
+#include "app/forms.h"
+#include "astro/calendar.h"
+#include "catalog/database.h"
+#include "catalog/records.h"
+#include "platform/win/controls.h"
+#include "satellite/flare.h"
+#include "satellite/satpos.h"
+#include "satellite/ui/sat_search.h"
+#include "satellite/ui/sat_sky.h"
+#include "chart/view.h"
+#include "satellite/ui/sat_update.h"
+#include "solarsys/sphere.h"
+#include "app/widgets.h"
+
+using namespace platform;
+
+int satelliteViewMode = 0;
+int currentSatelliteIndex = -1;
+int satYear = -1, satMonth = 1, satDay = 1, satHour = 0, satMinute = 0, satSecond = 0;
+int satClockMode = 0;
+int satGlobeLon = 0, satGlobeLat = 0;
+
+namespace {
+
+int satRedraw = 0;
+ShellActivateInfo satActivate;
+bool clockRunning = false;  // a view, date or clock choice started the clock
+SatelliteRecord formSatellite;
+SatElements formElements;
+SatPassRecord formRows[kMaxPassRows];
+
+constexpr uint32_t kVis = WS_VISIBLE;
+constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
+constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
+constexpr uint32_t kField = kVis | SS_NOTIFY;
+
+const char* const kViewRows[] = {"Info", "Sky View", "Pass", "Next", "Flare", "Transit", "Globe", "Data"};
+const char* const kClockRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"};
+const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
+                                  "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1.5\xB0", "1\xB0"};
+const char* const kSpanRows[] = {"Auto", "30s", "1mn", "2mn", "3mn"};
+const char* const kElevationRows[] = {"Visible", ">5\xB0",  ">10\xB0", ">15\xB0", ">20\xB0",
+                                      ">25\xB0",  ">30\xB0", ">35\xB0", ">40\xB0", ">45\xB0"};
+const char* const kHelp[8][2] = {
+    {"\x95 Display the position and the path of the selected satellite on the earth.\n",
+     "All displayed times are local times."},
+    {"\x95 Display the position and the path of the selected satellite in the sky.", ""},
+    {"\x95 List the next passage of one satellite over your location.", ""},
+    {"\x95 List the next satellites visible over your location.", ""},
+    {"\x95 List, if any, the visible Iridium satellite Flares visible from your location in the next 24h.\n",
+     "\x95 Computation can take several minutes."},
+    {"\x95 List, if any, the transit of a satellite in front of the moon and visible from your location in the "
+     "next 20 days.\n",
+     "\x95 Computation can take several minutes."},
+    {"\x95 Display the position and path of the selected satellite on the earth.", ""},
+    {"\x95 Display the TLE information of the selected satellite.", ""},
+};
+
+const DialogItem kSatItems[] = {
+    {kButtonClass, "SatellitesAssistant", kSatTitle, kVis, 0, 0, 80, 10},
+    {kButtonClass, "", kSatViewTrigger, kVis, 90, 0, 34, 10},
+    {kListViewClass, "", kSatViewList, kListStyle, 90, 0, 40, 80},
+    {kButtonClass, "Inf", kSatInfoButton, kVis, 126, 0, 11, 10},
+    {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 12, 80, 10},
+    {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 12, 90, 120},
+    {kButtonClass, "", kSatElevationTrigger, 0, 96, 12, 40, 10},
+    {kListViewClass, "", kSatElevationList, kListStyle, 96, 12, 40, 90},
+    {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 100},
+    {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
+    {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
+    {kButtonClass, "<", kSatBackButton, kVis, 1, 167, 14, 12},
+    {kButtonClass, "", kSatClockTrigger, kVis, 17, 168, 26, 10},
+    {kListViewClass, "", kSatClockList, kListStyle, 17, 110, 30, 60},
+    {kButtonClass, "", kSatFieldTrigger, 0, 17, 168, 26, 10},
+    {kListViewClass, "", kSatFieldList, kListStyle, 17, 80, 30, 90},
+    {kButtonClass, "", kSatSpanTrigger, 0, 45, 168, 26, 10},
+    {kListViewClass, "", kSatSpanList, kListStyle, 45, 120, 30, 50},
+    {kButtonClass, "Sky", kSatRowButton, 0, 17, 167, 16, 12},
+    {kStaticClass, "", kSatDateLabel, kField, 62, 168, 42, 10},
+    {kStaticClass, "", kSatTimeLabel, kField, 105, 168, 19, 10},
+    {kButtonClass, "Now", kSatNowButton, kVis, 124, 167, 13, 12},
+    {kButtonClass, "Sync", kSatSyncButton, 0, 40, 167, 28, 12},
+    {kButtonClass, "Import", kSatImportButton, 0, 72, 167, 30, 12},
+    {kButtonClass, "Delete", kSatDeleteButton, 0, 106, 167, 30, 12},
+};
+const DialogTemplate kSatTemplate{kSatellitesAssistantFormId, 0, 0, 0, 138, 180, "SatellitesAssistant", kSatItems,
+                                  static_cast<int>(sizeof kSatItems / sizeof kSatItems[0])};
+
+const int kButtons[] = {kSatInfoButton, kSatBackButton, kSatRowButton, kSatNowButton,
+                        kSatSyncButton, kSatImportButton, kSatDeleteButton};
+const int kLabels[] = {kSatDateLabel, kSatTimeLabel, kSatLine1Label, kSatLine2Label};
+const int kPopups[][2] = {{kSatViewTrigger, kSatViewList},           {kSatSatelliteTrigger, kSatSatelliteList},
+                          {kSatElevationTrigger, kSatElevationList}, {kSatClockTrigger, kSatClockList},
+                          {kSatFieldTrigger, kSatFieldList},         {kSatSpanTrigger, kSatSpanList}};
+
+HWND Form() { return currentFormWnd; }
+int SX(double v) { return static_cast<int>(v * screenScaleX); }
+int SY(double v) { return static_cast<int>(v * screenScaleY); }
+
+void Show(int id, bool on) {
+  if (on)
+    ShowObject(Form(), id);
+  else
+    HideObject(Form(), id);
+}
+
+void EraseForm() {
+  HWND form = Form();
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) EraseBelowTitle(dc);
+  // The popups of the title band open over it: what they left goes too.
+  const Rect client = GetClientRect(form);
+  const Rectangle band{SX(150), 0, client.right - SX(150), SY(24)};
+  EraseRectangle(&band, 0);
+  for (int id : {kSatViewTrigger, kSatInfoButton}) RedrawObject(form, id);
+  BindFormAsDrawTarget(form);
+}
+
+// In the form's own colours.
+void Text(const char* text, int x, int y) {
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+  DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+}
+
+void ShowDateTimeLabels() {
+  char date[32], time[16];
+  FormatDate(date, sizeof date, satDay, satMonth, satYear);
+  std::snprintf(time, sizeof time, "%02d:%02d", satHour, satMinute);
+  SetField(kSatDateLabel, date);
+  SetField(kSatTimeLabel, time);
+}
+
+Instant FormInstant() { return ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond); }
+
+bool ReadCurrent() {
+  if (currentSatelliteIndex < 0 || currentSatelliteIndex >= NumSatellites()) return false;
+  if (!GetSatelliteRecord(static_cast<uint16_t>(currentSatelliteIndex), currentSatellite)) return false;
+  ConvertTLEToElements(currentSatellite, satelliteElements);
+  return true;
+}
+
+void SetRowCount() {
+  HWND form = Form();
+  if (form == nullptr) return;
+  SetListChoices(GetDlgItem(form, kSatRowList), nullptr, passCount);
+  SetListSelection(kSatRowList, passSelection);
+  RedrawObject(form, kSatRowList);
+  BindFormAsDrawTarget(form);  // the rows were drawn on the list's own
+}
+
+void ShowControlsOf(int view) {
+  const bool events = view >= kSatViewPass && view <= kSatViewTransit;
+  const bool data = view == kSatViewData;
+  Show(kSatSatelliteTrigger, view != kSatViewNext && view != kSatViewFlare);
+  Show(kSatClockTrigger, view == kSatViewInfo || view == kSatViewGlobe);
+  Show(kSatFieldTrigger, view == kSatViewSky);
+  Show(kSatSpanTrigger, view == kSatViewSky);
+  Show(kSatElevationTrigger, events);
+  Show(kSatRowList, events);
+  Show(kSatRowButton, events);
+  for (int id : {kSatLine1Label, kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton}) Show(id, data);
+  for (int id : {kSatDateLabel, kSatTimeLabel, kSatNowButton}) Show(id, !data);
+}
+
+void DrawEventListHeader() {
+  const int y = SY(41);
+  if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+    Text("Date", SX(2), y);
+    Text("Aos", SX(42), y);
+    Text("Los", SX(97), y);
+    Text("Alt", SX(154), y);
+    Text("Durat", SX(178), y);
+  } else {
+    Text("Name", SX(2), y);
+    Text(satelliteViewMode == kSatViewFlare ? "Date" : "Time", SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
+    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(185), y);
+  }
+}
+
+void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
+  if (bounds == nullptr || row < 0 || row >= passCount) return;
+  char text[96];
+  FormatEventRow(row, text, sizeof text);
+  // The columns are tab-separated in the text; each goes to its place.
+  const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
+  static const int kPassX[] = {2, 42, 97, 154, 178};
+  static const int kNextX[] = {2, 127, 185};
+  static const int kFlareX[] = {2, 107};
+  const int* xs = passView ? kPassX : flareMode ? kFlareX : kNextX;
+  const int columns = passView ? 5 : flareMode ? 2 : 3;
+  char* start = text;
+  for (int c = 0; c < columns && start != nullptr; ++c) {
+    char* tab = std::strchr(start, '\t');
+    if (tab != nullptr) *tab = 0;
+    Text(start, bounds->x + SX(xs[c]), bounds->y);
+    start = tab != nullptr ? tab + 1 : nullptr;
+  }
+}
+
+void DrawEventDetails(int row) {
+  if (row < 0 || row >= passCount) return;
+  const SatPassRecord& r = passList[row];
+  if (!GetSatelliteRecord(static_cast<uint16_t>(r.satIndex), currentSatellite)) return;
+  ConvertTLEToElements(currentSatellite, satelliteElements);
+  const Site site = ProgramSite();
+  const double zone = site.zoneMinutes / 1440.0;
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
+  satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
+  ShowDateTimeLabels();
+  // Three lines between the list and the bottom row.
+  Rectangle list{}, back{};
+  GetObjectBounds(Form(), kSatRowList, &list);
+  GetObjectBounds(Form(), kSatBackButton, &back);
+  const int base = std::max(list.y + list.height + SY(2), back.y - SY(13) * 3 - SY(2));
+  char text[96];
+  if (flareMode || transitMode) {
+    SetFlareObserver(site, ProgramOptions());
+    const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
+    ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
+    if (flareMode)
+      std::snprintf(text, sizeof text, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
+                    angle);
+    else
+      std::snprintf(text, sizeof text, "Angle: %.2f\xB0", angle);
+    Text(text, SX(2), base);
+    std::snprintf(text, sizeof text, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
+    Text(text, SX(2), base + SY(13));
+    std::snprintf(text, sizeof text, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
+                  AzimuthPoint(satelliteElements->azDeg));
+    Text(text, SX(2), base + SY(26));
+    return;
+  }
+  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
+  const char* const names[3] = {"AOS", "Max", "LOS"};
+  for (int k = 0; k < 3; ++k) {
+    ComputeSatelliteLook(at[k] - zone, site, satelliteElements);
+    JDToDateCarry(at[k], &y, &mo, &d, &h, &mi, &s);
+    int n = std::snprintf(text, sizeof text, "%s: %02dh%02dm%02d  Az: %d\xB0 %s", names[k], h, mi, s,
+                          static_cast<int>(std::lround(satelliteElements->azDeg)),
+                          AzimuthPoint(satelliteElements->azDeg));
+    if (satelliteElements->elevDeg > 1.0 && n > 0 && n < static_cast<int>(sizeof text))
+      std::snprintf(text + n, sizeof text - n, "  Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
+    Text(text, SX(2), base + SY(13) * k);
+  }
+}
+
+void SaveAfterDrawing();
+void ShowSatelliteGlobeTurned();
+void SelectSatellite(int index);
+bool globeCentred = false;  // the globe turned to the satellite or by the pen
+
+// The figures in two columns from (x, y).
+void DrawFigures(const char* figures, int x, int y, int rows) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%s", figures);
+  int row = 0;
+  for (char* line = std::strtok(text, "\n"); line != nullptr; line = std::strtok(nullptr, "\n"), ++row)
+    Text(line, x + (row / rows) * SX(118), y + (row % rows) * SY(13));
+}
+
+void DrawMarker(int x, int y) {
+  const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
+  DrawCircle(x, y, SX(5), 0);
+  DrawCircle(x, y, SX(2), 0);
+  SetForeColor(saved);
+}
+
+bool Refused(char* figures, int size) {
+  FormatSatelliteFigures(figures, size);
+  return std::strchr(figures, '\n') == nullptr && figures[0] != 0;
+}
+
+void DrawInfoView() {
+  char figures[512];
+  const int top = SY(46);
+  if (Refused(figures, sizeof figures)) {
+    Text(figures, SX(4), top);  // the refusal's message, no track
+    return;
+  }
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  const MapFrame map{(width - SX(240)) / 2, top, SX(240), SY(120)};
+  DrawResBitmap(GetScreenScale() == 1 ? 1221 : 6010, map.left, map.top);
+  const SatElements now = *satelliteElements;
+  if (satelliteElements->periodMin > 0.0) {
+    const Site site = ProgramSite();
+    const int period = static_cast<int>(std::lround(satelliteElements->periodMin));
+    const int step = std::max(1, static_cast<int>(satelliteElements->periodMin * 0.04));
+    double jd = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes) -
+                2.0 * step / 1440.0;
+    const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
+    int px = 0, py = 0;
+    bool have = false;
+    for (int i = 0; i < period; i += step, jd += step / 1440.0) {
+      if (ComputeSatelliteGroundPoint(jd, satelliteElements) != kSatOk) break;
+      int x = 0, y = 0;
+      MapPoint(map, satelliteElements->latDeg, satelliteElements->lonDeg, &x, &y);
+      if (have)
+        for (const MapLine& l : MapTrackLines(map, px, py, x, y)) DrawLine(l.x1, l.y1, l.x2, l.y2);
+      px = x, py = y, have = true;
+    }
+    SetForeColor(saved);
+  }
+  *satelliteElements = now;
+  satGlobeLon = static_cast<int>(now.lonDeg);
+  satGlobeLat = static_cast<int>(now.latDeg);
+  int mx = 0, my = 0;
+  MapPoint(map, satGlobeLat, satGlobeLon, &mx, &my);
+  DrawMarker(mx, my);
+  DrawFigures(figures, map.left + SX(2), map.top + map.height + SY(4), 4);
+}
+
+// The globe's geometry for the screen.
+void GlobeGeometry(int* cx, int* cy, int* radius) {
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  if (height > SX(240)) {
+    *radius = SX(100);
+    *cx = width - *radius;
+    *cy = SY(46) + SX(15) + *radius;
+  } else {
+    *radius = SX(80);
+    *cx = width / 2;
+    *cy = SY(46) + *radius;
+  }
+}
+
+void DrawGlobeView() {
+  char figures[512];
+  if (Refused(figures, sizeof figures)) {
+    Text(figures, SX(4), SY(46));
+    return;
+  }
+  const SatElements now = *satelliteElements;
+  int cx = 0, cy = 0, radius = 0;
+  GlobeGeometry(&cx, &cy, &radius);
+  if (!globeCentred) {
+    satGlobeLon = static_cast<int>(now.lonDeg);
+    satGlobeLat = static_cast<int>(now.latDeg);
+    globeCentred = true;
+  }
+  // Turned to the satellite when it is behind the globe; once only.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const ColorRef disk = prefs.nightMode > 0 ? MakeColorRef(20, 0, 0) : MakeColorRef(102, 102, 153);
+    DrawMapOnSphere(GetDrawDC(), 6042, 6043, cx, cy, 1, static_cast<float>(satGlobeLon), 0.0f,
+                    static_cast<float>(satGlobeLat), static_cast<float>(radius), 0, disk);
+    int x = 0, y = 0;
+    if (SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(now.lonDeg), static_cast<float>(now.latDeg)) ||
+        attempt == 1)
+      break;
+    satGlobeLon = static_cast<int>(now.lonDeg);
+    satGlobeLat = static_cast<int>(now.latDeg);
+  }
+  // The track, backwards then forwards from the satellite, until it goes
+  // behind the globe or has made one revolution.
+  const Site site = ProgramSite();
+  const double jd0 = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes);
+  const int steps = std::max(1, static_cast<int>(now.periodMin / 5.0));
+  const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
+  for (int direction : {-1, 1}) {
+    int px = 0, py = 0;
+    bool have = false;
+    for (int k = 0; k <= steps; ++k) {
+      if (ComputeSatelliteGroundPoint(jd0 + direction * k * 5.0 / 1440.0, satelliteElements) != kSatOk) break;
+      int x = 0, y = 0;
+      if (!SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(satelliteElements->lonDeg),
+                               static_cast<float>(satelliteElements->latDeg)))
+        break;
+      if (have) DrawLine(px, py, x, y);
+      px = x, py = y, have = true;
+    }
+  }
+  SetForeColor(saved);
+  *satelliteElements = now;
+  int x = 0, y = 0;
+  if (SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(now.lonDeg), static_cast<float>(now.latDeg)))
+    DrawMarker(x, y);
+  DrawFigures(figures, SX(2), SY(46), 8);
+}
+
+// The pen on the globe: a drag of more than 3 pixels turns it, one degree a
+// pixel, drawn again when the pen is lifted.
+struct GlobeDrag {
+  int lastX = 0, lastY = 0;
+  bool down = false, armed = false;
+} globeDrag;
+
+// Page Up and the down arrow show the next satellite, Page Down and the up
+// arrow the previous one; nothing while the Flare list's mode holds.
+bool SatKey(HWND form, WPARAM key) {
+  if (key != VK_PRIOR && key != VK_NEXT && key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT)
+    return false;
+  if (flareMode || key == VK_LEFT || key == VK_RIGHT) return true;
+  const int count = NumSatellites();
+  int index = currentSatelliteIndex;
+  if (key == VK_PRIOR || key == VK_DOWN)
+    index = std::min(index + 1, count - 1);
+  else
+    index = std::max(index - 1, 0);
+  if (index < 0 || index == currentSatelliteIndex) return true;
+  globeCentred = false;
+  EraseForm();
+  SelectSatellite(index);
+  SaveAfterDrawing();
+  (void)form;
+  return true;
+}
+
+bool SatPen(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (msg == WM_KEYDOWN) {
+    *result = 0;
+    return SatKey(form, wParam);
+  }
+  if (msg != WM_LBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP) return false;
+  if (satelliteViewMode != kSatViewGlobe && satelliteViewMode != kSatViewSky) return false;
+  const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+  *result = 0;
+  if (satelliteViewMode == kSatViewSky) {
+    if (msg == WM_LBUTTONDOWN) {
+      globeDrag = GlobeDrag{x, y, true, false};
+      return false;
+    }
+    if (!globeDrag.down) return false;
+    if (!globeDrag.armed && std::abs(x - globeDrag.lastX) < SX(4) && std::abs(y - globeDrag.lastY) < SY(4)) {
+      if (msg == WM_LBUTTONUP) globeDrag.down = false;
+      return false;
+    }
+    globeDrag.armed = true;
+    BindFormAsDrawTarget(form);
+    SatSkyPan(x - globeDrag.lastX, y - globeDrag.lastY, msg == WM_LBUTTONUP);
+    globeDrag.lastX = x;
+    globeDrag.lastY = y;
+    if (msg == WM_LBUTTONUP) {
+      globeDrag = GlobeDrag{};
+      SaveAfterDrawing();
+    }
+    return true;
+  }
+  if (msg == WM_LBUTTONDOWN) {
+    globeDrag = GlobeDrag{x, y, true, false};
+    return false;
+  }
+  if (!globeDrag.down) return false;
+  if (!globeDrag.armed) {
+    globeDrag.armed = std::abs(x - globeDrag.lastX) > SX(3) || std::abs(y - globeDrag.lastY) > SY(3);
+    if (!globeDrag.armed) {
+      if (msg == WM_LBUTTONUP) globeDrag.down = false;
+      return false;
+    }
+  }
+  satGlobeLon = TurnGlobeAngle(satGlobeLon, x - globeDrag.lastX);
+  satGlobeLat = TurnGlobeAngle(satGlobeLat, y - globeDrag.lastY);
+  globeDrag.lastX = x;
+  globeDrag.lastY = y;
+  if (msg == WM_LBUTTONUP) {
+    globeDrag = GlobeDrag{};
+    EraseForm();
+    BindFormAsDrawTarget(form);
+    ShowSatelliteGlobeTurned();
+    SaveAfterDrawing();
+  }
+  return true;
+}
+
+void ShowDataView() {
+  if (!ReadCurrent()) {
+    SetField(kSatLine1Label, "");
+    SetField(kSatLine2Label, "");
+    return;
+  }
+  SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+  char text[64];
+  const double age =
+      DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, 0) - satelliteElements->epochJd;
+  std::snprintf(text, sizeof text, "Age Of TLE: %.1fd", age);
+  Text(text, SX(50), SY(26));
+  SetField(kSatLine1Label, currentSatellite->line1);
+  SetField(kSatLine2Label, currentSatellite->line2);
+}
+
+void ShowSatelliteView(int index) {
+  ShowControlsOf(satelliteViewMode);
+  switch (satelliteViewMode) {
+    case kSatViewPass:
+    case kSatViewTransit:
+      flareMode = 0;
+      transitMode = satelliteViewMode == kSatViewTransit ? 1 : 0;
+      SearchPasses(index, satYear, satMonth, satDay, satHour, satMinute, satSecond);
+      DrawEventListHeader();
+      SetRowCount();
+      DrawEventDetails(passSelection);
+      ReadCurrent();
+      break;
+    case kSatViewNext:
+    case kSatViewFlare:
+      transitMode = 0;
+      flareMode = satelliteViewMode == kSatViewFlare ? 1 : 0;
+      SearchFlares(satYear, satMonth, satDay);
+      DrawEventListHeader();
+      SetRowCount();
+      DrawEventDetails(passSelection);
+      break;
+    case kSatViewData: ShowDataView(); break;
+    case kSatViewGlobe:
+      if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+      DrawGlobeView();
+      satSkySpanMode = -1;
+      break;
+    case kSatViewSky: {
+      if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+      if (currentSatellite != nullptr && satelliteElements != nullptr && satelliteElements->deepSpace) {
+        Text(SatStatusText(kSatDeepSpace), SX(4), SY(46));
+        break;
+      }
+      const int zone = ProgramSite().zoneMinutes;
+      DrawSatelliteSkyView(index, DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, zone),
+                           satSkySpanMode);
+      ShowDateTimeLabels();
+      break;
+    }
+    default:
+      if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+      DrawInfoView();
+      satSkySpanMode = -1;
+      break;
+  }
+  // The drawing cleared the form under the controls that stay: they paint again.
+  HWND form = Form();
+  if (form == nullptr) return;
+  for (int id : {kSatSatelliteTrigger, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatElevationTrigger,
+                 kSatRowButton, kSatDateLabel, kSatTimeLabel, kSatNowButton, kSatBackButton, kSatLine1Label,
+                 kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton})
+    if (IsWindowVisible(GetDlgItem(form, id))) RedrawObject(form, id);
+  BindFormAsDrawTarget(form);
+}
+
+void SelectSatellite(int index) {
+  currentSatelliteIndex = index;
+  satSkyPathCount = 0;
+  satSkySpanMode = -1;
+  SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, index);
+  ReadCurrent();
+  passCount = 0;
+  ForgetSatelliteReports();
+  ShowSatelliteView(index);
+}
+
+void DrawSatelliteListItem(int16_t index, const Rectangle* bounds, int /*selected*/) {
+  SatelliteRecord record;
+  if (bounds == nullptr || index < 0 || !GetSatelliteRecord(static_cast<uint16_t>(index), &record)) return;
+  Text(record.nameLine, bounds->x + SX(2), bounds->y);
+}
+
+void SatSetUp(HWND form) {
+  for (int id : kButtons) InitButton(form, id, -1, 0, 0);
+  for (int id : kLabels) InitLabel(form, id, 1);
+  auto fill = [&](int trigger, int list, const char* const* rows, int count, int selection) {
+    for (int i = count - 1; i >= 0; --i) AddListItem(form, list, rows[i]);
+    InitPopup(form, trigger, list, -1, count, 0);
+    SetPopupList(trigger, list, selection);
+  };
+  fill(kSatViewTrigger, kSatViewList, kViewRows, 8, satelliteViewMode);
+  fill(kSatClockTrigger, kSatClockList, kClockRows, 6, satClockMode);
+  fill(kSatFieldTrigger, kSatFieldList, kFieldRows, 13, 1);
+  fill(kSatSpanTrigger, kSatSpanList, kSpanRows, 5, 0);
+  fill(kSatElevationTrigger, kSatElevationList, kElevationRows, 10, minElevationIndex);
+  InitPopup(form, kSatSatelliteTrigger, kSatSatelliteList, NumSatellites(), 18, 0);
+  SetPopupDrawFunc(form, kSatSatelliteTrigger, DrawSatelliteListItem);
+  InitList(form, kSatRowList, 0, -1, 1);
+  clockRunning = false;
+}
+
+void SatLayout(HWND form, int width, int height) {
+  int dx = 0, dy = 0;
+  if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
+  for (int id : {kSatInfoButton, kSatViewTrigger, kSatElevationTrigger}) MoveObject(form, id, dx, 0, 0, 0);
+  for (int id : {kSatBackButton, kSatRowButton, kSatClockTrigger, kSatSpanTrigger, kSatFieldTrigger})
+    MoveObject(form, id, 0, dy, 0, 0);
+  for (int id : {kSatTimeLabel, kSatDateLabel, kSatNowButton, kSatImportButton, kSatSyncButton, kSatDeleteButton})
+    MoveObject(form, id, dx, dy, 0, 0);
+  MoveObject(form, kSatRowList, 0, 0, dx, dy);
+  for (int id : {kSatLine1Label, kSatLine2Label}) MoveObject(form, id, 0, 0, dx, 0);
+}
+
+int savedChartType = 0, savedChartObjNames = 0;
+bool chartSettingsSaved = false;
+
+void SatFirstPaint() {
+  if (!chartSettingsSaved) {
+    savedChartType = prefs.chartType;
+    savedChartObjNames = prefs.chartObjNames;
+    chartSettingsSaved = true;
+  }
+  prefs.chartType = 2;
+  prefs.chartObjNames = 0;
+  SetChartTracks(1);
+  SetChartStandalone(0);
+  SatSkyOpen();
+  PushFormHistory(kSatellitesAssistantFormId);
+  const int count = NumSatellites();
+  if (currentSatelliteIndex == -1 && count > 0)
+    currentSatelliteIndex = prefs.lastSatelliteIndex >= 0 && prefs.lastSatelliteIndex < count ? prefs.lastSatelliteIndex : 0;
+  currentSatellite = &formSatellite;
+  satelliteElements = &formElements;
+  passList = formRows;
+  passCount = 0;
+  passSelection = -1;
+  formSatellite = SatelliteRecord{};
+  formElements = SatElements{};
+  ReadCurrent();
+  if (satYear == -1) {
+    satYear = curYear, satMonth = curMonth, satDay = curDay, satHour = curHour, satMinute = curMinute;
+  }
+  satSecond = 0;
+  if (currentSatelliteIndex >= 0) SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
+  ShowDateTimeLabels();
+  ForgetSatelliteReports();
+  ShowSatelliteView(currentSatelliteIndex);
+}
+
+void SaveAfterDrawing() {
+  HWND form = Form();
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  BindFormAsDrawTarget(form);
+  Dc* dc = GetDrawDC();
+  if (dc != nullptr) DrawTitleUnderline(form, dc);
+  SaveScreen();
+}
+
+void ShowSatelliteGlobeTurned() {
+  DrawGlobeView();
+  HWND form = Form();
+  for (int id : {kSatSatelliteTrigger, kSatClockTrigger, kSatDateLabel, kSatTimeLabel, kSatNowButton,
+                 kSatBackButton})
+    RedrawObject(form, id);
+  BindFormAsDrawTarget(form);
+}
+
+void Redraw() {
+  EraseForm();
+  ShowSatelliteView(currentSatelliteIndex);
+}
+
+void HandleControl(int id) {
+  HWND form = Form();
+  globeCentred = false;
+  switch (id) {
+    case kSatViewList: {
+      const int view = GetListSelection(kSatViewList);
+      if (view < 0 || view > 7 || view == satelliteViewMode) return;
+      const bool oldEvents = satelliteViewMode >= 2 && satelliteViewMode <= 5;
+      const bool newEvents = view >= 2 && view <= 5;
+      if (oldEvents && newEvents) passCount = 0;
+      satelliteViewMode = view;
+      SetPopupList(kSatViewTrigger, kSatViewList, view);
+      Redraw();
+      clockRunning = satClockMode != 0;
+      return;
+    }
+    case kSatSatelliteList: {
+      const int index = GetListSelection(kSatSatelliteList);
+      if (index < 0) return;
+      if (index == currentSatelliteIndex) {
+        if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
+        return;
+      }
+      EraseForm();
+      SelectSatellite(index);
+      return;
+    }
+    case kSatElevationList: {
+      const int index = GetListSelection(kSatElevationList);
+      if (index < 0 || index == minElevationIndex) return;
+      minElevationIndex = index;
+      SetPopupList(kSatElevationTrigger, kSatElevationList, index);
+      passCount = 0;
+      Redraw();
+      return;
+    }
+    case kSatClockList:
+      satClockMode = GetListSelection(kSatClockList);
+      if (satClockMode < 0) satClockMode = 0;
+      SetPopupList(kSatClockTrigger, kSatClockList, satClockMode);
+      clockRunning = satClockMode != 0;
+      return;
+    case kSatRowList:
+      passSelection = GetListSelection(kSatRowList);
+      Redraw();
+      return;
+    case kSatRowButton: {
+      if (passSelection < 0 || passSelection >= passCount) return;
+      const int view = satelliteViewMode;
+      double jd = 0.0;
+      int span = 0;
+      SatSkyEventStart(view, passSelection, &jd, &span);
+      currentSatelliteIndex = passList[passSelection].satIndex;
+      SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
+      satSkyPathCount = 0;
+      satSkyFocusPoint = 22;
+      satelliteViewMode = kSatViewSky;
+      SetPopupList(kSatViewTrigger, kSatViewList, kSatViewSky);
+      EraseForm();
+      ShowControlsOf(kSatViewSky);
+      DrawSatelliteSkyView(currentSatelliteIndex, jd, span);
+      ShowDateTimeLabels();
+      for (int id : {kSatSatelliteTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatDateLabel, kSatTimeLabel,
+                     kSatNowButton, kSatBackButton})
+        RedrawObject(form, id);
+      BindFormAsDrawTarget(form);
+      return;
+    }
+    case kSatFieldList: {
+      const int zoom = GetListSelection(kSatFieldList);
+      if (zoom < 0 || zoom == satSkyZoom) return;
+      satSkyZoom = zoom;
+      SetPopupList(kSatFieldTrigger, kSatFieldList, zoom);
+      Redraw();
+      return;
+    }
+    case kSatSpanList:
+      satSkySpanEntry = std::max(0, GetListSelection(kSatSpanList));
+      SetPopupList(kSatSpanTrigger, kSatSpanList, satSkySpanEntry);
+      passCount = 0;
+      satSkyPathCount = 0;
+      Redraw();
+      return;
+    case kSatNowButton:
+      GetLocalDateTime(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
+      satSkyPathCount = 0;
+      satSkyCentreAz = satSkyCentreAlt = 0.0f;
+      ShowDateTimeLabels();
+      passCount = 0;
+      Redraw();
+      return;
+    case kSatSyncButton:
+    case kSatImportButton:
+      if (!CheckInternetConnection()) {
+        ShowAlert("Network connexion is not available.", "Please enable it to be able to use this feature.");
+      } else {
+        UpdateTLEs(id == kSatSyncButton ? 2 : 3);
+      }
+      SetNetworkUp(0);
+      return;
+    case kSatDeleteButton:
+      if (currentSatelliteIndex >= 0 && DeleteSatelliteRecord(currentSatelliteIndex)) {
+        const int count = NumSatellites();
+        if (currentSatelliteIndex >= count) currentSatelliteIndex = count > 0 ? count - 1 : 0;
+        SetListChoices(GetDlgItem(form, kSatSatelliteList), nullptr, count);
+        SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
+        passCount = 0;
+        Redraw();
+      }
+      return;
+    case kSatInfoButton: ShowAlert(kHelp[satelliteViewMode][0], kHelp[satelliteViewMode][1]); return;
+    case kSatBackButton: GoBackForm(); return;
+    default: return;
+  }
+}
+
+bool SatCommand(HWND form, int id, int listId, LRESULT* result) {
+  *result = 1;
+  if (id == cmdTitleTap) id = kSatBackButton;
+  BindFormAsDrawTarget(form);
+  HandleControl(listId != 0 ? listId : id);
+  SaveAfterDrawing();
+  return true;
+}
+
+void SatLabelTap(HWND form, int labelId) {
+  if (labelId == kSatDateLabel || labelId == kSatTimeLabel) {
+    if (DateTimeDialog(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond)) {
+      ShowDateTimeLabels();
+      passCount = 0;
+      satSkyPathCount = 0;
+      Redraw();
+      clockRunning = satClockMode != 0;
+    }
+  } else if (labelId == kSatLine1Label || labelId == kSatLine2Label) {
+    EditFieldInDialog(form, labelId, labelId == kSatLine1Label ? "TLE1" : "TLE2", 71);
+  }
+  SaveAfterDrawing();
+}
+
+void SatTimer(HWND form) {
+  if (!clockRunning) return;
+  BindFormAsDrawTarget(form);
+  SatellitesTimerTick();
+  SaveAfterDrawing();
+}
+
+void SatRelease(HWND form) {
+  for (int id : kButtons) ReleaseControl(form, id);
+  for (int id : kLabels) ReleaseControl(form, id);
+  for (const auto& p : kPopups) ReleaseControl(form, p[0]);
+  ReleaseControl(form, kSatRowList);
+  ReleaseControl(form, kSatTitle);
+  satRedraw = 1;
+}
+
+void SatClosing(HWND) {
+  SetChartTracks(0);
+  SetChartStandalone(1);
+  if (chartSettingsSaved) {
+    prefs.chartType = savedChartType;
+    prefs.chartObjNames = savedChartObjNames;
+    chartSettingsSaved = false;
+  }
+  SatSkyClose();
+  FreeSphereMap();
+  prefs.lastSatelliteIndex = currentSatelliteIndex;
+  passCount = 0;
+  passSelection = -1;
+  satelliteViewMode = 0;
+  clockRunning = false;
+  currentSatellite = nullptr;
+  satelliteElements = nullptr;
+  passList = nullptr;
+}
+
+const FormListRows kSatRows[] = {{kSatRowList, DrawEventRow}};
+
+const FormDesc kSatForm{
+    .formId = kSatellitesAssistantFormId,
+    .dialog = &kSatTemplate,
+    .titleId = kSatTitle,
+    .title = "SatellitesAssistant",
+    .redraw = &satRedraw,
+    .activate = &satActivate,
+    .setUp = SatSetUp,
+    .layout = SatLayout,
+    .draw = SatFirstPaint,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .done = FormDone::kCommand,
+    .command = SatCommand,
+    .labelTap = SatLabelTap,
+    .timerId = 1,
+    .timerPeriod = [] { return 1000u; },
+    .timer = SatTimer,
+    .listRows = kSatRows,
+    .message = SatPen,
+    .release = SatRelease,
+    .closing = SatClosing,
+};
+
+}  // namespace
+
+void SatellitesTimerTick() {
+  if (satelliteViewMode != kSatViewInfo && satelliteViewMode != kSatViewSky && satelliteViewMode != kSatViewGlobe)
+    return;
+  static const int kStep[] = {0, 0, 1, 2, 5, 10};
+  if (satClockMode < 1 || satClockMode > 5) return;
+  if (satClockMode == 1) {
+    if (prefs.timeUpdate) {
+      if (++satSecond >= 60) {
+        satSecond = 0;
+        AddMinutes(&satYear, &satMonth, &satDay, &satHour, &satMinute, 1);
+      }
+    } else {
+      GetLocalDateTime(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
+    }
+  } else {
+    AddMinutes(&satYear, &satMonth, &satDay, &satHour, &satMinute, kStep[satClockMode]);
+  }
+  if (Form() == nullptr || currentSatellite == nullptr) return;
+  ShowDateTimeLabels();
+  if (satelliteViewMode == kSatViewSky) {
+    satSkyPathCount = 0;
+    satSkySpanMode = 10;
+  }
+  Redraw();
+}
+
+const char* AzimuthPoint(double azDeg) {
+  static const char* const kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  const int az = static_cast<int>(std::lround(azDeg)) % 360;
+  return kPoints[(az < 0 ? az + 360 : az) / 45];
+}
+
+void FormatPassDuration(int seconds, char* out, int size) {
+  std::snprintf(out, size, "%dm%d", seconds / 60, seconds % 60);
+}
+
+void FormatEventRow(int row, char* out, int size) {
+  out[0] = 0;
+  if (passList == nullptr || row < 0 || row >= passCount) return;
+  const SatPassRecord& r = passList[row];
+  int y, mo, d, h, mi, s, y2, mo2, d2, h2, mi2, s2;
+  if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+    JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
+    JDToDateCarry(r.losLocal, &y2, &mo2, &d2, &h2, &mi2, &s2);
+    char duration[24];
+    FormatPassDuration(r.durationSec, duration, sizeof duration);
+    std::snprintf(out, size, "%02d/%02d\t%02d:%02d:%02d\t%02d:%02d:%02d\t%d\xB0\t%s", d, mo, h, mi, s, h2, mi2, s2,
+                  r.maxElevDeg, duration);
+  } else if (!flareMode) {
+    JDToDateCarry((r.aosLocal + r.losLocal) / 2.0, &y, &mo, &d, &h, &mi, &s);
+    std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%d\xB0", r.name, h, mi, s, r.maxElevDeg);
+  } else {
+    JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);
+    std::snprintf(out, size, "%s\t%02d/%02d %02d:%02d:%02d", r.name, d, mo, h, mi, s);
+  }
+}
+
+void FormatSatelliteFigures(char* out, int size) {
+  out[0] = 0;
+  if (satelliteElements == nullptr) return;
+  if (satelliteElements->deepSpace) {
+    std::snprintf(out, size, "%s", SatStatusText(kSatDeepSpace));
+    return;
+  }
+  const SatStatus status = ComputeSatellitePosition(ProgramSite(), FormInstant(), satelliteElements);
+  if (status != kSatOk && currentSatellite != nullptr && currentSatellite->nameLine[0]) {
+    std::snprintf(out, size, "%s", SatStatusText(status));
+    return;
+  }
+  const SatElements& e = *satelliteElements;
+  std::snprintf(out, size,
+                "Lat: %.2f\xB0%c\nLon: %.2f\xB0%c\nAlt: %.0f km\nAz: %.1f\xB0\nElev: %.1f\xB0\nRange: %.0f km\n"
+                "Period: %.1f mn",
+                std::fabs(e.latDeg), e.latDeg < 0 ? 'S' : 'N', std::fabs(e.lonDeg), e.lonDeg < 0 ? 'E' : 'W',
+                e.altKm, e.azDeg, e.elevDeg, e.rangeKm, e.periodMin);
+}
+
+void SatellitesFormReload() {
+  HWND form = Form();
+  if (form == nullptr || GetActiveFormId() != kSatellitesAssistantFormId || currentSatellite == nullptr) return;
+  const int count = NumSatellites();
+  if (currentSatelliteIndex >= count) currentSatelliteIndex = count > 0 ? count - 1 : 0;
+  SetListChoices(GetDlgItem(form, kSatSatelliteList), nullptr, count);
+  SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
+  BindFormAsDrawTarget(form);
+  Redraw();
+  SaveAfterDrawing();
+}
+
+void MapPoint(const MapFrame& map, double latDeg, double lonWestDeg, int* x, int* y) {
+  *x = map.left + static_cast<int>((180.0 - lonWestDeg) * map.width / 360.0);
+  *y = map.top + static_cast<int>((90.0 - latDeg) * map.height / 180.0);
+}
+
+std::vector<MapLine> MapTrackLines(const MapFrame& map, int x0, int y0, int x1, int y1) {
+  if (std::abs(x1 - x0) <= map.width / 2) return {{x0, y0, x1, y1}};
+  const int leftEdge = map.left, rightEdge = map.left + map.width, middle = map.left + map.width / 2;
+  if (x1 < middle && x0 >= middle) return {{x1, y1, leftEdge, y0}, {rightEdge, y1, x0, y0}};
+  return {{leftEdge, y1, x0, y0}, {x1, y1, rightEdge, y0}};
+}
+
+int TurnGlobeAngle(int angle, int delta) {
+  int sum = angle + delta;
+  if (sum < 0) sum += 360;
+  return ((sum % 360) + 360) % 360;
+}
+
+void RegisterSatellitesForm() { RegisterForm(kSatForm); }

@@ -1,0 +1,78 @@
+// The satellites form: one satellite of the database at the form's own date
+// and time, in eight views (Info, Sky View, Pass, Next, Flare, Transit, Globe
+// and Data).
+#pragma once
+
+#include <vector>
+
+enum SatFormControl {
+  kSatInfoButton = 2801,
+  kSatViewTrigger = 2802,
+  kSatViewList = 2803,
+  kSatBackButton = 2804,
+  kSatSatelliteTrigger = 2805,
+  kSatSatelliteList = 2806,
+  kSatTimeLabel = 2808,
+  kSatDateLabel = 2809,
+  kSatNowButton = 2810,
+  kSatClockTrigger = 2811,
+  kSatClockList = 2812,
+  kSatRowList = 2813,
+  kSatRowButton = 2814,
+  kSatFieldTrigger = 2815,
+  kSatFieldList = 2816,
+  kSatElevationTrigger = 2817,
+  kSatElevationList = 2818,
+  kSatLine1Label = 2819,
+  kSatLine2Label = 2820,
+  kSatImportButton = 2822,
+  kSatSpanTrigger = 2823,
+  kSatSpanList = 2824,
+  kSatDeleteButton = 2825,
+  kSatSyncButton = 2827,
+  kSatTitle = 8029,
+};
+
+enum SatelliteViewId { kSatViewInfo, kSatViewSky, kSatViewPass, kSatViewNext, kSatViewFlare, kSatViewTransit,
+                       kSatViewGlobe, kSatViewData };
+
+// The form's state, kept between openings.
+extern int satelliteViewMode;
+extern int currentSatelliteIndex;
+extern int satYear, satMonth, satDay, satHour, satMinute, satSecond;
+extern int satClockMode;
+
+void RegisterSatellitesForm();
+
+// What the views show, for the form and its tests: the figures of the Info
+// view or the refusal's message, and the event row text of the lists.
+void FormatSatelliteFigures(char* out, int size);
+void FormatEventRow(int row, char* out, int size);
+// A duration in seconds as the lists show it: "10m5".
+void FormatPassDuration(int seconds, char* out, int size);
+// The compass point of an azimuth, rounded to the nearest of 16 ("N" at 360).
+const char* AzimuthPoint(double azDeg);
+
+// One clock tick of views 0, 1 and 6.
+void SatellitesTimerTick();
+
+// After the database changed: the open form reloads its satellite list and
+// shows its current view again. Nothing when the form is not open.
+void SatellitesFormReload();
+
+// The flat world map of the Info view: equirectangular, longitude 180 west at
+// the left edge.
+struct MapFrame {
+  int left, top, width, height;
+};
+struct MapLine {
+  int x1, y1, x2, y2;
+};
+void MapPoint(const MapFrame& map, double latDeg, double lonWestDeg, int* x, int* y);
+// The lines that join two track points: one, or two that meet the map's side
+// edges when the track crosses the date line.
+std::vector<MapLine> MapTrackLines(const MapFrame& map, int x0, int y0, int x1, int y1);
+
+// A globe angle turned by delta degrees, kept in 0..359.
+int TurnGlobeAngle(int angle, int delta);
+extern int satGlobeLon, satGlobeLat;

@@ -1,0 +1,69 @@
+// The event searches of the satellites form: the passes and the transit of
+// the current satellite, and the next passes and Iridium flares of every
+// satellite in the database. All of them fill one event list.
+#pragma once
+
+#include <cstdint>
+
+#include "astro/observer.h"
+#include "satellite/satgeom.h"
+#include "satellite/tle.h"
+
+// One row of the event list.
+struct SatPassRecord {
+  double aosLocal;      // rise, local Julian date (UT + zone offset)
+  double losLocal;      // set, local Julian date
+  double eventLocal;    // flare or transit instant; the rise in the Next list
+  double angleDeg;      // flare angle or transit distance; 0 in the Next list
+  int32_t durationSec;  // losLocal - aosLocal, rounded
+  int32_t maxElevDeg;   // elevation in the middle of the pass, or at the flare
+  int32_t satIndex;     // record number in the satellite database
+  int32_t magnitude;    // estimated flare magnitude (Flare list)
+  char name[36];        // at most the first 20 characters of the name
+};
+
+constexpr int kMaxPassRows = 30;
+extern SatPassRecord* passList;  // kMaxPassRows rows, owned by the satellites form
+extern int passCount;
+extern int passSelection;
+extern int minElevationIndex;
+extern const int passElevationThresholds[10];
+
+// The minimum elevation of the popup's choice; an index out of range is 0.
+int MinElevationThreshold();
+
+// Where a search stops early and draws its progress. The form installs it;
+// tests leave it empty (no key is ever held).
+struct SatSearchUi {
+  bool (*keyHeld)() = nullptr;                                 // an arrow or page key is down
+  void (*progress)(const char* text, int x, int y) = nullptr;  // a line of the progress frame
+};
+extern SatSearchUi satSearchUi;
+
+// The next pass of elements after jdFrom that starts before jdTo (UT). 1 with
+// *aosOut and *losOut set; 0 when none starts in time, the orbit cannot rise
+// at the observer's latitude or is geostationary, the position is refused,
+// the rise or the set cannot be found, or the user stops the search.
+int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, SatElements* elements,
+                 const Site& site, int x, int y);
+
+// Where the search goes on after a pass: it skips the revolutions on which the
+// satellite cannot come up at the site.
+double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site);
+
+// Flare magnitude estimated from the flare angle in degrees.
+int FlareMagnitude(double angleDeg);
+
+// The Pass search (transitMode 0) or the Transit search (transitMode 1) of
+// record satIndex from the local date and time given, into passList. A list
+// of this satellite's rows is kept as it is. Returns 0 when the record cannot
+// be read or its orbit refused (said once), else 1.
+int SearchPasses(int satIndex, int year, int month, int day, int hour, int minute, int second);
+
+// The Next search (flareMode 0) or the Flare search (flareMode 1) of every
+// satellite from 0h UT of the date given, into passList.
+void SearchFlares(int year, int month, int day);
+
+// Row order of the Next list (rise, then middle elevation) and of the Flare
+// list (flare instant).
+int CompareEventRows(const void* a, const void* b);

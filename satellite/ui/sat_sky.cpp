@@ -1,0 +1,205 @@
+#include "satellite/ui/sat_sky.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/alert.h"
+#include "app/base/globals.h"
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "astro/calendar.h"
+#include "astro/fixtrig.h"
+#include "catalog/criteria.h"
+#include "catalog/database.h"
+#include "catalog/records.h"
+#include "catalog/selection.h"
+#include "chart/fields.h"
+#include "chart/projection.h"
+#include "chart/view.h"
+#include "satellite/satpos.h"
+#include "satellite/ui/sat_form.h"
+#include "satellite/ui/sat_search.h"
+
+SelectionRecord satSkyPath[kSatSkyPathSize];
+int satSkyPathCount = 0;
+int satSkyZoom = 1;
+int satSkySpanEntry = 0;
+int satSkySpanMode = -1;
+float satSkyCentreAz = 0.0f;
+float satSkyCentreAlt = 0.0f;
+int satSkyFocusPoint = -1;
+
+namespace {
+
+DrawWindow* skyOffscreen = nullptr;
+Rectangle skyRect{};
+
+int SY(double v) { return static_cast<int>(v * screenScaleY); }
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A program setting replaced for one drawing and put back on every way out.
+class SettingGuard {
+ public:
+  SettingGuard(int32_t* setting, int32_t value) : setting_(setting), saved_(*setting) { *setting = value; }
+  ~SettingGuard() { *setting_ = saved_; }
+  SettingGuard(const SettingGuard&) = delete;
+  SettingGuard& operator=(const SettingGuard&) = delete;
+
+ private:
+  int32_t* setting_;
+  int32_t saved_;
+};
+
+void SkyRectangle() {
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  skyRect = Rectangle{0, SY(46), width, height - SY(22) - SY(46)};
+}
+
+void MakePath(int index) {
+  const Site site = ProgramSite();
+  std::memset(static_cast<void*>(satSkyPath), 0, sizeof satSkyPath);
+  ComputeSatellitePosition(site, ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond),
+                           satelliteElements);
+  const int span = SatSkySpanMinutes(satSkySpanEntry, satSkySpanMode, satelliteElements->periodMin);
+  const double step = span / 39.0 / 1440.0;
+  for (int b = 0; b < 2; ++b) {
+    BodyData data{};
+    {
+      SettingGuard topocentric(&prefs.correctionMode, 2);
+      GetBodyData(&data, b, satYear, satMonth, satDay, satHour, satMinute, satSecond);
+    }
+    SelectionRecord& s = satSkyPath[b];
+    std::snprintf(s.label, sizeof s.label, "%s", b == 0 ? "Sun" : "Moon");
+    s.number = b;
+    s.index = static_cast<int16_t>(b);
+    s.catalog = 45;
+    s.kind = 27;
+    s.ra = static_cast<float>(data.ra);
+    s.dec = static_cast<float>(data.dec);
+    s.size1 = s.size2 = static_cast<int16_t>(data.diameter);
+  }
+  const double zone = site.zoneMinutes / 1440.0;
+  double jd = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes);
+  for (int k = 2; k < kSatSkyPathSize; ++k, jd += step) {
+    ShowWaitCursor(1);
+    Instant instant{};
+    instant.jdUT = jd;
+    instant.deltaT = ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond).deltaT;
+    ComputeSatellitePosition(site, instant, satelliteElements);
+    SelectionRecord& s = satSkyPath[k];
+    SatSkyLabel(jd + zone, s.label, sizeof s.label);
+    s.number = index;
+    s.index = static_cast<int16_t>(index);
+    s.catalog = 63;
+    s.kind = 15;
+    s.ra = static_cast<float>(satelliteElements->raHours);
+    s.dec = static_cast<float>(satelliteElements->decDeg);
+  }
+  HideWaitCursor(0);
+  ComputeSatellitePosition(site, ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond),
+                           satelliteElements);
+  satSkyPathCount = kSatSkyPathSize;
+  satSkyCentreAz = satSkyCentreAlt = 0.0f;
+}
+
+void CentreOn(const SelectionRecord& r) {
+  int32_t x = 0, y = 0, z = 0;
+  EqToHorFixed(static_cast<FixAngle>(r.ra * hourToFix), static_cast<FixAngle>(r.dec * degToFix), &x, &y, &z);
+  double az = std::atan2(static_cast<double>(x), static_cast<double>(y)) * 180.0 / kPi;
+  if (az < 0) az += 360.0;
+  satSkyCentreAz = static_cast<float>(az);
+  satSkyCentreAlt = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * 180.0 / kPi);
+}
+
+int DrawField(int withStars) {
+  if (satSkyPathCount == 0) return satSkyFocusPoint;
+  selectionListCount = SetKindFilter(0, satSkyPath, satSkyPathCount);
+  return DrawSkyField(satSkyPath, satSkyPathCount, &skyRect, skyOffscreen, satSkyZoom, satSkyCentreAz,
+                      satSkyCentreAlt, withStars);
+}
+
+}  // namespace
+
+int SatSkySpanMinutes(int spanEntry, int spanArgument, double periodMin) {
+  static const int kSpans[] = {0, 30, 60, 120, 180};
+  if (spanEntry >= 1 && spanEntry <= 4) return kSpans[spanEntry];
+  if (spanArgument >= 0) return spanArgument;
+  return static_cast<int>(periodMin);
+}
+
+void SatSkyLabel(double jdLocal, char* out, int size) {
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(jdLocal, &y, &mo, &d, &h, &mi, &s);
+  std::snprintf(out, size, "%d %02d:%02d:%02d", d, h, mi, s);
+}
+
+void SatSkyOpen() {
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  if (skyOffscreen != nullptr) DeleteDrawWindow(skyOffscreen);
+  int error = 0;
+  skyOffscreen = CreateDibWindow(width, height, 16, &error);
+  if (skyOffscreen == nullptr) ShowAlert("Can't allocate offscreen window", "");
+  satSkyPathCount = 0;
+}
+
+void SatSkyClose() {
+  if (skyOffscreen != nullptr) DeleteDrawWindow(skyOffscreen);
+  skyOffscreen = nullptr;
+  satSkyPathCount = 0;
+  selectionListCount = SetKindFilter(selectionCategory, selectionPtr, selectionRecordCount);
+}
+
+void DrawSatelliteSkyView(int index, double jdUT, int spanArgument) {
+  const Site site = ProgramSite();
+  int second = 0;
+  JDToDateCarry(jdUT + site.zoneMinutes / 1440.0, &satYear, &satMonth, &satDay, &satHour, &satMinute, &second);
+  satSecond = second;
+  satSkySpanMode = spanArgument;
+  ComputeLimitingMagnitudes();
+  if (index < 0 || currentSatellite == nullptr || satelliteElements == nullptr ||
+      !GetSatelliteRecord(static_cast<uint16_t>(index), currentSatellite))
+    return;
+  ConvertTLEToElements(currentSatellite, satelliteElements);
+  SkyRectangle();
+  if (satelliteElements->deepSpace) return;
+  if (satSkyPathCount == 0) MakePath(index);
+  SetChartTime(1, satYear, satMonth, satDay, satHour, satMinute, satSecond, 0);
+  ProjectObjectList(satSkyPath, satSkyPathCount);
+  if (satSkyCentreAz == 0.0f && satSkyCentreAlt == 0.0f)
+    CentreOn(satSkyPath[satSkyFocusPoint >= 0 && satSkyFocusPoint < kSatSkyPathSize ? satSkyFocusPoint : 20]);
+  DrawField(1);
+}
+
+void SatSkyEventStart(int view, int row, double* jdUT, int* spanArgument) {
+  const SatPassRecord& r = passList[row];
+  const double zone = ProgramSite().zoneMinutes / 1440.0;
+  if (view == 5) {
+    *jdUT = r.eventLocal - 30.0 / 86400.0 - zone;
+    *spanArgument = 1;
+  } else if (view == 4) {
+    *jdUT = r.eventLocal - 6.0 / 86400.0 - zone;
+    *spanArgument = 2;
+  } else {
+    *jdUT = r.aosLocal - zone;
+    *spanArgument = (r.durationSec + 30) / 60;
+  }
+}
+
+int SatSkyPan(int dx, int dy, bool lifted) {
+  if (satSkyPathCount == 0) return 0;
+  const float fov = ChartZoomFov(satSkyZoom);
+  satSkyCentreAz += dx * fov / std::max(1, static_cast<int>(120 * screenScaleX));
+  satSkyCentreAlt += dy * fov / std::max(1, static_cast<int>(120 * screenScaleY));
+  if (satSkyCentreAz >= 360.0f) satSkyCentreAz -= 360.0f;
+  if (satSkyCentreAz < 0.0f) satSkyCentreAz += 360.0f;
+  satSkyCentreAlt = std::clamp(satSkyCentreAlt, -90.0f, 90.0f);
+  satSkyFocusPoint = DrawField(lifted ? 1 : 0);
+  return 1;
+}

@@ -1,0 +1,160 @@
+#include "satellite/ui/sat_update.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/alert.h"
+#include "app/base/prefs.h"
+#include "catalog/database.h"
+#include "platform/net/http.h"
+#include "satellite/satgeom.h"
+#include "satellite/tle.h"
+#include "satellite/ui/sat_form.h"
+
+namespace {
+
+constexpr size_t kMaxElementFile = 4 * 1024 * 1024;
+
+// The refused sets of one file of one kind, said once: the first name and
+// how many more.
+struct Refusals {
+  const char* message;
+  std::string first;
+  int count = 0;
+  void Add(const char* name) {
+    if (count++ == 0) first = TrimmedName(name);
+  }
+  void Say() const {
+    if (count == 0) return;
+    if (count == 1) {
+      ShowAlert(message, first.c_str());
+      return;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%s and %d more", first.c_str(), count - 1);
+    ShowAlert(message, line);
+  }
+};
+
+void CopyLine(char (&slot)[71], const std::string& line) {
+  std::memset(slot, 0, sizeof slot);
+  std::memcpy(slot, line.data(), std::min<size_t>(line.size(), 69));
+}
+
+bool StartsWith(const std::string& line, char digit) {
+  return line.size() >= 2 && line[0] == digit && line[1] == ' ';
+}
+
+}  // namespace
+
+std::string TrimmedName(const char* name) {
+  std::string s(name, strnlen(name, 71));
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+std::vector<SatelliteRecord> SplitTleSets(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto flush = [&] {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+  };
+  for (char c : text) {
+    if (c == '\n' || c == '\r' || c == '\0') {
+      flush();
+    } else if (line.size() < 70) {
+      line.push_back(c);  // one past a slot: a cut line never passes the checks
+    }
+  }
+  flush();
+  std::vector<SatelliteRecord> sets;
+  for (size_t i = 0; i + 2 < lines.size();) {
+    if (StartsWith(lines[i + 1], '1') && StartsWith(lines[i + 2], '2')) {
+      SatelliteRecord r;
+      CopyLine(r.nameLine, lines[i]);
+      CopyLine(r.line1, lines[i + 1]);
+      CopyLine(r.line2, lines[i + 2]);
+      if (lines[i + 1].size() > 69 || lines[i + 2].size() > 69) r.line1[0] = 'X';  // too long: corrupted
+      sets.push_back(r);
+      i += 3;
+    } else {
+      ++i;
+    }
+  }
+  return sets;
+}
+
+int UpdateTLEs(int mode) {
+  const std::string urls[2] = {std::string(prefs.iridiumUrl, strnlen(prefs.iridiumUrl, sizeof prefs.iridiumUrl)),
+                               std::string(prefs.satelliteUrl, strnlen(prefs.satelliteUrl, sizeof prefs.satelliteUrl))};
+  const int start = NumSatellites();
+  std::vector<std::string> names(start);
+  for (int i = 0; i < start; ++i) {
+    SatelliteRecord r;
+    if (GetSatelliteRecord(static_cast<uint16_t>(i), &r)) names[i] = TrimmedName(r.nameLine);
+  }
+  int updated = 0, added = 0;
+  SetWaitCursorMode(1);
+  ShowWaitCursor(1);
+  auto stop = [] {
+    HideWaitCursor(1);
+    SetWaitCursorMode(0);
+    return 0;
+  };
+  for (const std::string& url : urls) {
+    std::vector<uint8_t> body;
+    platform::HttpOptions options = platform::HttpDefaults();
+    options.maxBytes = kMaxElementFile;
+    options.waiting = [] { ShowWaitCursor(1); };
+    const platform::HttpResult result = platform::HttpGet(url.c_str(), &body, options);
+    const std::vector<SatelliteRecord> sets =
+        result.error == platform::HttpError::None ? SplitTleSets(std::string(body.begin(), body.end()))
+                                                  : std::vector<SatelliteRecord>{};
+    Refusals corrupted{"Corrupted TLE", "", 0}, geostationary{"Geostationary satellite not supported.", "", 0};
+    // The file's changes are gathered first and written once the file has
+    // been read to its end: a bad file changes nothing.
+    std::vector<std::pair<int, SatelliteRecord>> writes;
+    int valid = 0;
+    for (const SatelliteRecord& set : sets) {
+      if (!CheckTLELines(set.line1, set.line2)) {
+        corrupted.Add(set.nameLine);
+        continue;
+      }
+      SatElements elements{};
+      ConvertTLEToElements(&set, &elements);
+      if (IsGeostationary(&elements)) {
+        geostationary.Add(set.nameLine);
+        continue;
+      }
+      ++valid;
+      const std::string name = TrimmedName(set.nameLine);
+      int index = -1;
+      for (int i = 0; i < start && index < 0; ++i)
+        if (!names[i].empty() && names[i] == name) index = i;
+      if (index >= 0 || mode == 3) writes.emplace_back(index, set);
+    }
+    corrupted.Say();
+    geostationary.Say();
+    if (valid == 0) {
+      ShowAlert("No data retreived from", url.c_str());
+      return stop();
+    }
+    for (const auto& [index, set] : writes) {
+      if (index >= 0) {
+        if (WriteSatelliteRecord(static_cast<uint16_t>(index), &set)) ++updated;
+      } else if (WriteSatelliteRecord(0xFFFF, &set)) {
+        ++added;
+      }
+    }
+  }
+  stop();
+  char line[96];
+  std::snprintf(line, sizeof line, "%d TLE updated and %d new TLE added.", updated, added);
+  ShowAlert(line, "");
+  SortSatellites();
+  SatellitesFormReload();
+  return 1;
+}

@@ -1,0 +1,117 @@
+// The real program (Lyon, 2008-09-20 14:00 local by the harness clock) with a
+// satellite database written by the test: the ISS near its epoch and the
+// other sets a test asks for.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/forms.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/opendb.h"
+#include "catalog/records.h"
+#include "satellite/flare.h"
+#include "satellite/ui/sat_form.h"
+#include "satellite/ui/sat_search.h"
+#include "tests/support/forms/harness.h"
+
+namespace sattest {
+
+// The ISS in September 2008 (epoch 2008-09-20 12:25:40 UT).
+constexpr const char* kIss1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+constexpr const char* kIss2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+
+// A 69-column line with its checksum (column 69) made right.
+inline std::string WithChecksum(std::string line) {
+  line.resize(68, ' ');
+  int sum = 0;
+  for (char c : line) {
+    if (c >= '0' && c <= '9') sum += c - '0';
+    if (c == '-') sum += 1;
+  }
+  return line + static_cast<char>('0' + sum % 10);
+}
+
+// A set of the given number, inclination (degrees) and mean motion
+// (revolutions a day) at the ISS's epoch.
+inline std::vector<std::string> Synthetic(int number, const char* incl, const char* meanMotion,
+                                          const char* ecc = "0001000") {
+  char l1[80], l2[80];
+  std::snprintf(l1, sizeof l1, "1 %05dU 98067A   08264.51782528  .00000100  00000-0  10000-4 0  999", number);
+  std::snprintf(l2, sizeof l2, "2 %05d %8s 247.4627 %7s 130.5360 325.0288 %11s56353", number, incl, ecc,
+                meanMotion);
+  return {WithChecksum(l1), WithChecksum(l2)};
+}
+
+inline SatelliteRecord Record(const std::string& name, const std::string& l1, const std::string& l2) {
+  SatelliteRecord r;
+  std::snprintf(r.nameLine, sizeof r.nameLine, "%s", name.c_str());
+  std::snprintf(r.line1, sizeof r.line1, "%s", l1.c_str());
+  std::snprintf(r.line2, sizeof r.line2, "%s", l2.c_str());
+  return r;
+}
+
+inline SatelliteRecord Iss() { return Record("ISS (ZARYA)", kIss1, kIss2); }
+
+inline void WriteSatelliteFile(const std::string& path, const std::vector<SatelliteRecord>& records) {
+  std::vector<uint8_t> bytes(16 + records.size() * kSatelliteRecordSize, 0);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put(0, 1);
+  put(4, DbTypeCode("pl12"));
+  put(8, static_cast<uint32_t>(records.size()));
+  put(12, kSatelliteRecordSize);
+  for (size_t i = 0; i < records.size(); ++i) SatelliteRecordToBytes(records[i], bytes.data() + 16 + i * kSatelliteRecordSize);
+  WriteFile(path, bytes);
+}
+
+class SatTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+    SetClock({2008, 9, 20, 14, 0, 0});
+    // The form's state lives for the whole run: as at a program start.
+    satelliteViewMode = 0;
+    currentSatelliteIndex = -1;
+    satYear = -1;
+    satClockMode = 0;
+    minElevationIndex = 0;
+    passCount = 0;
+    flareMode = transitMode = 0;
+  }
+  // The program started on these satellites.
+  void Start(const std::vector<SatelliteRecord>& records, int dpi = 96) {
+    namespace fs = std::filesystem;
+    // The writable copy of an earlier start would be read instead.
+    std::vector<fs::path> copies;
+    if (fs::exists(Path("home")))
+      for (const auto& e : fs::recursive_directory_iterator(Path("home")))
+        if (e.path().filename() == kSatelliteFile) copies.push_back(e.path());
+    for (const auto& c : copies) fs::remove(c);
+    fs::create_directories(Path("home/data"));
+    // The drawn resources (the world maps and the globe's halves).
+    const fs::path res = fs::path(NOCT_BINARY_DIR) / "res";
+    if (fs::exists(res) && !fs::exists(Path("home/res"))) fs::create_directory_symlink(res, Path("home/res"));
+    WriteSatelliteFile(Path("home/data/") + kSatelliteFile, records);
+    StartProgram(dpi);
+    formtest::ClearAlerts();
+  }
+  // The form opened from the home form's "Satellite" button.
+  void OpenForm() {
+    formtest::Tap(homeSatelliteId());
+    ASSERT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+  }
+  static int homeSatelliteId() { return 5028; }
+  void ChooseView(int view) { formtest::Pick(kSatViewTrigger, kSatViewList, view); }
+};
+
+}  // namespace sattest

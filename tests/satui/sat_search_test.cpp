@@ -1,0 +1,423 @@
+// The satellites form's searches and views through the real program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/base/observer.h"
+#include "app/base/prefs.h"
+#include "astro/calendar.h"
+#include "satellite/satpos.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "satellite/ui/sat_sky.h"
+#include "tests/satui/sat_fixture.h"
+
+namespace sattest {
+namespace {
+
+double ElevationAt(double jd) {
+  ComputeSatelliteLook(jd, ProgramSite(), satelliteElements);
+  return satelliteElements->elevDeg;
+}
+
+TEST_F(SatTest, HomeSatelliteOpensTheFormOnTheIssAtTheProgramTime) {
+  Start({Iss()});
+  OpenForm();
+  EXPECT_EQ(formtest::Text(kSatTitle), "SatellitesAssistant");
+  EXPECT_EQ(satelliteViewMode, kSatViewInfo);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  EXPECT_EQ(satYear, 2008);
+  EXPECT_EQ(satHour, 14);
+  EXPECT_EQ(satSecond, 0);
+  char figures[512];
+  FormatSatelliteFigures(figures, sizeof figures);
+  double altKm = 0.0;
+  ASSERT_NE(std::strstr(figures, "Alt: "), nullptr) << figures;
+  std::sscanf(std::strstr(figures, "Alt: "), "Alt: %lf", &altKm);
+  EXPECT_NEAR(altKm, 360.0, 30.0) << figures;  // the station's height in 2008
+  EXPECT_NE(std::string(figures).find("Period: 91.6 mn"), std::string::npos) << figures;
+}
+
+// Every pass that a fine scan of the elevation finds in the searched span,
+// with its middle above 2 degrees and the satellite sunlit at one end, is
+// listed, with its rise and set where the elevation crosses the horizon.
+TEST_F(SatTest, PassViewListsEveryVisiblePassOfAFineScan) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 3);
+  const Site site = ProgramSite();
+  const double zone = site.zoneMinutes / 1440.0;
+  for (int i = 0; i < passCount; ++i) {
+    const SatPassRecord& r = passList[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.satIndex, 0);
+    EXPECT_STREQ(r.name, "ISS (ZARYA)");
+    EXPECT_NEAR(ElevationAt(r.aosLocal - zone), 0.0, 0.01);
+    EXPECT_NEAR(ElevationAt(r.losLocal - zone), 0.0, 0.01);
+    EXPECT_GE(r.maxElevDeg, 2);
+    EXPECT_NEAR(r.durationSec, (r.losLocal - r.aosLocal) * 86400.0, 1.0);
+    if (i > 0) {
+      EXPECT_GT(r.aosLocal, passList[i - 1].losLocal);
+    }
+  }
+  const double start = DateTimeToJD(2008, 9, 20, 14, 0, 0, site.zoneMinutes);
+  const double end = passList[passCount - 1].losLocal - zone;
+  const double step = 5.0 / 86400.0;
+  int listed = 0;
+  double rise = 0.0;
+  double before = ElevationAt(start);
+  for (double jd = start + step; jd < end; jd += step) {
+    const double now = ElevationAt(jd);
+    if (before <= 0.0 && now > 0.0) rise = jd;
+    if (before > 0.0 && now <= 0.0 && rise > 0.0) {
+      const double middle = ElevationAt((rise + jd) / 2.0);
+      const bool dark = IsSatelliteEclipsed(rise, site, satelliteElements) &&
+                        IsSatelliteEclipsed(jd, site, satelliteElements);
+      if (middle + 0.5 >= 2.0 && !dark) {
+        ASSERT_LT(listed, passCount);
+        EXPECT_NEAR((passList[listed].aosLocal - zone - rise) * 86400.0, 0.0, 5.0);
+        EXPECT_NEAR((passList[listed].losLocal - zone - jd) * 86400.0, 0.0, 5.0);
+        ++listed;
+      }
+      rise = 0.0;
+    }
+    before = now;
+  }
+  EXPECT_EQ(listed, passCount - 1);  // the last pass ends the scan
+}
+
+// The first pass when the satellite is up at the start, and a high orbit
+// searched before the ISS, which must not lend it its height.
+TEST_F(SatTest, PassesOfTheNextListDoNotDependOnTheSatelliteBefore) {
+  const auto high = Synthetic(30002, " 51.0000", " 7.00000000");
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 0);
+  const std::vector<SatPassRecord> alone(passList, passList + passCount);
+  formtest::Tap(kSatBackButton);
+  StopProgram();
+  ResetProgramState();
+  UsePreset("lyon");
+  satelliteViewMode = 0;
+  Start({Record("HIGH", high[0], high[1]), Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  std::vector<SatPassRecord> iss;
+  for (int i = 0; i < passCount; ++i)
+    if (passList[i].satIndex == 1) iss.push_back(passList[i]);
+  ASSERT_EQ(iss.size(), alone.size());
+  for (size_t i = 0; i < iss.size(); ++i) {
+    EXPECT_NEAR((iss[i].aosLocal - alone[i].aosLocal) * 86400.0, 0.0, 0.01);
+    EXPECT_NEAR((iss[i].losLocal - alone[i].losLocal) * 86400.0, 0.0, 0.01);
+  }
+}
+
+// A block fresh from its lines holds no height yet: the search takes the
+// satellite's own before stepping.
+TEST(SatPassFinder, AFreshElementBlockFindsTheNextPass) {
+  Site lyon;
+  lyon.latitudeDeg = 45.75;
+  lyon.longitudeWestDeg = -4.85;
+  SatElements fresh{};
+  ConvertTLELinesToElements(kIss1, kIss2, &fresh);
+  const double start = DateTimeToJD(2008, 9, 20, 12, 0, 0, 0);
+  double aos = 0.0, los = 0.0;
+  ASSERT_EQ(FindNextPass(start, start + 1.0, &aos, &los, &fresh, lyon, 0, 0), 1);
+  EXPECT_GT(aos, start);
+  EXPECT_LT(aos, start + 1.0);
+  EXPECT_GT((los - aos) * 1440.0, 1.0);
+  EXPECT_LT((los - aos) * 1440.0, 12.0);
+  // Geostationary: never a pass.
+  const auto geo = Synthetic(30003, "  0.0500", " 1.00270000");
+  SatElements g{};
+  ConvertTLELinesToElements(geo[0].c_str(), geo[1].c_str(), &g);
+  EXPECT_EQ(FindNextPass(start, start + 1.0, &aos, &los, &g, lyon, 0, 0), 0);
+  EXPECT_EQ(aos, 0.0);
+}
+
+TEST_F(SatTest, ASearchStartingDuringAPassFindsItsRiseBefore) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  const SatPassRecord first = passList[0];
+  // Start again one minute after that rise.
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(first.aosLocal + 60.0 / 86400.0, &y, &mo, &d, &h, &mi, &s);
+  satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi;
+  passCount = 0;
+  ChooseView(kSatViewInfo);
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  EXPECT_NEAR((passList[0].aosLocal - first.aosLocal) * 86400.0, 0.0, 0.01);
+  EXPECT_NEAR((passList[0].losLocal - first.losLocal) * 86400.0, 0.0, 0.01);
+}
+
+TEST_F(SatTest, TransitListsOneRowOrSaysWhereTheSearchEnded) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewTransit);
+  if (passCount == 0) {
+    EXPECT_TRUE(formtest::AlertContaining("End of search: ")) << ::testing::PrintToString(formtest::Alerts());
+  } else {
+    EXPECT_EQ(passCount, 1);
+    EXPECT_LE(passList[0].angleDeg, 1.0);
+    EXPECT_GE(passList[0].eventLocal, passList[0].aosLocal);
+    EXPECT_LE(passList[0].eventLocal, passList[0].losLocal);
+  }
+}
+
+TEST_F(SatTest, EventListsAreKeptOrSearchedAgainAsTheViewsChange) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  passList[0].magnitude = 77;  // a mark a new search would not keep
+  ChooseView(kSatViewInfo);
+  ChooseView(kSatViewPass);
+  EXPECT_EQ(passList[0].magnitude, 77);
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 1);
+  bool both = false;
+  for (int i = 1; i < passCount; ++i) both = both || passList[i].satIndex != passList[0].satIndex;
+  EXPECT_TRUE(both);  // "IR " names are in the Next list
+  for (int i = 1; i < passCount; ++i) EXPECT_LE(passList[i - 1].aosLocal, passList[i].aosLocal);
+  ChooseView(kSatViewPass);
+  EXPECT_NE(passList[0].magnitude, 77);
+  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 0);
+}
+
+TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
+  const auto iri = Synthetic(24946, " 86.3980", "14.34218000");
+  Start({Record("IRIDIUM 33", iri[0], iri[1]), Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 0);
+  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 1);
+  ChooseView(kSatViewFlare);
+  for (int i = 0; i < passCount; ++i) {
+    EXPECT_EQ(passList[i].satIndex, 0);
+    EXPECT_LE(passList[i].angleDeg, 1.5);
+  }
+}
+
+TEST_F(SatTest, RefusedAndUnreachableOrbitsListNothing) {
+  // A 12-hour orbit: the near-earth model refuses it.
+  Start({Record("MOLNIYA 2-14", "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+                "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"),
+         [] {
+           const auto low = Synthetic(30001, " 10.0000", "15.50000000");
+           return Record("LOW EQUATORIAL", low[0], low[1]);
+         }()});
+  OpenForm();
+  char figures[512];
+  FormatSatelliteFigures(figures, sizeof figures);
+  EXPECT_STREQ(figures, SatStatusText(kSatDeepSpace));
+  ChooseView(kSatViewPass);
+  EXPECT_EQ(passCount, 0);
+  EXPECT_TRUE(formtest::AlertContaining(SatStatusText(kSatDeepSpace)));
+  formtest::ClearAlerts();
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  currentLocation.latitude = 60.0f;
+  passCount = 0;
+  ChooseView(kSatViewTransit);
+  EXPECT_EQ(passCount, 0);
+  EXPECT_TRUE(formtest::AlertContaining("This satellite is not visible from your location."));
+}
+
+TEST_F(SatTest, OldElementsWarnAndTheSearchGoesOn) {
+  Start({Iss()});
+  OpenForm();
+  satYear = 2009;
+  satMonth = 1;
+  satDay = 19;  // 121 days after the epoch
+  ChooseView(kSatViewPass);
+  EXPECT_TRUE(formtest::AlertContaining("This TLE date is too far from selected date of simulation."));
+}
+
+TEST_F(SatTest, ClockTicksCarryOverMidnightAndMonthEnds) {
+  Start({Iss()});
+  OpenForm();
+  struct Case {
+    int mode, y, mo, d, h, mi;
+    int ey, emo, ed, eh, emi;
+  } cases[] = {
+      {5, 2008, 9, 30, 23, 55, 2008, 10, 1, 0, 5},
+      {5, 2008, 12, 31, 23, 59, 2009, 1, 1, 0, 9},
+      {2, 2008, 2, 29, 23, 59, 2008, 3, 1, 0, 0},
+      {0, 2008, 9, 20, 12, 0, 2008, 9, 20, 12, 0},  // "Clock": nothing moves
+  };
+  for (const Case& c : cases) {
+    satClockMode = c.mode;
+    satYear = c.y, satMonth = c.mo, satDay = c.d, satHour = c.h, satMinute = c.mi;
+    SatellitesTimerTick();
+    EXPECT_EQ(satYear * 100000000LL + satMonth * 1000000 + satDay * 10000 + satHour * 100 + satMinute,
+              c.ey * 100000000LL + c.emo * 1000000 + c.ed * 10000 + c.eh * 100 + c.emi)
+        << c.mode;
+  }
+}
+
+TEST_F(SatTest, ReopeningShowsInfoWithTheLastSatelliteAndNoSeconds) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  prefs.lastSatelliteIndex = 9;  // past the end: record 0
+  OpenForm();
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  ChooseView(kSatViewData);
+  EXPECT_EQ(formtest::Text(kSatLine1Label), kIss1);
+  satSecond = 42;
+  formtest::Tap(kSatBackButton);
+  EXPECT_NE(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_EQ(prefs.lastSatelliteIndex, 1);
+  OpenForm();
+  EXPECT_EQ(satelliteViewMode, kSatViewInfo);
+  EXPECT_EQ(currentSatelliteIndex, 1);
+  EXPECT_EQ(satSecond, 0);
+}
+
+TEST_F(SatTest, PageKeysStepThroughTheSatellitesExceptAfterTheFlareList) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  OpenForm();
+  auto key = [](platform::WPARAM k) {
+    platform::SendMessage(GetActiveForm(), platform::WM_KEYDOWN, k, 0);
+    platform::RunUntilIdle(100000);
+  };
+  key(platform::VK_PRIOR);
+  EXPECT_EQ(currentSatelliteIndex, 1);
+  key(platform::VK_PRIOR);  // no further than the last
+  EXPECT_EQ(currentSatelliteIndex, 1);
+  key(platform::VK_UP);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  ChooseView(kSatViewFlare);
+  ChooseView(kSatViewInfo);
+  key(platform::VK_DOWN);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+}
+
+TEST_F(SatTest, DeleteKeepsTheIndexWithinTheRecords) {
+  Start({Iss(), Record("IR TEST", kIss1, kIss2)});
+  OpenForm();
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  ChooseView(kSatViewData);
+  formtest::Tap(kSatDeleteButton);
+  EXPECT_EQ(NumSatellites(), 1);
+  EXPECT_EQ(currentSatelliteIndex, 0);
+  EXPECT_EQ(formtest::Text(kSatLine1Label), kIss1);
+}
+
+// Minutes between two path labels "d hh:mm:ss" of one day.
+double LabelMinutes(const SelectionRecord& a, const SelectionRecord& b) {
+  int d1, h1, m1, s1, d2, h2, m2, s2;
+  std::sscanf(a.label, "%d %d:%d:%d", &d1, &h1, &m1, &s1);
+  std::sscanf(b.label, "%d %d:%d:%d", &d2, &h2, &m2, &s2);
+  return ((d2 - d1) * 86400 + (h2 - h1) * 3600 + (m2 - m1) * 60 + (s2 - s1)) / 60.0;
+}
+
+TEST_F(SatTest, SkyViewSpansOneRevolutionOrTheChosenEvent) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewSky);
+  ASSERT_EQ(satSkyPathCount, kSatSkyPathSize);
+  EXPECT_STREQ(satSkyPath[0].label, "Sun");
+  EXPECT_STREQ(satSkyPath[1].label, "Moon");
+  EXPECT_STREQ(satSkyPath[2].label, "20 14:00:00");
+  EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), 91.0 * 37 / 39, 0.05);  // 37 steps of ~2.3 min
+  // With the clock running each tick spans 10 minutes.
+  satClockMode = 2;
+  SatellitesTimerTick();
+  EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), 10.0 * 37 / 39, 0.05);
+  EXPECT_STREQ(satSkyPath[2].label, "20 14:01:00");
+  satClockMode = 0;
+  // The pan stops at the zenith.
+  SatSkyPan(0, 100000, true);
+  EXPECT_EQ(satSkyCentreAlt, 90.0f);
+  // A pass's row button: from its rise, over its duration rounded up to minutes.
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  passSelection = 0;
+  const SatPassRecord row = passList[0];
+  formtest::Tap(kSatRowButton);
+  EXPECT_EQ(satelliteViewMode, kSatViewSky);
+  EXPECT_EQ(satSkyFocusPoint, 22);
+  char label[32];
+  SatSkyLabel(row.aosLocal, label, sizeof label);
+  EXPECT_STREQ(satSkyPath[2].label, label);
+  EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), (row.durationSec + 30) / 60 * 37.0 / 39, 0.05);
+}
+
+TEST(SatSky, SpansStartsAndLabels) {
+  struct {
+    int entry, argument;
+    int minutes;
+  } spans[] = {{0, -1, 91}, {0, 10, 10}, {0, 0, 0}, {1, -1, 30}, {2, 5, 60}, {3, -1, 120}, {4, -1, 180}};
+  for (const auto& s : spans) EXPECT_EQ(SatSkySpanMinutes(s.entry, s.argument, 91.6), s.minutes) << s.entry;
+  char label[32];
+  SatSkyLabel(DateTimeToJD(2008, 9, 3, 21, 5, 30, 0), label, sizeof label);
+  EXPECT_STREQ(label, "3 21:05:30");
+  SatPassRecord rows[1]{};
+  rows[0].aosLocal = 2454730.5;
+  rows[0].eventLocal = 2454730.6;
+  rows[0].durationSec = 580;  // 9m40
+  passList = rows;
+  passCount = 1;
+  const double zone = ProgramSite().zoneMinutes / 1440.0;
+  struct {
+    int view;
+    double start;
+    int span;
+  } events[] = {{kSatViewPass, 2454730.5 - zone, 10},
+                {kSatViewNext, 2454730.5 - zone, 10},
+                {kSatViewTransit, 2454730.6 - 30.0 / 86400 - zone, 1},
+                {kSatViewFlare, 2454730.6 - 6.0 / 86400 - zone, 2}};
+  for (const auto& e : events) {
+    double jd = 0;
+    int span = 0;
+    SatSkyEventStart(e.view, 0, &jd, &span);
+    EXPECT_NEAR((jd - e.start) * 86400.0, 0.0, 1e-3) << e.view;
+    EXPECT_EQ(span, e.span) << e.view;
+  }
+  passList = nullptr;
+  passCount = 0;
+}
+
+TEST(SatMap, TheTrackCrossesTheDateLineInTwoPiecesAndTheGlobeTurnsRound) {
+  const MapFrame map{0, 46, 240, 120};
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  MapPoint(map, 0.0, 178.0, &x0, &y0);   // 178 W, near the left edge
+  MapPoint(map, 1.0, -178.0, &x1, &y1);  // 178 E, near the right edge
+  EXPECT_EQ(x0, 1);
+  EXPECT_EQ(y0, 106);
+  const std::vector<MapLine> across = MapTrackLines(map, x1, y1, x0, y0);
+  ASSERT_EQ(across.size(), 2u);
+  EXPECT_EQ(across[0].x2, 0);    // to the left edge
+  EXPECT_EQ(across[1].x1, 240);  // from the right edge
+  EXPECT_EQ(MapTrackLines(map, 100, 50, 110, 60).size(), 1u);
+  struct {
+    int angle, delta, turned;
+  } turns[] = {{30, -100, 290}, {359, 1, 0}, {350, 20, 10}, {0, -1, 359}, {10, 0, 10}};
+  for (const auto& t : turns) EXPECT_EQ(TurnGlobeAngle(t.angle, t.delta), t.turned) << t.angle << " " << t.delta;
+}
+
+TEST(SatText, RowsAndFiguresReadAsTheListsShowThem) {
+  struct {
+    double az;
+    const char* point;
+  } points[] = {{359.6, "N"}, {0.0, "N"}, {44.4, "N"}, {45.0, "NE"}, {180.2, "S"}, {315.0, "NW"}};
+  for (const auto& p : points) EXPECT_STREQ(AzimuthPoint(p.az), p.point) << p.az;
+  char text[16];
+  FormatPassDuration(605, text, sizeof text);
+  EXPECT_STREQ(text, "10m5");
+  struct {
+    double angle;
+    int magnitude;
+  } flares[] = {{0.03, -8}, {0.047, -8}, {1.0, -2}, {1.5, -1}};
+  for (const auto& f : flares) EXPECT_EQ(FlareMagnitude(f.angle), f.magnitude) << f.angle;
+}
+
+}  // namespace
+}  // namespace sattest

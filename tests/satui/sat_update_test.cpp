@@ -1,0 +1,189 @@
+// The element update from the two element files, served on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/draw/draw.h"
+#include "app/home.h"
+#include "satellite/ui/sat_update.h"
+#include "tests/satui/sat_fixture.h"
+#include "tests/support/http_server.h"
+
+namespace sattest {
+namespace {
+
+using S = LoopbackHttpServer;
+
+std::string Set(const SatelliteRecord& r) {
+  return std::string(r.nameLine) + "\r\n" + r.line1 + "\r\n" + r.line2 + "\r\n";
+}
+
+SatelliteRecord Numbered(const char* name, int number) {
+  const auto lines = Synthetic(number, " 51.6416", "15.72125391");
+  return Record(name, lines[0], lines[1]);
+}
+
+class SatUpdateTest : public SatTest {
+ protected:
+  std::mutex m;
+  std::map<std::string, std::string> answers;  // path -> whole answer; others 404
+  std::vector<std::string> paths;
+  S server{[this](const std::string& path) {
+    std::lock_guard<std::mutex> l(m);
+    paths.push_back(path);
+    auto it = answers.find(path);
+    return it == answers.end() ? S::NotFound() : it->second;
+  }};
+
+  void Serve(const std::string& iridium, const std::string& visual) {
+    std::lock_guard<std::mutex> l(m);
+    if (!iridium.empty()) answers["/iridium.txt"] = iridium;
+    if (!visual.empty()) answers["/visual.txt"] = visual;
+  }
+  void StartWith(const std::vector<SatelliteRecord>& records) {
+    Start(records);
+    std::snprintf(prefs.iridiumUrl, sizeof prefs.iridiumUrl, "%s", server.Url("/iridium.txt").c_str());
+    std::snprintf(prefs.satelliteUrl, sizeof prefs.satelliteUrl, "%s", server.Url("/visual.txt").c_str());
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    SatelliteRecord r;
+    for (int i = 0; i < NumSatellites(); ++i)
+      if (GetSatelliteRecord(static_cast<uint16_t>(i), &r)) out.push_back(TrimmedName(r.nameLine) + "/" + r.line1);
+    return out;
+  }
+};
+
+TEST_F(SatUpdateTest, HomeSyncFetchesIridiumThenVisualAndSaysTheCounts) {
+  StartWith({Iss()});
+  SetConnectionCheckUrl(server.Url("/").c_str());
+  std::snprintf(prefs.cometUrl, sizeof prefs.cometUrl, "%s", server.Url("/comets.txt").c_str());
+  const SatelliteRecord fresh = Numbered("ISS (ZARYA)", 25544);
+  Serve(S::Ok(Set(Numbered("IRIDIUM 7", 24793))), S::Ok(Set(fresh)));
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 3);
+  SetConnectionCheckUrl("http://www.example.com/");
+  const std::vector<std::string> order = [&] {
+    std::lock_guard<std::mutex> l(m);
+    std::vector<std::string> sat;
+    for (const auto& p : paths)
+      if (p == "/iridium.txt" || p == "/visual.txt") sat.push_back(p);
+    return sat;
+  }();
+  EXPECT_EQ(order, (std::vector<std::string>{"/iridium.txt", "/visual.txt"}));
+  EXPECT_TRUE(formtest::AlertContaining("1 TLE updated and 0 new TLE added."));
+  EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ISS (ZARYA)/") + fresh.line1}));
+}
+
+TEST_F(SatUpdateTest, NamesReplaceTheLowerIndexOrAreAddedOnImport) {
+  const SatelliteRecord a = Numbered("ALPHA", 10001), b = Numbered("BRAVO", 10002);
+  const SatelliteRecord a2 = Numbered("ALPHA   ", 20001), a3 = Numbered("ALPHA", 30001);
+  const SatelliteRecord c1 = Numbered("CHARLIE", 40001), c2 = Numbered("CHARLIE", 40002);
+  struct Case {
+    const char* what;
+    int mode;
+    std::string iridium, visual;
+    std::string summary;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"no known names", 2, Set(c1), Set(c2), "0 TLE updated and 0 new TLE added.",
+       {std::string("ALPHA/") + a.line1, std::string("ALPHA/") + a.line1, std::string("BRAVO/") + b.line1}},
+      {"a name in both files: the visual set stays", 2, Set(a2), Set(a3), "2 TLE updated and 0 new TLE added.",
+       {std::string("ALPHA/") + a3.line1, std::string("ALPHA/") + a.line1, std::string("BRAVO/") + b.line1}},
+      {"new in both files: appended twice", 3, Set(c1), Set(c2), "0 TLE updated and 2 new TLE added.",
+       {std::string("ALPHA/") + a.line1, std::string("ALPHA/") + a.line1, std::string("BRAVO/") + b.line1,
+        std::string("CHARLIE/") + c1.line1, std::string("CHARLIE/") + c2.line1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWith({a, a, b});
+    Serve(S::Ok(c.iridium), S::Ok(c.visual));
+    EXPECT_EQ(UpdateTLEs(c.mode), 1);
+    EXPECT_TRUE(formtest::AlertContaining(c.summary)) << ::testing::PrintToString(formtest::Alerts());
+    EXPECT_EQ(Names(), c.names);
+    StopProgram();
+    ResetProgramState();
+  }
+}
+
+TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
+  const SatelliteRecord a = Numbered("ALPHA", 10001), a2 = Numbered("ALPHA", 20001);
+  std::string manyBad;
+  for (int i = 0; i < 10000; ++i) manyBad += "BAD " + std::to_string(i) + "\n1 12345U bad line\n2 12345 bad\n";
+  std::string cut = Set(a2);
+  cut.resize(cut.size() - 20);
+  std::string nuls = std::string("\0\0\0", 3) + Set(a2) + std::string(5, '\0');
+  const std::string longLine = std::string(1 << 20, 'x') + "\n" + Set(a2);
+  struct Case {
+    const char* what;
+    std::string iridium;
+    bool changed;
+    std::vector<std::string> alerts;  // what must be among the boxes
+  } cases[] = {
+      {"404", S::NotFound(), false, {}},
+      {"an HTML page", S::Ok("<html><body>Moved</body></html>"), false, {}},
+      {"a cut set", S::Ok(cut), false, {}},
+      {"10,000 bad sets", S::Ok(manyBad), false, {"Corrupted TLE\nBAD 0 and 9999 more"}},
+      {"NUL bytes around a set", S::Ok(nuls), true, {}},
+      {"a 1 MB line before a set", S::Ok(longLine), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWith({a});
+    Serve(c.iridium, S::Ok(Set(a2)));
+    const int result = UpdateTLEs(2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ALPHA/") + (c.changed ? a2.line1 : a.line1)}));
+    if (!c.changed) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(formtest::AlertContaining("No data retreived from"));
+      EXPECT_FALSE(formtest::AlertContaining("TLE updated"));
+    }
+    for (const std::string& alert : c.alerts)
+      EXPECT_TRUE(formtest::AlertContaining(alert)) << ::testing::PrintToString(formtest::Alerts());
+    int boxes = 0;
+    for (const std::string& shown : formtest::Alerts()) boxes += shown.rfind("Corrupted TLE", 0) == 0 ? 1 : 0;
+    EXPECT_LE(boxes, 1);
+    StopProgram();
+    ResetProgramState();
+  }
+}
+
+TEST_F(SatUpdateTest, AFailedSecondFileKeepsTheFirstFilesChangesWithoutSummary) {
+  const SatelliteRecord a = Numbered("ALPHA", 10001), a2 = Numbered("ALPHA", 20001);
+  StartWith({a});
+  Serve(S::Ok(Set(a2)), "");
+  EXPECT_EQ(UpdateTLEs(2), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ALPHA/") + a2.line1}));
+  EXPECT_FALSE(formtest::AlertContaining("TLE updated"));
+}
+
+// Random bytes, and valid sets with random damage, never crash the walker
+// and give only sets whose three lines fit their slots.
+TEST(SatSetWalker, FuzzedTextGivesOnlyWellFormedSets) {
+  std::mt19937 random(7);
+  const std::string good = Set(Numbered("ALPHA", 10001));
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    if (round % 2 == 0) {
+      text.resize(random() % 600);
+      for (char& c : text) c = static_cast<char>(random() % 256);
+    } else {
+      text = good + good;
+      for (int k = 0; k < 5; ++k) text[random() % text.size()] = static_cast<char>(random() % 256);
+    }
+    for (const SatelliteRecord& r : SplitTleSets(text)) {
+      EXPECT_LE(strnlen(r.nameLine, 71), 69u);
+      EXPECT_LE(strnlen(r.line1, 71), 69u);
+      EXPECT_LE(strnlen(r.line2, 71), 69u);
+      EXPECT_EQ(r.line2[0], '2');
+    }
+  }
+  EXPECT_EQ(SplitTleSets(good + "junk\n" + good).size(), 2u);
+}
+
+}  // namespace
+}  // namespace sattest
