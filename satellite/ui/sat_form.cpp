@@ -288,8 +288,11 @@ void DrawMarker(int x, int y) {
   SetForeColor(saved);
 }
 
+// Also true, with no text, when the form went away during the position's
+// report (the views then draw nothing).
 bool Refused(char* figures, int size) {
   FormatSatelliteFigures(figures, size);
+  if (satelliteElements == nullptr) return true;
   return std::strchr(figures, '\n') == nullptr && figures[0] != 0;
 }
 
@@ -297,7 +300,7 @@ void DrawInfoView() {
   char figures[512];
   const int top = SY(46);
   if (Refused(figures, sizeof figures)) {
-    Text(figures, SX(4), top);  // the refusal's message, no track
+    if (figures[0] != 0) Text(figures, SX(4), top);  // the refusal's message, no track
     return;
   }
   int width = 0, height = 0;
@@ -351,7 +354,7 @@ void GlobeGeometry(int* cx, int* cy, int* radius) {
 void DrawGlobeView() {
   char figures[512];
   if (Refused(figures, sizeof figures)) {
-    Text(figures, SX(4), SY(46));
+    if (figures[0] != 0) Text(figures, SX(4), SY(46));
     return;
   }
   const SatElements now = *satelliteElements;
@@ -933,6 +936,9 @@ void FormatSatelliteFigures(char* out, int size) {
     return;
   }
   const SatStatus status = ComputeSatellitePosition(ProgramSite(), FormInstant(), satelliteElements);
+  // The position's report may show an alert, and a stop asked for while it
+  // is open closes the form: nothing is left to show.
+  if (satelliteElements == nullptr) return;
   if (status != kSatOk && currentSatellite != nullptr && currentSatellite->nameLine[0]) {
     std::snprintf(out, size, "%s", SatStatusText(status));
     return;

@@ -10,6 +10,7 @@
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "satellite/satpos.h"
+#include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "satellite/ui/sat_sky.h"
@@ -420,4 +421,34 @@ TEST(SatText, RowsAndFiguresReadAsTheListsShowThem) {
 }
 
 }  // namespace
+}  // namespace sattest
+
+namespace sattest {
+namespace {
+// The form is closed while the position's report is on screen (a stop asked
+// for while the alert is open): the drawing after the alert finds nothing
+// left to draw and the program carries on.
+bool closeDuringReport = false;
+platform::BoxAnswer CloseTheForm(const char* /*title*/, const char* text, platform::BoxButtons /*buttons*/) {
+  if (closeDuringReport && std::strstr(text, "not computed") != nullptr) {
+    closeDuringReport = false;
+    SwitchToForm(kHomeFormId);
+  }
+  return platform::BoxAnswer::Ok;
+}
+}  // namespace
+
+TEST_F(SatTest, TheFormClosedDuringThePositionReportDrawsNothingAfterIt) {
+  // A set with a heavy drag, a year after its epoch: no position.
+  SetClock({2009, 9, 20, 14, 0, 0});
+  Start({Record("DECAYED", WithChecksum("1 25544U 98067A   08264.51782528  .00100000  00000-0  99999-1 0  999"),
+                kIss2)});
+  closeDuringReport = true;
+  platform::SetMessageBoxHandler(CloseTheForm);
+  formtest::Tap(homeSatelliteId());
+  platform::RunUntilIdle();
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_FALSE(closeDuringReport) << "no position report was shown";
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+}
 }  // namespace sattest
