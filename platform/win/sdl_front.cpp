@@ -270,8 +270,18 @@ bool SdlFrontStart(const SdlOptions& options) {
   if (window) return true;
   DisplayMetrics start = GetDisplayMetrics();
   zoom = options.zoom > 0 ? options.zoom : (start.width <= 320 ? 2 : 1);
+  // The stop handler comes first: the display libraries' start can take a
+  // while (a session bus launcher, a slow display) and a stop asked for in
+  // that time is the program's stop, not a kill. It also keeps the video
+  // library from putting its own handler in.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnSigterm;
+  sa.sa_flags = SA_RESTART;  // the display connection's reads go on after the signal
+  sigaction(SIGTERM, &sa, nullptr);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s (%s)\n", NoDisplayMessage(), SDL_GetError());
+    std::signal(SIGTERM, SIG_DFL);
     return false;
   }
   DisplayMetrics m = GetDisplayMetrics();
@@ -283,6 +293,7 @@ bool SdlFrontStart(const SdlOptions& options) {
   if (window == nullptr || renderer == nullptr) {
     std::fprintf(stderr, "%s (%s)\n", NoDisplayMessage(), SDL_GetError());
     SdlFrontStop();
+    std::signal(SIGTERM, SIG_DFL);
     return false;
   }
   wakeEvent = SDL_RegisterEvents(1);
@@ -299,11 +310,6 @@ bool SdlFrontStart(const SdlOptions& options) {
     return GetForegroundWindow() != nullptr || (IsWindow(stopTarget) && IsWindowVisible(stopTarget));
   });
   SetOwnerlessBoxHandler(OwnerlessBox);
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnSigterm;
-  sa.sa_flags = SA_RESTART;  // the display connection's reads go on after the signal
-  sigaction(SIGTERM, &sa, nullptr);
   winsys::MarkScreenChanged();
   return true;
 }
