@@ -15,6 +15,7 @@
 #include "app/dialogs.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
@@ -58,30 +59,25 @@ const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 const char* const kWeekLettersSunday[7] = {"S", "M", "T", "W", "T", "F", "S"};
 const char* const kWeekLettersMonday[7] = {"M", "T", "W", "T", "F", "S", "S"};
 
-int SX(int v) { return static_cast<int>(v * screenScaleX); }
-int SY(int v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kList = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
-constexpr uint32_t kVirtualList = kList | LVS_OWNERDATA;
+constexpr uint32_t kVirtualList = kListStyle | LVS_OWNERDATA;
 
 const DialogItem kDateTimeItems[] = {
     {kStaticClass, "DateTime", dtTitle, kVis, 0, 0, 56, 10},
     {kButtonClass, "", dtModeTrigger, kVis, 55, 2, 60, 11},
-    {kListViewClass, "", dtModeList, kList, 64, 2, 60, 10},
+    {kListViewClass, "", dtModeList, kListStyle, 64, 2, 60, 10},
     {kButtonClass, "Inf", dtInfo, kVis, 124, 1, 10, 10},
     {kButtonClass, "", dtYearTrigger, kVis, 2, 15, 28, 10},
     {kListViewClass, "", dtYearList, kVirtualList, 2, 24, 30, 10},
     {kButtonClass, "", dtMonthTrigger, kVis, 30, 15, 23, 10},
-    {kListViewClass, "", dtMonthList, kList, 32, 23, 20, 10},
+    {kListViewClass, "", dtMonthList, kListStyle, 32, 23, 20, 10},
     {kButtonClass, "", dtDayTrigger, kVis, 55, 15, 35, 10},
     {kListViewClass, "", dtDayList, kVirtualList, 55, 22, 36, 10},
     {kEditClass, "", dtHourField, kVis | ES_READONLY, 96, 15, 10, 12},
-    {kListViewClass, "", dtHourAmList, kList | LVS_NOSCROLL, 88, 28, 15, 109},
-    {kListViewClass, "", dtHourPmList, kList | LVS_NOSCROLL, 102, 28, 15, 109},
+    {kListViewClass, "", dtHourAmList, kListStyle | LVS_NOSCROLL, 88, 28, 15, 109},
+    {kListViewClass, "", dtHourPmList, kListStyle | LVS_NOSCROLL, 102, 28, 15, 109},
     {kStaticClass, "h", -1, kVis, 107, 15, 5, 11},
     {kEditClass, "", dtMinuteField, kVis, 114, 15, 9, 12},
-    {kListViewClass, "", dtMinuteList, kList | LVS_NOSCROLL, 118, 28, 16, 109},
+    {kListViewClass, "", dtMinuteList, kListStyle | LVS_NOSCROLL, 118, 28, 16, 109},
     {kStaticClass, ":", -1, kVis, 123, 15, 3, 11},
     {kEditClass, "", dtSecondField, kVis, 127, 15, 9, 12},
     {kEditClass, "", dtJdField, 0, 1, 114, 58, 12},

@@ -9,6 +9,7 @@
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
@@ -41,9 +42,6 @@ int ScaleY(int v) { return static_cast<int>(v * screenScaleY); }
 // Design pixels (96 dpi) to dialog units of the template rule.
 constexpr int Dx(int px) { return (px * 4 + 3) / 7; }
 constexpr int Dy(int px) { return (px * 8 + 6) / 13; }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const DialogItem kTextInputItems[] = {
     {kStaticClass, "", 136, kVis, Dx(4), Dy(8), Dx(66), Dy(16)},

@@ -18,6 +18,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
@@ -51,12 +52,6 @@ namespace {
 HWND homeForm = nullptr;
 int locationFormPending = 0;  // the first run opens the location form after the paint
 ShellActivateInfo homeActivateInfo;
-
-int SX(int v) { return static_cast<int>(v * screenScaleX); }
-int SY(int v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kList = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 struct ButtonPlace {
   int id;
@@ -103,11 +98,11 @@ const DialogItem kHomeItems[] = {
     {kButtonClass, "C", homeObserverLog, kVis, 115, 124, 17, 17},
     // The three menus along the bottom edge; their lists drop upwards.
     {kButtonClass, "", homeToolsTrigger, kVis, 2, 170, 17, 11},
-    {kListViewClass, "", homeToolsList, kList, 2, 96, 70, 10},
+    {kListViewClass, "", homeToolsList, kListStyle, 2, 96, 70, 10},
     {kButtonClass, "", homeScopeTrigger, kVis, 61, 170, 17, 11},
-    {kListViewClass, "", homeScopeList, kList, 40, 106, 80, 10},
+    {kListViewClass, "", homeScopeList, kListStyle, 40, 106, 80, 10},
     {kButtonClass, "", homeSettingsTrigger, kVis, 119, 170, 17, 11},
-    {kListViewClass, "", homeSettingsList, kList, 64, 106, 72, 10},
+    {kListViewClass, "", homeSettingsList, kListStyle, 64, 106, 72, 10},
 };
 const DialogTemplate kHomeTemplate{kHomeDialogId, 0, 0, 0, 138, 186, "Noctivane", kHomeItems,
                                    static_cast<int>(sizeof kHomeItems / sizeof kHomeItems[0])};

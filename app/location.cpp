@@ -15,6 +15,7 @@
 #include "app/dialogs.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/locchooser.h"
@@ -52,7 +53,6 @@ ShellActivateInfo locationActivateInfo;
 int ScaleX(double v) { return static_cast<int>(v * screenScaleX); }
 int ScaleY(double v) { return static_cast<int>(v * screenScaleY); }
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const DialogItem kLocationItems[] = {

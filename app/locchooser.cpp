@@ -11,6 +11,7 @@
 #include "app/customctl.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/location.h"
@@ -68,7 +69,6 @@ ShellActivateInfo listActivateInfo;
 
 int ScaleX(double v) { return static_cast<int>(v * screenScaleX); }
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kRowListStyle =
     LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | LVS_OWNERDATA | WS_BORDER;
 

@@ -1,6 +1,7 @@
 // Preference pages 1/7 to 4/7 and what all seven pages share.
 #include "app/prefpages.h"
 
+#include "app/draw/formstyle.h"
 #include "app/startup.h"
 
 #include <cstdio>
@@ -396,7 +397,6 @@ void Pref1Init(HWND form) {
   Pref1Setup(form);
 }
 
-
 void Pref1Load() {
   prefsPageSaveFn = Pref1Save;
   BuildSerialPortList();
@@ -483,7 +483,6 @@ const FormDesc kPage2Form = PrefPageForm(kPage2, {.formId = kPref2FormId, .title
                                                   .labelTap = Pref2LabelTap, .message = Pref2Extra});
 
 }  // namespace
-
 
 void Pref2Load() {
   prefsPageSaveFn = Pref2Save;
@@ -611,7 +610,6 @@ const FormDesc kPage3Form = PrefPageForm(kPage3, {.formId = kPref3FormId, .title
 
 }  // namespace
 
-
 void Pref3Load() {
   prefsPageSaveFn = []() { Pref3Save(); };
   HWND form = activeFormPtr;
@@ -717,7 +715,6 @@ const FormDesc kPage4Form = PrefPageForm(kPage4, {.formId = kPref4FormId, .title
 
 }  // namespace
 
-
 void Pref4Load() {
   prefsPageSaveFn = Pref4Save;
   HWND form = activeFormPtr;
@@ -743,9 +740,6 @@ void Pref4Save() {
 // Templates
 // =====================================================================================================
 namespace {
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 // Builds the items of one page: the title and the bottom row first, then the
 // page's own rows.

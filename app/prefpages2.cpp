@@ -15,6 +15,7 @@
 #include "app/customctl.h"
 #include "app/dialogs.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/prefpages.h"
 #include "app/prefs_store.h"
@@ -45,7 +46,6 @@ const char* const kMarsPicturePrefixes[10] = {"cavus_",  "mons_",     "crater_",
                                               "landing_", "catena_", "chasma_", "rupes_",    "terra_"};
 
 namespace {
-
 
 // =====================================================================================================
 // Page 5/7
@@ -496,9 +496,6 @@ void DeleteFolderFiles(const std::string& folder) {
 
 // ---- templates -------------------------------------------------------------------------------------
 namespace {
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 std::vector<DialogItem> items5, items6, items7;
 DialogTemplate template5, template6, template7;

@@ -18,6 +18,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/services.h"
 #include "app/getters.h"
@@ -62,34 +63,28 @@ DrawWindow* savedAreas[3] = {nullptr, nullptr, nullptr};
 constexpr int kPictureBoxSlot = 1;  // the screen under the picture box
 Rectangle savedAreaRects[3] = {};
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kList = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
-
 // The design is 138 x 180 dialog units: the top band holds the popups and the
 // back button, the right strip the toolbar, the bottom-right corner the time,
 // information and toolbar switch.
 const DialogItem kChartItems[] = {
     {kButtonClass, "", chartBackButton, kVis, 0, 0, 10, 12},
     {kButtonClass, "", chartMenuTrigger, kVis, 11, 0, 12, 12},
-    {kListViewClass, "", chartMenuList, kList, 11, 12, 70, 10},
+    {kListViewClass, "", chartMenuList, kListStyle, 11, 12, 70, 10},
     {kButtonClass, "", chartZoomTrigger, kVis, 24, 0, 12, 12},
-    {kListViewClass, "", chartZoomList, kList, 24, 12, 40, 10},
+    {kListViewClass, "", chartZoomList, kListStyle, 24, 12, 40, 10},
     {kButtonClass, "", chartScopeTrigger, kVis, 37, 0, 12, 12},
-    {kListViewClass, "", chartScopeList, kList, 37, 12, 70, 10},
+    {kListViewClass, "", chartScopeList, kListStyle, 37, 12, 70, 10},
     {kButtonClass, "", chartFinderButton, kVis, 50, 0, 10, 12},
     {kButtonClass, "", chartCategoryTrigger, kVis, 61, 0, 12, 12},
-    {kListViewClass, "", chartCategoryList, kList, 50, 12, 70, 10},
+    {kListViewClass, "", chartCategoryList, kListStyle, 50, 12, 70, 10},
     {kButtonClass, "Obj", chartObjTrigger, kVis, 74, 0, 52, 12},
-    {kListViewClass, "", chartObjList, kList | LVS_OWNERDRAWFIXED, 60, 12, 78, 10},
+    {kListViewClass, "", chartObjList, kListStyle | LVS_OWNERDRAWFIXED, 60, 12, 78, 10},
     {kButtonClass, "", chartClockButton, kVis, 114, 172, 7, 7},
     {kButtonClass, "", chartInfoButton, kVis, 122, 172, 7, 7},
     {kButtonClass, "", chartToolbarButton, kVis, 130, 172, 7, 7},
     {kButtonClass, "", chartSettingsButton, kVis, 130, 14, 6, 7},
     {kButtonClass, "", chartViewTrigger, kVis, 130, 22, 6, 7},
-    {kListViewClass, "", chartViewList, kList | LVS_OWNERDRAWFIXED, 110, 22, 20, 10},
+    {kListViewClass, "", chartViewList, kListStyle | LVS_OWNERDRAWFIXED, 110, 22, 20, 10},
     {kButtonClass, "", chartLogButton, kVis, 130, 30, 6, 7},
     {kButtonClass, "", chartNamesButton, kVis, 130, 38, 6, 7},
     {kButtonClass, "", chartDrilldownButton, kVis, 130, 46, 6, 7},
@@ -98,7 +93,7 @@ const DialogItem kChartItems[] = {
     {kButtonClass, "", chartDistanceButton, kVis, 130, 70, 6, 7},
     {kButtonClass, "", chartRecentreButton, kVis, 130, 78, 6, 7},
     {kButtonClass, "", chartDirectionTrigger, kVis, 130, 86, 6, 7},
-    {kListViewClass, "", chartDirectionList, kList, 110, 86, 20, 10},
+    {kListViewClass, "", chartDirectionList, kListStyle, 110, 86, 20, 10},
     {kButtonClass, "", chartRaDecInputButton, kVis, 130, 94, 6, 7},
     {kButtonClass, "", chartAzAltInputButton, kVis, 130, 102, 6, 7},
     {kButtonClass, "", chartGotoButton, kVis, 130, 110, 6, 7},

@@ -14,6 +14,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "assist/camera.h"
 #include "astro/numtext.h"
@@ -26,9 +27,7 @@ namespace {
 int camRedraw = 0;
 ShellActivateInfo camActivate;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kField = kVis | SS_NOTIFY | WS_BORDER;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kCamItems[] = {
@@ -70,8 +69,6 @@ const int kIdleButtons[] = {kCamStart, kCamOk, kCamSave, kCamDel, kCamClear};
 
 // The camera form while it is the open form, else null: the sequencer draws on nothing else.
 HWND Form() { return GetActiveFormId() == kCameraControlFormId ? currentFormWnd : nullptr; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void EraseForm() {
   if (Form() == nullptr) return;

@@ -16,6 +16,7 @@
 #include "app/dialogs.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "assist/ccd_fov.h"
 #include "astro/numtext.h"
@@ -32,9 +33,7 @@ namespace {
 int firstPaint = 1;
 ShellActivateInfo activateInfo;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const DialogItem kCcdItems[] = {
     {kButtonClass, "CCD Assistant", kCcdTitle, kVis, 0, 0, 70, 10},
@@ -84,9 +83,6 @@ const FieldEntry kEntries[] = {
     {kCcdFocalField, "Scope Focal:", 6},       {kCcdFovWidthField, "FOV:", 4},
     {kCcdFovHeightField, "FOV:", 5},
 };
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 // The camera row in use: a stored row outside the table is "User Data".
 int CameraRow() {

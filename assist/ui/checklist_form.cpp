@@ -13,6 +13,7 @@
 #include "app/dialogs.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "platform/win/controls.h"
 
@@ -21,8 +22,6 @@ using namespace platform;
 int32_t checklistMarks[kChecklistMarkCount] = {};
 
 namespace {
-
-constexpr uint32_t kVis = WS_VISIBLE;
 
 struct Group {
   const char* label;

@@ -17,6 +17,7 @@
 #include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
@@ -54,7 +55,6 @@ ShellActivateInfo activateInfo;
 int screenWidth = 240, screenHeight = 320;
 void (*sharedOffscreenRelease)() = nullptr;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr double kRad = 0.0174532925199433;
 
@@ -75,8 +75,6 @@ const DialogItem kCompassItems[] = {
 const DialogTemplate kCompassTemplate{kCompassChartFormId, 0, 0, 0, 138, 180, "CompassChart", kCompassItems,
                                       static_cast<int>(sizeof kCompassItems / sizeof kCompassItems[0])};
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 int WholeScale() { return std::max(1, static_cast<int>(screenScaleX)); }
 
 ColorRef Rgb(int r, int g, int b) {

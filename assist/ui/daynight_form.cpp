@@ -19,6 +19,7 @@
 #include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "assist/daynight.h"
@@ -54,7 +55,6 @@ DayNightSkyPlace skyWindowPlace = DayNightSkyPlace::kNone;
 // How often a held date key steps the date, milliseconds.
 constexpr uint32_t kKeyRepeatMs = 100;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kField = SS_NOTIFY;
 
 const DialogItem kDnItems[] = {
@@ -82,9 +82,6 @@ const DialogItem kDnItems[] = {
 };
 const DialogTemplate kDnTemplate{kDayNightFormId, 0, 0, 0, 138, 180, "Day&Night", kDnItems,
                                  static_cast<int>(sizeof kDnItems / sizeof kDnItems[0])};
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 bool OnMap(int x, int y) {
   return x >= 0 && x < dayNightWidth && y >= SY(24) && y < SY(24) + SY(120);

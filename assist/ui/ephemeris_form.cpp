@@ -16,6 +16,7 @@
 #include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -47,7 +48,6 @@ int openedCatalog = -1, openedIndex = 0, openedNumber = 0;
 bool openedStartPending = false;
 EphemerisStart openedStart;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const DialogItem kEphItems[] = {
@@ -70,8 +70,6 @@ const char* const kModeRows[2] = {"Rise/Set", "Position"};
 const char* const kStepRows[kEphemerisStepCount] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
 
 HWND Form() { return currentFormWnd; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 int WholeScale() {
   const int s = static_cast<int>(screenScaleX);
   return s < 1 ? 1 : s;

@@ -17,6 +17,7 @@
 #include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/dialogs.h"
+#include "app/draw/formstyle.h"
 #include "app/services.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
@@ -76,8 +77,6 @@ constexpr int kStarKind = 30;
 constexpr int kDoubleStarKind = 31;
 constexpr int kNoSymbolBitmap = 5029;
 
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kVirtualListStyle = kPopupListStyle | LVS_OWNERDATA;
 
@@ -139,8 +138,6 @@ const int kValueFields[] = {kObjInfoRaField,   kObjInfoDecField,      kObjInfoAz
                             kObjInfoDistanceField, kObjInfoEyepieceField, kObjInfoSizeField};
 
 HWND Form() { return currentFormWnd; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 // The integer display scale.
 int WholeScale() {
   const int s = static_cast<int>(screenScaleX);

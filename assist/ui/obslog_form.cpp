@@ -17,6 +17,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/services.h"
@@ -44,9 +45,7 @@ ShellActivateInfo obsLogActivate;
 
 constexpr int kShotsFolder = 1;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kField = SS_NOTIFY | WS_BORDER;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kObsLogItems[] = {
@@ -109,8 +108,6 @@ const int kFieldIds[] = {kObsLogDate,   kObsLogTime,   kObsLogLocation, kObsLogV
                          kObsLogFilter, kObsLogScope, kObsLogObject,   kObsLogComments};
 
 HWND Form() { return currentFormWnd; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 // A popup's stored position: 0 .. rows - 1, else -1 (none).
 int InRange(int value, int rows) { return value >= 0 && value < rows ? value : -1; }

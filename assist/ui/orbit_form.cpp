@@ -18,6 +18,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -80,8 +81,6 @@ const char* const kFovNames[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\
                                  "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1.5\xB0", "1\xB0", "0.5\xB0"};
 constexpr int kFovCount = 14;
 
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kOrbitItems[] = {
@@ -155,9 +154,6 @@ const int kPageControls[] = {kOrbitDate,   kOrbitTime,   kOrbitClock,         kO
                              kOrbitNameField, kOrbitYearField, kOrbitMonthField, kOrbitDayField, kOrbitDistanceField,
                              kOrbitMeanAnomalyField, kOrbitEField, kOrbitPeriField, kOrbitNodeField,
                              kOrbitInclField, kOrbitMagField};
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 HWND Form() { return orbitForm; }
 

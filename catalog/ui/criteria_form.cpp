@@ -16,6 +16,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -40,12 +41,6 @@ namespace {
 int criteriaRedraw = 0;
 ShellActivateInfo criteriaActivate;
 IntArray catalogIds;  // list row to catalog id; row 0 "No Criteria" is 0
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const char* const kVisibilityRows[] = {"No Criteria", "Very Easy", "Easy", "Difficult", "Very Difficult"};
 const char* const kMagnitudeRows[] = {"No Criteria", "Eyes Limit", "Scope Limit", "<4", "<6", "<8", "<10", "<12", "<14"};

@@ -21,6 +21,7 @@
 #include "app/dialogs.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -67,7 +68,6 @@ constexpr int kDoubleStarKind = 31;
 constexpr int kNoRecords = 50000;
 constexpr int kFieldMax = 15;  // characters read from the designation field
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 // The object list's rows are drawn on demand.
 constexpr uint32_t kVirtualListStyle = kPopupListStyle | LVS_OWNERDATA;
@@ -103,8 +103,6 @@ const DialogTemplate kFinderTemplate{kFinderAssistantFormId, 0, 0, 0, 138, 180, 
                                      static_cast<int>(sizeof kFinderItems / sizeof kFinderItems[0])};
 
 HWND Form() { return currentFormWnd; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 bool IsStarCatalog(int c) { return c == kCatHip || c == kCatHr || c == kCatTycho; }
 bool IsFixedList(int c) { return c == kCatCaldwell || c == kCatHerschel || c == kCatMessier || c == kCatBestNgc; }

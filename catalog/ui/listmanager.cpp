@@ -14,6 +14,7 @@
 #include "app/dialogs.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "catalog/bytes.h"
@@ -35,9 +36,7 @@ namespace {
 int lmRedraw = 0;
 ShellActivateInfo lmActivate;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kField = kVis | SS_NOTIFY | WS_BORDER;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kLmItems[] = {
@@ -73,8 +72,6 @@ bool ValidPage(int page) { return page >= 0 && page < kListManagerPages; }
 const char* Folder(int page) { return page == 0 ? "userlists" : "usercatalogs"; }
 
 HWND Form() { return currentFormWnd; }
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
 
 bool EndsWithNoCase(const std::string& name, const char* ending) {
   const std::size_t n = std::strlen(ending);

@@ -9,6 +9,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "catalog/download.h"
 #include "catalog/userimport.h"
@@ -24,7 +25,6 @@ namespace {
 int memoFormFirstPaint = 0;
 ShellActivateInfo memoActivate;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kRowListStyle =
     LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | LVS_OWNERDATA | WS_BORDER;
 
@@ -36,8 +36,6 @@ const DialogItem kMemoItems[] = {
 };
 const DialogTemplate kMemoTemplate{kImportMemoFormId, 0, 0, 0, 138, 180, "Import Memo File", kMemoItems,
                                    static_cast<int>(sizeof kMemoItems / sizeof kMemoItems[0])};
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
 
 std::string MemoFolder() { return ProgramPath("userlists", true); }
 

@@ -18,6 +18,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -60,13 +61,7 @@ int tripperPictureCatalog = 0;
 ShellActivateInfo tripActivate;
 ObjectRecord shownObject;  // the entry of the detail panel, as an object
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const char* const kCategoryRows[] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
 const char* const kSortRows[] = {"Name", "Mag.", "Size", "Transit", "RA", "Alt"};

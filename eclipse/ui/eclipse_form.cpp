@@ -17,6 +17,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "astro/angletext.h"
@@ -50,8 +51,6 @@ namespace {
 int eclRedraw = 0;
 ShellActivateInfo eclActivate;
 
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 constexpr uint32_t kField = SS_NOTIFY;
 
@@ -92,9 +91,6 @@ const int kLabels[] = {kEclTime, kEclLongitude, kEclLatitude, kEclYear};
 const int kInfoControls[] = {kEclTimeLabel, kEclTime, kEclSetTime, kEclPlaceLabel, kEclLongitude, kEclLatitude,
                              kEclSetPlace};
 const int kListControls[] = {kEclFilterTrigger, kEclYear, kEclClock, kEclList, kEclInfoButton};
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 HWND Form() { return currentFormWnd; }
 
@@ -166,7 +162,6 @@ void SubLunarPoint(double jd, double* ra, double* dec) {
   Options options;
   ComputeMoonPosition(site, InstantFromJD(jd, options), ra, dec);
 }
-
 
 void DrawBestPlace(int x0, int y, double lat, double lon) {
   char text[32];
@@ -586,7 +581,6 @@ void LunarEclipsePath(const EclipseRecord& rec) {
 }
 
 // ---- the solar pages ----------------------------------------------------------------------
-
 
 // The least distance of the centres of the Sun and the Moon seen from the
 // Earth's centre (arcseconds), from places an hour before, at and after the

@@ -18,6 +18,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "astro/calendar.h"
 #include "catalog/database.h"
@@ -49,10 +50,7 @@ SatelliteRecord formSatellite;
 SatElements formElements;
 SatPassRecord formRows[kMaxPassRows];
 
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const char* const kViewRows[] = {"Info", "Sky View", "Pass", "Next", "Flare", "Transit", "Globe", "Data"};
 const char* const kClockRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"};
@@ -114,8 +112,6 @@ const int kPopups[][2] = {{kSatViewTrigger, kSatViewList},           {kSatSatell
                           {kSatFieldTrigger, kSatFieldList},         {kSatSpanTrigger, kSatSpanList}};
 
 HWND Form() { return currentFormWnd; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void Show(int id, bool on) {
   if (on)

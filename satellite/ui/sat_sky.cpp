@@ -11,6 +11,7 @@
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "astro/calendar.h"
 #include "astro/fixtrig.h"
 #include "catalog/criteria.h"
@@ -37,8 +38,6 @@ namespace {
 
 DrawWindow* skyOffscreen = nullptr;
 Rectangle skyRect{};
-
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 constexpr double kPi = 3.14159265358979323846;
 

@@ -17,6 +17,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/widgets.h"
@@ -54,9 +55,6 @@ int nstarRedraw = 0;
 ShellActivateInfo nstarActivate;
 int framePos[4] = {-1000, -1000, -1000, -1000};
 
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const char* const kScaleRows[] = {"10\xB0", "5\xB0", "3\xB0", "1\xB0", "30'", "15'", "7'"};
@@ -97,8 +95,6 @@ const int kLabels[] = {kNStarObsRa, kNStarObsDec, kNStarTrue1, kNStarTrue2, kNSt
 
 HWND Form() { return currentFormWnd; }
 bool AltAzMount() { return prefs.mountType != 0; }
-int SX(double k) { return static_cast<int>(k * screenScaleX); }
-int SY(double k) { return static_cast<int>(k * screenScaleY); }
 int Count() { return alignStarListPtr == nullptr ? 0 : std::clamp(alignStarCount, 0, kAlignStarMax); }
 
 void ReadClock() {

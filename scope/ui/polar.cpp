@@ -14,6 +14,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
@@ -37,13 +38,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 
 int polarRedraw = 0;
 ShellActivateInfo polarActivate;
-
-int SX(double k) { return static_cast<int>(k * screenScaleX); }
-int SY(double k) { return static_cast<int>(k * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const DialogItem kPolarItems[] = {
     {kButtonClass, "PolarAssistant", kPolarTitle, kVis, 0, 0, 60, 10},

@@ -15,6 +15,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "astro/altaz.h"
 #include "astro/fixtrig.h"
@@ -52,13 +53,7 @@ int scopeRedraw = 0;
 ShellActivateInfo scopeActivate;
 DrawWindow* scopeChartWindow = nullptr;
 int displayW = 240, displayH = 320;
-
-int SX(double k) { return static_cast<int>(k * screenScaleX); }
-int SY(double k) { return static_cast<int>(k * screenScaleY); }
 int ReadoutTop() { return displayH + SY(24) - SY(105); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const char* const kSpeedRows[] = {"Fast", "Find", "Center", "Guide"};
 const char* const kRefreshRows[] = {"Real Time", " 1/4s", " 1/2s", " 1s ", " 2s ", " 3s ", " 4s ", " 5s ", " 6s "};

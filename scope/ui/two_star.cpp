@@ -15,6 +15,7 @@
 #include "app/dialogs.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/prefs_store.h"
@@ -46,9 +47,6 @@ constexpr int kStarKindGroup = 5;
 
 int twoStarRedraw = 0;
 ShellActivateInfo twoStarActivate;
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const DialogItem kTwoStarItems[] = {
     {kButtonClass, "2-StarAligment", kTwoStarTitle, kVis, 0, 0, 60, 10},

@@ -9,6 +9,7 @@
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
@@ -21,9 +22,6 @@ MoonEvent moonEventTable[kMoonEventRecords] = {};
 int moonEventsDate[5] = {-1, 0, 0, 0, 0};
 
 namespace {
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 const char kSaturnNames[5][10] = {"Enceladus", "Tethys", "Dione", "Rhea", "Titan"};
 

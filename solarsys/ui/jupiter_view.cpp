@@ -12,6 +12,7 @@
 #include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "astro/altaz.h"
@@ -30,9 +31,6 @@ using platform::ColorRef;
 using platform::MakeColorRef;
 
 namespace {
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 bool spriteTried = false;
 

@@ -7,6 +7,7 @@
 #include "app/customctl.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "catalog/objects.h"
@@ -27,8 +28,6 @@ int featureRunCount = 0;
 int listedStart = -1;  // the run the feature list holds
 int panLastX = 0, panLastY = 0;
 bool panning = false;  // a drag that began inside the map
-
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void FindRun() {
   int first = 0, count = 0;

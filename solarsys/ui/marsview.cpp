@@ -8,6 +8,7 @@
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/draw/colors.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "astro/calendar.h"
 #include "astro/fastsin.h"
@@ -29,8 +30,6 @@ namespace {
 DrawWindow* spriteStrip = nullptr;
 int globeX = 0, globeY = 0;
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 int IntSX() { return static_cast<int>(screenScaleX); }
 int IntSY() { return static_cast<int>(screenScaleY); }
 

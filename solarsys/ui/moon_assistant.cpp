@@ -11,6 +11,7 @@
 #include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "platform/win/controls.h"
@@ -34,7 +35,6 @@ namespace {
 int moonFormFirstPaint = 0;
 ShellActivateInfo moonActivate;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kDrawnListStyle = kPopupListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
@@ -91,7 +91,6 @@ const char* const kHelp[7][2] = {
 };
 
 HWND Form() { return currentFormWnd; }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void Hide(std::initializer_list<int> ids) {
   if (Form() == nullptr) return;

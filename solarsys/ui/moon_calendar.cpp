@@ -14,6 +14,7 @@
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
@@ -31,9 +32,6 @@ constexpr int kWaxingFirst = 6081;
 constexpr int kWaningFirst = 6092;
 constexpr int kFullMark = 6094;
 constexpr int kNewMark = 6095;
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void FillBand(const Rectangle& r, platform::ColorRef colour) {
   SetForeColor(colour);

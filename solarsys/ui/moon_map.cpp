@@ -15,6 +15,7 @@
 #include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -47,7 +48,6 @@ uint8_t moonMapPenIsDown = 0, moonMapDragged = 0;
 int moonMapFirstPaint = 0;
 ShellActivateInfo moonMapActivate;
 
-constexpr uint32_t kVis = WS_VISIBLE;
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kDrawnListStyle = kPopupListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
@@ -76,8 +76,6 @@ const char* const kTypeNames[] = {"All", "Catena", "Crater", "Lacus", "Mare", "M
 constexpr int kFlips[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 HWND Form() { return currentFormWnd; }
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 Rectangle MapArea() { return {0, SY(24), moonMapWidth, moonMapHeight - SY(22) - SY(24)}; }
 bool InMapArea(int x, int y) {

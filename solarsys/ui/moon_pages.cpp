@@ -13,6 +13,7 @@
 #include "app/customctl.h"
 #include "app/draw/colors.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
@@ -32,9 +33,6 @@ namespace {
 constexpr int kMoonTileFirst = 6025;
 constexpr int kMoonPlain = 6036;
 const platform::ColorRef kMarker = MakeColorRef(255, 255, 0);
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 

@@ -14,6 +14,7 @@
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/colors.h"
+#include "app/draw/formstyle.h"
 #include "app/helpers_draw.h"
 #include "chart/helpers.h"
 #include "platform/gfx/surface.h"
@@ -24,9 +25,6 @@ using platform::MakeColorRef;
 namespace {
 
 constexpr double kNone = 25.0;
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 struct RiseSet {
   double rise = 0, set = 0;

@@ -7,6 +7,7 @@
 #include "app/controls.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/helpers_draw.h"
 #include "solarsys/ui/planetassist_form.h"
 
@@ -20,8 +21,6 @@ int planetScreenWidth = 0, planetScreenHeight = 0;
 Rectangle planetChartRect = {0, 0, 240, 65};
 
 namespace {
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 }  // namespace
 
 int DrawDateHeader(int x, int y, int dateFieldId, int timeFieldId, int year, int month) {

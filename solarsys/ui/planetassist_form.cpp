@@ -18,6 +18,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
@@ -56,11 +57,6 @@ bool paOpen = false;  // the preference words are held
 int savedChartObjNames = 0, savedChartType = 0, savedChartViewOption = 0;
 ShellActivateInfo paActivate;
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kAssistantItems[] = {

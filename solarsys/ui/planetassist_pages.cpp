@@ -14,6 +14,7 @@
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
@@ -50,8 +51,6 @@ using namespace platform;
 
 namespace {
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 bool Night() { return prefs.nightMode > 0; }
 void Text(const char* t, int x, int y) { DrawTextSmall(t, static_cast<int>(std::strlen(t)), x, y); }
 void TextRight(const char* t, int right, int y) {

@@ -14,6 +14,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/services.h"
@@ -49,13 +50,7 @@ int planetFirstPaint = 1;
 bool chartBackgroundHeld = false;  // chartBackground reads 0 for the open form
 ShellActivateInfo planetActivate;
 
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED;
-constexpr uint32_t kField = kVis | SS_NOTIFY;
 
 const DialogItem kPlanetItems[] = {
     {kButtonClass, "", kPvTitle, kVis, 0, 0, 60, 10},

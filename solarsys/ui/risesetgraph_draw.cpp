@@ -13,6 +13,7 @@
 #include "app/controls.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/helpers_draw.h"
 #include "astro/calendar.h"
 #include "astro/riseset.h"
@@ -28,9 +29,6 @@ using namespace platform;
 int riseSetColumnsDrawn = 0;
 
 namespace {
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 const double kDepths[3] = {-1.0, -6.0, -18.0};
 const char* const kMonthLetters[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};

@@ -16,6 +16,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
@@ -37,11 +38,6 @@ namespace {
 
 int riseSetFirstPaint = 1;
 ShellActivateInfo riseSetActivate;
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-
-constexpr uint32_t kVis = WS_VISIBLE;
-constexpr uint32_t kListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
 const DialogItem kGraphItems[] = {
     {kButtonClass, "", kRsTitle, kVis, 0, 0, 50, 10},

@@ -10,6 +10,7 @@
 #include "app/controls.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/helpers_draw.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
@@ -29,9 +30,6 @@ int moonEventCodes[5] = {};
 using platform::ColorRef;
 
 namespace {
-
-int SX(double v) { return static_cast<int>(v * screenScaleX); }
-int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
 // A curve without a point on a row.
 constexpr int kSkipped = -1000000;

@@ -369,7 +369,11 @@ TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
   }
   // Without a value of the user's own for the current year the page shows
   // the table's, and saving it untouched sets none.
+  // The date is set by hand so that going home between the visits keeps it
+  // (with the device clock's time the home form reads the clock again).
   const int savedDate[3] = {curYear, curMonth, curDay};
+  const auto savedTimeUpdate = prefs.timeUpdate;
+  prefs.timeUpdate = 1;
   curYear = 2000;
   curMonth = curDay = 1;
   prefs.deltaTUserYear = 1999;
@@ -390,6 +394,7 @@ TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
   curYear = savedDate[0];
   curMonth = savedDate[1];
   curDay = savedDate[2];
+  prefs.timeUpdate = savedTimeUpdate;
   EXPECT_EQ(Stored().eqPlatformDelay, 15);
   EXPECT_EQ(Stored().distanceFormat, 1);
 }
