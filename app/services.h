@@ -41,7 +41,7 @@ struct FormServices {
   void (*updateComets)(int mode) = nullptr;
   void (*updateTLEs)(int mode) = nullptr;
   void (*requestImageSync)() = nullptr;
-  // The observer log opened on a new log by the chart's log button.
+  // The observer log opened on a new log by the chart's and the observing list's log buttons.
   void (*openNewObserverLog)() = nullptr;
   // The catalog forms' eyepiece popup and picture view, for the assistants.
   void (*setEyepiecePopup)(int selection, int triggerId, int listId, const char* noneText) = nullptr;

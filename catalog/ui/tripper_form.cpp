@@ -22,6 +22,7 @@
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
+#include "app/services.h"
 #include "app/widgets.h"
 #include "astro/altaz.h"
 #include "astro/constellation.h"
@@ -674,7 +675,13 @@ int VazevOzerperHandleControl(int id) {
     case kTripImage:
       if (tripperPicture[0] != '\0') ShowObjectImage(tripperPicture, 0, 0, 160, 160, 1, 0, tripperPictureCatalog);
       return 1;
-    case kTripLog: SwitchToForm(kObserverLogFormId); return 1;
+    case kTripLog: {
+      // A new log of the chosen row: the log reads the current entry as a row of the shown list.
+      const int row = GetListSelection(tripperTimeView ? kTripTimeList : kTripList);
+      if (row >= 0 && row < selectionListCount) currentSelection = row;
+      if (formServices.openNewObserverLog) formServices.openNewObserverLog();
+      return 1;
+    }
     case kTripCategoryList: {
       const int tab = GetListSelection(kTripCategoryList);
       if (tab >= 0 && tab != selectionCategory) {

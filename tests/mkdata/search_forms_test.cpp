@@ -17,6 +17,8 @@
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/home.h"
+#include "assist/obslog.h"
+#include "assist/ui/obslog_form.h"
 #include "catalog/criteria.h"
 #include "catalog/search.h"
 #include "catalog/selection.h"
@@ -223,6 +225,51 @@ TEST_F(SearchForms, TheMessierCatalogChosenOnTheFormListsM1ToM110Only) {
   EXPECT_TRUE(IsWindowVisible(formtest::Control(kTripImage)));
   TapRow(kTripList, ListRowOf("M40"));
   EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripImage)));
+}
+
+// The list's log button opens a new log of the chosen entry, also under a kind
+// filter (where the shown row is not the entry's place in the selection) and
+// in the time view; Cancel and Save both come back to the list.
+TEST_F(SearchForms, TheLogButtonOpensANewLogOfTheChosenEntryAndComesBack) {
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Pick(kCritCatalogTrigger, kCritCatalogList, RowStartingWith(kCritCatalogList, "Messier"));
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  formtest::Pick(kTripCategoryTrigger, kTripCategoryList, 4);  // Galaxy
+  const int m51 = ListRowOf("M51");
+  ASSERT_GE(m51, 0);
+  ASSERT_NE(selectionListIndexPtr[m51], m51);
+  const SelectionRecord entry = selectionPtr[selectionListIndexPtr[m51]];
+  TapRow(kTripList, m51);
+  const std::string shown = formtest::Text(kTripName);
+  formtest::Tap(kTripLog);
+  ASSERT_EQ(GetActiveFormId(), kObserverLogFormId);
+  EXPECT_EQ(obsLogMode, 2);
+  EXPECT_EQ(formtest::Text(kObsLogObject), "M51");
+  EXPECT_EQ(formtest::Text(kObsLogTime), "21:30");  // the device clock
+  EXPECT_EQ(formtest::Text(kObsLogLocation), currentLocation.name);
+  ASSERT_NE(obsLogRecord, nullptr);
+  EXPECT_EQ(obsLogRecord->kind, entry.kind);
+  EXPECT_EQ(obsLogRecord->magnitude, entry.magnitude / 10);
+  EXPECT_FLOAT_EQ(obsLogRecord->ra, entry.ra);
+  EXPECT_FLOAT_EQ(obsLogRecord->dec, entry.dec);
+  formtest::Tap(kObsLogCancel);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_EQ(GetListSelection(kTripList), m51);
+  EXPECT_EQ(formtest::Text(kTripName), shown);
+
+  formtest::Tap(kTripTimeView);
+  ASSERT_EQ(tripperTimeView, 1);
+  TapRow(kTripTimeList, ListRowOf("M81"));
+  formtest::Tap(kTripLog);
+  ASSERT_EQ(GetActiveFormId(), kObserverLogFormId);
+  EXPECT_EQ(formtest::Text(kObsLogObject), "M81");
+  formtest::Tap(kObsLogSave);
+  EXPECT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_EQ(obsLogMode, 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("home/userlogs/m81.log")));
+  tripperTimeView = 0;
 }
 
 // N without any criterion: the ten bodies, the 110 Messier entries, the
