@@ -99,6 +99,20 @@ class MoonForms : public ProgramTest {
     return shown;
   }
   static bool Shown(int id) { return IsWindowVisible(formtest::Control(id)); }
+  // A bitmap button is on the screen: its place holds more than the two
+  // colours of an empty band.
+  static bool Drawn(int id) {
+    Rectangle b{};
+    GetObjectBounds(GetActiveForm(), id, &b);
+    const Surface* screen = ComposeScreen();
+    std::vector<uint16_t> colours;
+    for (int y = b.y; y < b.y + b.height; ++y)
+      for (int x = b.x; x < b.x + b.width; ++x) {
+        const uint16_t p = GetSurfacePixel(screen, x, y);
+        if (std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+      }
+    return colours.size() > 2;
+  }
   static MoonFeatureRecord Named(const char* name) {
     MoonFeatureRecord rec;
     for (int i = 0; i < NumMoonFeatures(); ++i)
@@ -424,6 +438,8 @@ TEST_F(MoonForms, FeaturePagesOfferTheFeaturesPicture) {
   ASSERT_GE(position, 0);
   formtest::Pick(kMoonFeatureTrigger, kMoonFeatureList, position);
   ASSERT_TRUE(Shown(kMoonPictureButton));
+  // Drawn too: the drop-down's place comes back from the saved screen.
+  EXPECT_TRUE(Drawn(kMoonPictureButton));
   EXPECT_EQ(TapPicture(kMoonPictureButton), "copernicus.jpg");
   EXPECT_EQ(imageFolderKind, kImageMoon);
   EXPECT_EQ(GetActiveFormId(), kMoonAssistantFormId);
