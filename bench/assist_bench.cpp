@@ -2,7 +2,7 @@
 // program's own start-up on a headless 240 x 320 screen at 96 dpi: showing
 // M31 on the object information form (its resolution, fill and finder chart)
 // under 15 ms, and a 12-row Rise/Set table of Jupiter, each row placed anew,
-// under 5 ms.
+// under 5 ms; Saturn's page with its drawing below the fields for comparison.
 //
 // The data folder is the program folder named by NOCTIVANE_DATA (it holds
 // data/), else the one the mkdata checks build under the build tree
@@ -23,6 +23,7 @@
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "catalog/object.h"
+#include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "main/program.h"
 #include "platform/fs/fs.h"
@@ -97,6 +98,26 @@ void BM_ShowM31(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShowM31)->Unit(benchmark::kMillisecond);
+
+// Saturn's page on the same screen: the fill with the planet, its rings and
+// moons drawn below the fields.
+void BM_ShowSaturn(benchmark::State& state) {
+  RunningProgram program;
+  if (!program.Start(state)) return;
+  ClearSelectedObject();
+  currentSelection = -1;
+  objInfoPage = objInfoPlanets;
+  objInfoIndex = objInfoNumber = 7;
+  SwitchToForm(kObjectInfoFormId);
+  platform::RunUntilIdle();
+  if (GetActiveFormId() != kObjectInfoFormId || !objInfoValid) state.SkipWithError("Saturn is not shown");
+  for (auto _ : state) {
+    BindFormAsDrawTarget(currentFormWnd);
+    ObjInfoTitle();
+    benchmark::DoNotOptimize(objInfoValid);
+  }
+}
+BENCHMARK(BM_ShowSaturn)->Unit(benchmark::kMillisecond);
 
 void BM_JupiterRiseSetTable(benchmark::State& state) {
   RunningProgram program;

@@ -566,6 +566,17 @@ void ObjInfoDrawJupiter(int W, int s) {
   SetTextColorRef(GetForeColor());
 }
 
+// Saturn with its rings and moons over the whole area at the program's moment.
+void ObjInfoDrawSaturn() {
+  if (solarsysServices.drawSaturnMoons == nullptr) return;
+  const ColorRef fore = GetForeColor(), back = GetBackColor();
+  const Rectangle& a = objInfoDrawArea;
+  solarsysServices.drawSaturnMoons(curYear, curMonth, curDay, curHour, curMinute, a.x, a.y, a.width, a.height,
+                                   nullptr, nullptr, nullptr, 2, 1, 1);
+  SetForeColor(fore);
+  SetBackColor(back);
+}
+
 }  // namespace
 
 void ObjInfoFill(const ObjectRecord* o) {
@@ -697,6 +708,7 @@ void ObjInfoFill(const ObjectRecord* o) {
       objInfoDrawArea = Rectangle{0, 218 * s, W, H - SY(22) - 218 * s};
       EraseRectangle(&objInfoDrawArea, 0);
       if (o->number == 5) ObjInfoDrawJupiter(W, s);
+      if (o->number == 6) ObjInfoDrawSaturn();
     }
     return;
   }

@@ -14,6 +14,7 @@
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/risesetgraph.h"
+#include "solarsys/ui/saturn_view.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ void RecolorPicture(platform::Surface* picture) {
   NightRecolor(&w);
 }
 
+// Saturn for the other forms: the planet view's colours made afresh first.
+void DrawSaturnInViewColors(int year, int month, int day, int hour, int minute, int x, int y, int w, int h,
+                            double outX[5], double outY[5], int codes[5], int mode, int flipX, int flipY) {
+  SetPlanetMapColors();
+  int colours[5];
+  GetPlanetMapColors(colours);
+  DrawSaturnMoons(year, month, day, hour, minute, x, y, w, h, outX, outY, codes, mode, colours, flipX, flipY);
+}
+
 }  // namespace
 
 void InstallSolarSysUi() {
@@ -49,4 +59,5 @@ void InstallSolarSysUi() {
   InstallMoonUi();
   formServices.freeMoonSprites = FreeMoonSprites;
   solarsysServices.drawJupiterMoons = DrawJupiterMoons;
+  solarsysServices.drawSaturnMoons = DrawSaturnInViewColors;
 }

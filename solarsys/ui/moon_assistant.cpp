@@ -47,7 +47,8 @@ const DialogItem kMoonItems[] = {
     {kListViewClass, "", kMoonTypeList, kPopupListStyle, 2, 15, 40, 10},
     {kButtonClass, "", kMoonFeatureTrigger, 0, 42, 15, 60, 11},
     {kListViewClass, "", kMoonFeatureList, kDrawnListStyle, 42, 15, 60, 10},
-    {kButtonClass, "", kMoonSizeTrigger, 0, 90, 15, 40, 11},
+    // The size trigger ends where the picture button begins.
+    {kButtonClass, "", kMoonSizeTrigger, 0, 90, 15, 34, 11},
     {kListViewClass, "", kMoonSizeList, kPopupListStyle, 90, 15, 40, 10},
     {kButtonClass, "Size", kMoonHeadSize, 0, 2, 15, 26, 10},
     {kButtonClass, "Name", kMoonHeadName, 0, 27, 15, 26, 10},
@@ -216,8 +217,10 @@ bool MoonCommand(HWND form, int id, int listId, LRESULT* result) {
       BindFormAsDrawTarget(form);
       EraseForm();
       MoonHandleControl(listId);
-      PaintCycleEnd(form);
+      // The controls are part of the saved screen that comes back where the
+      // drop-down list was (the picture button under the feature list).
       RepaintPageControls(form);
+      PaintCycleEnd(form);
       return true;
     case kMoonTerminatorList:
       BindFormAsDrawTarget(form);
@@ -261,7 +264,10 @@ bool MoonMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
     *result = 0;
     if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
       BindFormAsDrawTarget(form);
-      if (MoonHandleKey(static_cast<int>(wParam))) PaintCycleEnd(form);
+      if (MoonHandleKey(static_cast<int>(wParam))) {
+        RepaintPageControls(form);
+        PaintCycleEnd(form);
+      }
       *result = 1;
     }
     return true;
@@ -396,6 +402,21 @@ int MoonHandleControl(int id) {
     case kMoonHelpButton:
       if (moonPage >= 0 && moonPage < 7 && kHelp[moonPage][0] != nullptr) ShowAlert(kHelp[moonPage][0], kHelp[moonPage][1]);
       return 1;
+    case kMoonPictureButton: {
+      // The feature the page shows.
+      MoonFeatureRecord rec;
+      bool read = false;
+      if (moonPage == kMoonPageFeatures) {
+        read = GetIndexedMoonFeature(moonFeatureSel, &rec) != 0;
+      } else if (moonPage == kMoonPageTerminator) {
+        const int rows = Form() ? GetListCount(GetDlgItem(Form(), kMoonTerminatorList)) : 0;
+        read = terminatorRow >= 0 && terminatorRow < rows &&
+               terminatorRow < static_cast<int>(terminatorList.size()) &&
+               GetMoonRecord(terminatorList[static_cast<size_t>(terminatorRow)], &rec) != 0;
+      }
+      if (read) ShowMoonFeaturePicture(rec, moonFormWidth, moonFormHeight);
+      return 4;
+    }
     case kMoonTerminatorList: {
       const int row = GetListSelection(kMoonTerminatorList);
       if (row >= 0 && row != terminatorRow) {
@@ -437,6 +458,9 @@ int MoonHandleKey(int key) {
   } else {
     return 0;
   }
+  // The list repainted its rows as its selection moved, which left its own
+  // released context as the drawing target: the page draws on the form.
+  if (moonPage == kMoonPageTerminator && Form() != nullptr) BindFormAsDrawTarget(Form());
   if (moonPage != kMoonPageFeatures && moonPage != kMoonPageTerminator) EraseForm();
   MoonShowPage();
   return 1;

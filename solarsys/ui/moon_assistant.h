@@ -93,6 +93,17 @@ void MoonTableTimes(int mode, bool firstRow, const MoonDayTimes& day, const Moon
 // "HH:MM" of a time within the day, else "  -----".
 void MoonTableTimeText(char* out, int outSize, double t);
 
+struct MoonFeatureRecord;
+
+// A feature's picture is "moon\<name>.jpg": out gets the name (cut at 24
+// characters); false for an empty name or one with a path separator or "..".
+bool MoonFeaturePictureName(const MoonFeatureRecord& rec, char out[25]);
+// True when the feature has a picture (found, or fetched from the data server).
+bool MoonFeatureHasPicture(const MoonFeatureRecord& rec);
+// The feature's picture in the catalog's picture view, full screen until a
+// tap; 0 when it has none.
+int ShowMoonFeaturePicture(const MoonFeatureRecord& rec, int width, int height);
+
 // Features and Terminator pages; the two list row drawers.
 void DrawMoonFeaturePage();
 void DrawMoonTerminatorPage();

@@ -137,6 +137,7 @@ void DrawMoonMapView(int position) {
   const int n = NumMoonFeatures();
   const bool found = position >= 0 && (position <= n ? GetIndexedMoonFeature(position, &rec) : GetMoonRecord(position, &rec));
   if (!found) {
+    if (Form() != nullptr) HideObject(Form(), kMoonMapPictureButton);
     CopyView();
     DrawMoonPhaseInfo(SY(24));
     return;
@@ -151,8 +152,12 @@ void DrawMoonMapView(int position) {
   const int selected = n > 0 && position > n ? position % n : position;
   SetPopupList(kMoonMapFeatureTrigger, kMoonMapFeatureList, selected);
   SetPopupLabel(kMoonMapFeatureTrigger, name);
-  // Feature pictures are not offered from the map.
-  if (Form() != nullptr) HideObject(Form(), kMoonMapPictureButton);
+  // The picture button only for a feature with a picture (hiding it clears
+  // its place in the bottom band).
+  if (Form() != nullptr) {
+    if (MoonFeatureHasPicture(rec)) ShowObject(Form(), kMoonMapPictureButton);
+    else HideObject(Form(), kMoonMapPictureButton);
+  }
   CopyView();
   DrawMoonPhaseInfo(SY(24));
   ClipRectangle(&area);
@@ -544,6 +549,11 @@ int MoonMapHandleControl(int id) {
       char box[512];
       MoonMapFeatureInfo(box, sizeof box);
       if (box[0] != '\0') ShowAlert(box, "");
+      return 0;
+    }
+    case kMoonMapPictureButton: {
+      MoonFeatureRecord rec;
+      if (GetIndexedMoonFeature(moonFeatureSel, &rec)) ShowMoonFeaturePicture(rec, 160, 160);
       return 0;
     }
     case kMoonMapBackButton: GoBackForm(); return 0;

@@ -20,6 +20,8 @@
 #include "astro/calendar.h"
 #include "astro/numtext.h"
 #include "catalog/database.h"
+#include "catalog/images.h"
+#include "catalog/services.h"
 #include "ephem/moon_seleno.h"
 #include "platform/gfx/surface.h"
 #include "solarsys/moon_features.h"
@@ -102,6 +104,23 @@ void LocalDate(double jd, char* date, size_t dateSize, char* time, size_t timeSi
 
 }  // namespace
 
+bool MoonFeaturePictureName(const MoonFeatureRecord& rec, char out[25]) {
+  std::memcpy(out, rec.name, sizeof rec.name);
+  out[sizeof rec.name] = '\0';
+  return out[0] != '\0' && std::strpbrk(out, "/\\") == nullptr && std::strstr(out, "..") == nullptr;
+}
+
+bool MoonFeatureHasPicture(const MoonFeatureRecord& rec) {
+  char name[sizeof rec.name + 1];
+  return MoonFeaturePictureName(rec, name) && GetObjectImage(name, kImageMoon, 0) != 0;
+}
+
+int ShowMoonFeaturePicture(const MoonFeatureRecord& rec, int width, int height) {
+  char name[sizeof rec.name + 1];
+  if (!MoonFeaturePictureName(rec, name) || selectionServices.showObjectImage == nullptr) return 0;
+  return selectionServices.showObjectImage(name, 0, 0, width, height, 1, kImageMoon, 0);
+}
+
 void DrawMoonFeatureIndexRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
   if (bounds == nullptr || row < 0 || row >= moonIndexCount || moonFeatureIndex.empty()) return;
   MoonFeatureRecord rec;
@@ -140,6 +159,7 @@ void DrawMoonFeaturePage() {
   std::memcpy(name, rec.name, sizeof rec.name);
   SetPopupList(kMoonFeatureTrigger, kMoonFeatureList, moonFeatureSel);
   SetPopupLabel(kMoonFeatureTrigger, name);
+  if (form != nullptr && MoonFeatureHasPicture(rec)) ShowObject(form, kMoonPictureButton);
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
   const int line = SY(13), top = SY(24);
@@ -220,6 +240,7 @@ void DrawMoonTerminatorPage() {
   // An empty list selects nothing: the right part stays blank.
   if (terminatorRow >= rows || !GetMoonRecord(terminatorList[static_cast<size_t>(terminatorRow)], &rec)) return;
   moonFeatureSel = terminatorList[static_cast<size_t>(terminatorRow)];
+  if (form != nullptr && MoonFeatureHasPicture(rec)) ShowObject(form, kMoonPictureButton);
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
   const int x = SX(140), line = SY(13);

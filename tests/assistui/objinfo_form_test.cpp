@@ -31,6 +31,7 @@
 #include "platform/serial/serial_port.h"
 #include "scope/align.h"
 #include "scope/serial.h"
+#include "solarsys/ui/saturn_view.h"
 #include "tests/assistui/assist_fixture.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/scope_sim.h"
@@ -278,6 +279,54 @@ TEST_F(ObjInfoTest, TheAreaBelowTheFieldsFollowsTheScreensShape) {
     EXPECT_EQ(objInfoDrawArea.width, c.area.width);
     EXPECT_EQ(objInfoDrawArea.height, c.area.height);
   }
+}
+
+// Saturn takes the area below the fields for the planet with its rings on a
+// black sky and its moons, each where the planet view's drawing puts it.
+TEST_F(ObjInfoTest, SaturnIsDrawnWithItsMoonsBelowTheFields) {
+  StartProgram();
+  ShowEntry(objInfoPlanets, 7);
+  ASSERT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), "Saturn");
+  const Rectangle area = objInfoDrawArea;
+  ASSERT_EQ(area.y, 218);
+  ASSERT_EQ(area.height, 320 - 22 - 218);
+  // The page drawn again into a white window of its own, to read its pixels.
+  int error = 0;
+  DrawWindow* window = CreateDibWindow(240, 320, 16, &error);
+  ASSERT_NE(window, nullptr);
+  DrawWindow* previous = SetDrawWindow(window);
+  SetForeColor(MakeColorRef(255, 255, 255));
+  const Rectangle all{0, 0, 240, 320};
+  FillRectangle(&all, 0);
+  ObjInfoFill(&currentObject);
+  SetDrawWindow(previous);
+  auto at = [&](int x, int y) { return GetSurfacePixel(window->bitmap, x, y); };
+  auto litNear = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (at(x + dx, y + dy) != 0) return true;
+    return false;
+  };
+  // The sky, not the erased area.
+  EXPECT_EQ(at(area.x + area.width - 2, area.y + area.height - 2), 0);
+  EXPECT_EQ(at(area.x + 60, area.y + area.height - 2), 0);
+  const int cx = area.x + area.width / 2, cy = area.y + area.height / 2;
+  EXPECT_TRUE(litNear(cx, cy));  // the planet
+  double x[5], y[5];
+  int codes[5];
+  DrawSaturnMoons(curYear, curMonth, curDay, curHour, curMinute, area.x, area.y, area.width, area.height, x, y, codes,
+                  0, nullptr, 1, 1);
+  int seen = 0;
+  for (int k = 0; k < 5; ++k) {
+    const int mx = cx + static_cast<int>(x[k]), my = cy + static_cast<int>(y[k]);
+    if (codes[k] == 5 || mx < area.x + 2 || mx > area.x + area.width - 3 || my < area.y + 14 ||
+        my > area.y + area.height - 3)
+      continue;
+    EXPECT_TRUE(litNear(mx, my)) << "moon " << k << " at " << mx << ", " << my;
+    ++seen;
+  }
+  EXPECT_GE(seen, 3);
+  DeleteDrawWindow(window);
 }
 
 TEST_F(ObjInfoTest, PictureCometsAndTheOrbitAssistant) {
@@ -528,7 +577,8 @@ TEST_F(ObjInfoTest, Screens) {
   const struct {
     const char* page;
     int p, n;
-  } shots[] = {{"messier", objInfoMessier, 31}, {"jupiter", objInfoPlanets, 6}, {"meteor", objInfoMeteors, 68}};
+  } shots[] = {{"messier", objInfoMessier, 31}, {"jupiter", objInfoPlanets, 6},
+               {"saturn", objInfoPlanets, 7}, {"meteor", objInfoMeteors, 68}};
   for (const auto& s : shots)
     formtest::Screenshot("objinfo", s.page, [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       StartIn(mode);

@@ -28,6 +28,7 @@
 #include "scope/align.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
+#include "solarsys/services.h"
 #include "tests/support/scope_sim.h"
 
 using namespace platform;
@@ -61,6 +62,8 @@ TEST_F(ProgramServices, TheStartUpFillsEveryService) {
   EXPECT_NE(selectionServices.savePrefs, nullptr);
   EXPECT_NE(selectionServices.openEphemeris, nullptr);
   EXPECT_NE(selectionServices.showObjectImage, nullptr);
+  EXPECT_NE(solarsysServices.drawJupiterMoons, nullptr);
+  EXPECT_NE(solarsysServices.drawSaturnMoons, nullptr);
 }
 
 // An LX200 on a pseudo-terminal takes the slew; the chart that follows the

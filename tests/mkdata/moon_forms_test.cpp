@@ -21,6 +21,7 @@
 #include "app/home.h"
 #include "app/startup.h"
 #include "catalog/database.h"
+#include "catalog/images.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"
 #include "mkdata_real_fixture.h"
@@ -33,6 +34,7 @@
 #include "solarsys/ui/moon_image.h"
 #include "solarsys/ui/moon_map.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace {
 
@@ -77,6 +79,39 @@ class MoonForms : public ProgramTest {
   static void TapCell(int row, int column) {
     formtest::TapAt(column * calendarCellWidth + calendarCellWidth / 2,
                     static_cast<int>(37 * screenScaleY) + row * calendarCellHeight + calendarCellHeight / 2);
+  }
+  // A picture of a feature in the program's "moon" folder (any JPEG will do).
+  void AddPicture(const std::string& file) {
+    fs::create_directories(Path("home/moon"));
+    fs::copy_file(RealData::home + "/img/messier/m31.jpg", Path("home/moon/" + file),
+                  fs::copy_options::overwrite_existing);
+  }
+  // Taps a picture button: the picture view's file, "" when none opened; a
+  // tap closes the view.
+  static std::string TapPicture(int button) {
+    std::string shown;
+    HWND form = GetActiveForm();
+    uitest::ModalProbe probe([&shown, form] {
+      if (GetActiveForm() != form) shown = imageFileName;
+      SendMessage(GetActiveForm(), WM_LBUTTONUP, 0, 0);
+    });
+    formtest::Tap(button);
+    return shown;
+  }
+  static bool Shown(int id) { return IsWindowVisible(formtest::Control(id)); }
+  // A bitmap button is on the screen: its place holds more than the two
+  // colours of an empty band.
+  static bool Drawn(int id) {
+    Rectangle b{};
+    GetObjectBounds(GetActiveForm(), id, &b);
+    const Surface* screen = ComposeScreen();
+    std::vector<uint16_t> colours;
+    for (int y = b.y; y < b.y + b.height; ++y)
+      for (int x = b.x; x < b.x + b.width; ++x) {
+        const uint16_t p = GetSurfacePixel(screen, x, y);
+        if (std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+      }
+    return colours.size() > 2;
   }
   static MoonFeatureRecord Named(const char* name) {
     MoonFeatureRecord rec;
@@ -353,6 +388,103 @@ TEST_F(MoonForms, MapTapReadsTheMirroredPicture) {
   EXPECT_EQ(my, 50);
 }
 
+// A feature's picture: its name, cut at the record's 24 characters, names the
+// file; a name that leaves the folder names none, even where the file its
+// cleaned-up form names exists.
+TEST_F(MoonForms, FeaturePictureNames) {
+  StartProgram();
+  AddPicture("copernicus.jpg");
+  AddPicture("_copernicus.jpg");
+  AddPicture("abcdefghijklmnopqrstuvwx.jpg");
+  const struct {
+    const char* name;
+    bool named, shown;
+  } cases[] = {
+      {"Copernicus", true, true},
+      {"Tycho", true, false},  // no file
+      {"../Copernicus", false, false},
+      {"..Copernicus", false, false},
+      {"moon/Copernicus", false, false},
+      {"moon\\Copernicus", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoonFeatureRecord rec;
+    std::memcpy(rec.name, c.name, std::strlen(c.name));
+    char name[25];
+    EXPECT_EQ(MoonFeaturePictureName(rec, name), c.named);
+    EXPECT_EQ(MoonFeatureHasPicture(rec), c.shown);
+  }
+  // A name filling the record without its NUL.
+  MoonFeatureRecord full;
+  std::memcpy(full.name, "ABCDEFGHIJKLMNOPQRSTUVWX", sizeof full.name);
+  char name[25];
+  ASSERT_TRUE(MoonFeaturePictureName(full, name));
+  EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQRSTUVWX");
+  EXPECT_TRUE(MoonFeatureHasPicture(full));
+}
+
+// The Features and Terminator pages show the picture button for a feature
+// with a picture only; its tap opens the picture view on it.
+TEST_F(MoonForms, FeaturePagesOfferTheFeaturesPicture) {
+  StartProgram();
+  AddPicture("copernicus.jpg");
+  formtest::Tap(homeMoon);
+  Page(kMoonPageFeatures);
+  EXPECT_FALSE(Shown(kMoonPictureButton));  // the first feature has none
+  MoonFeatureRecord copernicus = Named("Copernicus");
+  const int position = FindMoonFeaturePosition(&copernicus);
+  ASSERT_GE(position, 0);
+  formtest::Pick(kMoonFeatureTrigger, kMoonFeatureList, position);
+  ASSERT_TRUE(Shown(kMoonPictureButton));
+  // Drawn too: the drop-down's place comes back from the saved screen.
+  EXPECT_TRUE(Drawn(kMoonPictureButton));
+  EXPECT_EQ(TapPicture(kMoonPictureButton), "copernicus.jpg");
+  EXPECT_EQ(imageFolderKind, kImageMoon);
+  EXPECT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+  Key(33);  // the next feature has none
+  EXPECT_FALSE(Shown(kMoonPictureButton));
+
+  // Terminator: the row's feature given a picture, then chosen.
+  Page(kMoonPageTerminator);
+  EXPECT_FALSE(Shown(kMoonPictureButton));
+  ASSERT_GT(GetListCount(GetDlgItem(GetActiveForm(), kMoonTerminatorList)), 1);
+  MoonFeatureRecord rec;
+  ASSERT_EQ(GetMoonRecord(terminatorList[1], &rec), 1);
+  std::string file(rec.name, strnlen(rec.name, sizeof rec.name));
+  for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  AddPicture(file + ".jpg");
+  SetListSelection(kMoonTerminatorList, 1);
+  SendMessage(GetActiveForm(), WM_COMMAND, kMoonTerminatorList, 0);
+  RunUntilIdle();
+  ASSERT_TRUE(Shown(kMoonPictureButton));
+  EXPECT_EQ(TapPicture(kMoonPictureButton), file + ".jpg");
+  Key(34);  // back to row 0
+  EXPECT_EQ(terminatorRow, 0);
+  EXPECT_FALSE(Shown(kMoonPictureButton));
+}
+
+// The map shows the button while a feature with a picture is selected.
+TEST_F(MoonForms, MapOffersTheSelectedFeaturesPicture) {
+  StartProgram();
+  AddPicture("copernicus.jpg");
+  formtest::Open(kMoonMapFormId);
+  EXPECT_FALSE(Shown(kMoonMapPictureButton));
+  MoonFeatureRecord copernicus = Named("Copernicus"), tycho = Named("Tycho");
+  formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, FindMoonFeaturePosition(&copernicus));
+  ASSERT_TRUE(Shown(kMoonMapPictureButton));
+  EXPECT_EQ(TapPicture(kMoonMapPictureButton), "copernicus.jpg");
+  EXPECT_EQ(GetActiveFormId(), kMoonMapFormId);
+  formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, FindMoonFeaturePosition(&tycho));
+  EXPECT_FALSE(Shown(kMoonMapPictureButton));
+  formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, FindMoonFeaturePosition(&copernicus));
+  ASSERT_TRUE(Shown(kMoonMapPictureButton));
+  Key(39);  // the hour steps, no feature selected
+  EXPECT_EQ(moonFeatureSel, -1);
+  EXPECT_FALSE(Shown(kMoonMapPictureButton));
+}
+
 TEST_F(MoonForms, Screens) {
   StartProgram();
   const char* pages[] = {"calendar", "map", "features", "terminator", "riseset", "darkhours", "visibility"};
@@ -372,4 +504,34 @@ TEST_F(MoonForms, Screens) {
                            if (zoom == 2 && moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
                          });
   }
+  // The picture buttons: Copernicus has a picture, and so has the first
+  // feature near the terminator.
+  AddPicture("copernicus.jpg");
+  MoonFeatureRecord copernicus = Named("Copernicus");
+  formtest::Screenshot("moon", "features_picture", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Tap(homeMoon);
+    Page(kMoonPageFeatures);
+    formtest::Pick(kMoonFeatureTrigger, kMoonFeatureList, FindMoonFeaturePosition(&copernicus));
+  });
+  formtest::Screenshot("moon", "terminator_picture", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Tap(homeMoon);
+    Page(kMoonPageTerminator);
+    MoonFeatureRecord first;
+    if (GetMoonRecord(terminatorList[0], &first)) {
+      std::string file(first.name, strnlen(first.name, sizeof first.name));
+      for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      AddPicture(file + ".jpg");
+    }
+    Key(33);
+    Key(34);
+  });
+  formtest::Screenshot("moonmap", "picture", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    moonMapZoom = 1;
+    moonFeatureSel = -1;
+    formtest::Open(kMoonMapFormId);
+    formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, FindMoonFeaturePosition(&copernicus));
+  });
 }
