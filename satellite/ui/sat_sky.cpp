@@ -19,6 +19,7 @@
 #include "catalog/selection.h"
 #include "chart/fields.h"
 #include "chart/projection.h"
+#include "chart/taps.h"
 #include "chart/view.h"
 #include "satellite/satpos.h"
 #include "satellite/ui/sat_form.h"
@@ -37,6 +38,9 @@ namespace {
 
 DrawWindow* skyOffscreen = nullptr;
 Rectangle skyRect{};
+// The last tap in the view (form coordinates); the middle when unset.
+bool skyTapped = false;
+int skyTapX = 0, skyTapY = 0;
 
 int SY(double v) { return static_cast<int>(v * screenScaleY); }
 
@@ -175,6 +179,7 @@ void DrawSatelliteSkyView(int index, double jdUT, int spanArgument) {
   if (satSkyCentreAz == 0.0f && satSkyCentreAlt == 0.0f)
     CentreOn(satSkyPath[satSkyFocusPoint >= 0 && satSkyFocusPoint < kSatSkyPathSize ? satSkyFocusPoint : 20]);
   DrawField(1);
+  skyTapped = false;
 }
 
 void SatSkyEventStart(int view, int row, double* jdUT, int* spanArgument) {
@@ -202,4 +207,33 @@ int SatSkyPan(int dx, int dy, bool lifted) {
   satSkyCentreAlt = std::clamp(satSkyCentreAlt, -90.0f, 90.0f);
   satSkyFocusPoint = DrawField(lifted ? 1 : 0);
   return 1;
+}
+
+int SatSkyTap(int x, int y) {
+  if (satSkyPathCount == 0) return -1;
+  satSkyFocusPoint = FindObjectAt(satSkyPath, satSkyPathCount, &skyRect, x, y, satSkyZoom);
+  skyTapped = true;
+  skyTapX = x;
+  skyTapY = y;
+  return satSkyFocusPoint;
+}
+
+void SatSkyZoomTo(int zoom) {
+  if (satSkyPathCount > 0) {
+    const int x = skyTapped ? skyTapX : skyRect.x + skyRect.width / 2;
+    const int y = skyTapped ? skyTapY : skyRect.y + skyRect.height / 2;
+    FixAngle ra = 0, dec = 0;
+    // The field was drawn through the offscreen window: its own coordinates.
+    if (ScreenToSkyFixed(x - skyRect.x, y - skyRect.y, &ra, &dec)) {
+      int32_t hx = 0, hy = 0, hz = 0;
+      EqToHorFixed(ra, dec, &hx, &hy, &hz);
+      double az = std::atan2(static_cast<double>(hx), static_cast<double>(hy)) * 180.0 / kPi;
+      if (az > 360.0) az -= 360.0;
+      if (az < 0.0) az += 360.0;
+      satSkyCentreAz = static_cast<float>(az);
+      satSkyCentreAlt = static_cast<float>(std::asin(std::clamp(hz / 16777216.0, -1.0, 1.0)) * 180.0 / kPi);
+    }
+  }
+  satSkyZoom = zoom;
+  skyTapped = false;
 }
