@@ -627,7 +627,10 @@ void SelectSatellite(int index) {
 
 void DrawSatelliteListItem(int16_t index, const Rectangle* bounds, int /*selected*/) {
   SatelliteRecord record;
-  if (bounds == nullptr || index < 0 || !GetSatelliteRecord(static_cast<uint16_t>(index), &record)) return;
+  // An empty database has no row to draw (the trigger asks for row 0).
+  if (bounds == nullptr || index < 0 || index >= NumSatellites() ||
+      !GetSatelliteRecord(static_cast<uint16_t>(index), &record))
+    return;
   Text(record.nameLine, bounds->x + SX(2), bounds->y);
 }
 
@@ -792,7 +795,7 @@ void HandleControl(int id) {
     case kSatFieldList: {
       const int zoom = GetListSelection(kSatFieldList);
       if (zoom < 0 || zoom == satSkyZoom) return;
-      SatSkyZoomTo(zoom);
+      satSkyZoom = zoom;
       SetPopupList(kSatFieldTrigger, kSatFieldList, zoom);
       Redraw();
       return;

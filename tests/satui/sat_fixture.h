@@ -62,6 +62,13 @@ inline SatelliteRecord Record(const std::string& name, const std::string& l1, co
 
 inline SatelliteRecord Iss() { return Record("ISS (ZARYA)", kIss1, kIss2); }
 
+// An Iridium-like orbit placed so that the Flare search from the fixture's
+// date lists a bright flare over Lyon (high in the sky, about 0.2 degrees).
+inline SatelliteRecord FlaringIridium() {
+  const auto set = Synthetic(24051, " 86.3980", "14.34218000", "0001000", "100.0000", "240.0000");
+  return Record("IRIDIUM 51", set[0], set[1]);
+}
+
 inline void WriteSatelliteFile(const std::string& path, const std::vector<SatelliteRecord>& records) {
   std::vector<uint8_t> bytes(16 + records.size() * kSatelliteRecordSize, 0);
   auto put = [&](size_t at, uint32_t v) {
