@@ -313,9 +313,11 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
 // valueDx (or the line's own offset when valueDx is 0).
 void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
                      const int* lineValueDx = nullptr) {
-  const int previous = SetDrawFont(fontMediumBold);
+  // The small fonts on a small screen, the medium ones on a dense one.
+  const bool dense = GetScreenScale() > 1;
+  const int previous = SetDrawFont(dense ? fontMediumBold : fontSmallBold);
   Text(heading, x, y);
-  SetDrawFont(GetScreenScale() > 1 ? fontMedium : fontSmall);
+  SetDrawFont(dense ? fontMedium : fontSmall);
   for (int i = 0; i < count; ++i) {
     const int ly = y + (i + 1) * SY(13);
     Text(lines[i].label, x, ly);
