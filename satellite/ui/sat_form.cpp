@@ -797,7 +797,7 @@ void HandleControl(int id) {
     case kSatFieldList: {
       const int zoom = GetListSelection(kSatFieldList);
       if (zoom < 0 || zoom == satSkyZoom) return;
-      satSkyZoom = zoom;
+      SatSkyZoomTo(zoom);
       SetPopupList(kSatFieldTrigger, kSatFieldList, zoom);
       Redraw();
       return;

@@ -40,6 +40,9 @@ namespace {
 
 DrawWindow* skyOffscreen = nullptr;
 Rectangle skyRect{};
+// The last tap in the view (form coordinates); the view's middle when unset.
+bool skyTapped = false;
+int skyTapX = 0, skyTapY = 0;
 
 int SX(double v) { return static_cast<int>(v * screenScaleX); }
 int SY(double v) { return static_cast<int>(v * screenScaleY); }
@@ -179,6 +182,7 @@ void DrawSatelliteSkyView(int index, double jdUT, int spanArgument) {
   if (satSkyCentreAz == 0.0f && satSkyCentreAlt == 0.0f)
     CentreOn(satSkyPath[satSkyFocusPoint >= 0 && satSkyFocusPoint < kSatSkyPathSize ? satSkyFocusPoint : 20]);
   DrawField(1);
+  skyTapped = false;
 }
 
 void SatSkyEventStart(int view, int row, double* jdUT, int* spanArgument) {
@@ -208,17 +212,9 @@ int SatSkyPan(int dx, int dy, bool lifted) {
   return 1;
 }
 
-// Where the field's own coordinates start on the form: the view's corner
-// when it was drawn through the offscreen window, else the form's.
-Rectangle FieldOrigin() {
-  const bool own = fieldCentreX == skyRect.width / 2 && fieldCentreY == skyRect.height / 2;
-  return own ? skyRect : Rectangle{0, 0, skyRect.width, skyRect.height};
-}
-
 int SatSkyTap(int x, int y) {
   if (satSkyPathCount == 0) return -1;
-  const Rectangle origin = FieldOrigin();
-  satSkyFocusPoint = FindObjectAt(satSkyPath, satSkyPathCount, &origin, x, y, satSkyZoom);
+  satSkyFocusPoint = FindObjectAt(satSkyPath, satSkyPathCount, &skyRect, x, y, satSkyZoom);
   if (satSkyFocusPoint >= 0 && satSkyFocusPoint < satSkyPathCount) {
     // A path entry has no catalog name: the chart object takes its label
     // ("Sun", "Moon" or the position's day and time), written at the end of
@@ -230,5 +226,28 @@ int SatSkyTap(int x, int y) {
     DrawChars(label, static_cast<int>(std::strlen(label)), x + SX(10) + 1, y - SY(10) - SY(6));
     SetDrawFont(previousFont);
   }
+  skyTapped = true;
+  skyTapX = x;
+  skyTapY = y;
   return satSkyFocusPoint;
+}
+
+void SatSkyZoomTo(int zoom) {
+  if (satSkyPathCount > 0) {
+    const int x = skyTapped ? skyTapX : skyRect.x + skyRect.width / 2;
+    const int y = skyTapped ? skyTapY : skyRect.y + skyRect.height / 2;
+    // The drawn field's centre is kept in form coordinates.
+    FixAngle ra = 0, dec = 0;
+    if (ScreenToSkyFixed(x, y, &ra, &dec)) {
+      int32_t hx = 0, hy = 0, hz = 0;
+      EqToHorFixed(ra, dec, &hx, &hy, &hz);
+      double az = std::atan2(static_cast<double>(hx), static_cast<double>(hy)) * 180.0 / kPi;
+      if (az > 360.0) az -= 360.0;
+      if (az < 0.0) az += 360.0;
+      satSkyCentreAz = static_cast<float>(az);
+      satSkyCentreAlt = static_cast<float>(std::asin(std::clamp(hz / 16777216.0, -1.0, 1.0)) * 180.0 / kPi);
+    }
+  }
+  satSkyZoom = zoom;
+  skyTapped = false;
 }

@@ -13,6 +13,7 @@
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "chart/projection.h"
+#include "chart/taps.h"
 #include "chart/view.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
@@ -340,13 +341,14 @@ TEST_F(SatTest, SkyViewSpansOneRevolutionOrTheChosenEvent) {
   EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), (row.durationSec + 30) / 60 * 37.0 / 39, 0.05);
 }
 
-TEST_F(SatTest, SkyViewTapNamesTheEntryUnderThePen) {
+TEST_F(SatTest, SkyViewTapNamesTheEntryAndTheFieldCentresOnIt) {
   Start({Iss()});
   OpenForm();
   ChooseView(kSatViewSky);
   ASSERT_EQ(satSkyPathCount, kSatSkyPathSize);
-  // A satellite position drawn well inside the view, with no entry before
-  // it within the tap radius.
+  // A satellite position drawn well inside the view (the entries' places are
+  // the view's own, from its corner), under no control.
+  const platform::HWND form = GetActiveForm();
   int width = 0, height = 0;
   GetDisplayExtent(&width, &height);
   const int top = static_cast<int>(46 * screenScaleY);
@@ -354,32 +356,40 @@ TEST_F(SatTest, SkyViewTapNamesTheEntryUnderThePen) {
   int k = -1;
   for (int i = 2; i < kSatSkyPathSize && k < 0; ++i) {
     const SelectionRecord& e = satSkyPath[i];
-    if (e.offChart || e.screenX < 20 || e.screenX > width - 20 || e.screenY < 20 || e.screenY > viewHeight - 20)
+    if (e.offChart || e.screenX < 20 || e.screenX > width - 20 || e.screenY < 20 || e.screenY > viewHeight - 20 ||
+        i == 20 ||
+        platform::WindowFromPoint(platform::ClientToScreen(form, platform::Point{e.screenX, top + e.screenY})) != form)
       continue;
-    bool alone = true;
-    for (int j = 0; j < i; ++j)
-      alone = alone && (satSkyPath[j].offChart || std::abs(satSkyPath[j].screenX - satSkyPath[i].screenX) > 8 ||
-                        std::abs(satSkyPath[j].screenY - satSkyPath[i].screenY) > 8);
-    if (alone) k = i;
+    k = i;
   }
   ASSERT_GE(k, 0) << "no satellite position on the view";
-  // The entries' places are the field's own: from the view's corner when it
-  // was drawn offscreen, else from the form's.
-  const int originY = fieldCentreY == viewHeight / 2 ? top : 0;
-  formtest::TapAt(satSkyPath[k].screenX, originY + satSkyPath[k].screenY);
+  formtest::TapAt(satSkyPath[k].screenX, top + satSkyPath[k].screenY);
   // The entry under the pen (a neighbour within the tap radius may be the
-  // first one found) is named with its label and becomes the focus.
+  // one found first) is named with its label and becomes the focus.
   const int found = satSkyFocusPoint;
   ASSERT_GE(found, 2);
-  EXPECT_LE(std::abs(satSkyPath[found].screenX - satSkyPath[k].screenX), 7);
-  EXPECT_LE(std::abs(satSkyPath[found].screenY - satSkyPath[k].screenY), 7);
+  const int radius = ChartHitRadius(satSkyZoom);
+  EXPECT_LE(std::abs(satSkyPath[found].screenX - satSkyPath[k].screenX), radius);
+  EXPECT_LE(std::abs(satSkyPath[found].screenY - satSkyPath[k].screenY), radius);
   EXPECT_STREQ(chartObject.name, satSkyPath[found].label);
-  // A redraw centres on the tapped entry.
-  satSkyCentreAz = satSkyCentreAlt = 0.0f;
+  // A smaller field is centred on the tapped position; the path is kept.
+  const std::string first = satSkyPath[2].label;
   formtest::Pick(kSatFieldTrigger, kSatFieldList, 5);
   ASSERT_EQ(satSkyZoom, 5);
-  EXPECT_FALSE(satSkyPath[found].offChart);
-  EXPECT_NEAR(satSkyPath[found].screenX, width / 2, 3);
+  EXPECT_EQ(satSkyPath[2].label, first);
+  // (It stood some 90 pixels right of and 100 below the middle; the new
+  // centre may miss by a few of the wide field's pixels, each over a degree.)
+  EXPECT_FALSE(satSkyPath[k].offChart);
+  EXPECT_NEAR(satSkyPath[k].screenX, width / 2, 15);
+  EXPECT_NEAR(satSkyPath[k].screenY, viewHeight / 2, 15);
+  // The next change of field keeps that centre (the tap point went back to
+  // the middle), and a tap on empty sky finds no entry.
+  const float az = satSkyCentreAz, alt = satSkyCentreAlt;
+  formtest::Pick(kSatFieldTrigger, kSatFieldList, 4);
+  EXPECT_NEAR(satSkyCentreAz, az, 0.5);
+  EXPECT_NEAR(satSkyCentreAlt, alt, 0.5);
+  formtest::TapAt(4, top + 4);
+  EXPECT_EQ(satSkyFocusPoint, -1);
 }
 
 TEST(SatSky, SpansStartsAndLabels) {
