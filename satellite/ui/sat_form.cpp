@@ -313,15 +313,16 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
 // valueDx (or the line's own offset when valueDx is 0).
 void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
                      const int* lineValueDx = nullptr) {
-  // The small fonts on a small screen, the medium ones on a dense one.
-  const bool dense = GetScreenScale() > 1;
-  const int previous = SetDrawFont(dense ? fontMediumBold : fontSmallBold);
+  // Lines in the small font, or the medium one on a dense screen.
+  const int previous = SetDrawFont(fontMediumBold);
   Text(heading, x, y);
-  SetDrawFont(dense ? fontMedium : fontSmall);
+  SetDrawFont(GetScreenScale() > 1 ? fontMedium : fontSmall);
   for (int i = 0; i < count; ++i) {
     const int ly = y + (i + 1) * SY(13);
     Text(lines[i].label, x, ly);
-    Text(lines[i].value, x + SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), ly);
+    // A label wider than its room pushes its value right.
+    const int labelEnd = CharsWidth(lines[i].label, static_cast<int>(std::strlen(lines[i].label))) + SX(3);
+    Text(lines[i].value, x + std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd), ly);
   }
   SetDrawFont(previous);
 }
