@@ -223,13 +223,10 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
 
 void DrawEventDetails(int row) {
   if (row < 0 || row >= passCount) return;
-  const SatPassRecord& r = passList[row];
-  if (!GetSatelliteRecord(static_cast<uint16_t>(r.satIndex), currentSatellite)) return;
-  ConvertTLEToElements(currentSatellite, satelliteElements);
-  const Site site = ProgramSite();
-  const double zone = site.zoneMinutes / 1440.0;
+  char lines[3][96];
+  if (!FormatEventDetails(row, lines)) return;
   int y, mo, d, h, mi, s;
-  JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
+  JDToDateCarry(passList[row].aosLocal, &y, &mo, &d, &h, &mi, &s);
   satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
   ShowDateTimeLabels();
   // Three lines between the list and the bottom row.
@@ -237,36 +234,7 @@ void DrawEventDetails(int row) {
   GetObjectBounds(Form(), kSatRowList, &list);
   GetObjectBounds(Form(), kSatBackButton, &back);
   const int base = std::max(list.y + list.height + SY(2), back.y - SY(13) * 3 - SY(2));
-  char text[96];
-  if (flareMode || transitMode) {
-    SetFlareObserver(site, ProgramOptions());
-    const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
-    ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
-    if (flareMode)
-      std::snprintf(text, sizeof text, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
-                    angle);
-    else
-      std::snprintf(text, sizeof text, "Angle: %.2f\xB0", angle);
-    Text(text, SX(2), base);
-    std::snprintf(text, sizeof text, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
-    Text(text, SX(2), base + SY(13));
-    std::snprintf(text, sizeof text, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
-                  AzimuthPoint(satelliteElements->azDeg));
-    Text(text, SX(2), base + SY(26));
-    return;
-  }
-  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
-  const char* const names[3] = {"AOS", "Max", "LOS"};
-  for (int k = 0; k < 3; ++k) {
-    ComputeSatelliteLook(at[k] - zone, site, satelliteElements);
-    JDToDateCarry(at[k], &y, &mo, &d, &h, &mi, &s);
-    int n = std::snprintf(text, sizeof text, "%s: %02dh%02dm%02d  Az: %d\xB0 %s", names[k], h, mi, s,
-                          static_cast<int>(std::lround(satelliteElements->azDeg)),
-                          AzimuthPoint(satelliteElements->azDeg));
-    if (satelliteElements->elevDeg > 1.0 && n > 0 && n < static_cast<int>(sizeof text))
-      std::snprintf(text + n, sizeof text - n, "  Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
-    Text(text, SX(2), base + SY(13) * k);
-  }
+  for (int k = 0; k < 3; ++k) Text(lines[k], SX(2), base + SY(13) * k);
 }
 
 void SaveAfterDrawing();
@@ -986,6 +954,47 @@ void FormatEventRow(int row, char* out, int size) {
     JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);
     std::snprintf(out, size, "%s\t%02d/%02d %02d:%02d:%02d", r.name, d, mo, h, mi, s);
   }
+}
+
+bool FormatEventDetails(int row, char (*lines)[96]) {
+  for (int k = 0; k < 3; ++k) lines[k][0] = 0;
+  if (passList == nullptr || row < 0 || row >= passCount || currentSatellite == nullptr ||
+      satelliteElements == nullptr)
+    return false;
+  const SatPassRecord& r = passList[row];
+  if (!GetSatelliteRecord(static_cast<uint16_t>(r.satIndex), currentSatellite)) return false;
+  ConvertTLEToElements(currentSatellite, satelliteElements);
+  const Site site = ProgramSite();
+  const double zone = site.zoneMinutes / 1440.0;
+  if (flareMode || transitMode) {
+    SetFlareObserver(site, ProgramOptions());
+    // The body's place that the search kept is of its last pass, not this one.
+    flareTargetRa = flareTargetDec = 0.0;
+    const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
+    ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
+    if (flareMode)
+      std::snprintf(lines[0], 96, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
+                    angle);
+    else
+      std::snprintf(lines[0], 96, "Angle: %.2f\xB0", angle);
+    std::snprintf(lines[1], 96, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
+    std::snprintf(lines[2], 96, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
+                  AzimuthPoint(satelliteElements->azDeg));
+    return true;
+  }
+  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
+  const char* const names[3] = {"AOS", "Max", "LOS"};
+  for (int k = 0; k < 3; ++k) {
+    int y, mo, d, h, mi, s;
+    ComputeSatelliteLook(at[k] - zone, site, satelliteElements);
+    JDToDateCarry(at[k], &y, &mo, &d, &h, &mi, &s);
+    const int n = std::snprintf(lines[k], 96, "%s: %02dh%02dm%02d  Az: %d\xB0 %s", names[k], h, mi, s,
+                                static_cast<int>(std::lround(satelliteElements->azDeg)),
+                                AzimuthPoint(satelliteElements->azDeg));
+    if (satelliteElements->elevDeg > 1.0 && n > 0 && n < 96)
+      std::snprintf(lines[k] + n, 96 - n, "  Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
+  }
+  return true;
 }
 
 void FormatSatelliteFigures(char* out, int size) {

@@ -67,6 +67,10 @@ struct SatFigures {
 void FillSatelliteFigures(const SatElements& elements, double speedKms, double formJd, int raChars,
                           SatFigures* out);
 void FormatEventRow(int row, char* out, int size);
+// The three detail lines under a list for its row: the Flare and Transit
+// lists' intensity or angle, altitude and azimuth at the event, the others'
+// AOS, middle and LOS. Loads the row's satellite; false when there is none.
+bool FormatEventDetails(int row, char (*lines)[96]);
 // A duration in seconds as the lists show it: "10m5".
 void FormatPassDuration(int seconds, char* out, int size);
 // The compass point of an azimuth, rounded to the nearest of 16 ("N" at 360).

@@ -175,9 +175,19 @@ TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
     EXPECT_EQ(passList[i].satIndex, 0);
     EXPECT_LE(passList[i].angleDeg, 1.5);
   }
+  const SatPassRecord row = passList[0];
+  // The details under the list give the row's own angle, whatever pass the
+  // search looked at last.
+  char details[3][96];
+  ASSERT_TRUE(FormatEventDetails(0, details));
+  int intensity = 0, alt = 0;
+  double detailAngle = 0.0;
+  ASSERT_EQ(std::sscanf(details[0], "Intensity: %d (%lf", &intensity, &detailAngle), 2) << details[0];
+  EXPECT_NEAR(detailAngle, row.angleDeg, 0.01) << details[0];
+  ASSERT_EQ(std::sscanf(details[1], "Alt: %d", &alt), 1) << details[1];
+  EXPECT_NEAR(alt, row.maxElevDeg, 1);
   // The flare: within its pass, sunlit, at the row's elevation, and the
   // smallest mirror angle of the moments around it.
-  const SatPassRecord row = passList[0];
   const Site site = ProgramSite();
   const double t = row.eventLocal - site.zoneMinutes / 1440.0;
   EXPECT_GT(row.eventLocal, row.aosLocal);
