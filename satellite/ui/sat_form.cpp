@@ -419,8 +419,12 @@ void DrawGlobeView() {
   // Earth at the top left; Sky below the globe's middle (one and a half
   // radii down in portrait, one in landscape).
   DrawFigureBlock("Earth", figures.earth, 3, SX(1), SY(43), 20);
+  // Its four lines stay above the bottom row of controls.
   const int globeTop = cy - radius;
-  const int skyY = globeTop + (TallScreen() ? radius * 3 / 2 : radius) + SY(13);
+  int skyY = globeTop + (TallScreen() ? radius * 3 / 2 : radius) + SY(13);
+  Rectangle back{};
+  if (Form() != nullptr) GetObjectBounds(Form(), kSatBackButton, &back);
+  if (back.height > 0) skyY = std::min(skyY, back.y - SY(13) * 5 - SY(2));
   DrawFigureBlock("Sky", figures.sky, 4, SX(1), skyY, 20);
 }
 
