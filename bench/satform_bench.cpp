@@ -129,6 +129,12 @@ void BM_InfoTick(benchmark::State& state) {
   for (auto _ : state) {
     ConvertTLEToElements(currentSatellite, satelliteElements);
     FormatSatelliteFigures(figures, sizeof figures);
+    // The track over one revolution, as the view walks it.
+    const SatElements now = *satelliteElements;
+    const int step = static_cast<int>(now.periodMin * 0.04);
+    for (int i = 0; i < static_cast<int>(now.periodMin + 0.5); i += step)
+      ComputeSatelliteGroundPoint(now.posJd + i / 1440.0, satelliteElements);
+    *satelliteElements = now;
     benchmark::DoNotOptimize(figures);
   }
 }

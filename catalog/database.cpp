@@ -197,6 +197,14 @@ int WriteSatelliteRecord(uint16_t index, const SatelliteRecord* rec) {
 
 int DeleteSatelliteRecord(int index) { return DbDeleteRecord(&satelliteDatabasePtr, index, 1); }
 
+int ReplaceSatelliteRecords(const SatelliteRecord* records, size_t count) {
+  DbFileHandle* h = satelliteDatabasePtr.fileSlot;
+  if (!h || count > 0xFFFF || (count > 0 && !records)) return 0;
+  std::vector<uint8_t> bytes(count * kSatelliteRecordSize);
+  for (size_t i = 0; i < count; ++i) SatelliteRecordToBytes(records[i], bytes.data() + i * kSatelliteRecordSize);
+  return DbFileReplaceRecords(h, kSatelliteRecordSize, bytes.data(), static_cast<uint32_t>(count)) == 0 ? 1 : 0;
+}
+
 int SortSatellites() {
   // The records keep the order in which they were written.
   if (!satelliteDatabasePtr.fileSlot) return 0;

@@ -58,6 +58,10 @@ uint16_t NumSatellites();
 int GetSatelliteRecord(uint16_t index, SatelliteRecord* out);
 int WriteSatelliteRecord(uint16_t index, const SatelliteRecord* rec);
 int DeleteSatelliteRecord(int index);
+// The database becomes `records` in one piece, written beside the old file
+// and swapped in; 0 (nothing changed) when it is not open or the new file
+// cannot be written.
+int ReplaceSatelliteRecords(const SatelliteRecord* records, size_t count);
 int SortSatellites();
 int16_t CompareNames(const char* a, const char* b);
 

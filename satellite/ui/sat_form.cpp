@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "app/base/angleprefs.h"
 #include "app/base/formids.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
@@ -21,6 +22,7 @@
 #include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "astro/calendar.h"
+#include "astro/numtext.h"
 #include "catalog/database.h"
 #include "catalog/records.h"
 #include "platform/win/controls.h"
@@ -217,13 +219,10 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
 
 void DrawEventDetails(int row) {
   if (row < 0 || row >= passCount) return;
-  const SatPassRecord& r = passList[row];
-  if (!GetSatelliteRecord(static_cast<uint16_t>(r.satIndex), currentSatellite)) return;
-  ConvertTLEToElements(currentSatellite, satelliteElements);
-  const Site site = ProgramSite();
-  const double zone = site.zoneMinutes / 1440.0;
+  char lines[3][96];
+  if (!FormatEventDetails(row, lines)) return;
   int y, mo, d, h, mi, s;
-  JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
+  JDToDateCarry(passList[row].aosLocal, &y, &mo, &d, &h, &mi, &s);
   satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
   ShowDateTimeLabels();
   // Three lines between the list and the bottom row.
@@ -231,51 +230,13 @@ void DrawEventDetails(int row) {
   GetObjectBounds(Form(), kSatRowList, &list);
   GetObjectBounds(Form(), kSatBackButton, &back);
   const int base = std::max(list.y + list.height + SY(2), back.y - SY(13) * 3 - SY(2));
-  char text[96];
-  if (flareMode || transitMode) {
-    SetFlareObserver(site, ProgramOptions());
-    const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
-    ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
-    if (flareMode)
-      std::snprintf(text, sizeof text, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
-                    angle);
-    else
-      std::snprintf(text, sizeof text, "Angle: %.2f\xB0", angle);
-    Text(text, SX(2), base);
-    std::snprintf(text, sizeof text, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
-    Text(text, SX(2), base + SY(13));
-    std::snprintf(text, sizeof text, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
-                  AzimuthPoint(satelliteElements->azDeg));
-    Text(text, SX(2), base + SY(26));
-    return;
-  }
-  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
-  const char* const names[3] = {"AOS", "Max", "LOS"};
-  for (int k = 0; k < 3; ++k) {
-    ComputeSatelliteLook(at[k] - zone, site, satelliteElements);
-    JDToDateCarry(at[k], &y, &mo, &d, &h, &mi, &s);
-    int n = std::snprintf(text, sizeof text, "%s: %02dh%02dm%02d  Az: %d\xB0 %s", names[k], h, mi, s,
-                          static_cast<int>(std::lround(satelliteElements->azDeg)),
-                          AzimuthPoint(satelliteElements->azDeg));
-    if (satelliteElements->elevDeg > 1.0 && n > 0 && n < static_cast<int>(sizeof text))
-      std::snprintf(text + n, sizeof text - n, "  Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
-    Text(text, SX(2), base + SY(13) * k);
-  }
+  for (int k = 0; k < 3; ++k) Text(lines[k], SX(2), base + SY(13) * k);
 }
 
 void SaveAfterDrawing();
 void ShowSatelliteGlobeTurned();
 void SelectSatellite(int index);
 bool globeCentred = false;  // the globe turned to the satellite or by the pen
-
-// The figures in two columns from (x, y).
-void DrawFigures(const char* figures, int x, int y, int rows) {
-  char text[512];
-  std::snprintf(text, sizeof text, "%s", figures);
-  int row = 0;
-  for (char* line = std::strtok(text, "\n"); line != nullptr; line = std::strtok(nullptr, "\n"), ++row)
-    Text(line, x + (row / rows) * SX(118), y + (row % rows) * SY(13));
-}
 
 void DrawMarker(int x, int y) {
   const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
@@ -284,19 +245,65 @@ void DrawMarker(int x, int y) {
   SetForeColor(saved);
 }
 
-// Also true, with no text, when the form went away during the position's
-// report (the views then draw nothing).
-bool Refused(char* figures, int size) {
-  FormatSatelliteFigures(figures, size);
-  if (satelliteElements == nullptr) return true;
-  return std::strchr(figures, '\n') == nullptr && figures[0] != 0;
+// The figures at the form's date and time. False when they are not to be
+// drawn: refusal holds the refusal's message then, or nothing when the form
+// went away during the position's report (the views draw nothing more). An
+// empty database gives the zeroed figures.
+bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
+  refusal[0] = 0;
+  if (satelliteElements == nullptr) return false;
+  if (currentSatellite == nullptr || currentSatellite->nameLine[0] == 0 || NumSatellites() == 0) {
+    FillSatelliteFigures(SatElements{}, 0.0, 0.0, raChars, figures);
+    return true;
+  }
+  if (satelliteElements->deepSpace) {
+    std::snprintf(refusal, size, "%s", SatStatusText(kSatDeepSpace));
+    return false;
+  }
+  const SatStatus status = ComputeSatellitePosition(ProgramSite(), FormInstant(), satelliteElements);
+  // The position's report may show an alert, and a stop asked for while it
+  // is open closes the form: nothing is left to show.
+  if (satelliteElements == nullptr) return false;
+  if (status != kSatOk) {
+    std::snprintf(refusal, size, "%s", SatStatusText(status));
+    return false;
+  }
+  const double formJd = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, 0);
+  FillSatelliteFigures(*satelliteElements, satVelocity.magnitude, formJd, raChars, figures);
+  return true;
+}
+
+// A block of figures: its heading, then a line a label with its value at
+// valueDx (or the line's own offset when valueDx is 0).
+void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
+                     const int* lineValueDx = nullptr) {
+  // Lines in the small font, or the medium one on a dense screen.
+  const int previous = SetDrawFont(fontMediumBold);
+  Text(heading, x, y);
+  SetDrawFont(GetScreenScale() > 1 ? fontMedium : fontSmall);
+  for (int i = 0; i < count; ++i) {
+    const int ly = y + (i + 1) * SY(13);
+    Text(lines[i].label, x, ly);
+    // A label wider than its room pushes its value right.
+    const int labelEnd = CharsWidth(lines[i].label, static_cast<int>(std::strlen(lines[i].label))) + SX(3);
+    Text(lines[i].value, x + std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd), ly);
+  }
+  SetDrawFont(previous);
+}
+
+// A portrait screen has the room for the lines below the first ones.
+bool TallScreen() {
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  return height > SY(240);
 }
 
 void DrawInfoView() {
-  char figures[512];
+  SatFigures figures{};
+  char refusal[160];
   const int top = SY(46);
-  if (Refused(figures, sizeof figures)) {
-    if (figures[0] != 0) Text(figures, SX(4), top);  // the refusal's message, no track
+  if (!FormFigures(&figures, 6, refusal, sizeof refusal)) {
+    if (refusal[0] != 0) Text(refusal, SX(4), top);  // the refusal's message, no track
     return;
   }
   int width = 0, height = 0;
@@ -329,7 +336,14 @@ void DrawInfoView() {
   int mx = 0, my = 0;
   MapPoint(map, satGlobeLat, satGlobeLon, &mx, &my);
   DrawMarker(mx, my);
-  DrawFigures(figures, map.left + SX(2), map.top + map.height + SY(4), 4);
+  // Earth Location, Sky Location and Informations under the map; the last
+  // lines of the two right columns on a portrait screen only.
+  const bool tall = TallScreen();
+  const int y = SY(168);
+  static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
+  DrawFigureBlock("Earth Location", figures.earth, 3, map.left, y, 20);
+  DrawFigureBlock("Sky Location", figures.sky, tall ? 4 : 2, map.left + SX(77), y, 20);
+  DrawFigureBlock("Informations", figures.info, tall ? 5 : 3, map.left + SX(147), y, 0, kInfoValueDx);
 }
 
 // The globe's geometry for the screen.
@@ -348,9 +362,10 @@ void GlobeGeometry(int* cx, int* cy, int* radius) {
 }
 
 void DrawGlobeView() {
-  char figures[512];
-  if (Refused(figures, sizeof figures)) {
-    if (figures[0] != 0) Text(figures, SX(4), SY(46));
+  SatFigures figures{};
+  char refusal[160];
+  if (!FormFigures(&figures, 5, refusal, sizeof refusal)) {
+    if (refusal[0] != 0) Text(refusal, SX(4), SY(46));
     return;
   }
   const SatElements now = *satelliteElements;
@@ -397,7 +412,16 @@ void DrawGlobeView() {
   int x = 0, y = 0;
   if (SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(now.lonDeg), static_cast<float>(now.latDeg)))
     DrawMarker(x, y);
-  DrawFigures(figures, SX(2), SY(46), 8);
+  // Earth at the top left; Sky below the globe's middle (one and a half
+  // radii down in portrait, one in landscape).
+  DrawFigureBlock("Earth", figures.earth, 3, SX(1), SY(43), 20);
+  // Its four lines stay above the bottom row of controls.
+  const int globeTop = cy - radius;
+  int skyY = globeTop + (TallScreen() ? radius * 3 / 2 : radius) + SY(13);
+  Rectangle back{};
+  if (Form() != nullptr) GetObjectBounds(Form(), kSatBackButton, &back);
+  if (back.height > 0) skyY = std::min(skyY, back.y - SY(13) * 5 - SY(2));
+  DrawFigureBlock("Sky", figures.sky, 4, SX(1), skyY, 20);
 }
 
 // The pen on the globe: a drag of more than 3 pixels turns it, one degree a
@@ -444,8 +468,13 @@ bool SatPen(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) 
     }
     if (!globeDrag.down) return false;
     if (!globeDrag.armed && std::abs(x - globeDrag.lastX) < SX(4) && std::abs(y - globeDrag.lastY) < SY(4)) {
-      if (msg == WM_LBUTTONUP) globeDrag.down = false;
-      return false;
+      if (msg != WM_LBUTTONUP) return false;
+      // A tap: the object under the pen is named.
+      globeDrag.down = false;
+      BindFormAsDrawTarget(form);
+      SatSkyTap(x, y);
+      SaveAfterDrawing();
+      return true;
     }
     globeDrag.armed = true;
     BindFormAsDrawTarget(form);
@@ -569,7 +598,10 @@ void SelectSatellite(int index) {
 
 void DrawSatelliteListItem(int16_t index, const Rectangle* bounds, int /*selected*/) {
   SatelliteRecord record;
-  if (bounds == nullptr || index < 0 || !GetSatelliteRecord(static_cast<uint16_t>(index), &record)) return;
+  // An empty database has no row to draw (the trigger asks for row 0).
+  if (bounds == nullptr || index < 0 || index >= NumSatellites() ||
+      !GetSatelliteRecord(static_cast<uint16_t>(index), &record))
+    return;
   Text(record.nameLine, bounds->x + SX(2), bounds->y);
 }
 
@@ -734,7 +766,7 @@ void HandleControl(int id) {
     case kSatFieldList: {
       const int zoom = GetListSelection(kSatFieldList);
       if (zoom < 0 || zoom == satSkyZoom) return;
-      satSkyZoom = zoom;
+      SatSkyZoomTo(zoom);
       SetPopupList(kSatFieldTrigger, kSatFieldList, zoom);
       Redraw();
       return;
@@ -924,27 +956,95 @@ void FormatEventRow(int row, char* out, int size) {
   }
 }
 
+bool FormatEventDetails(int row, char (*lines)[96]) {
+  for (int k = 0; k < 3; ++k) lines[k][0] = 0;
+  if (passList == nullptr || row < 0 || row >= passCount || currentSatellite == nullptr ||
+      satelliteElements == nullptr)
+    return false;
+  const SatPassRecord& r = passList[row];
+  if (!GetSatelliteRecord(static_cast<uint16_t>(r.satIndex), currentSatellite)) return false;
+  ConvertTLEToElements(currentSatellite, satelliteElements);
+  const Site site = ProgramSite();
+  const double zone = site.zoneMinutes / 1440.0;
+  if (flareMode || transitMode) {
+    SetFlareObserver(site, ProgramOptions());
+    // The body's place that the search kept is of its last pass, not this one.
+    flareTargetRa = flareTargetDec = 0.0;
+    const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
+    ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
+    if (flareMode)
+      std::snprintf(lines[0], 96, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
+                    angle);
+    else
+      std::snprintf(lines[0], 96, "Angle: %.2f\xB0", angle);
+    std::snprintf(lines[1], 96, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
+    std::snprintf(lines[2], 96, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
+                  AzimuthPoint(satelliteElements->azDeg));
+    return true;
+  }
+  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
+  const char* const names[3] = {"AOS", "Max", "LOS"};
+  for (int k = 0; k < 3; ++k) {
+    int y, mo, d, h, mi, s;
+    ComputeSatelliteLook(at[k] - zone, site, satelliteElements);
+    JDToDateCarry(at[k], &y, &mo, &d, &h, &mi, &s);
+    const int n = std::snprintf(lines[k], 96, "%s: %02dh%02dm%02d  Az: %d\xB0 %s", names[k], h, mi, s,
+                                static_cast<int>(std::lround(satelliteElements->azDeg)),
+                                AzimuthPoint(satelliteElements->azDeg));
+    if (satelliteElements->elevDeg > 1.0 && n > 0 && n < 96)
+      std::snprintf(lines[k] + n, 96 - n, "  Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
+  }
+  return true;
+}
+
 void FormatSatelliteFigures(char* out, int size) {
   out[0] = 0;
-  if (satelliteElements == nullptr) return;
-  if (satelliteElements->deepSpace) {
-    std::snprintf(out, size, "%s", SatStatusText(kSatDeepSpace));
-    return;
-  }
-  const SatStatus status = ComputeSatellitePosition(ProgramSite(), FormInstant(), satelliteElements);
-  // The position's report may show an alert, and a stop asked for while it
-  // is open closes the form: nothing is left to show.
-  if (satelliteElements == nullptr) return;
-  if (status != kSatOk && currentSatellite != nullptr && currentSatellite->nameLine[0]) {
-    std::snprintf(out, size, "%s", SatStatusText(status));
-    return;
-  }
-  const SatElements& e = *satelliteElements;
-  std::snprintf(out, size,
-                "Lat: %.2f\xB0%c\nLon: %.2f\xB0%c\nAlt: %.0f km\nAz: %.1f\xB0\nElev: %.1f\xB0\nRange: %.0f km\n"
-                "Period: %.1f mn",
-                std::fabs(e.latDeg), e.latDeg < 0 ? 'S' : 'N', std::fabs(e.lonDeg), e.lonDeg < 0 ? 'E' : 'W',
-                e.altKm, e.azDeg, e.elevDeg, e.rangeKm, e.periodMin);
+  SatFigures figures{};
+  if (!FormFigures(&figures, 6, out, size)) return;
+  int used = 0;
+  auto put = [&](const SatFigure* lines, int count) {
+    for (int i = 0; i < count && used < size; ++i)
+      used += std::snprintf(out + used, size - used, "%s: %s\n", lines[i].label, lines[i].value);
+  };
+  put(figures.earth, 3);
+  put(figures.sky, 4);
+  put(figures.info, 5);
+}
+
+void FillSatelliteFigures(const SatElements& e, double speedKms, double formJd, int raChars, SatFigures* out) {
+  auto number = [](char* value, double x, const char* unit) {
+    char text[kFormatDoubleSize];
+    FormatDouble(text, x, 1);
+    std::snprintf(value, sizeof(SatFigure::value), "%s%s", text, unit);
+  };
+  *out = SatFigures{};
+  out->earth[0].label = "Lat";
+  number(out->earth[0].value, std::fabs(e.latDeg), e.latDeg >= 0.0 ? "\xB0N" : "\xB0S");
+  out->earth[1].label = "Lon";
+  number(out->earth[1].value, std::fabs(e.lonDeg), e.lonDeg >= 0.0 ? "\xB0W" : "\xB0" "E");
+  out->earth[2].label = "Alt";
+  number(out->earth[2].value, e.altKm, "km");
+  out->sky[0].label = "Az";
+  number(out->sky[0].value, e.azDeg, "\xB0");
+  out->sky[1].label = "Alt";
+  number(out->sky[1].value, e.elevDeg, "\xB0");
+  char angle[64];
+  out->sky[2].label = "RA";
+  HMSToStr(angle, sizeof angle, e.raHours);
+  std::snprintf(out->sky[2].value, sizeof out->sky[2].value, "%.*s", raChars, angle);
+  out->sky[3].label = "Dec";
+  DegToStr(angle, sizeof angle, e.decDeg);
+  std::snprintf(out->sky[3].value, sizeof out->sky[3].value, "%.*s", e.decDeg > 0.0 ? 5 : 6, angle);
+  out->info[0].label = "Velocity";
+  number(out->info[0].value, speedKms, "km/s");
+  out->info[1].label = "Range";
+  number(out->info[1].value, e.rangeKm, "km");
+  out->info[2].label = "Orbit period";
+  std::snprintf(out->info[2].value, sizeof out->info[2].value, "%dmin", static_cast<int>(std::lround(e.periodMin)));
+  out->info[3].label = "Inclination";
+  number(out->info[3].value, e.inclination * 57.29577951308232, "\xB0");
+  out->info[4].label = "Age Of TLE";
+  number(out->info[4].value, formJd - e.epochJd, " days");
 }
 
 void SatellitesFormReload() {

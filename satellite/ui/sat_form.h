@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "satellite/tle.h"
+
 enum SatFormControl {
   kSatInfoButton = 2801,
   kSatViewTrigger = 2802,
@@ -45,9 +47,30 @@ extern int satClockMode;
 void RegisterSatellitesForm();
 
 // What the views show, for the form and its tests: the figures of the Info
-// view or the refusal's message, and the event row text of the lists.
+// view ("Label: value" lines, Earth, Sky then Informations) or the refusal's
+// message, and the event row text of the lists.
 void FormatSatelliteFigures(char* out, int size);
+
+// The figures of the Info and Globe views, label and value per line.
+struct SatFigure {
+  const char* label;
+  char value[32];
+};
+struct SatFigures {
+  SatFigure earth[3];  // Lat, Lon, Alt
+  SatFigure sky[4];    // Az, Alt, RA, Dec
+  SatFigure info[5];   // Velocity, Range, Orbit period, Inclination, Age Of TLE
+};
+// From an element block after a position computation, the satellite's speed
+// (km/s) and the form's date and time as a Julian date read as UT (the age of
+// the elements). raChars: the right ascension's length, 6 (Info) or 5 (Globe).
+void FillSatelliteFigures(const SatElements& elements, double speedKms, double formJd, int raChars,
+                          SatFigures* out);
 void FormatEventRow(int row, char* out, int size);
+// The three detail lines under a list for its row: the Flare and Transit
+// lists' intensity or angle, altitude and azimuth at the event, the others'
+// AOS, middle and LOS. Loads the row's satellite; false when there is none.
+bool FormatEventDetails(int row, char (*lines)[96]);
 // A duration in seconds as the lists show it: "10m5".
 void FormatPassDuration(int seconds, char* out, int size);
 // The compass point of an azimuth, rounded to the nearest of 16 ("N" at 360).

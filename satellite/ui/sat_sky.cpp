@@ -16,10 +16,13 @@
 #include "astro/fixtrig.h"
 #include "catalog/criteria.h"
 #include "catalog/database.h"
+#include "catalog/object.h"
 #include "catalog/records.h"
 #include "catalog/selection.h"
+#include "chart/colors.h"
 #include "chart/fields.h"
 #include "chart/projection.h"
+#include "chart/taps.h"
 #include "chart/view.h"
 #include "satellite/satpos.h"
 #include "satellite/ui/sat_form.h"
@@ -38,6 +41,9 @@ namespace {
 
 DrawWindow* skyOffscreen = nullptr;
 Rectangle skyRect{};
+// The last tap in the view (form coordinates); the view's middle when unset.
+bool skyTapped = false;
+int skyTapX = 0, skyTapY = 0;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -174,6 +180,7 @@ void DrawSatelliteSkyView(int index, double jdUT, int spanArgument) {
   if (satSkyCentreAz == 0.0f && satSkyCentreAlt == 0.0f)
     CentreOn(satSkyPath[satSkyFocusPoint >= 0 && satSkyFocusPoint < kSatSkyPathSize ? satSkyFocusPoint : 20]);
   DrawField(1);
+  skyTapped = false;
 }
 
 void SatSkyEventStart(int view, int row, double* jdUT, int* spanArgument) {
@@ -201,4 +208,44 @@ int SatSkyPan(int dx, int dy, bool lifted) {
   satSkyCentreAlt = std::clamp(satSkyCentreAlt, -90.0f, 90.0f);
   satSkyFocusPoint = DrawField(lifted ? 1 : 0);
   return 1;
+}
+
+int SatSkyTap(int x, int y) {
+  if (satSkyPathCount == 0) return -1;
+  satSkyFocusPoint = FindObjectAt(satSkyPath, satSkyPathCount, &skyRect, x, y, satSkyZoom);
+  if (satSkyFocusPoint >= 0 && satSkyFocusPoint < satSkyPathCount) {
+    // A path entry has no catalog name: the chart object takes its label
+    // ("Sun", "Moon" or the position's day and time), written at the end of
+    // the chart's pointer line.
+    const char* label = satSkyPath[satSkyFocusPoint].label;
+    SetObjectName(&chartObject, label);
+    const int previousFont = SetDrawFont(fontMedium);
+    SetTextColorRef(chartTextColor != 0 ? chartTextColor : GetForeColor());
+    DrawChars(label, static_cast<int>(std::strlen(label)), x + SX(10) + 1, y - SY(10) - SY(6));
+    SetDrawFont(previousFont);
+  }
+  skyTapped = true;
+  skyTapX = x;
+  skyTapY = y;
+  return satSkyFocusPoint;
+}
+
+void SatSkyZoomTo(int zoom) {
+  if (satSkyPathCount > 0) {
+    const int x = skyTapped ? skyTapX : skyRect.x + skyRect.width / 2;
+    const int y = skyTapped ? skyTapY : skyRect.y + skyRect.height / 2;
+    // The drawn field's centre is kept in form coordinates.
+    FixAngle ra = 0, dec = 0;
+    if (ScreenToSkyFixed(x, y, &ra, &dec)) {
+      int32_t hx = 0, hy = 0, hz = 0;
+      EqToHorFixed(ra, dec, &hx, &hy, &hz);
+      double az = std::atan2(static_cast<double>(hx), static_cast<double>(hy)) * 180.0 / kPi;
+      if (az > 360.0) az -= 360.0;
+      if (az < 0.0) az += 360.0;
+      satSkyCentreAz = static_cast<float>(az);
+      satSkyCentreAlt = static_cast<float>(std::asin(std::clamp(hz / 16777216.0, -1.0, 1.0)) * 180.0 / kPi);
+    }
+  }
+  satSkyZoom = zoom;
+  skyTapped = false;
 }

@@ -34,6 +34,17 @@ void SatSkyEventStart(int view, int row, double* jdUT, int* spanArgument);
 // 120 pixels; returns 1 when the view was drawn again.
 int SatSkyPan(int dx, int dy, bool lifted);
 
+// A tap in the Sky View without a drag (form coordinates): the object under
+// the pen, a path entry, a star or a drawn object, is named on the view. The
+// path entry found (-1 for none) becomes the entry to centre on, and the tap
+// point the one that a change of field centres on.
+int SatSkyTap(int x, int y);
+
+// A change of field: the sky under the tap point becomes the centre, the
+// tap point goes back to the view's middle. The path is kept; the caller
+// draws the view again.
+void SatSkyZoomTo(int zoom);
+
 // The offscreen window the field is drawn through: made when the form opens,
 // freed when it closes.
 void SatSkyOpen();

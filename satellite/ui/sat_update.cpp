@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/prefs.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr size_t kMaxElementFile = 4 * 1024 * 1024;
+// A database holds at most this many records (their index is 16 bits, the
+// last value meaning "append").
+constexpr size_t kMaxSatelliteRecords = 0xFFFF;
 
 // The refused sets of one file of one kind, said once: the first name and
 // how many more.
@@ -114,8 +118,9 @@ int UpdateTLEs(int mode) {
         result.error == platform::HttpError::None ? SplitTleSets(std::string(body.begin(), body.end()))
                                                   : std::vector<SatelliteRecord>{};
     Refusals corrupted{"Corrupted TLE", "", 0}, geostationary{"Geostationary satellite not supported.", "", 0};
-    // The file's changes are gathered first and written once the file has
-    // been read to its end: a bad file changes nothing.
+    // The file's changes are gathered first; once the file has been read to
+    // its end they go to a copy of the database that is swapped in whole: a
+    // bad file, or a write that fails, changes nothing.
     std::vector<std::pair<int, SatelliteRecord>> writes;
     int valid = 0;
     for (const SatelliteRecord& set : sets) {
@@ -142,12 +147,26 @@ int UpdateTLEs(int mode) {
       ShowAlert("No data retreived from", url.c_str());
       return stop();
     }
+    if (writes.empty()) continue;
+    std::vector<SatelliteRecord> records(NumSatellites());
+    bool read = true;
+    for (size_t i = 0; i < records.size() && read; ++i)
+      read = GetSatelliteRecord(static_cast<uint16_t>(i), &records[i]) != 0;
+    int fileUpdated = 0, fileAdded = 0;
     for (const auto& [index, set] : writes) {
       if (index >= 0) {
-        if (WriteSatelliteRecord(static_cast<uint16_t>(index), &set)) ++updated;
-      } else if (WriteSatelliteRecord(0xFFFF, &set)) {
-        ++added;
+        records[index] = set;
+        ++fileUpdated;
+      } else if (records.size() < kMaxSatelliteRecords) {
+        records.push_back(set);
+        ++fileAdded;
       }
+    }
+    if (read && ReplaceSatelliteRecords(records.data(), records.size())) {
+      updated += fileUpdated;
+      added += fileAdded;
+    } else {
+      ShowAlert("The satellite database could not be written.", url.c_str());
     }
   }
   stop();

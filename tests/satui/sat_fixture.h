@@ -40,12 +40,14 @@ inline std::string WithChecksum(std::string line) {
 }
 
 // A set of the given number, inclination (degrees) and mean motion
-// (revolutions a day) at the ISS's epoch.
+// (revolutions a day) at the ISS's epoch; the node and the mean anomaly
+// (degrees, 8 columns) place it on its orbit.
 inline std::vector<std::string> Synthetic(int number, const char* incl, const char* meanMotion,
-                                          const char* ecc = "0001000") {
+                                          const char* ecc = "0001000", const char* node = "247.4627",
+                                          const char* meanAnomaly = "325.0288") {
   char l1[80], l2[80];
   std::snprintf(l1, sizeof l1, "1 %05dU 98067A   08264.51782528  .00000100  00000-0  10000-4 0  999", number);
-  std::snprintf(l2, sizeof l2, "2 %05d %8s 247.4627 %7s 130.5360 325.0288 %11s56353", number, incl, ecc,
+  std::snprintf(l2, sizeof l2, "2 %05d %8s %8s %7s 130.5360 %8s %11s56353", number, incl, node, ecc, meanAnomaly,
                 meanMotion);
   return {WithChecksum(l1), WithChecksum(l2)};
 }
@@ -59,6 +61,13 @@ inline SatelliteRecord Record(const std::string& name, const std::string& l1, co
 }
 
 inline SatelliteRecord Iss() { return Record("ISS (ZARYA)", kIss1, kIss2); }
+
+// An Iridium-like orbit placed so that the Flare search from the fixture's
+// date lists a bright flare over Lyon (high in the sky, about 0.2 degrees).
+inline SatelliteRecord FlaringIridium() {
+  const auto set = Synthetic(24051, " 86.3980", "14.34218000", "0001000", "100.0000", "240.0000");
+  return Record("IRIDIUM 51", set[0], set[1]);
+}
 
 inline void WriteSatelliteFile(const std::string& path, const std::vector<SatelliteRecord>& records) {
   std::vector<uint8_t> bytes(16 + records.size() * kSatelliteRecordSize, 0);

@@ -7,8 +7,8 @@ namespace sattest {
 namespace {
 
 TEST_F(SatTest, ScreenshotsOfEveryView) {
-  const auto iri = Synthetic(24946, " 86.3980", "14.34218000");
-  const std::vector<SatelliteRecord> records = {Iss(), Record("IRIDIUM 33", iri[0], iri[1])};
+  // The Iridium set flares over the site: the Flare page has its row.
+  const std::vector<SatelliteRecord> records = {Iss(), FlaringIridium()};
   struct Page {
     const char* name;
     int view;

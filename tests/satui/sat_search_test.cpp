@@ -9,6 +9,13 @@
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
+#include "app/base/globals.h"
+#include "app/draw/colors.h"
+#include "app/draw/draw.h"
+#include "chart/projection.h"
+#include "chart/taps.h"
+#include "chart/view.h"
+#include "satellite/flare.h"
 #include "satellite/satpos.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
@@ -18,11 +25,6 @@
 
 namespace sattest {
 namespace {
-
-double ElevationAt(double jd) {
-  ComputeSatelliteLook(jd, ProgramSite(), satelliteElements);
-  return satelliteElements->elevDeg;
-}
 
 TEST_F(SatTest, HomeSatelliteOpensTheFormOnTheIssAtTheProgramTime) {
   Start({Iss()});
@@ -39,56 +41,24 @@ TEST_F(SatTest, HomeSatelliteOpensTheFormOnTheIssAtTheProgramTime) {
   ASSERT_NE(std::strstr(figures, "Alt: "), nullptr) << figures;
   std::sscanf(std::strstr(figures, "Alt: "), "Alt: %lf", &altKm);
   EXPECT_NEAR(altKm, 360.0, 30.0) << figures;  // the station's height in 2008
-  EXPECT_NE(std::string(figures).find("Period: 91.6 mn"), std::string::npos) << figures;
+  // The station's speed at that height (vis-viva: 7.7 km/s), its
+  // inclination, and the set's age from its epoch (12:25 UT) to 14:00.
+  for (const char* figure : {"Orbit period: 92min\n", "Velocity: 7.7km/s\n", "Inclination: 51.6\xB0\n",
+                             "Age Of TLE: 0.1 days\n"})
+    EXPECT_NE(std::string(figures).find(figure), std::string::npos) << figure << " in\n" << figures;
+  // The sky place as the Sky View has it.
+  ASSERT_NE(std::strstr(figures, "RA: "), nullptr);
+  ASSERT_NE(std::strstr(figures, "Dec: "), nullptr);
 }
 
-// Every pass that a fine scan of the elevation finds in the searched span,
-// with its middle above 2 degrees and the satellite sunlit at one end, is
-// listed, with its rise and set where the elevation crosses the horizon.
-TEST_F(SatTest, PassViewListsEveryVisiblePassOfAFineScan) {
-  Start({Iss()});
+TEST_F(SatTest, AnEmptyDatabaseShowsZeroedFigures) {
+  Start({});
   OpenForm();
-  ChooseView(kSatViewPass);
-  ASSERT_GT(passCount, 3);
-  const Site site = ProgramSite();
-  const double zone = site.zoneMinutes / 1440.0;
-  for (int i = 0; i < passCount; ++i) {
-    const SatPassRecord& r = passList[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(r.satIndex, 0);
-    EXPECT_STREQ(r.name, "ISS (ZARYA)");
-    EXPECT_NEAR(ElevationAt(r.aosLocal - zone), 0.0, 0.01);
-    EXPECT_NEAR(ElevationAt(r.losLocal - zone), 0.0, 0.01);
-    EXPECT_GE(r.maxElevDeg, 2);
-    EXPECT_NEAR(r.durationSec, (r.losLocal - r.aosLocal) * 86400.0, 1.0);
-    if (i > 0) {
-      EXPECT_GT(r.aosLocal, passList[i - 1].losLocal);
-    }
-  }
-  const double start = DateTimeToJD(2008, 9, 20, 14, 0, 0, site.zoneMinutes);
-  const double end = passList[passCount - 1].losLocal - zone;
-  const double step = 5.0 / 86400.0;
-  int listed = 0;
-  double rise = 0.0;
-  double before = ElevationAt(start);
-  for (double jd = start + step; jd < end; jd += step) {
-    const double now = ElevationAt(jd);
-    if (before <= 0.0 && now > 0.0) rise = jd;
-    if (before > 0.0 && now <= 0.0 && rise > 0.0) {
-      const double middle = ElevationAt((rise + jd) / 2.0);
-      const bool dark = IsSatelliteEclipsed(rise, site, satelliteElements) &&
-                        IsSatelliteEclipsed(jd, site, satelliteElements);
-      if (middle + 0.5 >= 2.0 && !dark) {
-        ASSERT_LT(listed, passCount);
-        EXPECT_NEAR((passList[listed].aosLocal - zone - rise) * 86400.0, 0.0, 5.0);
-        EXPECT_NEAR((passList[listed].losLocal - zone - jd) * 86400.0, 0.0, 5.0);
-        ++listed;
-      }
-      rise = 0.0;
-    }
-    before = now;
-  }
-  EXPECT_EQ(listed, passCount - 1);  // the last pass ends the scan
+  EXPECT_TRUE(formtest::Alerts().empty()) << formtest::Alerts()[0];
+  char figures[512];
+  FormatSatelliteFigures(figures, sizeof figures);
+  EXPECT_EQ(std::string(figures).rfind("Lat: 0.0\xB0N\nLon: 0.0\xB0W\nAlt: 0.0km\n", 0), 0u) << figures;
+  EXPECT_NE(std::string(figures).find("Age Of TLE: 0.0 days"), std::string::npos) << figures;
 }
 
 // The first pass when the satellite is up at the start, and a high orbit
@@ -194,17 +164,47 @@ TEST_F(SatTest, EventListsAreKeptOrSearchedAgainAsTheViewsChange) {
 }
 
 TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
-  const auto iri = Synthetic(24946, " 86.3980", "14.34218000");
-  Start({Record("IRIDIUM 33", iri[0], iri[1]), Iss()});
+  Start({FlaringIridium(), Iss()});
   OpenForm();
   ChooseView(kSatViewNext);
   ASSERT_GT(passCount, 0);
   for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 1);
   ChooseView(kSatViewFlare);
+  ASSERT_GT(passCount, 0) << "the Iridium set's flare is not listed";
   for (int i = 0; i < passCount; ++i) {
     EXPECT_EQ(passList[i].satIndex, 0);
     EXPECT_LE(passList[i].angleDeg, 1.5);
   }
+  const SatPassRecord row = passList[0];
+  // The details under the list give the row's own angle, whatever pass the
+  // search looked at last.
+  char details[3][96];
+  ASSERT_TRUE(FormatEventDetails(0, details));
+  int intensity = 0, alt = 0;
+  double detailAngle = 0.0;
+  ASSERT_EQ(std::sscanf(details[0], "Intensity: %d (%lf", &intensity, &detailAngle), 2) << details[0];
+  EXPECT_NEAR(detailAngle, row.angleDeg, 0.01) << details[0];
+  ASSERT_EQ(std::sscanf(details[1], "Alt: %d", &alt), 1) << details[1];
+  EXPECT_NEAR(alt, row.maxElevDeg, 1);
+  // The flare: within its pass, sunlit, at the row's elevation, and the
+  // smallest mirror angle of the moments around it.
+  const Site site = ProgramSite();
+  const double t = row.eventLocal - site.zoneMinutes / 1440.0;
+  EXPECT_GT(row.eventLocal, row.aosLocal);
+  EXPECT_LT(row.eventLocal, row.losLocal);
+  EXPECT_EQ(IsSatelliteEclipsed(t, site, satelliteElements), 0);
+  ComputeSatelliteLook(t, site, satelliteElements);
+  EXPECT_NEAR(satelliteElements->elevDeg, row.maxElevDeg, 1.0);
+  EXPECT_GT(row.maxElevDeg, 30);
+  SetFlareObserver(site, ProgramOptions());
+  flareTargetRa = flareTargetDec = 0.0;  // the Sun's place of the search's last pass is not this one's
+  const double angle = ComputeFlare(t) * 180.0 / M_PI;
+  EXPECT_NEAR(angle, row.angleDeg, 0.01);
+  for (double seconds : {-20.0, 20.0}) EXPECT_GT(ComputeFlare(t + seconds / 86400.0) * 180.0 / M_PI, angle);
+  EXPECT_EQ(row.magnitude, FlareMagnitude(row.angleDeg));
+  char text[96];
+  FormatEventRow(0, text, sizeof text);
+  EXPECT_EQ(std::string(text).rfind("IRIDIUM 51\t", 0), 0u) << text;
 }
 
 TEST_F(SatTest, RefusedAndUnreachableOrbitsListNothing) {
@@ -351,6 +351,57 @@ TEST_F(SatTest, SkyViewSpansOneRevolutionOrTheChosenEvent) {
   EXPECT_NEAR(LabelMinutes(satSkyPath[2], satSkyPath[39]), (row.durationSec + 30) / 60 * 37.0 / 39, 0.05);
 }
 
+TEST_F(SatTest, SkyViewTapNamesTheEntryAndTheFieldCentresOnIt) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewSky);
+  ASSERT_EQ(satSkyPathCount, kSatSkyPathSize);
+  // A satellite position drawn well inside the view (the entries' places are
+  // the view's own, from its corner), under no control.
+  const platform::HWND form = GetActiveForm();
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  const int top = static_cast<int>(46 * screenScaleY);
+  const int viewHeight = height - static_cast<int>(22 * screenScaleY) - top;
+  int k = -1;
+  for (int i = 2; i < kSatSkyPathSize && k < 0; ++i) {
+    const SelectionRecord& e = satSkyPath[i];
+    if (e.offChart || e.screenX < 20 || e.screenX > width - 20 || e.screenY < 20 || e.screenY > viewHeight - 20 ||
+        i == 20 ||
+        platform::WindowFromPoint(platform::ClientToScreen(form, platform::Point{e.screenX, top + e.screenY})) != form)
+      continue;
+    k = i;
+  }
+  ASSERT_GE(k, 0) << "no satellite position on the view";
+  formtest::TapAt(satSkyPath[k].screenX, top + satSkyPath[k].screenY);
+  // The entry under the pen (a neighbour within the tap radius may be the
+  // one found first) is named with its label and becomes the focus.
+  const int found = satSkyFocusPoint;
+  ASSERT_GE(found, 2);
+  const int radius = ChartHitRadius(satSkyZoom);
+  EXPECT_LE(std::abs(satSkyPath[found].screenX - satSkyPath[k].screenX), radius);
+  EXPECT_LE(std::abs(satSkyPath[found].screenY - satSkyPath[k].screenY), radius);
+  EXPECT_STREQ(chartObject.name, satSkyPath[found].label);
+  // A smaller field is centred on the tapped position; the path is kept.
+  const std::string first = satSkyPath[2].label;
+  formtest::Pick(kSatFieldTrigger, kSatFieldList, 5);
+  ASSERT_EQ(satSkyZoom, 5);
+  EXPECT_EQ(satSkyPath[2].label, first);
+  // (It stood some 90 pixels right of and 100 below the middle; the new
+  // centre may miss by a few of the wide field's pixels, each over a degree.)
+  EXPECT_FALSE(satSkyPath[k].offChart);
+  EXPECT_NEAR(satSkyPath[k].screenX, width / 2, 15);
+  EXPECT_NEAR(satSkyPath[k].screenY, viewHeight / 2, 15);
+  // The next change of field keeps that centre (the tap point went back to
+  // the middle), and a tap on empty sky finds no entry.
+  const float az = satSkyCentreAz, alt = satSkyCentreAlt;
+  formtest::Pick(kSatFieldTrigger, kSatFieldList, 4);
+  EXPECT_NEAR(satSkyCentreAz, az, 0.5);
+  EXPECT_NEAR(satSkyCentreAlt, alt, 0.5);
+  formtest::TapAt(4, top + 4);
+  EXPECT_EQ(satSkyFocusPoint, -1);
+}
+
 TEST(SatSky, SpansStartsAndLabels) {
   struct {
     int entry, argument;
@@ -402,6 +453,49 @@ TEST(SatMap, TheTrackCrossesTheDateLineInTwoPiecesAndTheGlobeTurnsRound) {
     int angle, delta, turned;
   } turns[] = {{30, -100, 290}, {359, 1, 0}, {350, 20, 10}, {0, -1, 359}, {10, 0, 10}};
   for (const auto& t : turns) EXPECT_EQ(TurnGlobeAngle(t.angle, t.delta), t.turned) << t.angle << " " << t.delta;
+}
+
+TEST(SatText, FiguresReadAsTheInfoViewShowsThem) {
+  SatElements e{};
+  e.altKm = 365.64;
+  e.azDeg = 123.46;
+  e.elevDeg = -3.21;
+  e.rangeKm = 1234.56;
+  e.periodMin = 91.6;
+  e.inclination = 51.6416 / 57.29577951308232;
+  e.epochJd = 2454730.0;
+  e.raHours = 4.456;
+  struct {
+    double lat, lon, dec;
+    const char *latText, *lonText;
+  } places[] = {{0.0, 0.0, 45.5, "0.0\xB0N", "0.0\xB0W"},
+                {-5.04, -10.26, -12.25, "5.0\xB0S", "10.3\xB0" "E"},
+                {51.66, 179.96, 0.0, "51.7\xB0N", "180.0\xB0W"}};
+  for (const auto& p : places) {
+    e.latDeg = p.lat;
+    e.lonDeg = p.lon;
+    e.decDeg = p.dec;
+    SatFigures f;
+    FillSatelliteFigures(e, 7.66, e.epochJd + 1.5, 6, &f);
+    EXPECT_STREQ(f.earth[0].value, p.latText);
+    EXPECT_STREQ(f.earth[1].value, p.lonText);
+    EXPECT_STREQ(f.earth[2].value, "365.6km");
+    EXPECT_STREQ(f.sky[0].value, "123.5\xB0");
+    EXPECT_STREQ(f.sky[1].value, "-3.2\xB0");
+    EXPECT_EQ(std::strlen(f.sky[2].value), 6u) << f.sky[2].value;
+    // The declination: 5 characters above 0, else 6 (its sign).
+    EXPECT_LE(std::strlen(f.sky[3].value), p.dec > 0.0 ? 5u : 6u) << f.sky[3].value;
+    EXPECT_STREQ(f.info[0].value, "7.7km/s");
+    EXPECT_STREQ(f.info[1].value, "1234.6km");
+    EXPECT_STREQ(f.info[2].value, "92min");
+    EXPECT_STREQ(f.info[3].value, "51.6\xB0");
+    EXPECT_STREQ(f.info[4].value, "1.5 days");
+  }
+  SatFigures globe;
+  e.decDeg = -12.25;
+  FillSatelliteFigures(e, 7.66, e.epochJd, 5, &globe);
+  EXPECT_EQ(std::strlen(globe.sky[2].value), 5u) << globe.sky[2].value;
+  EXPECT_EQ(globe.sky[3].value[0], '-');  // -12.25 still has its sign
 }
 
 TEST(SatText, RowsAndFiguresReadAsTheListsShowThem) {

@@ -1,6 +1,10 @@
 // The element update from the two element files, served on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
@@ -10,6 +14,9 @@
 #include "app/base/globals.h"
 #include "app/draw/draw.h"
 #include "app/home.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/records.h"
 #include "satellite/ui/sat_update.h"
 #include "tests/satui/sat_fixture.h"
 #include "tests/support/http_server.h"
@@ -65,6 +72,18 @@ TEST_F(SatUpdateTest, HomeSyncFetchesIridiumThenVisualAndSaysTheCounts) {
   std::snprintf(prefs.cometUrl, sizeof prefs.cometUrl, "%s", server.Url("/comets.txt").c_str());
   const SatelliteRecord fresh = Numbered("ISS (ZARYA)", 25544);
   Serve(S::Ok(Set(Numbered("IRIDIUM 7", 24793))), S::Ok(Set(fresh)));
+  ASSERT_NE(satelliteDatabasePtr.fileSlot, nullptr);
+  const std::string file = satelliteDatabasePtr.fileSlot->path;
+  const auto folder = std::filesystem::path(file).parent_path();
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  struct stat old {};
+  ASSERT_EQ(stat(file.c_str(), &old), 0);
   formtest::Pick(homeSettingsTrigger, homeSettingsList, 3);
   SetConnectionCheckUrl("http://www.example.com/");
   const std::vector<std::string> order = [&] {
@@ -77,6 +96,17 @@ TEST_F(SatUpdateTest, HomeSyncFetchesIridiumThenVisualAndSaysTheCounts) {
   EXPECT_EQ(order, (std::vector<std::string>{"/iridium.txt", "/visual.txt"}));
   EXPECT_TRUE(formtest::AlertContaining("1 TLE updated and 0 new TLE added."));
   EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ISS (ZARYA)/") + fresh.line1}));
+  // The file's changes went to a copy swapped in for the database: a new
+  // file holds them, and no copy is left beside it.
+  struct stat now {};
+  ASSERT_EQ(stat(file.c_str(), &now), 0);
+  EXPECT_NE(now.st_ino, old.st_ino);
+  EXPECT_EQ(listing(), before);
+  const std::vector<uint8_t> bytes = ReadFile(file);
+  ASSERT_EQ(bytes.size(), 16u + kSatelliteRecordSize);
+  SatelliteRecord stored;
+  SatelliteRecordFromBytes(bytes.data() + 16, &stored);
+  EXPECT_STREQ(stored.line1, fresh.line1);
 }
 
 TEST_F(SatUpdateTest, NamesReplaceTheLowerIndexOrAreAddedOnImport) {

@@ -1,0 +1,181 @@
+#!/usr/bin/python3
+"""Writes data/iss_passes.csv: the ISS's passes over a fixed site, found
+without this program's code, for the satellites form's pass check.
+
+The element set is the one of the form's tests (the ISS in September 2008).
+Positions come from the Debian package python3-sgp4 (SGP4, WGS-72); this
+script does its own conversion to the site's sky:
+
+  * TEME to the Earth-fixed frame: a rotation about the pole by the Greenwich
+    mean sidereal time of the IAU 1982 formula (UT1 taken as UTC; no polar
+    motion, no equation of the equinoxes: well under an arc second here).
+  * The site on the WGS-72 ellipsoid (a = 6378.135 km, f = 1/298.26) at its
+    geodetic latitude, east longitude and height.
+  * The line of sight in the site's east-north-up frame; the elevation is
+    the geometric one (no refraction).
+
+Passes: the elevation is scanned every 10 seconds from 30 minutes before the
+start to the end of a three-day span; each change of sign is refined by
+bisection to a millisecond (rise: below to above 0, set: above to below),
+and the culmination by a golden-section search of the elevation between rise
+and set, to a hundredth of a second. A pass is listed when its set falls
+after the start (one that is up at the start is listed with its rise before
+it).
+
+The tests read only the file: this script is run by hand, e.g.
+
+    /usr/bin/python3 tests/satellite/make_iss_passes.py
+
+Rows (after the header; Julian dates are UT):
+    site,<latitude N deg>,<longitude E deg>,<height m>
+    span,<start jd>,<end jd>
+    elements,<line 1>,<line 2>
+    pass,<rise jd>,<culmination jd>,<max elevation deg>,<set jd>,<rise UTC>
+"""
+
+import math
+import os
+
+from sgp4.api import WGS72, Satrec
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, 'data', 'iss_passes.csv')
+
+LINE1 = '1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927'
+LINE2 = '2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537'
+
+# Lyon, as the form's tests set it up.
+LATITUDE = 45.75
+LONGITUDE_EAST = 4.85
+HEIGHT_M = 0.0
+
+START_JD = 2454730.0 + 1.0 / 24.0  # 2008-09-20 13:00 UT: 14:00 in Lyon (UT + 1 h), the form's start
+DAYS = 3.0
+
+A_KM = 6378.135
+FLATTENING = 1.0 / 298.26
+SECOND = 1.0 / 86400.0
+
+
+def gmst(jd):
+    """Greenwich mean sidereal time in radians (IAU 1982)."""
+    t = (jd - 2451545.0) / 36525.0
+    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
+               + 0.093104 * t * t - 6.2e-6 * t * t * t)
+    return math.radians((seconds % 86400.0) / 240.0)
+
+
+def site_vector():
+    phi = math.radians(LATITUDE)
+    lam = math.radians(LONGITUDE_EAST)
+    e2 = FLATTENING * (2.0 - FLATTENING)
+    n = A_KM / math.sqrt(1.0 - e2 * math.sin(phi) ** 2)
+    h = HEIGHT_M / 1000.0
+    return ((n + h) * math.cos(phi) * math.cos(lam),
+            (n + h) * math.cos(phi) * math.sin(lam),
+            (n * (1.0 - e2) + h) * math.sin(phi))
+
+
+SATELLITE = Satrec.twoline2rv(LINE1, LINE2, WGS72)
+SITE = site_vector()
+
+
+def elevation(jd):
+    """Geometric elevation of the satellite at the site, degrees."""
+    whole = math.floor(jd - 0.5) + 0.5
+    error, r, _ = SATELLITE.sgp4(whole, jd - whole)
+    if error:
+        raise SystemExit('sgp4 error %d at %.6f' % (error, jd))
+    theta = gmst(jd)
+    c, s = math.cos(theta), math.sin(theta)
+    x = c * r[0] + s * r[1] - SITE[0]
+    y = -s * r[0] + c * r[1] - SITE[1]
+    z = r[2] - SITE[2]
+    phi = math.radians(LATITUDE)
+    lam = math.radians(LONGITUDE_EAST)
+    east = -math.sin(lam) * x + math.cos(lam) * y
+    north = (-math.sin(phi) * math.cos(lam) * x - math.sin(phi) * math.sin(lam) * y
+             + math.cos(phi) * z)
+    up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
+          + math.sin(phi) * z)
+    return math.degrees(math.atan2(up, math.hypot(east, north)))
+
+
+def crossing(lo, hi):
+    """The horizon crossing between lo and hi (opposite signs), to 1 ms."""
+    rising = elevation(lo) < 0.0
+    while hi - lo > 0.001 * SECOND:
+        mid = (lo + hi) / 2.0
+        if (elevation(mid) < 0.0) == rising:
+            lo = mid
+        else:
+            hi = mid
+    return (lo + hi) / 2.0
+
+
+def culmination(lo, hi):
+    """The highest point between lo and hi (golden section), to 10 ms."""
+    g = (math.sqrt(5.0) - 1.0) / 2.0
+    a, b = hi - g * (hi - lo), lo + g * (hi - lo)
+    while hi - lo > 0.01 * SECOND:
+        if elevation(a) > elevation(b):
+            hi, b = b, a
+            a = hi - g * (hi - lo)
+        else:
+            lo, a = a, b
+            b = lo + g * (hi - lo)
+    t = (lo + hi) / 2.0
+    return t, elevation(t)
+
+
+def utc(jd):
+    z = jd + 0.5
+    days = math.floor(z)
+    seconds = round((z - days) * 86400.0)
+    # Julian day number to a civil date (the date is 2008: Gregorian).
+    a = days + 32044
+    b = (4 * a + 3) // 146097
+    c = a - 146097 * b // 4
+    d = (4 * c + 3) // 1461
+    e = c - 1461 * d // 4
+    m = (5 * e + 2) // 153
+    day = e - (153 * m + 2) // 5 + 1
+    month = m + 3 - 12 * (m // 10)
+    year = 100 * b + d - 4800 + m // 10
+    return '%04d-%02d-%02d %02d:%02d:%02d' % (
+        year, month, day, seconds // 3600, seconds // 60 % 60, seconds % 60)
+
+
+def main():
+    step = 10.0 * SECOND
+    end = START_JD + DAYS
+    t = START_JD - 30.0 / 1440.0
+    before = elevation(t)
+    rise = None
+    passes = []
+    while t < end:
+        now = elevation(t + step)
+        if before < 0.0 <= now:
+            rise = crossing(t, t + step)
+        elif before >= 0.0 > now and rise is not None:
+            fall = crossing(t, t + step)
+            if fall > START_JD:
+                top, highest = culmination(rise, fall)
+                passes.append((rise, top, highest, fall))
+            rise = None
+        before = now
+        t += step
+
+    rows = ['kind,a,b,c,d,e',
+            'site,%.4f,%.4f,%.1f' % (LATITUDE, LONGITUDE_EAST, HEIGHT_M),
+            'span,%.6f,%.6f' % (START_JD, end),
+            'elements,%s,%s' % (LINE1, LINE2)]
+    for rise, top, highest, fall in passes:
+        rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s' % (rise, top, highest, fall, utc(rise)))
+    with open(OUT, 'w') as f:
+        f.write('\n'.join(rows) + '\n')
+    print('%d passes written to %s' % (len(passes), OUT))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,126 @@
+// The Pass view's ISS passes against an independent computation: the rises,
+// culminations and sets that tests/satellite/make_iss_passes.py found with
+// Debian's python3-sgp4 and its own conversion to the site's sky
+// (tests/satellite/data/iss_passes.csv).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/base/observer.h"
+#include "astro/calendar.h"
+#include "satellite/satpos.h"
+#include "tests/satui/sat_fixture.h"
+
+namespace sattest {
+namespace {
+
+struct ReferencePass {
+  double rise, top, maxElevDeg, set;  // UT Julian dates, degrees
+};
+
+struct Reference {
+  double latitudeDeg = 0, longitudeEastDeg = 0, heightM = -1;
+  double start = 0, end = 0;
+  std::string line1, line2;
+  std::vector<ReferencePass> passes;
+};
+
+Reference ReadReference() {
+  Reference ref;
+  std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/iss_passes.csv");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+    if (f.empty()) continue;
+    if (f[0] == "site" && f.size() >= 4) {
+      ref.latitudeDeg = std::stod(f[1]);
+      ref.longitudeEastDeg = std::stod(f[2]);
+      ref.heightM = std::stod(f[3]);
+    } else if (f[0] == "span" && f.size() >= 3) {
+      ref.start = std::stod(f[1]);
+      ref.end = std::stod(f[2]);
+    } else if (f[0] == "elements" && f.size() >= 3) {
+      ref.line1 = f[1];
+      ref.line2 = f[2];
+    } else if (f[0] == "pass" && f.size() >= 5) {
+      ref.passes.push_back({std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4])});
+    }
+  }
+  return ref;
+}
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
+  const Reference ref = ReadReference();
+  ASSERT_GE(ref.passes.size(), 10u) << "tests/satellite/data/iss_passes.csv unread";
+  ASSERT_EQ(ref.line1, kIss1);
+  ASSERT_EQ(ref.line2, kIss2);
+  Start({Iss()});
+  const Site site = ProgramSite();
+  ASSERT_NEAR(site.latitudeDeg, ref.latitudeDeg, 1e-4);
+  ASSERT_NEAR(-site.longitudeWestDeg, ref.longitudeEastDeg, 1e-4);
+  ASSERT_EQ(site.heightM, ref.heightM);
+  OpenForm();
+  ASSERT_NEAR(DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes), ref.start,
+              1e-6);
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 3);
+  const double zone = site.zoneMinutes / 1440.0;
+
+  // Every row in the span is a reference pass: rise and set within 10 s,
+  // the highest elevation within 1 degree.
+  auto rowOf = [&](const ReferencePass& p) {
+    for (int i = 0; i < passCount; ++i)
+      if (std::fabs(passList[i].aosLocal - zone - p.rise) < 10.0 * kSecond) return i;
+    return -1;
+  };
+  int compared = 0;
+  for (int i = 0; i < passCount; ++i) {
+    const SatPassRecord& r = passList[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.satIndex, 0);
+    EXPECT_STREQ(r.name, "ISS (ZARYA)");
+    EXPECT_NEAR(r.durationSec, (r.losLocal - r.aosLocal) * 86400.0, 1.0);
+    if (i > 0) {
+      EXPECT_GT(r.aosLocal, passList[i - 1].losLocal);
+    }
+    if (r.losLocal - zone > ref.end) continue;
+    const ReferencePass* match = nullptr;
+    for (const ReferencePass& p : ref.passes)
+      if (std::fabs(r.aosLocal - zone - p.rise) < 10.0 * kSecond) match = &p;
+    ASSERT_NE(match, nullptr) << "no reference pass rises within 10 s of row " << i;
+    EXPECT_NEAR((r.losLocal - zone - match->set) / kSecond, 0.0, 10.0);
+    EXPECT_NEAR(r.maxElevDeg, match->maxElevDeg, 1.0);
+    ++compared;
+  }
+  EXPECT_GE(compared, 5);
+
+  // Every reference pass that the view's rules keep is listed: its middle at
+  // 2 degrees or more and the satellite sunlit at one end at least. A pass
+  // on the edge of either rule may go either way and is left out.
+  auto eclipsed = [&](double jd) { return IsSatelliteEclipsed(jd, site, satelliteElements) != 0; };
+  int kept = 0;
+  for (const ReferencePass& p : ref.passes) {
+    if (p.set > ref.end || p.rise < ref.start) continue;
+    if (std::fabs(p.maxElevDeg - 2.0) < 1.0) continue;
+    bool clear = true;
+    for (double end : {p.rise, p.set})
+      clear = clear && eclipsed(end - 10 * kSecond) == eclipsed(end + 10 * kSecond);
+    if (!clear) continue;
+    const bool dark = eclipsed(p.rise) && eclipsed(p.set);
+    const bool listed = rowOf(p) >= 0;
+    EXPECT_EQ(listed, !dark && p.maxElevDeg >= 2.0) << "pass rising at " << std::fixed << p.rise;
+    kept += listed ? 1 : 0;
+  }
+  EXPECT_GE(kept, 5);
+}
+
+}  // namespace
+}  // namespace sattest
