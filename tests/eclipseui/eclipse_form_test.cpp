@@ -177,9 +177,11 @@ TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
   std::snprintf(chosen, sizeof chosen, "%02ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
   EXPECT_EQ(formtest::Text(kEclTime), chosen);
   // From the fitted elements (a tap on the map) greatest and end hold to
-  // 10 s; the first contact comes out 23 s late, as from the direct search.
+  // 10 s. The first contact comes out 23 s after the published 17:23:00:
+  // solved on NASA's own elements it is 17:23:19 already (the core's tests
+  // show it), and the fitted elements add 4 s.
   const EclipseLocalContacts c = EclipseContactsAt(32.78, 96.80);
-  EXPECT_NEAR(c.start, Hours(17, 23, 0), 30 / 3600.0);
+  EXPECT_NEAR(c.start, Hours(17, 23, 0), 25 / 3600.0);
   EXPECT_NEAR(c.greatest, Hours(18, 42, 36), 10 / 3600.0);
   EXPECT_NEAR(c.end, Hours(20, 2, 40), 10 / 3600.0);
   EXPECT_NEAR(c.obscuration, 100, 0.5);
