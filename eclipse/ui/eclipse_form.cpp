@@ -1529,6 +1529,8 @@ void PlaceMapPicture(DrawWindow* picture, int x, int y, int width, int height) {
 // Sea and land of the map on the offscreen at the form's offsets, which it
 // keeps within the map: the western mask's place within -1207..1207 and the
 // map's top edge no lower than the area's top nor its bottom edge higher.
+// The two masks make 2414 pixels of the map's 2415: a column of sea closes
+// the turn, so that a scroll by a whole turn shows the same pixels.
 void ComposeMap(const Rectangle& rect) {
   const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0, 0, 0) : MakeColorRef(153, 153, 203));
   const Rectangle area{0, 0, rect.width, rect.height};
@@ -1537,19 +1539,12 @@ void ComposeMap(const Rectangle& rect) {
   int& offX = eclipseForm.mapOffsetX;
   int& offY = eclipseForm.mapOffsetY;
   offY = std::max(std::min(offY, 0), rect.height - kLargeMapHalf);
-  const int x0 = offX % kMapWidth;
-  int westX, eastX;
-  if (std::abs(x0) < kLargeMapHalf) {
-    westX = x0;
-    eastX = x0 < 0 ? x0 + kLargeMapHalf : x0 - kLargeMapHalf;
-  } else {
-    const int r = x0 % kLargeMapHalf;
-    westX = x0 < 0 ? r + kLargeMapHalf : r - kLargeMapHalf;
-    eastX = r;
+  offX = (offX % kMapWidth + kMapWidth) % kMapWidth;
+  if (offX > kLargeMapHalf) offX -= kMapWidth;
+  for (int turn : {-kMapWidth, 0, kMapWidth}) {
+    PlaceMapPicture(mapBuffers.west, offX + turn, offY, rect.width, rect.height);
+    PlaceMapPicture(mapBuffers.east, offX + kLargeMapHalf + turn, offY, rect.width, rect.height);
   }
-  offX = westX;
-  PlaceMapPicture(mapBuffers.west, westX, offY, rect.width, rect.height);
-  PlaceMapPicture(mapBuffers.east, eastX, offY, rect.width, rect.height);
 }
 
 void LoadTrackEntry(const ShadowTrackEntry& e) {
@@ -1739,7 +1734,9 @@ int EclipseMapTap(int x, int y) {
     box.width += 25;
     box.height += 3;
   }
+  // Within the page, above the bottom row of buttons.
   box.width = std::min(box.width, eclipseForm.pageWidth - 2);
+  box.y = std::min(box.y, PageBottom() - box.height - 1);
   // The previous box goes with the page area as the map drawing left it.
   if (mapBuffers.infoBoxPicture != nullptr) {
     const Rectangle area{0, 0, r.width, r.height};
@@ -1876,10 +1873,9 @@ void EclEraseForm(HWND form) {
   if (dc != nullptr) EraseBelowTitle(dc);
 }
 
-void EclPaintEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  // The page was erased under the shown buttons of the bottom row: they draw
-  // themselves again before the screen is saved.
+// The page was drawn under the shown buttons of the bottom row: they draw
+// themselves again.
+void RedrawBottomButtons(HWND form) {
   for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
                  kEclClock}) {
     HWND control = GetDlgItem(form, id);
@@ -1888,6 +1884,11 @@ void EclPaintEnd(HWND form) {
       UpdateWindow(control);
     }
   }
+}
+
+void EclPaintEnd(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  RedrawBottomButtons(form);
   BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
   if (dc != nullptr) DrawTitleUnderline(form, dc);
@@ -1956,7 +1957,10 @@ bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
   }
   if (msg == WM_MOUSEMOVE && (wParam & MK_LBUTTON) && eclipseForm.page == kEclPageMap) {
     BindFormAsDrawTarget(form);
-    EclipsePenMove(x, y);
+    if (eclipseForm.mapDragging || std::abs(x - eclipseForm.tapX) > 3 || std::abs(y - eclipseForm.tapY) > 3) {
+      EclipsePenMove(x, y);
+      RedrawBottomButtons(form);
+    }
     *result = 0;
     return true;
   }
@@ -1970,7 +1974,7 @@ bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
   }
   if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageMap) {
     BindFormAsDrawTarget(form);
-    if (EclipseMapTap(x, y)) SaveScreen();
+    if (EclipseMapTap(x, y)) EclPaintEnd(form);
     *result = 0;
     return true;
   }
