@@ -138,6 +138,12 @@ struct DecFormatScope {
 
 void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
+// Texts in the form's own colours (red on black at night).
+void UseFormColours() {
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+}
+
 void ShowMany(const int* ids, std::size_t n, int show) {
   for (std::size_t i = 0; i < n; ++i) Show(Form(), ids[i], show);
 }
@@ -1092,6 +1098,7 @@ void EclipseDrawPage() {
   }
   SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
   ShowControlsFor(eclipseForm.page);
+  UseFormColours();
   const EclipseRecord* rec = Selected();
   switch (eclipseForm.page) {
     case kEclPageListIdx:
@@ -1629,6 +1636,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
   if (mode == 1 && rec != nullptr && rec->body == 1 && mapBuffers.trackCount == 0) {
     SetDrawWindow(screen);
     EraseArea(rect.x, rect.y, rect.width, rect.height);
+    UseFormColours();
     EclipseResetContext(1);
     ShowWaitCursor(1);
     DrawText("Please wait until positions are computated.", 0, SY(40));
@@ -1643,6 +1651,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     CopyRectangle(mapBuffers.offscreen, screen, &area, rect.x, rect.y, 0);
     ClipRectangle(&rect);
   }
+  UseFormColours();
   const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
   int segments = 0;
   if (mode == 0) {
@@ -1743,6 +1752,7 @@ int EclipseMapTap(int x, int y) {
     CopyRectangle(mapBuffers.infoBoxPicture, GetDrawWindow(), &area, r.x, r.y, 0);
   }
   const bool night = prefs.nightMode != 0;
+  UseFormColours();
   const ColorRef kept = SetForeColor(night ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
   FillRectangle(&box, 0);
   SetForeColor(night ? MakeColorRef(255, 0, 0) : MakeColorRef(0, 0, 0));
