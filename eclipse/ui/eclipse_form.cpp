@@ -1554,21 +1554,10 @@ void ComposeMap(const Rectangle& rect) {
   }
 }
 
-void LoadTrackEntry(const ShadowTrackEntry& e) {
-  eclipseShadow.pointLatitude = e.latitude;
-  eclipseShadow.pointLongitude = e.longitude;
-  eclipseShadow.time = e.time;
-  eclipseShadow.semiMajor = e.ellipseA;
-  eclipseShadow.semiMinor = e.ellipseB;
-  eclipseShadow.direction = e.beta;
-  eclipseShadow.moonAzimuthHalfTurn = e.ellipseAngle;
-}
-
-// The shadow ellipse at (x, y) from the axes and angle in eclipseShadow.
-void DrawShadowEllipse(int x, int y) {
-  const int a = eclipseShadow.semiMajor * 10 / 125, b = eclipseShadow.semiMinor * 10 / 125;
-  DrawRotatedEllipse(x, y, static_cast<float>(b), static_cast<float>(a),
-                     static_cast<float>(eclipseShadow.moonAzimuthHalfTurn), 1, 1);
+// A shadow ellipse at (x, y) from its axes on the ground (km) and angle.
+void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
+  DrawRotatedEllipse(x, y, static_cast<float>(bKm * 10 / 125), static_cast<float>(aKm * 10 / 125),
+                     static_cast<float>(angle), 1, 1);
 }
 
 }  // namespace
@@ -1658,7 +1647,8 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     const int x = MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX;
     const int y = MapY(eclipseShadow.pointLatitude) + eclipseForm.mapOffsetY;
     SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-    if (x > 0 && y > 0) DrawShadowEllipse(x, y);
+    if (x > 0 && y > 0)
+      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn);
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
     for (int i = 0; i < mapBuffers.trackCount; ++i) {
@@ -1666,16 +1656,15 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
       if (e.x > kMapWidth) e.x -= kMapWidth;
       e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
-      LoadTrackEntry(e);
       SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
       if (e.x > 0 && e.y > 0) {
-        DrawShadowEllipse(e.x, e.y);
+        DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
         if (i % 2 == 1) {
           // The time of the step beside it, on the side away from the
           // previous step.
-          const int a = eclipseShadow.semiMajor * 10 / 125, b = eclipseShadow.semiMinor * 10 / 125;
+          const int a = e.ellipseA * 10 / 125, b = e.ellipseB * 10 / 125;
           const int d = track[i - 1].y < e.y ? -1 : 1;
-          DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * eclipseShadow.semiMinor) / 125 + 5 * d);
+          DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
           char label[16];
           std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(e.time + 0.005, 24.0)),
                         static_cast<int>(std::fmod(e.time * 60.0 + 0.5, 60.0)));

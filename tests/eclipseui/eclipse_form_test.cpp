@@ -325,8 +325,10 @@ TEST_F(EclipseFormTest, InfoThenMapCentresOnThePlace) {
   MapPoint(32.78, 96.80, &x, &y);
   EXPECT_NEAR(x, r.x + r.width / 2, 1);
   EXPECT_NEAR(y, r.y + r.height / 2, 1);
-  // The track was made once for the selection and is kept.
-  EXPECT_GT(EclipseTrackCount(), 0);
+  // The map leaves the place and the greatest-eclipse point as they were.
+  EXPECT_NEAR(eclipseShadow.observerLatitude, 32.78, 1e-6);
+  EXPECT_NEAR(eclipseShadow.observerLongitude, 96.80, 1e-6);
+  EXPECT_NEAR(eclipseForm.greatestLatitude, 25.29, 0.1);
 }
 
 // The annular eclipse of 2012 May 20 crossed the Pacific from Asia to
