@@ -27,7 +27,7 @@ namespace {
 int camRedraw = 0;
 ShellActivateInfo camActivate;
 
-constexpr uint32_t kField = kVis | SS_NOTIFY | WS_BORDER;
+constexpr uint32_t kBoxField = kVis | SS_NOTIFY | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kCamItems[] = {
@@ -36,22 +36,22 @@ const DialogItem kCamItems[] = {
     {kListViewClass, "", kCamList, kRowListStyle | kVis, 2, 14, 134, 40},
     {kStaticClass, "Exposure Setup", kCamSetupLabel, kVis, 2, 57, 80, 10},
     {kStaticClass, "Nb of Shots", kCamShotsLabel, kVis, 4, 69, 50, 10},
-    {kStaticClass, "", kCamShots, kField, 56, 68, 30, 10},
+    {kStaticClass, "", kCamShots, kBoxField, 56, 68, 30, 10},
     {kStaticClass, "Time in Sec", kCamExposureLabel, kVis, 4, 81, 50, 10},
-    {kStaticClass, "", kCamExposure, kField, 56, 80, 30, 10},
+    {kStaticClass, "", kCamExposure, kBoxField, 56, 80, 30, 10},
     {kStaticClass, "Delay in Sec", kCamDelayLabel, kVis, 4, 93, 50, 10},
-    {kStaticClass, "", kCamDelay, kField, 56, 92, 30, 10},
+    {kStaticClass, "", kCamDelay, kBoxField, 56, 92, 30, 10},
     {kStaticClass, "Informations", kCamInfoLabel, kVis, 2, 106, 80, 10},
     {kStaticClass, "ISO", kCamIsoLabel, kVis, 4, 118, 40, 10},
     {kButtonClass, "", kCamIsoTrigger, kVis, 46, 117, 34, 10},
     {kListViewClass, "", kCamIsoList, kListStyle, 46, 117, 34, 60},
     {kStaticClass, "Date/Time", kCamDateLabel, kVis, 4, 130, 40, 10},
-    {kStaticClass, "", kCamDate, kField, 46, 129, 42, 10},
-    {kStaticClass, "", kCamTime, kField, 90, 129, 32, 10},
+    {kStaticClass, "", kCamDate, kBoxField, 46, 129, 42, 10},
+    {kStaticClass, "", kCamTime, kBoxField, 90, 129, 32, 10},
     {kStaticClass, "Filename", kCamFileNameLabel, kVis, 4, 142, 40, 10},
-    {kStaticClass, "", kCamFileName, kField, 46, 141, 88, 10},
+    {kStaticClass, "", kCamFileName, kBoxField, 46, 141, 88, 10},
     {kStaticClass, "Description", kCamDescriptionLabel, kVis, 4, 154, 40, 10},
-    {kStaticClass, "", kCamDescription, kField, 46, 153, 88, 11},
+    {kStaticClass, "", kCamDescription, kBoxField, 46, 153, 88, 11},
     {kButtonClass, "", kCamOk, kVis, 2, 167, 14, 12},
     {kButtonClass, "Start", kCamStart, kVis, 20, 167, 26, 12},
     {kButtonClass, "Stop", kCamStop, 0, 20, 167, 26, 12},

@@ -55,29 +55,29 @@ DayNightSkyPlace skyWindowPlace = DayNightSkyPlace::kNone;
 // How often a held date key steps the date, milliseconds.
 constexpr uint32_t kKeyRepeatMs = 100;
 
-constexpr uint32_t kField = SS_NOTIFY;
+constexpr uint32_t kTapField = SS_NOTIFY;
 
 const DialogItem kDnItems[] = {
     {kButtonClass, "Day&Night", kDnTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kDnInfoButton, kVis, 127, 0, 10, 10},
-    {kStaticClass, "", kDnPlaceField, kVis | kField, 1, 90, 44, 9},
-    {kStaticClass, "", kDnLatitudeField, kVis | kField, 47, 90, 44, 9},
-    {kStaticClass, "", kDnLongitudeField, kVis | kField, 93, 90, 44, 9},
+    {kStaticClass, "", kDnPlaceField, kVis | kTapField, 1, 90, 44, 9},
+    {kStaticClass, "", kDnLatitudeField, kVis | kTapField, 47, 90, 44, 9},
+    {kStaticClass, "", kDnLongitudeField, kVis | kTapField, 93, 90, 44, 9},
     {kStaticClass, "Date", kDnDateStatic, kVis, 1, 99, 18, 9},
-    {kStaticClass, "", kDnDateField, kVis | kField, 20, 99, 46, 9},
+    {kStaticClass, "", kDnDateField, kVis | kTapField, 20, 99, 46, 9},
     {kStaticClass, "GMT", kDnGmtStatic, kVis, 72, 99, 18, 9},
-    {kStaticClass, "", kDnGmtField, kVis | kField, 91, 99, 18, 9},
+    {kStaticClass, "", kDnGmtField, kVis | kTapField, 91, 99, 18, 9},
     {kStaticClass, "Time", kDnTimeStatic, 0, 1, 108, 18, 9},
-    {kStaticClass, "", kDnTimeField, kField, 20, 108, 22, 9},
+    {kStaticClass, "", kDnTimeField, kTapField, 20, 108, 22, 9},
     {kStaticClass, "UT", kDnUtStatic, 0, 45, 108, 11, 9},
-    {kStaticClass, "", kDnUtField, kField, 57, 108, 22, 9},
+    {kStaticClass, "", kDnUtField, kTapField, 57, 108, 22, 9},
     {kStaticClass, "LST", kDnLstStatic, 0, 82, 108, 15, 9},
-    {kStaticClass, "", kDnLstField, kField, 98, 108, 22, 9},
+    {kStaticClass, "", kDnLstField, kTapField, 98, 108, 22, 9},
     {kButtonClass, "", kDnClockButton, 0, 125, 107, 10, 10},
     {kStaticClass, "Eq of Time", kDnEotStatic, 0, 1, 117, 38, 9},
-    {kStaticClass, "", kDnEotField, kField, 40, 117, 30, 9},
+    {kStaticClass, "", kDnEotField, kTapField, 40, 117, 30, 9},
     {kStaticClass, "Sun Dec", kDnSunDecStatic, 0, 76, 117, 28, 9},
-    {kStaticClass, "", kDnSunDecField, kField, 105, 117, 22, 9},
+    {kStaticClass, "", kDnSunDecField, kTapField, 105, 117, 22, 9},
     {kButtonClass, "", kDnBackButton, 0, 1, 184, 12, 10},
 };
 const DialogTemplate kDnTemplate{kDayNightFormId, 0, 0, 0, 138, 180, "Day&Night", kDnItems,

@@ -45,7 +45,7 @@ ShellActivateInfo obsLogActivate;
 
 constexpr int kShotsFolder = 1;
 
-constexpr uint32_t kField = SS_NOTIFY | WS_BORDER;
+constexpr uint32_t kModeField = SS_NOTIFY | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kObsLogItems[] = {
@@ -60,11 +60,11 @@ const DialogItem kObsLogItems[] = {
     {kButtonClass, "", kObsLogDelete, 0, 122, 167, 14, 12},
     // New and edit modes.
     {kStaticClass, "Date&Time", kObsLogDateLabel, 0, 2, 14, 45, 10},
-    {kStaticClass, "", kObsLogDate, kField, 47, 13, 40, 10},
-    {kStaticClass, "", kObsLogTime, kField, 89, 13, 22, 10},
+    {kStaticClass, "", kObsLogDate, kModeField, 47, 13, 40, 10},
+    {kStaticClass, "", kObsLogTime, kModeField, 89, 13, 22, 10},
     {kButtonClass, "", kObsLogNow, 0, 114, 14, 10, 10},
     {kStaticClass, "Location", kObsLogLocationLabel, 0, 2, 27, 45, 10},
-    {kStaticClass, "", kObsLogLocation, kField, 47, 26, 60, 10},
+    {kStaticClass, "", kObsLogLocation, kModeField, 47, 26, 60, 10},
     {kStaticClass, "Transparency", kObsLogTransparencyLabel, 0, 2, 40, 45, 10},
     {kButtonClass, "", kObsLogTransparencyTrigger, 0, 47, 39, 44, 10},
     {kListViewClass, "", kObsLogTransparencyList, kListStyle, 47, 39, 44, 36},
@@ -72,15 +72,15 @@ const DialogItem kObsLogItems[] = {
     {kButtonClass, "", kObsLogSeeingTrigger, 0, 47, 52, 44, 10},
     {kListViewClass, "", kObsLogSeeingList, kListStyle, 47, 52, 44, 36},
     {kStaticClass, "Visual Limit", kObsLogVisualLimitLabel, 0, 2, 66, 45, 10},
-    {kStaticClass, "", kObsLogVisualLimit, kField, 47, 65, 30, 10},
+    {kStaticClass, "", kObsLogVisualLimit, kModeField, 47, 65, 30, 10},
     {kStaticClass, "Filter", kObsLogFilterLabel, 0, 2, 79, 45, 10},
-    {kStaticClass, "", kObsLogFilter, kField, 47, 78, 60, 10},
+    {kStaticClass, "", kObsLogFilter, kModeField, 47, 78, 60, 10},
     {kStaticClass, "Scope", kObsLogScopeLabel, 0, 2, 92, 45, 10},
-    {kStaticClass, "", kObsLogScope, kField, 47, 91, 37, 10},
+    {kStaticClass, "", kObsLogScope, kModeField, 47, 91, 37, 10},
     {kButtonClass, "", kObsLogEyepieceTrigger, 0, 86, 91, 50, 10},
     {kListViewClass, "", kObsLogEyepieceList, kListStyle | LVS_OWNERDRAWFIXED, 38, 91, 98, 60},
     {kStaticClass, "Object/Event", kObsLogObjectLabel, 0, 2, 105, 45, 10},
-    {kStaticClass, "", kObsLogObject, kField, 47, 104, 60, 10},
+    {kStaticClass, "", kObsLogObject, kModeField, 47, 104, 60, 10},
     {kButtonClass, "", kObsLogFinder, 0, 110, 103, 12, 12},
     {kStaticClass, "Comments", kObsLogCommentsLabel, 0, 2, 119, 34, 10},
     {kButtonClass, "", kObsLogShots, 0, 38, 117, 12, 12},
@@ -88,7 +88,7 @@ const DialogItem kObsLogItems[] = {
     {kListViewClass, "", kObsLogDifficultyList, kListStyle, 54, 118, 40, 36},
     {kButtonClass, "", kObsLogBrightnessTrigger, 0, 98, 118, 38, 10},
     {kListViewClass, "", kObsLogBrightnessList, kListStyle, 98, 118, 38, 26},
-    {kStaticClass, "", kObsLogComments, kField, 2, 131, 134, 33},
+    {kStaticClass, "", kObsLogComments, kModeField, 2, 131, 134, 33},
     {kButtonClass, "", kObsLogCancel, 0, 2, 167, 14, 12},
     {kButtonClass, "", kObsLogSave, 0, 122, 167, 14, 12},
 };

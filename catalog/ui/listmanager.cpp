@@ -36,7 +36,7 @@ namespace {
 int lmRedraw = 0;
 ShellActivateInfo lmActivate;
 
-constexpr uint32_t kField = kVis | SS_NOTIFY | WS_BORDER;
+constexpr uint32_t kBoxField = kVis | SS_NOTIFY | WS_BORDER;
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
 const DialogItem kLmItems[] = {
@@ -46,12 +46,12 @@ const DialogItem kLmItems[] = {
     {kButtonClass, "?", kLmHelp, kVis, 126, 0, 11, 10},
     {kStaticClass, "Name", kLmNameLabel, kVis, 2, 15, 22, 10},
     {kStaticClass, ":", kLmNameColon, kVis, 24, 15, 4, 10},
-    {kStaticClass, "", kLmName, kField, 28, 14, 92, 10},
+    {kStaticClass, "", kLmName, kBoxField, 28, 14, 92, 10},
     {kButtonClass, "@", kLmDownload, 0, 123, 13, 14, 12},
     {kStaticClass, "Date", kLmDateLabel, kVis, 2, 28, 22, 10},
     {kStaticClass, ":", kLmDateColon, kVis, 24, 28, 4, 10},
-    {kStaticClass, "", kLmDate, kField, 28, 27, 50, 10},
-    {kStaticClass, "", kLmTime, kField, 82, 27, 26, 10},
+    {kStaticClass, "", kLmDate, kBoxField, 28, 27, 50, 10},
+    {kStaticClass, "", kLmTime, kBoxField, 82, 27, 26, 10},
     {kStaticClass, "Formats and help: noctivane web site.", kLmWebLine, 0, 2, 28, 134, 10},
     {kListViewClass, "", kLmList, kRowListStyle, 2, 40, 134, 124},
     {kButtonClass, "<", kLmBack, kVis, 2, 167, 14, 12},

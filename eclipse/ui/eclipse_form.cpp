@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/angleprefs.h"
@@ -20,6 +21,7 @@
 #include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
+#include "app/location.h"
 #include "astro/angletext.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"
@@ -29,6 +31,7 @@
 #include "astro/search.h"
 #include "astro/sidereal.h"
 #include "astro/skybright.h"
+#include "chart/symbols.h"
 #include "eclipse/besselian.h"
 #include "eclipse/centralline.h"
 #include "eclipse/eclipselist.h"
@@ -51,8 +54,21 @@ namespace {
 int eclRedraw = 0;
 ShellActivateInfo eclActivate;
 
+// The map's buffers: made at the first drawing, freed when the form closes.
+struct MapBuffers {
+  DrawWindow* offscreen = nullptr;
+  DrawWindow* west = nullptr;
+  DrawWindow* east = nullptr;
+  int picturesNight = -1;           // night mode the pictures were loaded in
+  DrawWindow* infoBoxPicture = nullptr;  // the page area after the last Map drawing
+  std::vector<ShadowTrackEntry> track;
+  int trackCount = 0;
+};
+MapBuffers mapBuffers;
+
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
-constexpr uint32_t kField = SS_NOTIFY;
+// Fields that tell the form when tapped; shown by the pages that use them.
+constexpr uint32_t kTapField = SS_NOTIFY;
 
 const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
 const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
@@ -64,11 +80,11 @@ const DialogItem kEclItems[] = {
     {kListViewClass, "", kEclPageList, kListStyle, 70, 10, 60, 6},
     {kButtonClass, "i", kEclHelp, kVis, 124, 1, 10, 10},
     {kStaticClass, "Time", kEclTimeLabel, 0, 2, 15, 25, 10},
-    {kStaticClass, "", kEclTime, kField, 32, 15, 32, 10},
+    {kStaticClass, "", kEclTime, kTapField, 32, 15, 32, 10},
     {kButtonClass, "Set", kEclSetTime, 0, 116, 15, 20, 10},
     {kStaticClass, "Location", kEclPlaceLabel, 0, 1, 25, 30, 10},
-    {kStaticClass, "", kEclLongitude, kField, 32, 25, 40, 10},
-    {kStaticClass, "", kEclLatitude, kField, 76, 25, 40, 10},
+    {kStaticClass, "", kEclLongitude, kTapField, 32, 25, 40, 10},
+    {kStaticClass, "", kEclLatitude, kTapField, 76, 25, 40, 10},
     {kButtonClass, "Set", kEclSetPlace, 0, 116, 25, 20, 10},
     {kListViewClass, "", kEclList, kRowListStyle, 0, 14, 137, 71},
     {kButtonClass, "", kEclBack, 0, 2, 171, 10, 10},
@@ -79,7 +95,7 @@ const DialogItem kEclItems[] = {
     {kButtonClass, "", kEclFilterTrigger, 0, 45, 171, 60, 10},
     {kListViewClass, "", kEclFilterList, kListStyle, 70, 10, 60, 6},
     {kButtonClass, "", kEclClock, 0, 126, 171, 10, 10},
-    {kStaticClass, "", kEclYear, kField, 108, 171, 18, 10},
+    {kStaticClass, "", kEclYear, kTapField, 108, 171, 18, 10},
 };
 const DialogTemplate kEclTemplate{kEclipseAssistantFormId, 0, 0, 0, 138, 180, "EclipseAssistant", kEclItems,
                                   static_cast<int>(sizeof kEclItems / sizeof kEclItems[0])};
@@ -118,6 +134,12 @@ struct DecFormatScope {
 };
 
 void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+
+// Texts in the form's own colours (red on black at night).
+void UseFormColours() {
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+}
 
 void ShowMany(const int* ids, std::size_t n, int show) {
   for (std::size_t i = 0; i < n; ++i) Show(Form(), ids[i], show);
@@ -682,10 +704,6 @@ void EclipseShowSolarPath() {
     const char* label;
     double t;
   } rows[] = {{"Start", start + 1 / 7200.0}, {"Greatest", greatest}, {"End", end - 1 / 7200.0}};
-  if (eclipseForm.page == kEclPageMap) {
-    SetDrawFont(fontStd);
-    return;
-  }
   int y = top + GetScreenScale() * 60 + SY(2);
   for (const auto& r : rows) {
     double lat = NAN, lon = NAN, dur, width;
@@ -816,6 +834,12 @@ void EclipseShowAtTime() {
     DrawText(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2));
     DrawText(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2));
   }
+  // The map under it, centred on the place, with the shadow at that time;
+  // the Map page centres itself on the place at its next drawing.
+  eclipseForm.mapRecentre = 1;
+  const Rectangle small{0, SX(224), eclipseForm.pageWidth, PageBottom() - SX(224)};
+  if (small.height > 0) EclipseDrawMap(0, small);
+  eclipseForm.mapRecentre = 1;
   SetDrawFont(0);
 }
 
@@ -991,6 +1015,7 @@ void EclipseSolarCompute() {
   if (row != eclipseForm.selected) {
     eclipseShadow.partialStart = -1;
     eclipseForm.mapRecentre = 1;
+    mapBuffers.trackCount = 0;
     eclipseForm.selected = row;
     EclipseRecord& rec = eclipseList[row];
     if (rec.body == 0) {
@@ -1068,6 +1093,7 @@ void EclipseDrawPage() {
   }
   SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
   ShowControlsFor(eclipseForm.page);
+  UseFormColours();
   const EclipseRecord* rec = Selected();
   switch (eclipseForm.page) {
     case kEclPageListIdx:
@@ -1101,7 +1127,7 @@ void EclipseDrawPage() {
         ShowAlert("This module is not available for moon eclipse", "");
         break;
       }
-      EclipseShowSolarPath();
+      EclipseDrawMap(1, eclipseForm.mapRect);
       EclipseMapTap(eclipseForm.tapX, eclipseForm.tapY);
       break;
     case kEclPageDiagram:
@@ -1439,28 +1465,298 @@ EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t) {
   return out;
 }
 
-int EclipseMapTap(int x, int y) {
-  if (eclipseForm.page != kEclPageMap) return 0;
-  const Rectangle& r = eclipseForm.mapRect;
-  if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) return 0;
-  const int S = GetScreenScale();
-  const int W = 120 * S, H = 60 * S;
-  const int left = (eclipseForm.pageWidth - W) / 2, top = SY(24) + SY(13);
-  if (x < left || x >= left + W || y < top || y >= top + H) return 0;
+namespace {
+
+// The large map: the western (180 W .. 0) and eastern (0 .. 180 E) land
+// masks side by side, 2415 x 1207 pixels, land copied over the sea colour.
+constexpr int kMapWidth = 2 * kLargeMapHalf + 1;
+
+int MapX(double lonWest) { return static_cast<int>((180.0 - lonWest) * kLargeMapPixelsPerDegLon); }
+int MapY(double latNorth) { return static_cast<int>((90.0 - latNorth) * kLargeMapPixelsPerDegLat); }
+
+
+void FreeMapBuffers() {
+  for (DrawWindow** w : {&mapBuffers.offscreen, &mapBuffers.west, &mapBuffers.east, &mapBuffers.infoBoxPicture}) {
+    DeleteDrawWindow(*w);
+    *w = nullptr;
+  }
+  mapBuffers.picturesNight = -1;
+  mapBuffers.track.clear();
+  mapBuffers.track.shrink_to_fit();
+  mapBuffers.trackCount = 0;
+}
+
+// The offscreen of the page's size and the two land masks in the current
+// night mode; false when one of them cannot be made.
+bool MapBuffersReady(const Rectangle& rect) {
+  if (mapBuffers.track.empty()) {
+    mapBuffers.track.assign(kShadowTrackSize, ShadowTrackEntry{});
+    mapBuffers.trackCount = 0;
+  }
+  DrawWindow*& off = mapBuffers.offscreen;
+  if (off != nullptr && (off->width < rect.width || off->height < rect.height)) {
+    DeleteDrawWindow(off);
+    off = nullptr;
+  }
+  if (off == nullptr)
+    off = CreateDibWindow(std::max(eclipseForm.pageWidth, rect.width), std::max(eclipseForm.pageHeight, rect.height),
+                          16, nullptr);
+  if (mapBuffers.picturesNight != prefs.nightMode) {
+    DeleteDrawWindow(mapBuffers.west);
+    DeleteDrawWindow(mapBuffers.east);
+    mapBuffers.west = LoadBitmapWindow16(kWestMapBitmap);
+    mapBuffers.east = LoadBitmapWindow16(kEastMapBitmap);
+    mapBuffers.picturesNight = prefs.nightMode;
+  }
+  if (off == nullptr || mapBuffers.west == nullptr || mapBuffers.east == nullptr) {
+    // Try again at the next drawing.
+    mapBuffers.picturesNight = -1;
+    return false;
+  }
+  // The sea is black in the masks: only the land is copied.
+  mapBuffers.west->transparentColour = mapBuffers.east->transparentColour = MakeColorRef(0, 0, 0);
+  return true;
+}
+
+// A land mask at (x, y) of the offscreen, cut to (0, 0, width, height).
+void PlaceMapPicture(DrawWindow* picture, int x, int y, int width, int height) {
+  Rectangle src{std::max(0, -x), std::max(0, -y), 0, 0};
+  const int dx = std::max(0, x), dy = std::max(0, y);
+  src.width = std::min(picture->width - src.x, width - dx);
+  src.height = std::min(picture->height - src.y, height - dy);
+  if (src.width <= 0 || src.height <= 0) return;
+  CopyTransparent16(picture, mapBuffers.offscreen, &src, dx, dy);
+}
+
+// Sea and land of the map on the offscreen at the form's offsets, which it
+// keeps within the map: the western mask's place within -1207..1207 and the
+// map's top edge no lower than the area's top nor its bottom edge higher.
+// The two masks make 2414 pixels of the map's 2415: a column of sea closes
+// the turn, so that a scroll by a whole turn shows the same pixels.
+void ComposeMap(const Rectangle& rect) {
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0, 0, 0) : MakeColorRef(153, 153, 203));
+  const Rectangle area{0, 0, rect.width, rect.height};
+  FillRectangle(&area, 0);
+  SetForeColor(kept);
+  int& offX = eclipseForm.mapOffsetX;
+  int& offY = eclipseForm.mapOffsetY;
+  offY = std::max(std::min(offY, 0), rect.height - kLargeMapHalf);
+  offX = (offX % kMapWidth + kMapWidth) % kMapWidth;
+  if (offX > kLargeMapHalf) offX -= kMapWidth;
+  for (int turn : {-kMapWidth, 0, kMapWidth}) {
+    PlaceMapPicture(mapBuffers.west, offX + turn, offY, rect.width, rect.height);
+    PlaceMapPicture(mapBuffers.east, offX + kLargeMapHalf + turn, offY, rect.width, rect.height);
+  }
+}
+
+// A shadow ellipse at (x, y) from its axes on the ground (km) and angle.
+void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
+  DrawRotatedEllipse(x, y, static_cast<float>(bKm * 10 / 125), static_cast<float>(aKm * 10 / 125),
+                     static_cast<float>(angle), 1, 1);
+}
+
+}  // namespace
+
+int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int size, bool showProgress) {
+  if (track == nullptr || size <= 0) return 0;
+  const double dT = DeltaTOf(rec);
+  static const double kLevels[] = {0, 0.25, 0.5, 0.75, 0.99};
+  EclipseShadowResult shadow = eclipseShadow;
+  char text[48];
+  int count = 0;
+  // Backward from greatest eclipse, then forward; the backward run is
+  // turned round so that the entries follow in time.
+  for (int step : {-5, 5}) {
+    int year = rec.year, month = rec.month, day = rec.day, hour = rec.hour, minute = rec.minute;
+    const int first = count;
+    while (count < size) {
+      if (showProgress) ShowWaitCursor(1);
+      if (!EclipseGroundShadow(&shadow, year, month, day, hour, minute, 0)) break;
+      if (showProgress) {
+        std::snprintf(text, sizeof text, "%02d:%02d UT position computed      ", hour, minute);
+        DrawText(text, 0, SY(73));
+      }
+      ShadowTrackEntry& e = track[count++];
+      e = ShadowTrackEntry{};
+      e.latitude = shadow.pointLatitude;
+      e.longitude = shadow.pointLongitude;
+      e.time = shadow.time;
+      e.ellipseA = shadow.semiMajor;
+      e.ellipseB = shadow.semiMinor;
+      e.ellipseAngle = shadow.moonAzimuthHalfTurn;
+      e.beta = shadow.direction;
+      e.hour = hour;
+      e.minute = minute;
+      for (int q = 0; q < 5; ++q)
+        for (int side = 0; side < 2; ++side)
+          e.limitY[2 * q + side] = MapY(LimitLatitude(&besselianSet, shadow.pointLongitude, kLevels[q], dT,
+                                                      side == 0 ? -1 : 1));
+      AddMinutes(&year, &month, &day, &hour, &minute, step);
+    }
+    if (step < 0) std::reverse(track + first, track + count);
+  }
+  return count;
+}
+
+const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
+int EclipseTrackCount() { return mapBuffers.trackCount; }
+
+int EclipseDrawMap(int mode, const Rectangle& rect) {
+  const EclipseRecord* rec = Selected();
+  if (rect.width <= 0 || rect.height <= 0) return -1;
+  if (!MapBuffersReady(rect)) {
+    ShowAlert("Can't allocate offscreen Buffer to draw map", "");
+    return -1;
+  }
+  DrawWindow* screen = SetDrawWindow(mapBuffers.offscreen);
+  if (eclipseForm.mapRecentre) {
+    eclipseForm.mapOffsetX = (rect.x + rect.width) / 2 - MapX(eclipseShadow.observerLongitude);
+    eclipseForm.mapOffsetY = rect.height / 2 - MapY(eclipseShadow.observerLatitude);
+    eclipseForm.mapRecentre = 0;
+    // A stylus point of the map before it moved is no place on this one.
+    eclipseForm.tapX = eclipseForm.tapY = -1;
+  }
+  ComposeMap(rect);
+  if (mode == 1 && rec != nullptr && rec->body == 1 && mapBuffers.trackCount == 0) {
+    SetDrawWindow(screen);
+    EraseArea(rect.x, rect.y, rect.width, rect.height);
+    UseFormColours();
+    EclipseResetContext(1);
+    ShowWaitCursor(1);
+    DrawText("Please wait until positions are computated.", 0, SY(40));
+    mapBuffers.trackCount = EclipseComputeTrack(*rec, mapBuffers.track.data(), kShadowTrackSize, true);
+    HideWaitCursor(0);
+    SetDrawWindow(mapBuffers.offscreen);
+  }
+  const Rectangle area{0, 0, rect.width, rect.height};
+  const int top = mode == 1 ? rect.y : 0;
+  if (mode == 1) {
+    SetDrawWindow(screen);
+    CopyRectangle(mapBuffers.offscreen, screen, &area, rect.x, rect.y, 0);
+    ClipRectangle(&rect);
+  }
+  UseFormColours();
+  const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
+  int segments = 0;
+  if (mode == 0) {
+    const int x = MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX;
+    const int y = MapY(eclipseShadow.pointLatitude) + eclipseForm.mapOffsetY;
+    SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
+    if (x > 0 && y > 0)
+      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn);
+  } else if (rec != nullptr && rec->body == 1) {
+    ShadowTrackEntry* track = mapBuffers.track.data();
+    for (int i = 0; i < mapBuffers.trackCount; ++i) {
+      ShadowTrackEntry& e = track[i];
+      e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
+      if (e.x > kMapWidth) e.x -= kMapWidth;
+      e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
+      SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
+      if (e.x > 0 && e.y > 0) {
+        DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
+        if (i % 2 == 1) {
+          // The time of the step beside it, on the side away from the
+          // previous step.
+          const int a = e.ellipseA * 10 / 125, b = e.ellipseB * 10 / 125;
+          const int d = track[i - 1].y < e.y ? -1 : 1;
+          DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
+          char label[16];
+          std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(e.time + 0.005, 24.0)),
+                        static_cast<int>(std::fmod(e.time * 60.0 + 0.5, 60.0)));
+          DrawText(label, e.x + a + 5, d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5));
+        }
+      }
+      if (i > 0) {
+        const ShadowTrackEntry& p = track[i - 1];
+        SetForeColor(prefs.nightMode ? MakeColorRef(100, 0, 0) : MakeColorRef(0, 0, 0));
+        // Two steps on either side of the map's edge are not joined.
+        if (std::abs(e.x - p.x) < 80) {
+          const int base = eclipseForm.mapOffsetY + top;
+          for (int k = 0; k < 10; ++k) DrawLine(e.x, e.limitY[k] + base, p.x, p.limitY[k] + base);
+          ++segments;
+        }
+      }
+    }
+  }
+  SetForeColor(kept);
+  if (mode == 1) {
+    ClipToWindow();
+    DeleteDrawWindow(mapBuffers.infoBoxPicture);
+    mapBuffers.infoBoxPicture = SaveRectangle(&rect, nullptr);
+  } else {
+    SetDrawWindow(screen);
+    CopyRectangle(mapBuffers.offscreen, screen, &area, rect.x, rect.y, 0);
+  }
+  return segments;
+}
+
+int EclipsePenMove(int x, int y) {
+  if (eclipseForm.page != kEclPageMap || !SolarSelected()) return 0;
+  if (!eclipseForm.mapDragging) {
+    if (std::abs(x - eclipseForm.tapX) <= 3 && std::abs(y - eclipseForm.tapY) <= 3) return 1;
+    eclipseForm.mapDragging = 1;
+  }
+  eclipseForm.mapOffsetX += x - eclipseForm.tapX;
+  eclipseForm.mapOffsetY += y - eclipseForm.tapY;
+  EclipseDrawMap(1, eclipseForm.mapRect);
   eclipseForm.tapX = x;
   eclipseForm.tapY = y;
-  eclipseForm.placeLongitude = 180.0 - (x - left) * 360.0 / W;
-  eclipseForm.placeLatitude = 90.0 - (y - top) * 180.0 / H;
+  return 1;
+}
+
+int EclipseMapTap(int x, int y) {
+  if (eclipseForm.page != kEclPageMap) return 0;
+  if (eclipseForm.mapDragging) {
+    EclipseDrawMap(1, eclipseForm.mapRect);
+    eclipseForm.mapDragging = 0;
+    return 1;
+  }
+  const Rectangle& r = eclipseForm.mapRect;
+  // Outside the map nothing changes (the page's own controls lie there).
+  if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) return 0;
+  eclipseForm.tapX = x;
+  eclipseForm.tapY = y;
+  eclipseForm.placeLongitude = 180.0 - (x - eclipseForm.mapOffsetX) * 360.0 / kMapWidth;
+  eclipseForm.placeLatitude = 90.0 - (y - SY(24) - eclipseForm.mapOffsetY) * 180.0 / kLargeMapHalf;
+  if (eclipseForm.placeLongitude > 180) eclipseForm.placeLongitude -= 360;
+  if (eclipseForm.placeLongitude <= -180) eclipseForm.placeLongitude += 360;
+  const int S = GetScreenScale();
+  Rectangle box{1, eclipseForm.pageHeight - SY(76) - 4, SY(222) + 4, SY(52) + 4};
+  if (S == 1) {
+    box.y -= 3;
+    box.width += 25;
+    box.height += 3;
+  }
+  // Within the page, above the bottom row of buttons.
+  box.width = std::min(box.width, eclipseForm.pageWidth - 2);
+  box.y = std::min(box.y, PageBottom() - box.height - 1);
+  // The previous box goes with the page area as the map drawing left it.
+  if (mapBuffers.infoBoxPicture != nullptr) {
+    const Rectangle area{0, 0, r.width, r.height};
+    CopyRectangle(mapBuffers.infoBoxPicture, GetDrawWindow(), &area, r.x, r.y, 0);
+  }
+  const bool night = prefs.nightMode != 0;
+  UseFormColours();
+  const ColorRef kept = SetForeColor(night ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
+  FillRectangle(&box, 0);
+  SetForeColor(night ? MakeColorRef(255, 0, 0) : MakeColorRef(0, 0, 0));
+  DrawRectangleFrame(0, &box);
+  // The pointer from the place to the box.
+  if (y < box.y - SY(24) || x < box.x + box.width)
+    DrawLine(x, y, box.x + box.width / 2, box.y - 1);
+  else
+    DrawLine(x, y, box.x + box.width, box.y + box.height / 2);
+  SetForeColor(kept);
+  if (S > 1) SetDrawFont(4);
+  char text[64], angle[24];
+  const int tx = SX(5), ty = box.y + 1;
+  DrawText("At ", tx, ty);
+  FormatAngleHemisphere(angle, sizeof angle, eclipseForm.placeLongitude, 'W', 'E');
+  DrawText(angle, SX(17), ty);
+  FormatAngleHemisphere(angle, sizeof angle, eclipseForm.placeLatitude, 'N', 'S');
+  DrawText(angle, SX(80), ty);
   EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
   const EclipseLocalContacts c = EclipseContactsAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude);
-  // The box under the map with the place and its contacts.
-  const int boxTop = top + H + SY(2);
-  EraseArea(0, boxTop, eclipseForm.pageWidth, PageBottom() - boxTop);
-  char text[64], lonText[24], latText[24];
-  FormatAngleHemisphere(lonText, sizeof lonText, eclipseForm.placeLongitude, 'W', 'E');
-  FormatAngleHemisphere(latText, sizeof latText, eclipseForm.placeLatitude, 'N', 'S');
-  std::snprintf(text, sizeof text, "At %s %s", lonText, latText);
-  DrawText(text, SX(5), boxTop + 1);
   auto hms = [](double t, int* h, int* m, int* s) {
     t = std::fmod(t + 24.0, 24.0);
     *h = static_cast<int>(t);
@@ -1469,32 +1765,34 @@ int EclipseMapTap(int x, int y) {
   };
   int h, m, s;
   if (!std::isfinite(c.greatest)) {
-    DrawText("No Eclipse found!", SX(5), boxTop + 1 + SY(13));
+    DrawText("No Eclipse found!", tx, ty + SY(13));
+    SetDrawFont(fontStd);
     return 1;
   }
   if (std::isfinite(c.start)) {
     hms(c.start, &h, &m, &s);
     std::snprintf(text, sizeof text, "Partial Start at %dh%02dm%02d UT", h, m, s);
-    DrawText(text, SX(5), boxTop + 1 + SY(13));
+    DrawText(text, tx, ty + SY(13));
   }
   hms(c.greatest, &h, &m, &s);
   std::snprintf(text, sizeof text, "Greatest at %dh%02dm%02d UT, %d%%", h, m, s,
                 static_cast<int>(std::lround(c.obscuration)));
-  DrawText(text, SX(5), boxTop + 1 + SY(26));
+  DrawText(text, tx, ty + SY(26));
   if (std::isfinite(c.end)) {
     hms(c.end, &h, &m, &s);
     std::snprintf(text, sizeof text, "Partial End at %dh%02dm%02d UT", h, m, s);
-    DrawText(text, SX(5), boxTop + 1 + SY(39));
+    DrawText(text, tx, ty + SY(39));
   }
-  // The Sun and the Moon at greatest eclipse, in a black square at the right.
+  // The Sun and the Moon at greatest eclipse, in a black square at the
+  // box's right end.
   const EclipseSunMoonPicture pic = EclipseSunMoonAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude, c.greatest);
   const int side = SY(52) + 4;
-  const Rectangle square{eclipseForm.pageWidth - side - 1, boxTop + 1, side, side};
-  const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
+  const Rectangle square{box.x + box.width - side, box.y, side, side};
+  const ColorRef before = SetForeColor(MakeColorRef(0, 0, 0));
   FillRectangle(&square, 0);
   ClipRectangle(&square);
   const int scx = square.x + side / 2, scy = square.y + side / 2;
-  SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0));
+  SetForeColor(night ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0));
   const Rectangle sunDisc{scx - pic.sunDiameter / 2, scy - pic.sunDiameter / 2, pic.sunDiameter, pic.sunDiameter};
   FillRectangle(&sunDisc, pic.sunDiameter / 2);
   SetForeColor(MakeColorRef(53, 53, 53));
@@ -1502,12 +1800,14 @@ int EclipseMapTap(int x, int y) {
                            pic.moonDiameter};
   FillRectangle(&moonDisc, pic.moonDiameter / 2);
   ClipToWindow();
-  SetForeColor(kept);
+  SetForeColor(before);
+  SetDrawFont(fontStd);
   return 1;
 }
 
 void EclipseClose() {
   FreeSphereMap();
+  FreeMapBuffers();
   FreeEclipseList(&eclipseList);
   eclipseCount = 0;
 }
@@ -1567,10 +1867,9 @@ void EclEraseForm(HWND form) {
   if (dc != nullptr) EraseBelowTitle(dc);
 }
 
-void EclPaintEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  // The page was erased under the shown buttons of the bottom row: they draw
-  // themselves again before the screen is saved.
+// The page was drawn under the shown buttons of the bottom row: they draw
+// themselves again.
+void RedrawBottomButtons(HWND form) {
   for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
                  kEclClock}) {
     HWND control = GetDlgItem(form, id);
@@ -1579,6 +1878,11 @@ void EclPaintEnd(HWND form) {
       UpdateWindow(control);
     }
   }
+}
+
+void EclPaintEnd(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  RedrawBottomButtons(form);
   BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
   if (dc != nullptr) DrawTitleUnderline(form, dc);
@@ -1645,6 +1949,15 @@ bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
     *result = 0;
     return true;
   }
+  if (msg == WM_MOUSEMOVE && (wParam & MK_LBUTTON) && eclipseForm.page == kEclPageMap) {
+    BindFormAsDrawTarget(form);
+    if (eclipseForm.mapDragging || std::abs(x - eclipseForm.tapX) > 3 || std::abs(y - eclipseForm.tapY) > 3) {
+      EclipsePenMove(x, y);
+      RedrawBottomButtons(form);
+    }
+    *result = 0;
+    return true;
+  }
   if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageDiagram && eclipseForm.globeDragging) {
     eclipseForm.globeDragging = 0;
     BindFormAsDrawTarget(form);
@@ -1655,7 +1968,7 @@ bool EclMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
   }
   if (msg == WM_LBUTTONUP && eclipseForm.page == kEclPageMap) {
     BindFormAsDrawTarget(form);
-    if (EclipseMapTap(x, y)) SaveScreen();
+    if (EclipseMapTap(x, y)) EclPaintEnd(form);
     *result = 0;
     return true;
   }

@@ -46,6 +46,7 @@ struct EclipseFormState {
   double placeLatitude = 0, placeLongitude = 0;  // north and west positive
   int pageWidth = 0, pageHeight = 0;
   Rectangle mapRect{};
+  int mapOffsetX = 0, mapOffsetY = 0;  // screen offset of the large map's origin within the page area
   int tapX = 0, tapY = 0;
   int mapDragging = 0, globeDragging = 0;
   int mapRecentre = 1;
@@ -123,7 +124,41 @@ struct EclipseSunMoonPicture {
 };
 EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t);
 
-// A stylus lift on the Map page: the local circumstances of the point.
+// One step of the shadow's track on the Map page.
+struct ShadowTrackEntry {
+  double latitude, longitude;  // ground point of the axis (degrees, west positive)
+  double time;                 // UT hours
+  int ellipseA, ellipseB;      // axes of the umbra on the ground, km
+  int limitY[10];              // map y of the curves of magnitude 0, 0.25, 0.5, 0.75, 0.99 there, south then north
+  int x, y;                    // screen position at the last drawing
+  int ellipseAngle, beta;      // degrees
+  int hour, minute;            // UT of the step
+};
+constexpr int kShadowTrackSize = 60;
+
+// The track of the selected solar eclipse's shadow in 5-minute steps from
+// greatest eclipse backward and forward while the axis meets the Earth, at
+// most size entries in time order (greatest appears twice); the number made.
+// showProgress draws the busy indicator and a line per step.
+int EclipseComputeTrack(const struct EclipseRecord& rec, ShadowTrackEntry* track, int size, bool showProgress);
+
+// The Map page's track as the last drawing left it, and its length (0 until
+// computed for the selection).
+const ShadowTrackEntry* EclipseTrack();
+int EclipseTrackCount();
+
+// The large map in rect: mode 1 the Map page with the track (computed at the
+// first drawing of a selection), mode 0 the Info page's map with the shadow
+// at the chosen time. The number of track segments drawn; -1 when the map
+// could not be made.
+int EclipseDrawMap(int mode, const Rectangle& rect);
+
+// A stylus move on the Map page: a move of more than 3 pixels starts a
+// drag that scrolls the map. 1 when the page took it.
+int EclipsePenMove(int x, int y);
+
+// A stylus lift on the Map page: the end of a drag, or a tap with the local
+// circumstances of the point in a box over the map.
 int EclipseMapTap(int x, int y);
 
 void RegisterEclipseForm();

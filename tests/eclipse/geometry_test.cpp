@@ -139,6 +139,34 @@ TEST(LocalCircumstances, OnTheCentralLineAtGreatest) {
   EXPECT_EQ(first.obscuration, 0.0);
 }
 
+// Dallas, 2024 April 8. The contacts solved on the published elements
+// themselves come at 17:23:19, 18:42:39 and 20:02:41 UT, while NASA's table
+// for the city prints 17:23:00, 18:42:36 and 20:02:40: its first contact
+// lies 19 s before the point where the published penumbra reaches the
+// place, so no solution of these elements gets nearer. The elements fitted
+// here from the ephemeris add about 4 s to each contact.
+TEST(LocalCircumstances, DallasContactsFromPublishedAndFittedElements) {
+  const BesselianPolynomialSet published = Published2024();
+  BesselianPolynomialSet fitted{};
+  ASSERT_EQ(BesselianPolynomials(&fitted, 2024, 4, 8, 18), 1);
+  const struct {
+    int contact;
+    double start, onPublished;
+  } contacts[] = {{-1, 18.7, 17 + 23 / 60.0 + 19 / 3600.0},
+                  {0, 18.0, 18 + 42 / 60.0 + 39 / 3600.0},
+                  {1, 18.7, 20 + 2 / 60.0 + 41 / 3600.0}};
+  for (const auto& c : contacts) {
+    SCOPED_TRACE(c.contact);
+    const Local p = Iterate(published, c.contact, 32.78, 96.80, kDeltaT2024, c.start);
+    EXPECT_NEAR(p.t, c.onPublished, 1.5 / 3600.0);
+    // Five steps are converged: more change nothing.
+    const Local longer = Iterate(published, c.contact, 32.78, 96.80, kDeltaT2024, p.t);
+    EXPECT_NEAR(longer.t, p.t, 0.01 / 3600.0);
+    const Local f = Iterate(fitted, c.contact, 32.78, 96.80, kDeltaT2024, c.start);
+    EXPECT_NEAR(f.t, p.t, 6.0 / 3600.0);
+  }
+}
+
 TEST(LocalCircumstances, AnglesStayInTheirRanges) {
   const BesselianPolynomialSet s = Published2024();
   const double places[][2] = {{25.3, 104.1}, {45.0, 75.0}, {10.0, 120.0}, {60.0, 40.0}, {-5.0, 110.0}};

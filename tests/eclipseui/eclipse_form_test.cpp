@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"
+#include "app/location.h"
 #include "astro/calendar.h"
+#include "astro/deltat.h"
+#include "eclipse/besselian.h"
+#include "eclipse/centralline.h"
 #include "eclipse/eclipselist.h"
 #include "eclipse/shadow.h"
 #include "eclipse/ui/eclipse_form.h"
+#include "platform/gfx/image.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
@@ -69,6 +75,26 @@ class EclipseFormTest : public ProgramTest {
   void Command(int id) {
     SendMessage(currentFormWnd, WM_COMMAND, id, 0);
     RunUntilIdle();
+  }
+  void Drag(int x0, int y0, int x1, int y1) {
+    const HWND form = currentFormWnd;
+    SendMessage(form, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x0, y0));
+    SendMessage(form, WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x1, y1));
+    SendMessage(form, WM_LBUTTONUP, 0, MakeLParam(x1, y1));
+    RunUntilIdle();
+  }
+  // Where a place lies on the Map page as it is scrolled now.
+  static void MapPoint(double lat, double lon, int* x, int* y) {
+    *x = static_cast<int>((180.0 - lon) * kLargeMapPixelsPerDegLon) + eclipseForm.mapOffsetX;
+    *y = static_cast<int>((90.0 - lat) * kLargeMapPixelsPerDegLat) + eclipseForm.mapOffsetY + eclipseForm.mapRect.y;
+  }
+  static std::vector<uint16_t> MapPixels() {
+    const Rectangle& r = eclipseForm.mapRect;
+    const Surface* screen = Framebuffer();
+    std::vector<uint16_t> pixels;
+    for (int y = r.y; y < r.y + r.height; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x) pixels.push_back(GetSurfacePixel(screen, x, y));
+    return pixels;
   }
 };
 
@@ -177,9 +203,11 @@ TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
   std::snprintf(chosen, sizeof chosen, "%02ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
   EXPECT_EQ(formtest::Text(kEclTime), chosen);
   // From the fitted elements (a tap on the map) greatest and end hold to
-  // 10 s; the first contact comes out 23 s late, as from the direct search.
+  // 10 s. The first contact comes out 23 s after the published 17:23:00:
+  // solved on NASA's own elements it is 17:23:19 already (the core's tests
+  // show it), and the fitted elements add 4 s.
   const EclipseLocalContacts c = EclipseContactsAt(32.78, 96.80);
-  EXPECT_NEAR(c.start, Hours(17, 23, 0), 30 / 3600.0);
+  EXPECT_NEAR(c.start, Hours(17, 23, 0), 25 / 3600.0);
   EXPECT_NEAR(c.greatest, Hours(18, 42, 36), 10 / 3600.0);
   EXPECT_NEAR(c.end, Hours(20, 2, 40), 10 / 3600.0);
   EXPECT_NEAR(c.obscuration, 100, 0.5);
@@ -202,6 +230,143 @@ TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
     EXPECT_EQ(eclipseForm.page, page);
     EXPECT_TRUE(formtest::Alerts().empty());
   }
+}
+
+TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
+  OpenFromHome();
+  Select(1);  // 2024 April 8
+  // Without the land masks the page says so; the form goes on.
+  const std::string resources = GetResourceDir();
+  std::filesystem::create_directories(root_ + "/nores");
+  SetResourceDir(root_ + "/nores");
+  formtest::ClearAlerts();
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  EXPECT_TRUE(formtest::AlertContaining("Can't allocate offscreen Buffer to draw map"));
+  SetResourceDir(resources);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+  formtest::ClearAlerts();
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  ASSERT_EQ(eclipseForm.page, 3);
+  EXPECT_TRUE(formtest::Alerts().empty());
+
+  // The track: 5-minute steps in time order while the axis meets the Earth,
+  // greatest eclipse twice, as far as the central line goes.
+  const int n = EclipseTrackCount();
+  ASSERT_GT(n, 20);
+  ASSERT_LE(n, kShadowTrackSize);
+  const ShadowTrackEntry* track = EclipseTrack();
+  int twice = 0;
+  for (int i = 1; i < n; ++i) {
+    const double step = (track[i].time - track[i - 1].time) * 60.0;
+    if (std::fabs(step) < 1e-6) {
+      ++twice;
+    } else {
+      EXPECT_NEAR(step, 5.0, 1e-6) << i;
+    }
+  }
+  EXPECT_EQ(twice, 1);
+  double start = 0, end = 0;
+  CentralLineTimes(&besselianSet, DeltaT(2024, 4, 8), &start, &end);
+  const double slack = 0.01;
+  EXPECT_LE(start, track[0].time + slack);
+  EXPECT_GT(start, track[0].time - 5 / 60.0 - slack);
+  EXPECT_GE(end, track[n - 1].time - slack);
+  EXPECT_LT(end, track[n - 1].time + 5 / 60.0 + slack);
+
+  // A whole turn of the map either way shows the same pixels; half of one
+  // does not.
+  const Rectangle r = eclipseForm.mapRect;
+  const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  const std::vector<uint16_t> before = MapPixels();
+  Drag(cx, cy, cx + 2415, cy);
+  EXPECT_TRUE(MapPixels() == before);
+  Drag(cx, cy, cx - 2415, cy);
+  EXPECT_TRUE(MapPixels() == before);
+  Drag(cx, cy, cx + 1207, cy);
+  EXPECT_FALSE(MapPixels() == before);
+  // Up and down the map stops at its edges.
+  Drag(cx, cy, cx, cy + 3000);
+  EXPECT_EQ(eclipseForm.mapOffsetY, 0);
+  Drag(cx, cy, cx, cy - 3000);
+  EXPECT_EQ(eclipseForm.mapOffsetY, r.height - kLargeMapHalf);
+
+  // On the scrolled map a tap on Dallas is Dallas, in the Info page's
+  // fields too, with its contacts in the box.
+  int x = 0, y = 0;
+  MapPoint(32.78, 96.80, &x, &y);
+  Drag(cx, cy, cx + (cx - x) + 2415, cy + (cy - y));
+  MapPoint(32.78, 96.80, &x, &y);
+  ASSERT_TRUE(x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) << x << " " << y;
+  formtest::TapAt(x, y);
+  EXPECT_NEAR(eclipseForm.placeLatitude, 32.78, 0.16);
+  EXPECT_NEAR(eclipseForm.placeLongitude, 96.80, 0.16);
+  EXPECT_EQ(formtest::Text(kEclLatitude).substr(0, 3), "32\xB0");
+  EXPECT_EQ(formtest::Text(kEclLongitude).substr(0, 3), "96\xB0");
+  // The box's button takes the place to the Info page.
+  formtest::Tap(kEclTapInfo);
+  EXPECT_EQ(eclipseForm.page, 1);
+  EXPECT_NEAR(eclipseShadow.observerLatitude, eclipseForm.placeLatitude, 1e-9);
+  EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 0.02);
+}
+
+TEST_F(EclipseFormTest, InfoThenMapCentresOnThePlace) {
+  OpenFromHome();
+  Select(1);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  const int greatestX = eclipseForm.mapOffsetX;
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  formtest::Type(kEclLatitude, "32\xB0" "46.8 N");
+  formtest::Type(kEclLongitude, "96\xB0" "48.0 W");
+  formtest::Tap(kEclSetPlace);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  EXPECT_NE(eclipseForm.mapOffsetX, greatestX);
+  const Rectangle& r = eclipseForm.mapRect;
+  int x = 0, y = 0;
+  MapPoint(32.78, 96.80, &x, &y);
+  EXPECT_NEAR(x, r.x + r.width / 2, 1);
+  EXPECT_NEAR(y, r.y + r.height / 2, 1);
+  // The map leaves the place and the greatest-eclipse point as they were.
+  EXPECT_NEAR(eclipseShadow.observerLatitude, 32.78, 1e-6);
+  EXPECT_NEAR(eclipseShadow.observerLongitude, 96.80, 1e-6);
+  EXPECT_NEAR(eclipseForm.greatestLatitude, 25.29, 0.1);
+}
+
+// The annular eclipse of 2012 May 20 crossed the Pacific from Asia to
+// America: two steps on either side of the map's edge are joined only where
+// the edge runs through the page, never by a line across it.
+TEST_F(EclipseFormTest, TrackAcrossTheDateLineHasNoLineAcrossTheMap) {
+  eclipseForm.year = 2012;
+  OpenFromHome();
+  int row = -1;
+  for (int i = 0; i < eclipseCount; ++i)
+    if (Row(eclipseList[i]) == "2012/05/20 Sun Annular") row = i;
+  ASSERT_GE(row, 0);
+  Select(row);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  const int n = EclipseTrackCount();
+  const ShadowTrackEntry* track = EclipseTrack();
+  int crossing = -1;
+  for (int i = 1; i < n; ++i)
+    if (std::fabs(track[i].longitude - track[i - 1].longitude) > 180) crossing = i;
+  ASSERT_GT(crossing, 0);
+  const Rectangle r = eclipseForm.mapRect;
+  const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  bool joinedOnPage = false;
+  for (int shift = 0; shift < 2415; shift += 97) {
+    Drag(cx, cy, cx + 97, cy);
+    const int segments = EclipseDrawMap(1, eclipseForm.mapRect);
+    int near = 0;
+    for (int i = 1; i < n; ++i) near += std::abs(track[i].x - track[i - 1].x) < 80;
+    EXPECT_EQ(segments, near);
+    const ShadowTrackEntry &a = track[crossing - 1], &b = track[crossing];
+    const bool onPage = a.x >= r.x && a.x < r.x + r.width && b.x >= r.x && b.x < r.x + r.width;
+    if (onPage && std::abs(a.x - b.x) < 80) joinedOnPage = true;
+    // Far apart only when one of them is off the page.
+    if (std::abs(a.x - b.x) >= 80) {
+      EXPECT_FALSE(onPage) << a.x << " " << b.x;
+    }
+  }
+  EXPECT_TRUE(joinedOnPage);
 }
 
 TEST_F(EclipseFormTest, ADragOnTheDiagramTurnsTheGlobeADegreeAPixel) {
@@ -309,7 +474,11 @@ TEST_F(EclipseFormTest, Screens) {
       Select(shot.row);
       if (shot.page != 0) formtest::Pick(kEclPageTrigger, kEclPageList, shot.page);
       // Dallas on the map.
-      if (shot.page == 3) formtest::TapAt(static_cast<int>(55 * screenScaleX), static_cast<int>(75 * screenScaleY));
+      if (shot.page == 3) {
+        int x = 0, y = 0;
+        MapPoint(32.78, 96.80, &x, &y);
+        formtest::TapAt(x, y);
+      }
     });
   }
 }
