@@ -30,6 +30,8 @@
 #include "satellite/satpos.h"
 #include "satellite/ui/sat_search.h"
 #include "satellite/ui/sat_sky.h"
+#include "chart/colors.h"
+#include "chart/helpers.h"
 #include "chart/view.h"
 #include "satellite/ui/sat_update.h"
 #include "solarsys/sphere.h"
@@ -291,6 +293,21 @@ void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int
   SetDrawFont(previous);
 }
 
+// The chart's compass box for the satellite's azimuth and elevation, at the
+// right edge, its foot 21 pixels above the "Dec" line; drawn in the chart's
+// white-background colours, the user's chart colours put back afterwards.
+void DrawGlobeCompass(const SatElements& at, int decLineY) {
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  const int32_t background = prefs.chartBackground;
+  prefs.chartBackground = 2;
+  SetChartColours();
+  DrawAzAltCompass(width - SX(60), decLineY - SY(21), static_cast<FixAngle>(at.azDeg * degToFix),
+                   static_cast<FixAngle>(at.elevDeg * degToFix));
+  prefs.chartBackground = background;
+  SetChartColours();
+}
+
 // A portrait screen has the room for the lines below the first ones.
 bool TallScreen() {
   int width = 0, height = 0;
@@ -422,6 +439,7 @@ void DrawGlobeView() {
   if (Form() != nullptr) GetObjectBounds(Form(), kSatBackButton, &back);
   if (back.height > 0) skyY = std::min(skyY, back.y - SY(13) * 5 - SY(2));
   DrawFigureBlock("Sky", figures.sky, 4, SX(1), skyY, 20);
+  DrawGlobeCompass(now, skyY + 4 * SY(13));
 }
 
 // The pen on the globe: a drag of more than 3 pixels turns it, one degree a
