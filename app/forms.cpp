@@ -290,6 +290,9 @@ void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin,
   if (redrawFlag && *redrawFlag) {
     *redrawFlag = 0;
     FreeFormOffscreen();
+    // The kept picture belongs to what was on the screen before: a paint
+    // while this drawing runs (under an alert's box) must not put it back.
+    FreeSavedScreen();
     FillRect(dc, client, GetBackBrush());
     if (drawFunc) drawFunc();
     // A message loop inside the drawing (an alert) may have painted other

@@ -161,12 +161,23 @@ int WriteCometRecord(uint16_t index, const CometRecord* rec) {
 
 int DeleteCometRecord(int index) { return DbDeleteRecord(&cometDatabasePtr, index, 1); }
 
-int ReplaceCometRecords(const CometRecord* records, size_t count) {
-  DbFileHandle* h = cometDatabasePtr.fileSlot;
+namespace {
+// The whole record list of an open database written to a copy that replaces
+// the file. -> 1 when the copy took the file's place.
+template <typename Record>
+int ReplaceAllRecords(DbFileHandle* h, const Record* records, size_t count, size_t recordSize,
+                      void (*toBytes)(const Record&, uint8_t*)) {
   if (!h || count > 0xFFFF || (count > 0 && !records)) return 0;
-  std::vector<uint8_t> bytes(count * kCometRecordSize);
-  for (size_t i = 0; i < count; ++i) CometRecordToBytes(records[i], bytes.data() + i * kCometRecordSize);
-  return DbFileReplaceRecords(h, kCometRecordSize, bytes.data(), static_cast<uint32_t>(count)) == 0 ? 1 : 0;
+  std::vector<uint8_t> bytes(count * recordSize);
+  for (size_t i = 0; i < count; ++i) toBytes(records[i], bytes.data() + i * recordSize);
+  return DbFileReplaceRecords(h, static_cast<uint32_t>(recordSize), bytes.data(), static_cast<uint32_t>(count)) == 0
+             ? 1
+             : 0;
+}
+}  // namespace
+
+int ReplaceCometRecords(const CometRecord* records, size_t count) {
+  return ReplaceAllRecords(cometDatabasePtr.fileSlot, records, count, kCometRecordSize, CometRecordToBytes);
 }
 
 // ---- satellites -----------------------------------------------------------------
@@ -198,11 +209,8 @@ int WriteSatelliteRecord(uint16_t index, const SatelliteRecord* rec) {
 int DeleteSatelliteRecord(int index) { return DbDeleteRecord(&satelliteDatabasePtr, index, 1); }
 
 int ReplaceSatelliteRecords(const SatelliteRecord* records, size_t count) {
-  DbFileHandle* h = satelliteDatabasePtr.fileSlot;
-  if (!h || count > 0xFFFF || (count > 0 && !records)) return 0;
-  std::vector<uint8_t> bytes(count * kSatelliteRecordSize);
-  for (size_t i = 0; i < count; ++i) SatelliteRecordToBytes(records[i], bytes.data() + i * kSatelliteRecordSize);
-  return DbFileReplaceRecords(h, kSatelliteRecordSize, bytes.data(), static_cast<uint32_t>(count)) == 0 ? 1 : 0;
+  return ReplaceAllRecords(satelliteDatabasePtr.fileSlot, records, count, kSatelliteRecordSize,
+                           SatelliteRecordToBytes);
 }
 
 int SortSatellites() {

@@ -266,6 +266,8 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
   // The position's report may show an alert, and a stop asked for while it
   // is open closes the form: nothing is left to show.
   if (satelliteElements == nullptr) return false;
+  // The alert's own loop painted other windows: draw on the form again.
+  if (status != kSatOk && Form() != nullptr) BindFormAsDrawTarget(Form());
   if (status != kSatOk) {
     std::snprintf(refusal, size, "%s", SatStatusText(status));
     return false;
@@ -278,9 +280,12 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
 // A block of figures: its heading, then a line a label with its value at
 // valueDx (or the line's own offset when valueDx is 0).
 void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
-                     const int* lineValueDx = nullptr) {
-  // Lines in the small font, or the medium one on a dense screen.
+                     const int* lineValueDx = nullptr, int headingRoom = 0) {
+  // Lines in the small font, or the medium one on a dense screen; a heading
+  // wider than the room before the next column takes the small bold font.
   const int previous = SetDrawFont(fontMediumBold);
+  const int headingLength = static_cast<int>(std::strlen(heading));
+  if (headingRoom > 0 && CharsWidth(heading, headingLength) > headingRoom) SetDrawFont(fontSmallBold);
   Text(heading, x, y);
   SetDrawFont(GetScreenScale() > 1 ? fontMedium : fontSmall);
   for (int i = 0; i < count; ++i) {
@@ -358,8 +363,8 @@ void DrawInfoView() {
   const bool tall = TallScreen();
   const int y = SY(168);
   static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
-  DrawFigureBlock("Earth Location", figures.earth, 3, map.left, y, 20);
-  DrawFigureBlock("Sky Location", figures.sky, tall ? 4 : 2, map.left + SX(77), y, 20);
+  DrawFigureBlock("Earth Location", figures.earth, 3, map.left, y, 20, nullptr, SX(75));
+  DrawFigureBlock("Sky Location", figures.sky, tall ? 4 : 2, map.left + SX(77), y, 20, nullptr, SX(68));
   DrawFigureBlock("Informations", figures.info, tall ? 5 : 3, map.left + SX(147), y, 0, kInfoValueDx);
 }
 
@@ -624,7 +629,13 @@ void DrawSatelliteListItem(int16_t index, const Rectangle* bounds, int /*selecte
 }
 
 void SatSetUp(HWND form) {
-  for (int id : kButtons) InitButton(form, id, -1, 0, 0);
+  // Help, back, the row's Sky View and the clock have pictures; Sync,
+  // Import and Delete are text buttons.
+  InitButton(form, kSatInfoButton, 5076, 0, 0);
+  InitButton(form, kSatBackButton, 5074, 0, 0);
+  InitButton(form, kSatRowButton, prefs.nightMode != 0 ? 5138 : 5094, 0, 0);
+  InitButton(form, kSatNowButton, 120, 0, 0);
+  for (int id : {kSatSyncButton, kSatImportButton, kSatDeleteButton}) InitButton(form, id, -1, 0, 0);
   for (int id : kLabels) InitLabel(form, id, 1);
   auto fill = [&](int trigger, int list, const char* const* rows, int count, int selection) {
     for (int i = count - 1; i >= 0; --i) AddListItem(form, list, rows[i]);

@@ -3,6 +3,8 @@
 
 #include "app/draw/formstyle.h"
 #include "platform/gfx/image.h"
+#include "app/startup.h"
+#include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "tests/satui/sat_fixture.h"
 
@@ -58,6 +60,53 @@ TEST_F(SatTest, TheGlobeShowsTheCompassBoxAndKeepsTheChartBackground) {
   int differing = 0;
   for (size_t i = 0; i < hidden.size(); ++i) differing += hidden[i] != shown[i];
   EXPECT_GT(differing, SX(20) * SY(20) / 4);  // a box of about 30 x 20 pixels
+}
+
+// A set far from its epoch is refused with an alert during the form's first
+// drawing. With the desktop's real boxes the screen under the box is painted
+// again while it is open: the form's own picture comes back (its background
+// and the refusal's text), not the home form's kept before the switch.
+TEST_F(SatTest, AnAlertDuringTheFirstDrawingLeavesNoPictureOfTheHomeForm) {
+  Start({Record("ISS (ZARYA)", "1 25544U 98067A   04005.51955591  .00019728  00000-0  19085-3 0  9701",
+                "2 25544  51.6297  78.4979 0006431 344.6528 119.5204 15.66405366292649")});
+  curYear = 2026, curMonth = 12, curDay = 13;  // 23 years after the epoch
+  auto region = [] {
+    const platform::Surface* screen = platform::Framebuffer();
+    std::vector<uint16_t> out;
+    for (int y = SY(60); y < SY(160); ++y)
+      for (int x = 0; x < SX(60); ++x) out.push_back(platform::GetSurfacePixel(screen, x, y));
+    return out;
+  };
+  const std::vector<uint16_t> home = region();
+  platform::UseWindowedMessageBoxes(true);
+  // OK is tapped a while after the box opened (timers run inside its loop).
+  static bool boxSeen;
+  boxSeen = false;
+  platform::SetTimer(mainWindow, 77, 200, [](platform::HWND owner, platform::UINT, uintptr_t id, uint32_t) {
+    platform::HWND box = platform::OpenMessageBoxWindow();
+    if (box == nullptr) return;
+    platform::KillTimer(owner, id);
+    boxSeen = true;
+    platform::InjectTapOn(platform::GetDlgItem(box, platform::IDOK));
+  });
+  formtest::Tap(homeSatelliteId());
+  platform::RunUntilIdle();
+  platform::UseWindowedMessageBoxes(false);
+  platform::KillTimer(mainWindow, 77);
+  ASSERT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_TRUE(boxSeen);
+  EXPECT_EQ(platform::OpenMessageBoxWindow(), nullptr);
+  const std::vector<uint16_t> shown = region();
+  const uint16_t background = shown.back();
+  int same = 0;
+  for (size_t i = 0; i < home.size(); ++i) same += home[i] == shown[i] && home[i] != background;
+  EXPECT_LT(same, static_cast<int>(home.size()) / 50) << "the home form's icons are still on the screen";
+  // The refusal is written where the figures would be.
+  const platform::Surface* screen = platform::Framebuffer();
+  int written = 0;
+  for (int y = SY(46); y < SY(58); ++y)
+    for (int x = SX(4); x < SX(120); ++x) written += platform::GetSurfacePixel(screen, x, y) != background;
+  EXPECT_GT(written, SX(20));
 }
 
 }  // namespace
