@@ -647,6 +647,13 @@ void RedrawObject(HWND form, int ctlId) {
   UpdateWindow(ctl);
 }
 
+bool UnderlineOpenForm(HWND form) {
+  if (!IsWindow(form) || currentFormWnd != form) return false;
+  BindFormAsDrawTarget(form);
+  if (Dc* dc = GetDrawDC()) DrawTitleUnderline(form, dc);
+  return true;
+}
+
 void BindFormAsDrawTarget(HWND form) {
   Dc* previous = keptFormDc;
   keptFormDc = form ? GetDC(form) : nullptr;

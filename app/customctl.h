@@ -124,6 +124,10 @@ void RedrawObject(platform::HWND form, int ctlId);
 // Makes form the drawing target through a device context of its own that
 // stays valid until the next call (or until the form is destroyed).
 void BindFormAsDrawTarget(platform::HWND form);
+// The end of a drawing of the open form: binds it as the drawing target and
+// draws its title underline again. -> false (and nothing done) when form is
+// not the open form; the caller then keeps the screen as it wants it.
+bool UnderlineOpenForm(platform::HWND form);
 
 // ---- registry ----------------------------------------------------------------------------
 void ReleaseControl(platform::HWND form, int ctlId);

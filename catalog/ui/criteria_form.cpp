@@ -269,11 +269,7 @@ void SelectionCriteriaReleaseControls(HWND form) {
 }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 bool SelectionCriteriaCommand(HWND form, int id, int listId, LRESULT* result) {

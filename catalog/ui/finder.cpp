@@ -726,11 +726,7 @@ int FinderHandleControl(int id) {
 namespace {
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 void FinderSetUp(HWND form) {

@@ -278,11 +278,7 @@ void ListManagerReleaseControls(HWND form) {
 }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 bool ListManagerCommand(HWND form, int id, int listId, LRESULT* result) {

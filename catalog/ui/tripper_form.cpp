@@ -531,11 +531,7 @@ void EraseForm(HWND form) {
 }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 void TripSetUp(HWND form) {

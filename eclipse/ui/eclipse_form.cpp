@@ -1883,10 +1883,7 @@ void RedrawBottomButtons(HWND form) {
 void EclPaintEnd(HWND form) {
   if (!IsWindow(form) || currentFormWnd != form) return;
   RedrawBottomButtons(form);
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 bool EclCommand(HWND form, int id, int listId, LRESULT* result) {

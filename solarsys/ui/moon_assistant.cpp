@@ -191,10 +191,7 @@ void MoonAssistantReleaseControls(HWND form) {
 }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  if (Dc* dc = GetDrawDC()) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 // The page's own controls are drawn again over the erased form.

@@ -287,11 +287,7 @@ void EraseForm(HWND form) {
 }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveWithControls(form);
+  if (UnderlineOpenForm(form)) SaveWithControls(form);
 }
 
 bool AssistantCommand(HWND form, int id, int listId, LRESULT* result) {

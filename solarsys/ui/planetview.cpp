@@ -229,11 +229,7 @@ void EraseForm(HWND form) {
 }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveWithControls(form);
+  if (UnderlineOpenForm(form)) SaveWithControls(form);
 }
 
 void DrawMarsView() {
