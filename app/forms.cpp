@@ -2,6 +2,7 @@
 // painting from the saved screen, fitting to the screen and the history.
 #include "app/forms.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/base/alert.h"
@@ -327,9 +328,15 @@ void FormFitScreen(HWND form) {
   // (on activation) keeps the size it already has.
   int height = client.bottom;
   if (form != fittedForm || height != fittedHeight) height += static_cast<int>(26 * screenScaleX);
+  // A screen larger than the form's design (the desktop window made larger
+  // or turned) is covered whole; the form's layout follows the difference.
+  int displayWidth = 0, displayHeight = 0;
+  GetDisplayExtent(&displayWidth, &displayHeight);
+  const int width = std::max(static_cast<int>(client.right), displayWidth);
+  height = std::max(height, displayHeight);
   fittedForm = form;
   fittedHeight = height;
-  SetWindowPos(form, HWND_TOP, 0, 0, client.right, height, SWP_NOZORDER | SWP_SHOWWINDOW);
+  SetWindowPos(form, HWND_TOP, 0, 0, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
   ShellFullScreen(form, kFullScreenHide);
 }
 

@@ -330,6 +330,29 @@ TEST_F(HomeTest, TheClockButtonSetsTheProgramsMoment) {
   EXPECT_EQ(std::string(tonightPanelTexts[0].text), std::string("Lyon, ") + date);
 }
 
+// A desktop window made taller is a taller screen: the home form covers it
+// and its buttons, menus and panel move down together by half the
+// difference, so the panel stays between the rows of buttons.
+TEST_F(HomeTest, ATallerWindowKeepsThePanelBetweenTheButtons) {
+  StartAt("Lyon", 45.75f, -4.85f, 60, 0);
+  HWND form = currentFormWnd;
+  auto top = [](int id) { return GetWindowRect(GetDlgItem(currentFormWnd, id)).top; };
+  const int panelBefore = tonightPanelTexts[0].y;
+  const int findBefore = top(homeFind), menuBefore = top(homeSettingsTrigger);
+  DisplayMetrics m = GetDisplayMetrics();
+  m.height = 380;
+  NotifyDisplayChanged(m);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_NE(currentFormWnd, form);  // made again for the new screen
+  EXPECT_GE(GetClientRect(currentFormWnd).bottom, 380);
+  // Half of the 60 pixels; the buttons already sat 4 pixels low on the
+  // 320-pixel screen (the form's design is 328 tall with its menu band).
+  EXPECT_EQ(tonightPanelTexts[0].y - panelBefore, 30);
+  EXPECT_NEAR(top(homeFind) - findBefore, 30, 4);
+  EXPECT_NEAR(top(homeSettingsTrigger) - menuBefore, 30, 4);
+}
+
 TEST_F(HomeTest, Screenshots) {
   formtest::Screenshot("home", "panel", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
     LoadPrefsFromBytes(nullptr, 0);
