@@ -576,6 +576,16 @@ TEST_F(MoonForms, Screens) {
                            if (zoom == 2 && moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
                          });
   }
+  // The map at zoom 2 after a pick from the feature list.
+  MoonFeatureRecord tycho = Named("Tycho");
+  formtest::Screenshot("moonmap", "zoom2_pick", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    moonMapZoom = 1;
+    moonFeatureSel = -1;
+    formtest::Open(kMoonMapFormId);
+    if (moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
+    formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, FindMoonFeaturePosition(&tycho));
+  });
   // The picture buttons: Copernicus has a picture, and so has the first
   // feature near the terminator.
   AddPicture("copernicus.jpg");
