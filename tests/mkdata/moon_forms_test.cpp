@@ -545,15 +545,20 @@ TEST_F(MoonForms, MapKeepsItsBottomRowOverTheMapAndClosesTheListOnTheSameRow) {
     formtest::Open(kMoonMapFormId);
     if (moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
     ASSERT_EQ(moonMapZoom, 2);
+    auto bottomRowOnTop = [](const char* after) {
+      for (int id : {kMoonMapBackButton, kMoonMapOrientTrigger, kMoonMapInfoButton, kMoonMapFeatureTrigger})
+        EXPECT_TRUE(OnTop(id)) << after << ", control " << id;
+    };
     const int position = FindMoonFeaturePosition(&copernicus);
     formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, position);
     ASSERT_EQ(moonFeatureSel, position);
-    for (int id : {kMoonMapBackButton, kMoonMapOrientTrigger, kMoonMapInfoButton, kMoonMapFeatureTrigger})
-      EXPECT_TRUE(OnTop(id)) << "control " << id;
+    bottomRowOnTop("list pick");
     const std::vector<uint16_t> shown = WholeScreen();
     formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, position);
     EXPECT_FALSE(Shown(kMoonMapFeatureList));
     EXPECT_TRUE(WholeScreen() == shown) << "the list is still drawn on the map";
+    Key(39);
+    bottomRowOnTop("an hour later");
   }
 }
 
