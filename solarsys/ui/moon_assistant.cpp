@@ -190,16 +190,24 @@ void MoonAssistantReleaseControls(HWND form) {
   moonFormFirstPaint = 1;
 }
 
-void PaintCycleEnd(HWND form) {
-  if (UnderlineOpenForm(form)) SaveScreen();
-}
-
-// The page's own controls are drawn again over the erased form.
+// The shown controls are drawn again over the erased form and the page's
+// pictures (the lit Moon of the Features page reaches down to the bottom
+// row), so the kept screen has them on top.
 void RepaintPageControls(HWND form) {
   if (!IsWindow(form) || currentFormWnd != form) return;
   for (int id : {kMoonTypeTrigger, kMoonFeatureTrigger, kMoonSizeTrigger, kMoonHeadSize, kMoonHeadName, kMoonHeadLat,
-                 kMoonTerminatorList, kMoonPictureButton})
+                 kMoonTerminatorList, kMoonPictureButton, kMoonBackButton, kMoonDateLabel, kMoonTimeLabel,
+                 kMoonNowButton})
     if (HWND ctl = GetDlgItem(form, id); ctl != nullptr && IsWindowVisible(ctl)) RedrawObject(form, id);
+}
+
+void PaintCycleEnd(HWND form) {
+  if (!UnderlineOpenForm(form)) return;
+  RepaintPageControls(form);
+  // The controls painted through their own contexts: the screen is kept from
+  // the form's.
+  BindFormAsDrawTarget(form);
+  SaveScreen();
 }
 
 bool MoonCommand(HWND form, int id, int listId, LRESULT* result) {
@@ -216,7 +224,6 @@ bool MoonCommand(HWND form, int id, int listId, LRESULT* result) {
       MoonHandleControl(listId);
       // The controls are part of the saved screen that comes back where the
       // drop-down list was (the picture button under the feature list).
-      RepaintPageControls(form);
       PaintCycleEnd(form);
       return true;
     case kMoonTerminatorList:
@@ -261,10 +268,7 @@ bool MoonMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
     *result = 0;
     if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
       BindFormAsDrawTarget(form);
-      if (MoonHandleKey(static_cast<int>(wParam))) {
-        RepaintPageControls(form);
-        PaintCycleEnd(form);
-      }
+      if (MoonHandleKey(static_cast<int>(wParam))) PaintCycleEnd(form);
       *result = 1;
     }
     return true;

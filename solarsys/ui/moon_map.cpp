@@ -14,6 +14,7 @@
 #include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/draw/colors.h"
+#include "app/draw/draw.h"
 #include "app/draw/formlayout.h"
 #include "app/draw/formstyle.h"
 #include "app/forms.h"
@@ -295,8 +296,17 @@ void MoonMapReleaseControls(HWND form) {
     ReleaseControl(form, id);
 }
 
+// The map area reaches down over the bottom row of controls: the shown ones
+// are drawn again over the map before the screen is kept (and so are those
+// of the title band, which a restored screen may have covered).
 void PaintCycleEnd(HWND form) {
   if (!IsWindow(form) || currentFormWnd != form) return;
+  for (int id : {kMoonMapTitle, kMoonMapTypeTrigger, kMoonMapHelpButton, kMoonMapBackButton, kMoonMapOrientTrigger,
+                 kMoonMapPictureButton, kMoonMapInfoButton, kMoonMapFeatureTrigger, kMoonMapZoomOut, kMoonMapZoomIn,
+                 kMoonMapDateButton})
+    if (HWND ctl = GetDlgItem(form, id); ctl != nullptr && IsWindowVisible(ctl)) RedrawObject(form, id);
+  // The controls painted through their own contexts: the screen is kept from
+  // the form's.
   BindFormAsDrawTarget(form);
   SaveScreen();
 }
@@ -593,6 +603,9 @@ int MoonMapHandleControl(int id) {
         moonFeatureSel = row;
         DrawMoonMapView(moonFeatureSel);
       } else {
+        // Nothing new to draw: the kept screen comes back over the closed
+        // list.
+        RestoreSavedScreen(SY(22));
         MoonFeatureRecord rec;
         if (GetIndexedMoonFeature(row, &rec)) {
           char name[sizeof rec.name + 1] = {};

@@ -113,6 +113,30 @@ class MoonForms : public ProgramTest {
       }
     return colours.size() > 2;
   }
+  // The control is on top where it stands: drawing it again changes no
+  // pixel of the screen (a picture drawn over it would).
+  static bool OnTop(int id) {
+    Rectangle b{};
+    GetObjectBounds(GetActiveForm(), id, &b);
+    auto grab = [&b] {
+      std::vector<uint16_t> pixels;
+      const Surface* screen = ComposeScreen();
+      for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) pixels.push_back(GetSurfacePixel(screen, x, y));
+      return pixels;
+    };
+    const std::vector<uint16_t> before = grab();
+    RedrawObject(GetActiveForm(), id);
+    RunUntilIdle();
+    return !before.empty() && grab() == before;
+  }
+  static std::vector<uint16_t> WholeScreen() {
+    const Surface* screen = ComposeScreen();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < screen->height; ++y)
+      for (int x = 0; x < screen->width; ++x) pixels.push_back(GetSurfacePixel(screen, x, y));
+    return pixels;
+  }
   static MoonFeatureRecord Named(const char* name) {
     MoonFeatureRecord rec;
     for (int i = 0; i < NumMoonFeatures(); ++i)
@@ -485,6 +509,59 @@ TEST_F(MoonForms, MapOffersTheSelectedFeaturesPicture) {
   EXPECT_FALSE(Shown(kMoonMapPictureButton));
 }
 
+// The lit Moon of the Features page reaches down to the bottom row: the
+// date, time, back and now controls stay over it after the page's first
+// drawing, a pick from its lists and a key.
+TEST_F(MoonForms, FeaturesPageKeepsItsBottomRowOverTheLitMoon) {
+  StartProgram();
+  const int bottomRow[] = {kMoonBackButton, kMoonDateLabel, kMoonTimeLabel, kMoonNowButton};
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    formtest::Tap(homeMoon);
+    Page(kMoonPageFeatures);
+    ASSERT_EQ(moonPage, kMoonPageFeatures);
+    for (int id : bottomRow) EXPECT_TRUE(OnTop(id)) << "first drawing, control " << id;
+    MoonFeatureRecord tycho = Named("Tycho");
+    formtest::Pick(kMoonFeatureTrigger, kMoonFeatureList, FindMoonFeaturePosition(&tycho));
+    for (int id : bottomRow) EXPECT_TRUE(OnTop(id)) << "list pick, control " << id;
+    Key(33);
+    for (int id : bottomRow) EXPECT_TRUE(OnTop(id)) << "key, control " << id;
+  }
+}
+
+// At zoom 2 the map fills the map area down to the bottom band: after a pick
+// from the feature list the bottom row's controls are still over it, and
+// picking the same row again closes the list without a trace.
+TEST_F(MoonForms, MapKeepsItsBottomRowOverTheMapAndClosesTheListOnTheSameRow) {
+  StartProgram();
+  const MoonFeatureRecord copernicus = Named("Copernicus");
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    moonMapZoom = 1;
+    moonFeatureSel = -1;
+    moonMapLastPenX = -12345;
+    formtest::Open(kMoonMapFormId);
+    if (moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
+    ASSERT_EQ(moonMapZoom, 2);
+    auto bottomRowOnTop = [](const char* after) {
+      for (int id : {kMoonMapBackButton, kMoonMapOrientTrigger, kMoonMapInfoButton, kMoonMapFeatureTrigger})
+        EXPECT_TRUE(OnTop(id)) << after << ", control " << id;
+    };
+    const int position = FindMoonFeaturePosition(&copernicus);
+    formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, position);
+    ASSERT_EQ(moonFeatureSel, position);
+    bottomRowOnTop("list pick");
+    const std::vector<uint16_t> shown = WholeScreen();
+    formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, position);
+    EXPECT_FALSE(Shown(kMoonMapFeatureList));
+    EXPECT_TRUE(WholeScreen() == shown) << "the list is still drawn on the map";
+    Key(39);
+    bottomRowOnTop("an hour later");
+  }
+}
+
 TEST_F(MoonForms, Screens) {
   StartProgram();
   const char* pages[] = {"calendar", "map", "features", "terminator", "riseset", "darkhours", "visibility"};
@@ -504,6 +581,16 @@ TEST_F(MoonForms, Screens) {
                            if (zoom == 2 && moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
                          });
   }
+  // The map at zoom 2 after a pick from the feature list.
+  MoonFeatureRecord tycho = Named("Tycho");
+  formtest::Screenshot("moonmap", "zoom2_pick", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    moonMapZoom = 1;
+    moonFeatureSel = -1;
+    formtest::Open(kMoonMapFormId);
+    if (moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
+    formtest::Pick(kMoonMapFeatureTrigger, kMoonMapFeatureList, FindMoonFeaturePosition(&tycho));
+  });
   // The picture buttons: Copernicus has a picture, and so has the first
   // feature near the terminator.
   AddPicture("copernicus.jpg");
