@@ -126,10 +126,8 @@ void EraseForm(HWND form) {
 }
 
 void UnderlineAndSave(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);  // controls may have drawn through contexts of their own
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
+  // Controls may have drawn through contexts of their own: bind the form again.
+  if (!UnderlineOpenForm(form)) return;
   SaveScreen();
   // Children draw into the form's picture: the ones drawn over paint again.
   HWND children[64];

@@ -116,11 +116,7 @@ void SetChartToStart(int frame, int second) {
 int ChartFrame() { return prefs.chartType == 4 ? 0 : 1; }
 
 void PaintCycleEnd(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 // Fills a row's band; its colour becomes the text background.

@@ -217,11 +217,7 @@ void EraseForm() {
 }
 
 void PaintCycleEnd() {
-  HWND form = Form();
-  if (!form || !IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  if (Dc* dc = GetDrawDC()) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(Form())) SaveScreen();
 }
 
 // ---- Data page ----------------------------------------------------------------------

@@ -702,12 +702,7 @@ void SatFirstPaint() {
 }
 
 void SaveAfterDrawing() {
-  HWND form = Form();
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  Dc* dc = GetDrawDC();
-  if (dc != nullptr) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(Form())) SaveScreen();
 }
 
 void ShowSatelliteGlobeTurned() {

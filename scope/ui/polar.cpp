@@ -110,10 +110,7 @@ void PolarPaint() {
 }
 
 void SaveDrawnScreen(HWND form) {
-  if (!IsWindow(form) || currentFormWnd != form) return;
-  BindFormAsDrawTarget(form);
-  if (Dc* dc = GetDrawDC()) DrawTitleUnderline(form, dc);
-  SaveScreen();
+  if (UnderlineOpenForm(form)) SaveScreen();
 }
 
 bool PolarCommand(HWND form, int id, int listId, LRESULT* result) {
