@@ -28,26 +28,28 @@ extern SatelliteRecord* currentSatellite;
 extern SatElements* satelliteElements;
 
 // Every entry below gives kSatOk, or the reason why the position is not
-// available (the propagators refuse deep-space orbits and times the model has
-// no answer for). It is also left in posStatus, and the fields the call would
+// available (the times the model has no answer for). It is also left in posStatus, and the fields the call would
 // fill hold NaN then, never a normal-looking place.
 
+// Every position comes from SGP4 (with its deep-space terms where the period
+// asks for them).
+
 // Converts currentSatellite into elements (when there is one), propagates to
-// the instant's UT (SGP within 5 days of the epoch, SGP4 beyond) and fills
+// the instant's UT and fills
 // posJd, the ground point, the look angles and the topocentric right
 // ascension and declination from the site (taken at sea level). A position
 // that is not available is said once (ReportSatelliteNotAvailable).
 SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
+// UT Julian date; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
 // from the site at its height. One step of a search: a refusal is not said
 // here but by the search.
 SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm. A search step too.
+// UT Julian date; fills posJd, latDeg, lonDeg, altKm. A search step too.
 SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 
-// 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills
+// 1 when the satellite is in the Earth's umbra at jd, else 0; fills
 // posJd and posStatus. 0 also when the position is not available.
 // Leaves observerGeodetic at the site.
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* elements);
