@@ -258,10 +258,6 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
     FillSatelliteFigures(SatElements{}, 0.0, 0.0, raChars, figures);
     return true;
   }
-  if (satelliteElements->deepSpace) {
-    std::snprintf(refusal, size, "%s", SatStatusText(kSatDeepSpace));
-    return false;
-  }
   const SatStatus status = ComputeSatellitePosition(ProgramSite(), FormInstant(), satelliteElements);
   // The position's report may show an alert, and a stop asked for while it
   // is open closes the form: nothing is left to show.
@@ -582,10 +578,6 @@ void ShowSatelliteView(int index) {
       break;
     case kSatViewSky: {
       if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
-      if (currentSatellite != nullptr && satelliteElements != nullptr && satelliteElements->deepSpace) {
-        Text(SatStatusText(kSatDeepSpace), SX(4), SY(46));
-        break;
-      }
       const int zone = ProgramSite().zoneMinutes;
       DrawSatelliteSkyView(index, DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, zone),
                            satSkySpanMode);

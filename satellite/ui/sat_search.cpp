@@ -44,10 +44,12 @@ double SatElevationFromBase(double days) { return SatElevationAt(searchBase + da
 bool KeyHeld() { return satSearchUi.keyHeld != nullptr && satSearchUi.keyHeld(); }
 
 // A root of the elevation between a and b, where b is above the horizon and
-// the side of a is widened away from it (20 minutes at a time, up to 2 hours)
+// the side of a is widened away from it (20 minutes at a time, up to 2 hours
+// or, for the high orbits whose passes last for hours, up to one period)
 // until the satellite is below there. 0 when none is found.
 double Crossing(double above, double direction, double tolerance) {
-  for (int widen = 1; widen <= 6; ++widen) {
+  const int widest = std::max(6, static_cast<int>(std::ceil(searchElements->periodMin / 20.0)));
+  for (int widen = 1; widen <= widest; ++widen) {
     const double other = above + direction * kTwentyMinutes * widen;
     if (SatElevationAt(other) <= 0.0) {
       searchBase = above;
@@ -126,6 +128,9 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
 }
 
 double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site) {
+  // A high orbit can come up again well within a period of its set: the
+  // search goes on from the set itself.
+  if (elements->deepSpace) return losJd + 1.0 / 1440.0;
   const double lambda = std::acos(5740.3215 / (elements->altKm + 6378.135));
   ComputeSatelliteGroundPoint((aosJd + losJd) / 2.0 + elements->periodMin / 1440.0, elements);
   const double l = site.longitudeWestDeg;
@@ -164,10 +169,6 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
   satelliteElements->aosJd = satelliteElements->losJd = 0.0;
   SetObserverFromSite(site, 0.0);
   ForgetSatelliteReports();
-  if (satelliteElements->deepSpace) {
-    ReportSatelliteNotAvailable(currentSatellite, kSatDeepSpace);
-    return 0;
-  }
   const double ageDays = DateTimeToJD(year, month, day, hour, minute, second, 0) - satelliteElements->epochJd;
   if (std::abs(static_cast<int>(ageDays)) > 120)
     ShowAlert(currentSatellite->nameLine,
@@ -246,7 +247,6 @@ void SearchFlares(int year, int month, int day) {
     ConvertTLEToElements(currentSatellite, satelliteElements);
     satelliteElements->aosJd = satelliteElements->losJd = 0.0;
     SetObserverFromSite(site, 0.0);
-    if (satelliteElements->deepSpace) continue;
     if (!CanRiseAtLocation(satelliteElements, site.latitudeDeg * kDeg)) continue;
     passSelection = 0;
     int found = 0;

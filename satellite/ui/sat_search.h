@@ -48,7 +48,8 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
                  const Site& site, int x, int y);
 
 // Where the search goes on after a pass: it skips the revolutions on which the
-// satellite cannot come up at the site.
+// satellite cannot come up at the site (a minute after the set for the orbits
+// of 225 minutes or more).
 double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site);
 
 // Flare magnitude estimated from the flare angle in degrees.

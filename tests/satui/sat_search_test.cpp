@@ -207,21 +207,39 @@ TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
   EXPECT_EQ(std::string(text).rfind("IRIDIUM 51\t", 0), 0u) << text;
 }
 
-TEST_F(SatTest, RefusedAndUnreachableOrbitsListNothing) {
-  // A 12-hour orbit: the near-earth model refuses it.
+TEST_F(SatTest, DeepSpaceOrbitsComputedRefusedAndUnreachableListNothing) {
+  // A 12-hour orbit is computed like any other and has its passes; an orbit
+  // inside the Earth (82 minutes) is refused with its reason;
+  // an equatorial one cannot rise at 60 degrees north.
   Start({Record("MOLNIYA 2-14", "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
                 "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"),
          [] {
            const auto low = Synthetic(30001, " 10.0000", "15.50000000");
            return Record("LOW EQUATORIAL", low[0], low[1]);
+         }(),
+         [] {
+           const auto through = Synthetic(30002, " 51.6416", "17.50000000");
+           return Record("THROUGH THE EARTH", through[0], through[1]);
          }()});
   OpenForm();
   char figures[512];
   FormatSatelliteFigures(figures, sizeof figures);
-  EXPECT_STREQ(figures, SatStatusText(kSatDeepSpace));
+  EXPECT_EQ(std::string(figures).rfind("Lat: ", 0), 0u) << figures;
+  EXPECT_NE(std::string(figures).find("Orbit period: 718min"), std::string::npos) << figures;
+  ChooseView(kSatViewPass);
+  EXPECT_GT(passCount, 0);
+  EXPECT_FALSE(formtest::AlertContaining("not computed"));
+
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 2);
+  ChooseView(kSatViewInfo);
+  FormatSatelliteFigures(figures, sizeof figures);
+  ASSERT_NE(satelliteElements->posStatus, kSatOk);
+  EXPECT_STREQ(figures, SatStatusText(satelliteElements->posStatus));
+  EXPECT_TRUE(formtest::AlertContaining(SatStatusText(satelliteElements->posStatus)));
+  passCount = 0;
   ChooseView(kSatViewPass);
   EXPECT_EQ(passCount, 0);
-  EXPECT_TRUE(formtest::AlertContaining(SatStatusText(kSatDeepSpace)));
+
   formtest::ClearAlerts();
   formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
   currentLocation.latitude = 60.0f;
