@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,35 @@ TEST_F(SatPosition, EveryPathIsSgp4AtEveryAge) {
   }
   EXPECT_EQ(states, 385);
   EXPECT_EQ(refusals, 3);
+}
+
+// A geostationary satellite (28626 of the verification set) stays where it
+// is in the sky of a site that sees it: over 24 hours its azimuth and
+// elevation move by less than a degree, its sub-satellite point by less than
+// half a degree.
+TEST_F(SatPosition, GeostationarySatelliteStaysInItsPlaceForADay) {
+  ConvertTLELinesToElements(
+      "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+      "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891", &el);
+  ASSERT_EQ(el.deepSpace, 1);
+  ASSERT_EQ(ComputeSatelliteGroundPoint(el.epochJd, &el), kSatOk);
+  EXPECT_NEAR(el.altKm, 35786.0, 100.0);
+  const double lonWest = el.lonDeg;
+  site.latitudeDeg = 40.0;
+  site.longitudeWestDeg = lonWest + 15.0;
+  double minAz = 360, maxAz = 0, minEl = 90, maxEl = -90;
+  for (int hour = 0; hour <= 24; ++hour) {
+    const double jd = el.epochJd + 1.0 + hour / 24.0;
+    ASSERT_EQ(ComputeSatelliteGroundPoint(jd, &el), kSatOk);
+    EXPECT_NEAR(el.lonDeg, lonWest, 0.5);
+    EXPECT_NEAR(el.latDeg, 0.0, 0.5);
+    ASSERT_EQ(ComputeSatelliteLook(jd, site, &el), kSatOk);
+    minAz = std::min(minAz, el.azDeg), maxAz = std::max(maxAz, el.azDeg);
+    minEl = std::min(minEl, el.elevDeg), maxEl = std::max(maxEl, el.elevDeg);
+  }
+  EXPECT_GT(minEl, 20.0);
+  EXPECT_LT(maxAz - minAz, 1.0);
+  EXPECT_LT(maxEl - minEl, 1.0);
 }
 
 TEST_F(SatPosition, LocalTimeAndConsistentPlaces) {
