@@ -628,7 +628,7 @@ void SatSetUp(HWND form) {
   InitButton(form, kSatRowButton, prefs.nightMode != 0 ? 5138 : 5094, 0, 0);
   InitButton(form, kSatNowButton, 120, 0, 0);
   for (int id : {kSatSyncButton, kSatImportButton, kSatDeleteButton}) InitButton(form, id, -1, 0, 0);
-  for (int id : kLabels) InitLabel(form, id, 1);
+  for (int id : kLabels) InitLabel(form, id, 0);  // tappable: the date box, the element lines' text box
   auto fill = [&](int trigger, int list, const char* const* rows, int count, int selection) {
     for (int i = count - 1; i >= 0; --i) AddListItem(form, list, rows[i]);
     InitPopup(form, trigger, list, -1, count, 0);

@@ -10,6 +10,8 @@
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "app/base/globals.h"
+#include "app/controls.h"
+#include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "chart/projection.h"
@@ -22,6 +24,7 @@
 #include "platform/win/win.h"
 #include "satellite/ui/sat_sky.h"
 #include "tests/satui/sat_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace sattest {
 namespace {
@@ -247,6 +250,37 @@ TEST_F(SatTest, DeepSpaceOrbitsComputedRefusedAndUnreachableListNothing) {
   ChooseView(kSatViewTransit);
   EXPECT_EQ(passCount, 0);
   EXPECT_TRUE(formtest::AlertContaining("This satellite is not visible from your location."));
+}
+
+// A tap on the date or the time opens the date and time box in the Info and
+// the Pass views; the year chosen there is the form's.
+TEST_F(SatTest, DateAndTimeLabelsOpenTheDateBox) {
+  Start({Iss()});
+  OpenForm();
+  struct Case {
+    int view, label, year;
+  } cases[] = {{kSatViewInfo, kSatDateLabel, 2009}, {kSatViewInfo, kSatTimeLabel, 2010},
+               {kSatViewPass, kSatDateLabel, 2011}, {kSatViewPass, kSatTimeLabel, 2012}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view * 10000 + c.label);
+    ChooseView(c.view);
+    formtest::ClearAlerts();
+    bool boxOpened = false;
+    uitest::ModalProbe probe([&] {
+      platform::HWND dialog = GetActiveForm();
+      platform::RunUntilIdle();
+      boxOpened = platform::GetDlgItem(dialog, dtYearList) != nullptr;
+      SetListSelection(dtYearList, c.year);
+      platform::SendMessage(dialog, platform::WM_COMMAND, platform::MakeWParam(dtYearTrigger, dtYearList), 0);
+      platform::SendMessage(dialog, platform::WM_COMMAND, cmdTitleTap, 0);
+    });
+    formtest::Tap(c.label);
+    EXPECT_TRUE(boxOpened);
+    ASSERT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+    EXPECT_EQ(satYear, c.year);
+    EXPECT_NE(formtest::Text(kSatDateLabel).find(std::to_string(c.year % 100)), std::string::npos)
+        << formtest::Text(kSatDateLabel);
+  }
 }
 
 TEST_F(SatTest, OldElementsWarnAndTheSearchGoesOn) {
