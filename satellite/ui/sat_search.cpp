@@ -79,6 +79,14 @@ void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinut
 
 }  // namespace
 
+bool IsIridiumName(const char* name) {
+  // Read within the 71-byte name slot; leading blanks do not count.
+  constexpr size_t kSlot = sizeof(SatelliteRecord::nameLine);
+  size_t i = 0;
+  while (i < kSlot && name[i] == ' ') ++i;
+  return i + 7 <= kSlot && std::memcmp(name + i, "IRIDIUM", 7) == 0;
+}
+
 int MinElevationThreshold() {
   const int index = minElevationIndex < 0 || minElevationIndex > 9 ? 0 : minElevationIndex;
   return passElevationThresholds[index];
@@ -242,8 +250,7 @@ void SearchFlares(int year, int month, int day) {
   for (int s = 0; s < count && passCount < kMaxPassRows; ++s) {
     if (!GetSatelliteRecord(static_cast<uint16_t>(s), currentSatellite)) continue;
     const char* name = currentSatellite->nameLine;
-    const bool iridium = name[0] == 'I' && name[1] == 'R';
-    if (flareMode ? !iridium : (iridium && name[2] == 'I')) continue;
+    if (flareMode != (IsIridiumName(name) ? 1 : 0)) continue;
     ConvertTLEToElements(currentSatellite, satelliteElements);
     satelliteElements->aosJd = satelliteElements->losJd = 0.0;
     SetObserverFromSite(site, 0.0);

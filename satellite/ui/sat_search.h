@@ -29,6 +29,10 @@ extern int passSelection;
 extern int minElevationIndex;
 extern const int passElevationThresholds[10];
 
+// True for an Iridium satellite's name slot ("IRIDIUM ..."): the Flare
+// search takes these only, the Next search all others.
+bool IsIridiumName(const char* name);
+
 // The minimum elevation of the popup's choice; an index out of range is 0.
 int MinElevationThreshold();
 

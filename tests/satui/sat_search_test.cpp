@@ -166,12 +166,21 @@ TEST_F(SatTest, EventListsAreKeptOrSearchedAgainAsTheViewsChange) {
   for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 0);
 }
 
+// The Iridium satellites (by their name) are searched for flares only; IRIS,
+// a solar observatory, is no Iridium satellite even on an Iridium's orbit.
 TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
-  Start({FlaringIridium(), Iss()});
+  SatelliteRecord iris = FlaringIridium();
+  std::snprintf(iris.nameLine, sizeof iris.nameLine, "IRIS");
+  Start({FlaringIridium(), Iss(), iris});
   OpenForm();
   ChooseView(kSatViewNext);
   ASSERT_GT(passCount, 0);
-  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 1);
+  bool irisListed = false;
+  for (int i = 0; i < passCount; ++i) {
+    EXPECT_NE(passList[i].satIndex, 0);
+    irisListed = irisListed || passList[i].satIndex == 2;
+  }
+  EXPECT_TRUE(irisListed);
   ChooseView(kSatViewFlare);
   ASSERT_GT(passCount, 0) << "the Iridium set's flare is not listed";
   for (int i = 0; i < passCount; ++i) {
