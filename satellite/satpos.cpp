@@ -131,6 +131,27 @@ SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* el) {
   return kSatOk;
 }
 
+double SunElevationDeg(double jd, const Site& site) {
+  SatVector sun;
+  SunPosition(jd, &sun);
+  const SatVector still{0.0, 0.0, 0.0, 0.0};
+  SatGeodetic at{site.latitudeDeg * kLocDegToRad, -site.longitudeWestDeg * kLocDegToRad, site.heightM / 1000.0,
+                 0.0};
+  SatVector look;
+  LookAngles(jd, &sun, &still, &at, &look);
+  return look.y * kRadToDeg;
+}
+
+int IsPassVisible(double aosJd, double losJd, const Site& site, SatElements* el) {
+  constexpr int kMoments = 9;
+  for (int i = 0; i < kMoments; ++i) {
+    const double jd = aosJd + (losJd - aosJd) * i / (kMoments - 1);
+    if (SunElevationDeg(jd, site) >= kDarkSkySunElevationDeg) continue;
+    if (!IsSatelliteEclipsed(jd, site, el) && el->posStatus == kSatOk) return 1;
+  }
+  return 0;
+}
+
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* el) {
   if (Propagate(jd, el) != kSatOk) return 0;
   SatVector sun;

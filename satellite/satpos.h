@@ -54,6 +54,20 @@ SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 // Leaves observerGeodetic at the site.
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* elements);
 
+// The Sun's geometric elevation at the site, degrees (low-precision Sun of
+// SunPosition: a few hundredths of a degree).
+double SunElevationDeg(double jd, const Site& site);
+
+// The Sun below this elevation leaves the sky dark enough to see a sunlit
+// satellite (civil twilight over).
+constexpr double kDarkSkySunElevationDeg = -6.0;
+
+// 1 when a pass from aosJd to losJd can be seen: at one of its moments (its
+// rise, its set and seven evenly between) the satellite is in sunlight while
+// the Sun is below kDarkSkySunElevationDeg at the site. Leaves the last
+// propagated state as IsSatelliteEclipsed does.
+int IsPassVisible(double aosJd, double losJd, const Site& site, SatElements* elements);
+
 // Sets observerGeodetic from the site with the given altitude.
 void SetObserverFromSite(const Site& site, double altitudeKm);
 

@@ -68,6 +68,10 @@ void CopyName(char* out, const SatelliteRecord& record) {
 
 int Rounded(double v) { return static_cast<int>(v + 0.5); }
 
+// "Visible" (the first entry of the minimum-elevation list) asks for passes
+// that can be seen: the satellite sunlit in a dark sky.
+bool VisibleChosen() { return minElevationIndex <= 0 || minElevationIndex > 9; }
+
 void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinutes) {
   row->aosLocal = aosJd + zoneMinutes / 1440.0;
   row->losLocal = losJd + zoneMinutes / 1440.0;
@@ -226,7 +230,8 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
       if (satelliteElements->elevDeg < MinElevationThreshold()) continue;
       row.eventLocal = t + site.zoneMinutes / 1440.0;
       row.angleDeg = angle;
-    } else if (row.maxElevDeg < MinElevationThreshold()) {
+    } else if (row.maxElevDeg < MinElevationThreshold() ||
+               (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements))) {
       continue;
     }
     ++passCount;
@@ -274,7 +279,8 @@ void SearchFlares(int year, int month, int day) {
       double next = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
       bool keep = false;
       if (!flareMode) {
-        keep = row.maxElevDeg >= MinElevationThreshold();
+        keep = row.maxElevDeg >= MinElevationThreshold() &&
+               (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;
         JDToDateCarry(aosJd, &y, &mo, &d, &h, &mi, &sec);

@@ -59,6 +59,9 @@ double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, co
 // Flare magnitude estimated from the flare angle in degrees.
 int FlareMagnitude(double angleDeg);
 
+// With "Visible" chosen (minElevationIndex 0) the Pass and the Next search
+// list only the passes that can be seen (IsPassVisible).
+
 // The Pass search (transitMode 0) or the Transit search (transitMode 1) of
 // record satIndex from the local date and time given, into passList. A list
 // of this satellite's rows is kept as it is. Returns 0 when the record cannot

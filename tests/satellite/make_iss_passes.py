@@ -24,7 +24,8 @@ bisection to a millisecond (rise: below to above 0, set: above to below),
 and the culmination by a golden-section search of the elevation between rise
 and set, to a hundredth of a second. A pass is listed when its set falls
 after the start (one that is up at the start is listed with its rise before
-it).
+it), with the Sun's geometric elevation at its rise, culmination and set
+(the low-precision Sun of the Astronomical Almanac, about 0.01 degree).
 
 The tests read only the file: this script is run by hand, e.g.
 
@@ -35,7 +36,8 @@ follow an element set are that set's):
     site,<latitude N deg>,<longitude E deg>,<height m>
     elements,<line 1>,<line 2>
     span,<start jd>,<end jd>
-    pass,<rise jd>,<culmination jd>,<max elevation deg>,<set jd>,<rise UTC>
+    pass,<rise jd>,<culmination jd>,<max elevation deg>,<set jd>,<rise UTC>,
+         <Sun elevation at rise>,<at culmination>,<at set> (deg)
 """
 
 import math
@@ -109,6 +111,22 @@ def elevation(jd):
     up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
           + math.sin(phi) * z)
     return math.degrees(math.atan2(up, math.hypot(east, north)))
+
+
+def sun_elevation(jd):
+    """The Sun's geometric elevation at the site, degrees."""
+    n = jd - 2451545.0
+    mean_longitude = math.radians(280.460 + 0.9856474 * n)
+    anomaly = math.radians(357.528 + 0.9856003 * n)
+    longitude = (mean_longitude + math.radians(1.915) * math.sin(anomaly)
+                 + math.radians(0.020) * math.sin(2.0 * anomaly))
+    obliquity = math.radians(23.439 - 0.0000004 * n)
+    ra = math.atan2(math.cos(obliquity) * math.sin(longitude), math.cos(longitude))
+    dec = math.asin(math.sin(obliquity) * math.sin(longitude))
+    hour_angle = gmst(jd) + math.radians(LONGITUDE_EAST) - ra
+    phi = math.radians(LATITUDE)
+    return math.degrees(math.asin(math.sin(phi) * math.sin(dec)
+                                  + math.cos(phi) * math.cos(dec) * math.cos(hour_angle)))
 
 
 def crossing(lo, hi):
@@ -188,7 +206,9 @@ def main():
         rows.append('elements,%s,%s' % (line1, line2))
         rows.append('span,%.6f,%.6f' % (start, start + days))
         for rise, top, highest, fall in passes:
-            rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s' % (rise, top, highest, fall, utc(rise)))
+            rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s,%.2f,%.2f,%.2f' % (
+                rise, top, highest, fall, utc(rise),
+                sun_elevation(rise), sun_elevation(top), sun_elevation(fall)))
         print('%s: %d passes' % (line1[2:7], len(passes)))
     with open(OUT, 'w') as f:
         f.write('\n'.join(rows) + '\n')

@@ -20,6 +20,7 @@ namespace {
 
 struct ReferencePass {
   double rise, top, maxElevDeg, set;  // UT Julian dates, degrees
+  double sunDeg[3];                   // the Sun's elevation at the rise, the culmination and the set
 };
 
 struct Reference {
@@ -55,8 +56,12 @@ ReferenceFile ReadReference() {
     } else if (f[0] == "span" && f.size() >= 3) {
       file.sets.back().start = std::stod(f[1]);
       file.sets.back().end = std::stod(f[2]);
-    } else if (f[0] == "pass" && f.size() >= 5) {
-      file.sets.back().passes.push_back({std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4])});
+    } else if (f[0] == "pass" && f.size() >= 9) {
+      file.sets.back().passes.push_back({std::stod(f[1]),
+                                         std::stod(f[2]),
+                                         std::stod(f[3]),
+                                         std::stod(f[4]),
+                                         {std::stod(f[6]), std::stod(f[7]), std::stod(f[8])}});
     }
   }
   return file;
@@ -112,8 +117,10 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
   EXPECT_GE(compared, 5);
 
   // Every reference pass that the view's rules keep is listed: its middle at
-  // 2 degrees or more and the satellite sunlit at one end at least. A pass
-  // on the edge of either rule may go either way and is left out.
+  // 2 degrees or more and, with "Visible" chosen, the satellite sunlit while
+  // the Sun is 6 degrees or more below the horizon. A pass on the edge of a
+  // rule (the Sun crossing -6 degrees, the satellite entering or leaving the
+  // shadow at an end) may go either way and is left out.
   auto eclipsed = [&](double jd) { return IsSatelliteEclipsed(jd, site, satelliteElements) != 0; };
   int kept = 0;
   for (const ReferencePass& p : ref.passes) {
@@ -123,9 +130,12 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
     for (double end : {p.rise, p.set})
       clear = clear && eclipsed(end - 10 * kSecond) == eclipsed(end + 10 * kSecond);
     if (!clear) continue;
+    const bool nightSky = p.sunDeg[0] < -7.0 && p.sunDeg[1] < -7.0 && p.sunDeg[2] < -7.0;
+    const bool daySky = p.sunDeg[0] > -5.0 && p.sunDeg[1] > -5.0 && p.sunDeg[2] > -5.0;
+    if (!nightSky && !daySky) continue;
     const bool dark = eclipsed(p.rise) && eclipsed(p.set);
     const bool listed = rowOf(p) >= 0;
-    EXPECT_EQ(listed, !dark && p.maxElevDeg >= 2.0) << "pass rising at " << std::fixed << p.rise;
+    EXPECT_EQ(listed, nightSky && !dark && p.maxElevDeg >= 2.0) << "pass rising at " << std::fixed << p.rise;
     kept += listed ? 1 : 0;
   }
   EXPECT_GE(kept, 5);
