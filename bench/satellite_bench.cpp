@@ -53,6 +53,22 @@ void BM_Sgp4PropagationEccentric(benchmark::State& state) {
 }
 BENCHMARK(BM_Sgp4PropagationEccentric);
 
+// Target: below 1 us per propagation with the deep-space terms, for a GPS
+// satellite, a geostationary one (24-hour resonance) and a Molniya orbit
+// (12-hour resonance), stepping a minute at a time as the searches do.
+void BM_Sgp4PropagationDeepSpace(benchmark::State& state) {
+  static const char* const kSets[3][2] = {
+      {"1 28129U 03058A   18020.64184242  .00000029  00000-0  00000-0 0  9991",
+       "2 28129  52.9743 148.7068 0074409 266.8822  92.2409  2.00570027103223"},
+      {"1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+       "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891"},
+      {"1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+       "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"}};
+  const int which = static_cast<int>(state.range(0));
+  Sgp4Propagations(state, Elements(kSets[which][0], kSets[which][1]));
+}
+BENCHMARK(BM_Sgp4PropagationDeepSpace)->Arg(0)->Arg(1)->Arg(2);
+
 // Target: below 1 us for the look angles of one satellite at one instant.
 void BM_LookAngles(benchmark::State& state) {
   const Site site = Observer();

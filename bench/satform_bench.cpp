@@ -1,7 +1,10 @@
-// The satellites form's speed targets: a 30-day Pass search of the ISS under
-// 100 ms, a Next search over 150 satellites under 1 s, and the Info view's
-// position and figures of one clock tick under 10 ms. The satellites are
-// written to a database in a temporary program folder.
+// The satellites form's speed targets: a 30-day Pass search of the ISS or of
+// a GPS satellite under 100 ms, a Next search over 150 satellites under 1 s
+// (as over the 979 shipped sets in proportion: under 6.5 s), and the Info
+// view's position and figures of one clock tick under 10 ms. The satellites
+// are written to a database in a temporary program folder; as among the
+// shipped sets, about one in six is a high orbit of the deep-space kind (GPS,
+// geostationary, Molniya).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,13 +31,14 @@ std::string WithChecksum(std::string line) {
   return line + static_cast<char>('0' + sum % 10);
 }
 
-SatelliteRecord Satellite(int number, double raan, double meanMotion) {
+SatelliteRecord Satellite(int number, double raan, double meanMotion, const char* inclination = " 51.6416",
+                          const char* eccentricity = "0006703") {
   SatelliteRecord r;
   std::snprintf(r.nameLine, sizeof r.nameLine, "SAT %d", number);
   char l1[80], l2[80];
   std::snprintf(l1, sizeof l1, "1 %05dU 98067A   08264.51782528  .00000100  00000-0  10000-4 0  999", number);
-  std::snprintf(l2, sizeof l2, "2 %05d  51.6416 %8.4f 0006703 130.5360 325.0288 %11.8f56353", number, raan,
-                meanMotion);
+  std::snprintf(l2, sizeof l2, "2 %05d %8s %8.4f %7s 130.5360 325.0288 %11.8f56353", number, inclination, raan,
+                eccentricity, meanMotion);
   std::snprintf(r.line1, sizeof r.line1, "%s", WithChecksum(l1).c_str());
   std::snprintf(r.line2, sizeof r.line2, "%s", WithChecksum(l2).c_str());
   return r;
@@ -44,9 +48,19 @@ SatelliteRecord theSatellite;
 SatElements theElements;
 SatPassRecord theRows[kMaxPassRows];
 
-// A program folder with count satellites, the first the ISS, opened as the
-// satellite database; Lyon as the location.
-bool OpenSatellites(int count) {
+// The high orbits of the mix, in turn: GPS, geostationary, Molniya.
+SatelliteRecord HighOrbit(int number, double raan) {
+  switch (number % 3) {
+    case 0: return Satellite(number, raan, 2.00563000, " 55.0000", "0050000");
+    case 1: return Satellite(number, raan, 1.00270000, "  0.0500", "0002000");
+    default: return Satellite(number, raan, 2.00600000, " 63.4000", "7000000");
+  }
+}
+
+// A program folder with count satellites, the first the ISS (or a GPS
+// satellite), every sixth a high orbit, opened as the satellite database;
+// Lyon as the location.
+bool OpenSatellites(int count, bool gpsFirst = false) {
   static std::string folder;
   if (folder.empty()) {
     char pattern[] = "/tmp/satformbenchXXXXXX";
@@ -63,9 +77,11 @@ bool OpenSatellites(int count) {
   put(8, static_cast<uint32_t>(count));
   put(12, kSatelliteRecordSize);
   for (int i = 0; i < count; ++i) {
-    SatelliteRecord r = Satellite(20000 + i, 247.4627 + i * 2.4, 15.72125391 - (i % 10) * 0.05);
+    SatelliteRecord r = i % 6 == 1 ? HighOrbit(20000 + i, 247.4627 + i * 2.4)
+                                   : Satellite(20000 + i, 247.4627 + i * 2.4, 15.72125391 - (i % 10) * 0.05);
     if (i == 0) {
-      std::snprintf(r.nameLine, sizeof r.nameLine, "ISS (ZARYA)");
+      if (gpsFirst) r = HighOrbit(20001, 247.4627);
+      std::snprintf(r.nameLine, sizeof r.nameLine, gpsFirst ? "GPS" : "ISS (ZARYA)");
     }
     SatelliteRecordToBytes(r, bytes.data() + kDbHeaderSize + i * kSatelliteRecordSize);
   }
@@ -102,8 +118,8 @@ void BM_PassSearch30Days(benchmark::State& state) {
 }
 BENCHMARK(BM_PassSearch30Days)->Unit(benchmark::kMillisecond);
 
-void BM_NextSearch150Satellites(benchmark::State& state) {
-  if (!OpenSatellites(150)) {
+void BM_PassSearch30DaysGps(benchmark::State& state) {
+  if (!OpenSatellites(1, true)) {
     state.SkipWithError("the satellite database could not be written");
     return;
   }
@@ -112,12 +128,36 @@ void BM_NextSearch150Satellites(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     passCount = 0;
+    SearchPasses(0, 2008, 9, 20, 14, 0, 0);
+    rows = passCount;
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PassSearch30DaysGps)->Unit(benchmark::kMillisecond);
+
+void NextSearch(benchmark::State& state, int count, int elevationIndex) {
+  if (!OpenSatellites(count)) {
+    state.SkipWithError("the satellite database could not be written");
+    return;
+  }
+  flareMode = transitMode = 0;
+  minElevationIndex = elevationIndex;
+  int rows = 0;
+  for (auto _ : state) {
+    passCount = 0;
     SearchFlares(2008, 9, 20);
     rows = passCount;
   }
   state.counters["rows"] = rows;
 }
+
+void BM_NextSearch150Satellites(benchmark::State& state) { NextSearch(state, 150, 0); }
 BENCHMARK(BM_NextSearch150Satellites)->Unit(benchmark::kMillisecond);
+
+// Over 45 degrees only, so that the search walks every set rather than
+// stopping at the list's 30 rows.
+void BM_NextSearch979Satellites(benchmark::State& state) { NextSearch(state, 979, 9); }
+BENCHMARK(BM_NextSearch979Satellites)->Unit(benchmark::kMillisecond);
 
 void BM_InfoTick(benchmark::State& state) {
   if (!OpenSatellites(1) || !GetSatelliteRecord(0, currentSatellite)) {

@@ -22,9 +22,6 @@ namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kLocDegToRad = 0.0174532925199433;
-// Element sets younger than this are propagated with SGP, older ones with SGP4.
-constexpr double kSgpAgeDays = 5.0;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The satellites and reasons said since the last ForgetSatelliteReports.
@@ -51,11 +48,10 @@ void FillGroundFields(SatElements* el) {
 void ClearGroundFields(SatElements* el) { el->latDeg = el->lonDeg = el->altKm = kNaN; }
 
 // The propagated state in km and km/s, or the reason there is none.
-SatStatus Propagate(bool sgp4, double jd, SatElements* el) {
+SatStatus Propagate(double jd, SatElements* el) {
   const double tsince = (jd - el->epochJd) * 1440.0;
   el->posJd = jd;
-  el->posStatus = sgp4 ? PropagateSGP4(tsince, &satPosition, &satVelocity, el)
-                       : PropagateSGP(tsince, &satPosition, &satVelocity, el);
+  el->posStatus = PropagateSGP4(tsince, &satPosition, &satVelocity, el);
   if (el->posStatus == kSatOk) ConvertSatState(&satPosition, &satVelocity);
   return el->posStatus;
 }
@@ -93,8 +89,7 @@ SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, Sat
   const double jd = instant.jdUT;
   if (currentSatellite != nullptr) ConvertTLEToElements(currentSatellite, el);
 
-  const double age = jd - el->epochJd;
-  if (Propagate(std::fabs(age) >= kSgpAgeDays, jd, el) != kSatOk) {
+  if (Propagate(jd, el) != kSatOk) {
     ClearGroundFields(el);
     ClearLookFields(el);
     el->raHours = el->decDeg = kNaN;
@@ -116,7 +111,7 @@ SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, Sat
 }
 
 SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
-  if (Propagate(false, jd, el) != kSatOk) {
+  if (Propagate(jd, el) != kSatOk) {
     ClearLookFields(el);
     return el->posStatus;
   }
@@ -127,7 +122,7 @@ SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
 }
 
 SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* el) {
-  if (Propagate(false, jd, el) != kSatOk) {
+  if (Propagate(jd, el) != kSatOk) {
     ClearGroundFields(el);
     return el->posStatus;
   }
@@ -136,8 +131,29 @@ SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* el) {
   return kSatOk;
 }
 
+double SunElevationDeg(double jd, const Site& site) {
+  SatVector sun;
+  SunPosition(jd, &sun);
+  const SatVector still{0.0, 0.0, 0.0, 0.0};
+  SatGeodetic at{site.latitudeDeg * kLocDegToRad, -site.longitudeWestDeg * kLocDegToRad, site.heightM / 1000.0,
+                 0.0};
+  SatVector look;
+  LookAngles(jd, &sun, &still, &at, &look);
+  return look.y * kRadToDeg;
+}
+
+int IsPassVisible(double aosJd, double losJd, const Site& site, SatElements* el) {
+  constexpr int kMoments = 9;
+  for (int i = 0; i < kMoments; ++i) {
+    const double jd = aosJd + (losJd - aosJd) * i / (kMoments - 1);
+    if (SunElevationDeg(jd, site) >= kDarkSkySunElevationDeg) continue;
+    if (!IsSatelliteEclipsed(jd, site, el) && el->posStatus == kSatOk) return 1;
+  }
+  return 0;
+}
+
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* el) {
-  if (Propagate(true, jd, el) != kSatOk) return 0;
+  if (Propagate(jd, el) != kSatOk) return 0;
   SatVector sun;
   SunPosition(jd, &sun);
   SetObserverFromSite(site, site.heightM / 1000.0);

@@ -28,29 +28,45 @@ extern SatelliteRecord* currentSatellite;
 extern SatElements* satelliteElements;
 
 // Every entry below gives kSatOk, or the reason why the position is not
-// available (the propagators refuse deep-space orbits and times the model has
-// no answer for). It is also left in posStatus, and the fields the call would
+// available (the times the model has no answer for). It is also left in posStatus, and the fields the call would
 // fill hold NaN then, never a normal-looking place.
 
+// Every position comes from SGP4 (with its deep-space terms where the period
+// asks for them).
+
 // Converts currentSatellite into elements (when there is one), propagates to
-// the instant's UT (SGP within 5 days of the epoch, SGP4 beyond) and fills
+// the instant's UT and fills
 // posJd, the ground point, the look angles and the topocentric right
 // ascension and declination from the site (taken at sea level). A position
 // that is not available is said once (ReportSatelliteNotAvailable).
 SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
+// UT Julian date; fills posJd, elevDeg, azDeg, rangeKm, rangeRateKms
 // from the site at its height. One step of a search: a refusal is not said
 // here but by the search.
 SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
 
-// UT Julian date; SGP; fills posJd, latDeg, lonDeg, altKm. A search step too.
+// UT Julian date; fills posJd, latDeg, lonDeg, altKm. A search step too.
 SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 
-// 1 when the satellite is in the Earth's umbra at jd (SGP4), else 0; fills
+// 1 when the satellite is in the Earth's umbra at jd, else 0; fills
 // posJd and posStatus. 0 also when the position is not available.
 // Leaves observerGeodetic at the site.
 int IsSatelliteEclipsed(double jd, const Site& site, SatElements* elements);
+
+// The Sun's geometric elevation at the site, degrees (low-precision Sun of
+// SunPosition: a few hundredths of a degree).
+double SunElevationDeg(double jd, const Site& site);
+
+// The Sun below this elevation leaves the sky dark enough to see a sunlit
+// satellite (civil twilight over).
+constexpr double kDarkSkySunElevationDeg = -6.0;
+
+// 1 when a pass from aosJd to losJd can be seen: at one of its moments (its
+// rise, its set and seven evenly between) the satellite is in sunlight while
+// the Sun is below kDarkSkySunElevationDeg at the site. Leaves the last
+// propagated state as IsSatelliteEclipsed does.
+int IsPassVisible(double aosJd, double losJd, const Site& site, SatElements* elements);
 
 // Sets observerGeodetic from the site with the given altitude.
 void SetObserverFromSite(const Site& site, double altitudeKm);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "satellite/deepspace.h"
+
 namespace {
 
 constexpr double kEarthRadiusKm = 6378.135;  // XKMPER
@@ -12,7 +14,7 @@ constexpr double kXJ3 = -2.53881e-6;
 constexpr double kA3OVK2 = 0.004690140306468833;  // -XJ3 / CK2
 constexpr double kE6A = 1e-6;
 constexpr double kTwoThirds = 2.0 / 3.0;
-// Periods from here on need the deep-space model.
+// Periods from here on take the deep-space terms.
 constexpr double kDeepSpaceMinutes = 225.0;
 constexpr double kTwoPi = 6.283185307179586;
 // Drag can take the mean eccentricity a little below zero for a nearly round
@@ -227,8 +229,11 @@ double Sgp4Xke() {
 // satellite); the results are the same as recomputing them.
 struct Sgp4Constants {
   double xno, eo, xincl, omegao, xmo, bstar;  // the elements they were made from
+  double xnodeo, epochJd;                     // for the deep-space terms
   SatStatus status;  // kSatOk, or why no time of this set can be propagated
   bool isimp;
+  bool deep;  // period of 225 minutes or more: the Sun, the Moon and resonance
+  DeepSpaceTerms deepTerms;
   double xke;
   double xnodp;
   double aodp;
@@ -278,6 +283,8 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   k->omegao = omegao;
   k->xmo = xmo;
   k->bstar = bstar;
+  k->xnodeo = el->raan;
+  k->epochJd = el->epochJd;
   k->status = kSatOk;
   if (!(xno > 0.0)) {
     k->status = kSatNoMeanMotion;
@@ -300,18 +307,15 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   const double ao = a1 * (1.0 - del1 * (0.5 * kTwoThirds + del1 * (1.0 + 134.0 / 81.0 * del1)));
   const double delo = 1.5 * kCK2 * x3thm1 / (ao * ao * betao * betao2);
   const double xnodp = xno / (1.0 + delo);
-  const double aodp = ao / (1.0 - delo);
+  const double aodp = std::cbrt(Sqr(xke / xnodp));
   if (!(xnodp > 0.0)) {
     k->status = kSatNoMeanMotion;
     return;
   }
-  if (kTwoPi / xnodp >= kDeepSpaceMinutes) {
-    k->status = kSatDeepSpace;
-    return;
-  }
+  const bool deep = kTwoPi / xnodp >= kDeepSpaceMinutes;
 
-  // Perigee below 220 km: truncated drag terms.
-  const bool isimp = aodp * (1.0 - eo) < 220.0 / kEarthRadiusKm + 1.0;
+  // Perigee below 220 km, and every deep-space orbit: truncated drag terms.
+  const bool isimp = deep || aodp * (1.0 - eo) < 220.0 / kEarthRadiusKm + 1.0;
 
   // Perigee below 156 km: altered S and QOMS2T.
   double s4 = s;
@@ -381,6 +385,7 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   }
 
   k->isimp = isimp;
+  k->deep = deep;
   k->xke = xke;
   k->xnodp = xnodp;
   k->aodp = aodp;
@@ -410,26 +415,131 @@ void InitSgp4(const SatElements* el, Sgp4Constants* k) {
   k->sinio = sinio;
   k->x3thm1 = x3thm1;
   k->x1mth2 = x1mth2;
+  if (deep) {
+    const DeepSpaceStart start{el->epochJd, eo,    xincl, el->raan, omegao, xmo,
+                               xnodp,       xke,   xmdot, omgdot,   xnodot};
+    InitDeepSpace(start, &k->deepTerms);
+  }
 }
 
-const Sgp4Constants& Sgp4ConstantsFor(const SatElements* el) {
+Sgp4Constants& Sgp4ConstantsFor(const SatElements* el) {
   thread_local Sgp4Constants last{};
   thread_local bool valid = false;
   if (!valid || last.xno != el->meanMotion || last.eo != el->eccentricity ||
       last.xincl != el->inclination || last.omegao != el->argPerigee ||
-      last.xmo != el->meanAnomaly || last.bstar != el->bstar) {
+      last.xmo != el->meanAnomaly || last.bstar != el->bstar ||
+      (last.deep && (last.xnodeo != el->raan || last.epochJd != el->epochJd))) {
     InitSgp4(el, &last);
     valid = true;
   }
   return last;
 }
 
+// SGP4 with the deep-space terms: the Sun's and the Moon's secular terms and
+// resonance change the mean elements, their long-period terms the osculating
+// ones, and the short-period terms then use the perturbed inclination.
+SatStatus PropagateDeepSpace(double t, SatVector* position, SatVector* velocity,
+                             const SatElements* el, Sgp4Constants& k) {
+  const double xke = k.xke;
+  const double tsq = t * t;
+  DeepMeanElements m{};
+  m.meanAnomaly = k.xmo + k.xmdot * t;
+  m.argPerigee = k.omegao + k.omgdot * t;
+  m.node = el->raan + k.xnodot * t + k.xnodcf * tsq;
+  m.eccentricity = k.eo;
+  m.inclination = k.xincl;
+  DeepSpaceSecular(&k.deepTerms, t, &m);
+  if (!(m.meanMotion > 0.0)) return Refuse(kSatNoMeanMotion, position, velocity);
+
+  const double tempa = 1.0 - k.c1 * t;
+  const double a = std::cbrt(Sqr(xke / m.meanMotion)) * tempa * tempa;
+  const double sqrta = std::sqrt(a);
+  const double xn = xke / (a * sqrta);
+  double e = m.eccentricity - k.bstarC4 * t;
+  if (!(e < 1.0) || e < kLeastEccentricity)
+    return Refuse(kSatBadEccentricity, position, velocity);
+  if (e < kE6A) e = kE6A;
+  double node = std::fmod(m.node, kTwoPi);
+  double argp = std::fmod(m.argPerigee, kTwoPi);
+  const double xlm = std::fmod(m.meanAnomaly + k.xnodp * k.t2cof * tsq + argp + node, kTwoPi);
+  double mean = std::fmod(xlm - argp - node, kTwoPi);
+
+  double incl = m.inclination;
+  DeepSpacePeriodics(k.deepTerms, t, &e, &incl, &node, &argp, &mean);
+  if (incl < 0.0) {
+    incl = -incl;
+    node += 3.141592653589793;
+    argp -= 3.141592653589793;
+  }
+  if (!(e >= 0.0 && e <= 1.0)) return Refuse(kSatBadEccentricity, position, velocity);
+
+  // Long-period terms of the zonal harmonics at the perturbed inclination.
+  const double sinip = std::sin(incl), cosip = std::cos(incl);
+  const double aycof = 0.25 * kA3OVK2 * sinip;
+  const double xlcof = 0.125 * kA3OVK2 * sinip * (3.0 + 5.0 * cosip) / OnePlusCos(cosip);
+  const double axn = e * std::cos(argp);
+  const double temp = 1.0 / (a * (1.0 - e * e));
+  const double ayn = e * std::sin(argp) + temp * aycof;
+  const double xl = mean + argp + node + temp * xlcof * axn;
+
+  // Kepler's equation for the eccentric longitude; steps are kept below
+  // 0.95 radians so that a very eccentric orbit cannot send it astray. The
+  // state below is taken at the last point where the equation was evaluated
+  // (the last step being below 1e-12, or the 10th).
+  const double u = std::fmod(xl - node, kTwoPi);
+  double eo1 = u, sineo1 = 0.0, coseo1 = 1.0;
+  for (int i = 0; i < 10; ++i) {
+    sineo1 = std::sin(eo1);
+    coseo1 = std::cos(eo1);
+    double step = (u - ayn * coseo1 + axn * sineo1 - eo1) / (1.0 - coseo1 * axn - sineo1 * ayn);
+    if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
+    eo1 += step;
+    if (std::fabs(step) < 1e-12) break;
+  }
+
+  // Short-period preliminaries.
+  const double ecose = axn * coseo1 + ayn * sineo1;
+  const double esine = axn * sineo1 - ayn * coseo1;
+  const double el2 = axn * axn + ayn * ayn;
+  const double pl = a * (1.0 - el2);
+  if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
+  const double r = a * (1.0 - ecose);
+  const double rdot = xke * sqrta * esine / r;
+  const double rfdot = xke * std::sqrt(pl) / r;
+  const double betal = std::sqrt(1.0 - el2);
+  const double rtemp = esine / (1.0 + betal);
+  const double sinu = a / r * (sineo1 - ayn - axn * rtemp);
+  const double cosu = a / r * (coseo1 - axn + ayn * rtemp);
+  const double su = std::atan2(sinu, cosu);
+  const double sin2u = 2.0 * sinu * cosu;
+  const double cos2u = 1.0 - 2.0 * sinu * sinu;
+  const double ptemp1 = kCK2 / pl;
+  const double ptemp2 = ptemp1 / pl;
+  const double cosisq = cosip * cosip;
+  const double x3thm1 = 3.0 * cosisq - 1.0;
+  const double x1mth2 = 1.0 - cosisq;
+  const double x7thm1 = 7.0 * cosisq - 1.0;
+
+  // Short periodics.
+  const double rk = r * (1.0 - 1.5 * ptemp2 * betal * x3thm1) + 0.5 * ptemp1 * x1mth2 * cos2u;
+  if (!(rk >= 1.0)) return Refuse(kSatDecayed, position, velocity);
+  const double uk = su - 0.25 * ptemp2 * x7thm1 * sin2u;
+  const double xnodek = node + 1.5 * ptemp2 * cosip * sin2u;
+  const double xinck = incl + 1.5 * ptemp2 * cosip * sinip * cos2u;
+  const double rdotk = rdot - xn * ptemp1 * x1mth2 * sin2u;
+  const double rfdotk = rfdot + xn * ptemp1 * (x1mth2 * cos2u + 1.5 * x3thm1);
+  Orient(rk, std::sin(uk), std::cos(uk), std::sin(xnodek), std::cos(xnodek), std::sin(xinck),
+         std::cos(xinck), rdotk, rfdotk, position, velocity);
+  return kSatOk;
+}
+
 }  // namespace
 
 SatStatus PropagateSGP4(double t, SatVector* position, SatVector* velocity,
                         const SatElements* el) {
-  const Sgp4Constants& k = Sgp4ConstantsFor(el);
+  Sgp4Constants& k = Sgp4ConstantsFor(el);
   if (k.status != kSatOk) return Refuse(k.status, position, velocity);
+  if (k.deep) return PropagateDeepSpace(t, position, velocity, el, k);
   const double xke = k.xke;
 
   // Secular gravity and drag. The sines and cosines of the three secular

@@ -13,11 +13,10 @@
 struct SatelliteRecord;  // catalog/records.h: name and the two element lines
 
 // Whether a propagation gave a position, and why not when it did not. The
-// near-earth models have no valid answer in these cases, so no place is made
-// up for them.
+// models have no valid answer in these cases, so no place is made up for them.
 enum SatStatus : int32_t {
   kSatOk = 0,
-  kSatDeepSpace,           // period of 225 minutes or more: needs the deep-space model
+  kSatDeepSpace,           // period of 225 minutes or more: SGP has no deep-space model
   kSatNoMeanMotion,        // mean motion not positive
   kSatBadEccentricity,     // eccentricity out of [0, 1) after the secular updates
   kSatNegativeSemiLatus,   // semi-latus rectum negative
@@ -66,7 +65,7 @@ struct SatElements {
   double periodMin;     // orbital period, minutes
   double aosJd;         // start of the pass found last (UT)
   double losJd;         // end of the pass found last (UT)
-  int32_t deepSpace;    // 1 when periodMin >= 225: refused by the propagators
+  int32_t deepSpace;    // 1 when periodMin >= 225: SGP4 adds its deep-space terms
   SatStatus posStatus;  // kSatOk, or why the last position here is not available
 };
 

@@ -258,10 +258,6 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
     FillSatelliteFigures(SatElements{}, 0.0, 0.0, raChars, figures);
     return true;
   }
-  if (satelliteElements->deepSpace) {
-    std::snprintf(refusal, size, "%s", SatStatusText(kSatDeepSpace));
-    return false;
-  }
   const SatStatus status = ComputeSatellitePosition(ProgramSite(), FormInstant(), satelliteElements);
   // The position's report may show an alert, and a stop asked for while it
   // is open closes the form: nothing is left to show.
@@ -582,10 +578,6 @@ void ShowSatelliteView(int index) {
       break;
     case kSatViewSky: {
       if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
-      if (currentSatellite != nullptr && satelliteElements != nullptr && satelliteElements->deepSpace) {
-        Text(SatStatusText(kSatDeepSpace), SX(4), SY(46));
-        break;
-      }
       const int zone = ProgramSite().zoneMinutes;
       DrawSatelliteSkyView(index, DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, zone),
                            satSkySpanMode);
@@ -636,7 +628,7 @@ void SatSetUp(HWND form) {
   InitButton(form, kSatRowButton, prefs.nightMode != 0 ? 5138 : 5094, 0, 0);
   InitButton(form, kSatNowButton, 120, 0, 0);
   for (int id : {kSatSyncButton, kSatImportButton, kSatDeleteButton}) InitButton(form, id, -1, 0, 0);
-  for (int id : kLabels) InitLabel(form, id, 1);
+  for (int id : kLabels) InitLabel(form, id, 0);  // tappable: the date box, the element lines' text box
   auto fill = [&](int trigger, int list, const char* const* rows, int count, int selection) {
     for (int i = count - 1; i >= 0; --i) AddListItem(form, list, rows[i]);
     InitPopup(form, trigger, list, -1, count, 0);

@@ -44,10 +44,12 @@ double SatElevationFromBase(double days) { return SatElevationAt(searchBase + da
 bool KeyHeld() { return satSearchUi.keyHeld != nullptr && satSearchUi.keyHeld(); }
 
 // A root of the elevation between a and b, where b is above the horizon and
-// the side of a is widened away from it (20 minutes at a time, up to 2 hours)
+// the side of a is widened away from it (20 minutes at a time, up to 2 hours
+// or, for the high orbits whose passes last for hours, up to one period)
 // until the satellite is below there. 0 when none is found.
 double Crossing(double above, double direction, double tolerance) {
-  for (int widen = 1; widen <= 6; ++widen) {
+  const int widest = std::max(6, static_cast<int>(std::ceil(searchElements->periodMin / 20.0)));
+  for (int widen = 1; widen <= widest; ++widen) {
     const double other = above + direction * kTwentyMinutes * widen;
     if (SatElevationAt(other) <= 0.0) {
       searchBase = above;
@@ -66,6 +68,10 @@ void CopyName(char* out, const SatelliteRecord& record) {
 
 int Rounded(double v) { return static_cast<int>(v + 0.5); }
 
+// "Visible" (the first entry of the minimum-elevation list) asks for passes
+// that can be seen: the satellite sunlit in a dark sky.
+bool VisibleChosen() { return minElevationIndex <= 0 || minElevationIndex > 9; }
+
 void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinutes) {
   row->aosLocal = aosJd + zoneMinutes / 1440.0;
   row->losLocal = losJd + zoneMinutes / 1440.0;
@@ -76,6 +82,14 @@ void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinut
 }
 
 }  // namespace
+
+bool IsIridiumName(const char* name) {
+  // Read within the 71-byte name slot; leading blanks do not count.
+  constexpr size_t kSlot = sizeof(SatelliteRecord::nameLine);
+  size_t i = 0;
+  while (i < kSlot && name[i] == ' ') ++i;
+  return i + 7 <= kSlot && std::memcmp(name + i, "IRIDIUM", 7) == 0;
+}
 
 int MinElevationThreshold() {
   const int index = minElevationIndex < 0 || minElevationIndex > 9 ? 0 : minElevationIndex;
@@ -126,6 +140,9 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
 }
 
 double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site) {
+  // A high orbit can come up again well within a period of its set: the
+  // search goes on from the set itself.
+  if (elements->deepSpace) return losJd + 1.0 / 1440.0;
   const double lambda = std::acos(5740.3215 / (elements->altKm + 6378.135));
   ComputeSatelliteGroundPoint((aosJd + losJd) / 2.0 + elements->periodMin / 1440.0, elements);
   const double l = site.longitudeWestDeg;
@@ -164,10 +181,6 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
   satelliteElements->aosJd = satelliteElements->losJd = 0.0;
   SetObserverFromSite(site, 0.0);
   ForgetSatelliteReports();
-  if (satelliteElements->deepSpace) {
-    ReportSatelliteNotAvailable(currentSatellite, kSatDeepSpace);
-    return 0;
-  }
   const double ageDays = DateTimeToJD(year, month, day, hour, minute, second, 0) - satelliteElements->epochJd;
   if (std::abs(static_cast<int>(ageDays)) > 120)
     ShowAlert(currentSatellite->nameLine,
@@ -217,7 +230,8 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
       if (satelliteElements->elevDeg < MinElevationThreshold()) continue;
       row.eventLocal = t + site.zoneMinutes / 1440.0;
       row.angleDeg = angle;
-    } else if (row.maxElevDeg < MinElevationThreshold()) {
+    } else if (row.maxElevDeg < MinElevationThreshold() ||
+               (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements))) {
       continue;
     }
     ++passCount;
@@ -241,12 +255,10 @@ void SearchFlares(int year, int month, int day) {
   for (int s = 0; s < count && passCount < kMaxPassRows; ++s) {
     if (!GetSatelliteRecord(static_cast<uint16_t>(s), currentSatellite)) continue;
     const char* name = currentSatellite->nameLine;
-    const bool iridium = name[0] == 'I' && name[1] == 'R';
-    if (flareMode ? !iridium : (iridium && name[2] == 'I')) continue;
+    if (flareMode != (IsIridiumName(name) ? 1 : 0)) continue;
     ConvertTLEToElements(currentSatellite, satelliteElements);
     satelliteElements->aosJd = satelliteElements->losJd = 0.0;
     SetObserverFromSite(site, 0.0);
-    if (satelliteElements->deepSpace) continue;
     if (!CanRiseAtLocation(satelliteElements, site.latitudeDeg * kDeg)) continue;
     passSelection = 0;
     int found = 0;
@@ -267,7 +279,8 @@ void SearchFlares(int year, int month, int day) {
       double next = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
       bool keep = false;
       if (!flareMode) {
-        keep = row.maxElevDeg >= MinElevationThreshold();
+        keep = row.maxElevDeg >= MinElevationThreshold() &&
+               (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;
         JDToDateCarry(aosJd, &y, &mo, &d, &h, &mi, &sec);

@@ -29,6 +29,10 @@ extern int passSelection;
 extern int minElevationIndex;
 extern const int passElevationThresholds[10];
 
+// True for an Iridium satellite's name slot ("IRIDIUM ..."): the Flare
+// search takes these only, the Next search all others.
+bool IsIridiumName(const char* name);
+
 // The minimum elevation of the popup's choice; an index out of range is 0.
 int MinElevationThreshold();
 
@@ -48,11 +52,15 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
                  const Site& site, int x, int y);
 
 // Where the search goes on after a pass: it skips the revolutions on which the
-// satellite cannot come up at the site.
+// satellite cannot come up at the site (a minute after the set for the orbits
+// of 225 minutes or more).
 double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site);
 
 // Flare magnitude estimated from the flare angle in degrees.
 int FlareMagnitude(double angleDeg);
+
+// With "Visible" chosen (minElevationIndex 0) the Pass and the Next search
+// list only the passes that can be seen (IsPassVisible).
 
 // The Pass search (transitMode 0) or the Transit search (transitMode 1) of
 // record satIndex from the local date and time given, into passList. A list

@@ -173,7 +173,6 @@ void DrawSatelliteSkyView(int index, double jdUT, int spanArgument) {
     return;
   ConvertTLEToElements(currentSatellite, satelliteElements);
   SkyRectangle();
-  if (satelliteElements->deepSpace) return;
   if (satSkyPathCount == 0) MakePath(index);
   SetChartTime(1, satYear, satMonth, satDay, satHour, satMinute, satSecond, 0);
   ProjectObjectList(satSkyPath, satSkyPathCount);

@@ -8,13 +8,14 @@
 #include "app/base/alert.h"
 #include "app/base/prefs.h"
 #include "catalog/database.h"
-#include "platform/net/http.h"
+#include "catalog/download.h"
 #include "satellite/satgeom.h"
 #include "satellite/tle.h"
 #include "satellite/ui/sat_form.h"
 
 namespace {
 
+// An element file is some hundred KB; an answer beyond this is none.
 constexpr size_t kMaxElementFile = 4 * 1024 * 1024;
 // A database holds at most this many records (their index is 16 bits, the
 // last value meaning "append").
@@ -110,13 +111,17 @@ int UpdateTLEs(int mode) {
   };
   for (const std::string& url : urls) {
     std::vector<uint8_t> body;
-    platform::HttpOptions options = platform::HttpDefaults();
-    options.maxBytes = kMaxElementFile;
-    options.waiting = [] { ShowWaitCursor(1); };
-    const platform::HttpResult result = platform::HttpGet(url.c_str(), &body, options);
+    ShowWaitCursor(1);
+    // A failed download is said by the download layer, with its reason.
+    if (!GetData(5, url.c_str(), &body)) return stop();
+    ShowWaitCursor(1);
+    const size_t size = body.empty() ? 0 : body.size() - 1;  // the zero byte behind the answer
+    if (size > kMaxElementFile) {
+      ShowAlert("The element file is too large (over 4 MB):", url.c_str());
+      return stop();
+    }
     const std::vector<SatelliteRecord> sets =
-        result.error == platform::HttpError::None ? SplitTleSets(std::string(body.begin(), body.end()))
-                                                  : std::vector<SatelliteRecord>{};
+        SplitTleSets(std::string(reinterpret_cast<const char*>(body.data()), size));
     Refusals corrupted{"Corrupted TLE", "", 0}, geostationary{"Geostationary satellite not supported.", "", 0};
     // The file's changes are gathered first; once the file has been read to
     // its end they go to a copy of the database that is swapped in whole: a

@@ -24,6 +24,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
+#include "satellite/sgp.h"
 #include "satellite/tle.h"
 #include "tools/mkdata/mkdata.h"
 #include "mkdata_real_fixture.h"
@@ -426,6 +427,23 @@ TEST_F(MkdataReal, SatelliteElementSetsOfGpredict) {
     previous = r;
   }
   ASSERT_GE(iss, 0);
+  // Every set has a position at its epoch, the 151 sets of 225 minutes or
+  // more (GPS, Galileo, GLONASS, geostationary, Molniya) a day later too (two
+  // low Iridium sets re-entering in January 2018 have none by then).
+  int deep = 0;
+  for (int i = 0; i < NumSatellites(); ++i) {
+    ASSERT_EQ(GetSatelliteRecord(static_cast<uint16_t>(i), &r), 1);
+    SCOPED_TRACE(r.nameLine);
+    SatElements e{};
+    ConvertTLEToElements(&r, &e);
+    deep += e.deepSpace;
+    for (double minutes : {0.0, 1440.0}) {
+      if (minutes > 0.0 && !e.deepSpace) continue;
+      SatVector p{}, v{};
+      EXPECT_EQ(PropagateSGP4(minutes, &p, &v, &e), kSatOk);
+    }
+  }
+  EXPECT_EQ(deep, 151);
   ASSERT_EQ(GetSatelliteRecord(static_cast<uint16_t>(iss), &r), 1);
   ASSERT_EQ(CheckTLELines(r.line1, r.line2), 1);
   SatElements e{};

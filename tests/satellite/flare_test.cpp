@@ -202,8 +202,8 @@ TEST_F(Flare, NothingWithoutAnEphemeris) {
   EXPECT_EQ(when, -1);
 }
 
-// A satellite that has decayed, or one that needs the deep-space model, has
-// no event: the search gives 0 and says so once.
+// A satellite that has decayed has no event: the search gives 0 and says so
+// once per satellite.
 TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
   RecordSaid record;
   ForgetSatelliteReports();
@@ -219,17 +219,16 @@ TEST_F(Flare, SatelliteWithoutPositionIsSkippedAndSaidOnce) {
   EXPECT_TRUE(std::isnan(ComputeFlare(el.epochJd + 60.0 / 1440.0)));
   EXPECT_EQ(el.posStatus, kSatDecayed);
 
-  SatelliteRecord deep =
-      satfix::MakeRecord("MOLNIYA 2-14", satfix::kLine1_08195, satfix::kLine2_08195);
-  currentSatellite = &deep;
-  ConvertTLEToElements(&deep, &el);
-  EXPECT_EQ(FindClosestApproach(site, Options{}, el.epochJd, nullptr, nullptr), 0);
+  SatelliteRecord copy =
+      satfix::MakeRecord("COSMOS COPY", satfix::kLine1_28872, satfix::kLine2_28872);
+  currentSatellite = &copy;
+  EXPECT_EQ(FindClosestApproach(site, Options{}, start, nullptr, nullptr), 0);
   currentSatellite = nullptr;
 
   ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[0],
             "COSMOS 2421 DEB\ndecayed below the Earth's surface, not computed");
-  EXPECT_EQ(said[1], "MOLNIYA 2-14\ndeep-space orbit, not computed");
+  EXPECT_EQ(said[1], "COSMOS COPY\ndecayed below the Earth's surface, not computed");
 }
 
 }  // namespace

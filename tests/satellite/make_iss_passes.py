@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""Writes data/iss_passes.csv: the ISS's passes over a fixed site, found
-without this program's code, for the satellites form's pass check.
+"""Writes data/iss_passes.csv: the passes of the ISS and of a GPS satellite
+over a fixed site, found without this program's code, for the satellites
+form's pass check.
 
-The element set is the one of the form's tests (the ISS in September 2008).
+The element sets are the ISS in September 2008 (the one of the form's tests)
+and GPS BIIR-10 (PRN 22) in January 2018 (a 12-hour orbit, one of the
+shipped sets), searched for three and five days from 14:00 in Lyon on a
+day after their epochs.
 Positions come from the Debian package python3-sgp4 (SGP4, WGS-72); this
 script does its own conversion to the site's sky:
 
@@ -20,17 +24,20 @@ bisection to a millisecond (rise: below to above 0, set: above to below),
 and the culmination by a golden-section search of the elevation between rise
 and set, to a hundredth of a second. A pass is listed when its set falls
 after the start (one that is up at the start is listed with its rise before
-it).
+it), with the Sun's geometric elevation at its rise, culmination and set
+(the low-precision Sun of the Astronomical Almanac, about 0.01 degree).
 
 The tests read only the file: this script is run by hand, e.g.
 
     /usr/bin/python3 tests/satellite/make_iss_passes.py
 
-Rows (after the header; Julian dates are UT):
+Rows (after the header; Julian dates are UT; the span and the passes that
+follow an element set are that set's):
     site,<latitude N deg>,<longitude E deg>,<height m>
-    span,<start jd>,<end jd>
     elements,<line 1>,<line 2>
-    pass,<rise jd>,<culmination jd>,<max elevation deg>,<set jd>,<rise UTC>
+    span,<start jd>,<end jd>
+    pass,<rise jd>,<culmination jd>,<max elevation deg>,<set jd>,<rise UTC>,
+         <Sun elevation at rise>,<at culmination>,<at set> (deg)
 """
 
 import math
@@ -41,16 +48,21 @@ from sgp4.api import WGS72, Satrec
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'data', 'iss_passes.csv')
 
-LINE1 = '1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927'
-LINE2 = '2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537'
+# The element sets, the UT Julian date where the search starts and its days.
+SETS = [
+    ('1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927',
+     '2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537',
+     2454730.0 + 1.0 / 24.0, 3.0),  # 2008-09-20 13:00 UT: 14:00 in Lyon (UT + 1 h), the form's start
+    ('1 28129U 03058A   18020.64184242  .00000029  00000-0  00000-0 0  9991',
+     '2 28129  52.9743 148.7068 0074409 266.8822  92.2409  2.00570027103223',
+     2458140.0 + 1.0 / 24.0, 5.0),  # 2018-01-21 13:00 UT
+]
 
 # Lyon, as the form's tests set it up.
 LATITUDE = 45.75
 LONGITUDE_EAST = 4.85
 HEIGHT_M = 0.0
 
-START_JD = 2454730.0 + 1.0 / 24.0  # 2008-09-20 13:00 UT: 14:00 in Lyon (UT + 1 h), the form's start
-DAYS = 3.0
 
 A_KM = 6378.135
 FLATTENING = 1.0 / 298.26
@@ -76,8 +88,8 @@ def site_vector():
             (n * (1.0 - e2) + h) * math.sin(phi))
 
 
-SATELLITE = Satrec.twoline2rv(LINE1, LINE2, WGS72)
 SITE = site_vector()
+SATELLITE = None
 
 
 def elevation(jd):
@@ -99,6 +111,22 @@ def elevation(jd):
     up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
           + math.sin(phi) * z)
     return math.degrees(math.atan2(up, math.hypot(east, north)))
+
+
+def sun_elevation(jd):
+    """The Sun's geometric elevation at the site, degrees."""
+    n = jd - 2451545.0
+    mean_longitude = math.radians(280.460 + 0.9856474 * n)
+    anomaly = math.radians(357.528 + 0.9856003 * n)
+    longitude = (mean_longitude + math.radians(1.915) * math.sin(anomaly)
+                 + math.radians(0.020) * math.sin(2.0 * anomaly))
+    obliquity = math.radians(23.439 - 0.0000004 * n)
+    ra = math.atan2(math.cos(obliquity) * math.sin(longitude), math.cos(longitude))
+    dec = math.asin(math.sin(obliquity) * math.sin(longitude))
+    hour_angle = gmst(jd) + math.radians(LONGITUDE_EAST) - ra
+    phi = math.radians(LATITUDE)
+    return math.degrees(math.asin(math.sin(phi) * math.sin(dec)
+                                  + math.cos(phi) * math.cos(dec) * math.cos(hour_angle)))
 
 
 def crossing(lo, hi):
@@ -132,7 +160,7 @@ def utc(jd):
     z = jd + 0.5
     days = math.floor(z)
     seconds = round((z - days) * 86400.0)
-    # Julian day number to a civil date (the date is 2008: Gregorian).
+    # Julian day number to a civil date (Gregorian).
     a = days + 32044
     b = (4 * a + 3) // 146097
     c = a - 146097 * b // 4
@@ -146,10 +174,10 @@ def utc(jd):
         year, month, day, seconds // 3600, seconds // 60 % 60, seconds % 60)
 
 
-def main():
+def passes_from(start, days):
     step = 10.0 * SECOND
-    end = START_JD + DAYS
-    t = START_JD - 30.0 / 1440.0
+    end = start + days
+    t = start - 30.0 / 1440.0
     before = elevation(t)
     rise = None
     passes = []
@@ -159,22 +187,31 @@ def main():
             rise = crossing(t, t + step)
         elif before >= 0.0 > now and rise is not None:
             fall = crossing(t, t + step)
-            if fall > START_JD:
+            if fall > start:
                 top, highest = culmination(rise, fall)
                 passes.append((rise, top, highest, fall))
             rise = None
         before = now
         t += step
+    return passes
 
+
+def main():
+    global SATELLITE
     rows = ['kind,a,b,c,d,e',
-            'site,%.4f,%.4f,%.1f' % (LATITUDE, LONGITUDE_EAST, HEIGHT_M),
-            'span,%.6f,%.6f' % (START_JD, end),
-            'elements,%s,%s' % (LINE1, LINE2)]
-    for rise, top, highest, fall in passes:
-        rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s' % (rise, top, highest, fall, utc(rise)))
+            'site,%.4f,%.4f,%.1f' % (LATITUDE, LONGITUDE_EAST, HEIGHT_M)]
+    for line1, line2, start, days in SETS:
+        SATELLITE = Satrec.twoline2rv(line1, line2, WGS72)
+        passes = passes_from(start, days)
+        rows.append('elements,%s,%s' % (line1, line2))
+        rows.append('span,%.6f,%.6f' % (start, start + days))
+        for rise, top, highest, fall in passes:
+            rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s,%.2f,%.2f,%.2f' % (
+                rise, top, highest, fall, utc(rise),
+                sun_elevation(rise), sun_elevation(top), sun_elevation(fall)))
+        print('%s: %d passes' % (line1[2:7], len(passes)))
     with open(OUT, 'w') as f:
         f.write('\n'.join(rows) + '\n')
-    print('%d passes written to %s' % (len(passes), OUT))
 
 
 if __name__ == '__main__':

@@ -8,10 +8,12 @@ that package's own propagator, run with this program's constants (its CK2 of
 5.413079e-4 instead of J2/2 = 5.41308e-4; XKE, J3 and J4 are the same), so
 that the comparison sees the model alone.
 
-For every near-earth set the file lists the state at every published time;
-where the published output stops before the requested end, the next
-requested time is listed with the reference's error code; a deep-space set
-(period of 225 minutes or more) is listed as such. The tests read only the
+For every set the file lists the state at every published time; where the
+published output stops before the requested end (or holds a time the
+reference refuses), the next requested time is listed with the reference's
+error code. For the deep-space sets (period of 225 minutes or more) the
+published positions themselves are listed too, since with this program's
+constants they move by up to a kilometre there. The tests read only the
 file: this script is run by hand, e.g.
 
     /usr/bin/python3 tests/satellite/make_sgp4_verification.py
@@ -19,9 +21,9 @@ file: this script is run by hand, e.g.
 Rows (after the header):
     elements,<satellite>,<line 1>,<line 2>
     state,<satellite>,<minutes>,<x>,<y>,<z>,<vx>,<vy>,<vz>   (km, km/s)
-    error,<satellite>,<minutes>,<code>   (1 eccentricity, 2 mean motion,
+    published,<satellite>,<minutes>,<x>,<y>,<z>   (km, deep-space sets)
+    error,<satellite>,<minutes>,<code>   (1 or 3 eccentricity, 2 mean motion,
                                           4 semi-latus rectum, 6 decayed)
-    deep,<satellite>
 """
 
 import math
@@ -96,32 +98,40 @@ def main():
     worst_constants = 0.0
     for (line1, line2), published in zip(sets, blocks):
         elements1, elements2 = line1[:69], line2[:69]
-        reference = twoline2rv(elements1, elements2, wgs72, 'a')
-        program = twoline2rv(elements1, elements2, PROGRAM, 'a')
+        reference = twoline2rv(elements1, elements2, wgs72, 'i')
+        program = twoline2rv(elements1, elements2, PROGRAM, 'i')
         name = elements1[2:7]
         rows.append('elements,%s,%s,%s' % (name, elements1, elements2))
-        if 2 * math.pi / program.no_unkozai >= DEEP_SPACE_MINUTES:
-            rows.append('deep,%s' % name)
-            continue
+        deep = 2 * math.pi / program.no_unkozai >= DEEP_SPACE_MINUTES
 
-        # The package must give the published numbers with its own constants.
+        # The package must give the published numbers with its own constants,
+        # up to the rows where it stops with an error (printed with the last
+        # good state).
+        good = []
         for row in published:
             r, v = propagate(reference, row[0])
+            if reference.error:
+                break
             for got, want in zip(list(r) + list(v), row[1:]):
                 if abs(got - want) > 1e-6:
                     sys.exit('%s at %g: %r, published %r' % (name, row[0], got, want))
             r2, _ = propagate(program, row[0])
-            worst_constants = max(worst_constants,
-                                  max(abs(a - b) for a, b in zip(r, r2)))
+            if not deep:
+                worst_constants = max(worst_constants,
+                                      max(abs(a - b) for a, b in zip(r, r2)))
+            good.append(row)
 
-        for row in published:
+        for row in good:
             r, v = propagate(program, row[0])
             rows.append('state,%s,%.8f,%s' % (
                 name, row[0], ','.join('%.9f' % x for x in list(r) + list(v))))
+            if deep:
+                rows.append('published,%s,%.8f,%s' % (
+                    name, row[0], ','.join('%.8f' % x for x in row[1:4])))
 
         times = requested_times(line2)
-        if len(times) > len(published):
-            t = times[len(published)]
+        if len(times) > len(good):
+            t = times[len(good)]
             propagate(reference, t)
             propagate(program, t)
             if reference.error == 0 or program.error != reference.error:
@@ -129,7 +139,7 @@ def main():
             rows.append('error,%s,%.8f,%d' % (name, t, program.error))
 
     with open(OUT, 'w') as f:
-        f.write('# The SGP4 verification sets with their expected near-earth results;\n')
+        f.write('# The SGP4 verification sets with their expected results;\n')
         f.write('# written by make_sgp4_verification.py, do not edit.\n')
         f.write('\n'.join(rows) + '\n')
     print('wrote %s; the constants move positions by at most %.3f m'

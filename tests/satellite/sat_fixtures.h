@@ -53,7 +53,7 @@ constexpr const char* kLine1_ISS =
 constexpr const char* kLine2_ISS =
     "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
 
-// Molniya 2-14, a 12-hour orbit that needs the deep-space model.
+// Molniya 2-14, a 12-hour orbit of the deep-space kind (half-day resonance).
 constexpr const char* kLine1_08195 =
     "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813";
 constexpr const char* kLine2_08195 =

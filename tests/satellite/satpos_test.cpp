@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
-#include <cstring>
 
 #include "astro/observer.h"
 #include "catalog/records.h"
@@ -11,6 +14,7 @@
 #include "satellite/satpos.h"
 #include "satellite/services.h"
 #include "satellite/sgp.h"
+#include "tests/support/csv.h"
 
 namespace {
 
@@ -48,24 +52,80 @@ class SatPosition : public ::testing::Test {
   SatElements el{};
 };
 
-TEST_F(SatPosition, PropagatorFollowsTheAgeOfTheElements) {
-  struct Case {
-    int day, hour, minute;
-    bool sgp4;
-  };
-  // Exactly five days from the epoch goes to SGP4; 4.9 days either way stays SGP.
-  const Case cases[] = {{25, 12, 0, true}, {15, 12, 0, true}, {25, 9, 36, false},
-                        {15, 14, 24, false}, {20, 12, 0, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.day * 100 + c.hour);
-    Position(2008, 9, c.day, c.hour, c.minute, 0);
-    SatVector p, v;
-    const double tsince = (el.posJd - el.epochJd) * 1440.0;
-    (c.sgp4 ? PropagateSGP4 : PropagateSGP)(tsince, &p, &v, &el);
-    ConvertSatState(&p, &v);
-    EXPECT_DOUBLE_EQ(satPosition.x, p.x);
-    EXPECT_DOUBLE_EQ(satVelocity.z, v.z);
+// Every path (the full position, the look-angle and ground-point steps of the
+// searches, the shadow test) computes with SGP4 at every age: against an
+// independent SGP4 (python3-sgp4, data/sgp4_ages.csv) for the high-drag sets
+// of the verification set and two ordinary ones, from the epoch to 12 days.
+TEST_F(SatPosition, EveryPathIsSgp4AtEveryAge) {
+  bool found = false;
+  const auto rows = ReadCsv(std::string(NOCT_TEST_DIR) + "/data/sgp4_ages.csv", &found);
+  ASSERT_TRUE(found);
+  currentSatellite = nullptr;
+  std::map<std::string, SatElements> sets;
+  int states = 0, refusals = 0;
+  for (const auto& row : rows) {
+    ASSERT_GE(row.size(), 2u);
+    SCOPED_TRACE(row[1]);
+    if (row[0] == "elements") {
+      ConvertTLELinesToElements(row[2].c_str(), row[3].c_str(), &sets[row[1]]);
+      continue;
+    }
+    ASSERT_TRUE(sets.count(row[1]));
+    el = sets[row[1]];
+    const double minutes = std::strtod(row[2].c_str(), nullptr);
+    SCOPED_TRACE(minutes);
+    const double jd = el.epochJd + minutes / 1440.0;
+    const bool expectOk = row[0] == "state";
+    for (int path = 0; path < 4; ++path) {
+      SCOPED_TRACE(path);
+      satPosition = SatVector{};
+      SatStatus status = kSatOk;
+      switch (path) {
+        case 0: status = ComputeSatellitePosition(site, InstantFromJD(jd, Options{}), &el); break;
+        case 1: status = ComputeSatelliteLook(jd, site, &el); break;
+        case 2: status = ComputeSatelliteGroundPoint(jd, &el); break;
+        case 3: IsSatelliteEclipsed(jd, site, &el); status = el.posStatus; break;
+      }
+      ASSERT_EQ(status == kSatOk, expectOk);
+      if (!expectOk) continue;
+      const double dx = satPosition.x - std::strtod(row[3].c_str(), nullptr);
+      const double dy = satPosition.y - std::strtod(row[4].c_str(), nullptr);
+      const double dz = satPosition.z - std::strtod(row[5].c_str(), nullptr);
+      EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), 1.0);
+    }
+    ++(expectOk ? states : refusals);
   }
+  EXPECT_EQ(states, 385);
+  EXPECT_EQ(refusals, 3);
+}
+
+// A geostationary satellite (28626 of the verification set) stays where it
+// is in the sky of a site that sees it: over 24 hours its azimuth and
+// elevation move by less than a degree, its sub-satellite point by less than
+// half a degree.
+TEST_F(SatPosition, GeostationarySatelliteStaysInItsPlaceForADay) {
+  ConvertTLELinesToElements(
+      "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+      "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891", &el);
+  ASSERT_EQ(el.deepSpace, 1);
+  ASSERT_EQ(ComputeSatelliteGroundPoint(el.epochJd, &el), kSatOk);
+  EXPECT_NEAR(el.altKm, 35786.0, 100.0);
+  const double lonWest = el.lonDeg;
+  site.latitudeDeg = 40.0;
+  site.longitudeWestDeg = lonWest + 15.0;
+  double minAz = 360, maxAz = 0, minEl = 90, maxEl = -90;
+  for (int hour = 0; hour <= 24; ++hour) {
+    const double jd = el.epochJd + 1.0 + hour / 24.0;
+    ASSERT_EQ(ComputeSatelliteGroundPoint(jd, &el), kSatOk);
+    EXPECT_NEAR(el.lonDeg, lonWest, 0.5);
+    EXPECT_NEAR(el.latDeg, 0.0, 0.5);
+    ASSERT_EQ(ComputeSatelliteLook(jd, site, &el), kSatOk);
+    minAz = std::min(minAz, el.azDeg), maxAz = std::max(maxAz, el.azDeg);
+    minEl = std::min(minEl, el.elevDeg), maxEl = std::max(maxEl, el.elevDeg);
+  }
+  EXPECT_GT(minEl, 20.0);
+  EXPECT_LT(maxAz - minAz, 1.0);
+  EXPECT_LT(maxEl - minEl, 1.0);
 }
 
 TEST_F(SatPosition, LocalTimeAndConsistentPlaces) {
@@ -136,38 +196,41 @@ TEST_F(SatPosition, ShadowOverOneOrbit) {
 TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
   RecordSaid record;
   ForgetSatelliteReports();
-  SatelliteRecord molniya =
-      satfix::MakeRecord("MOLNIYA 2-14      ", satfix::kLine1_08195, satfix::kLine2_08195);
-  currentSatellite = &molniya;
+  SatelliteRecord decayed =
+      satfix::MakeRecord("COSMOS 2421 DEB   ", satfix::kLine1_28872, satfix::kLine2_28872);
+  currentSatellite = &decayed;
+  const char* kSaid = "COSMOS 2421 DEB\ndecayed below the Earth's surface, not computed";
 
-  EXPECT_EQ(Position(2006, 6, 26, 0, 0, 0), kSatDeepSpace);
-  EXPECT_EQ(el.posStatus, kSatDeepSpace);
+  // The epoch is 00:28:58 UT on 29 November 2005; the set decays at 55 minutes.
+  EXPECT_EQ(Position(2005, 11, 29, 1, 30, 0), kSatDecayed);
+  EXPECT_EQ(el.posStatus, kSatDecayed);
   for (double field : {el.latDeg, el.lonDeg, el.altKm, el.elevDeg, el.azDeg, el.rangeKm,
                        el.rangeRateKms, el.raHours, el.decDeg})
     EXPECT_TRUE(std::isnan(field));
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "MOLNIYA 2-14\ndeep-space orbit, not computed");
+  EXPECT_EQ(said[0], kSaid);
 
   // The next tick and the search steps say nothing more.
-  EXPECT_EQ(Position(2006, 6, 26, 0, 0, 1), kSatDeepSpace);
-  EXPECT_EQ(ComputeSatelliteLook(el.epochJd, site, &el), kSatDeepSpace);
+  const double later = el.posJd + 1.0 / 1440.0;
+  EXPECT_EQ(Position(2005, 11, 29, 1, 30, 1), kSatDecayed);
+  EXPECT_EQ(ComputeSatelliteLook(later, site, &el), kSatDecayed);
   EXPECT_TRUE(std::isnan(el.elevDeg));
-  EXPECT_EQ(ComputeSatelliteGroundPoint(el.epochJd, &el), kSatDeepSpace);
+  EXPECT_EQ(ComputeSatelliteGroundPoint(later, &el), kSatDecayed);
   EXPECT_TRUE(std::isnan(el.latDeg));
-  EXPECT_EQ(IsSatelliteEclipsed(el.epochJd, site, &el), 0);
-  EXPECT_EQ(el.posStatus, kSatDeepSpace);
+  EXPECT_EQ(IsSatelliteEclipsed(later, site, &el), 0);
+  EXPECT_EQ(el.posStatus, kSatDecayed);
   EXPECT_EQ(said.size(), 1u);
 
   // Another satellite is said too; a new computation says the first one again.
   SatelliteRecord other =
-      satfix::MakeRecord("MOLNIYA COPY", satfix::kLine1_08195, satfix::kLine2_08195);
+      satfix::MakeRecord("COSMOS COPY", satfix::kLine1_28872, satfix::kLine2_28872);
   currentSatellite = &other;
-  Position(2006, 6, 26, 0, 0, 2);
+  Position(2005, 11, 29, 1, 30, 2);
   ForgetSatelliteReports();
-  currentSatellite = &molniya;
-  Position(2006, 6, 26, 0, 0, 3);
+  currentSatellite = &decayed;
+  Position(2005, 11, 29, 1, 30, 3);
   ASSERT_EQ(said.size(), 3u);
-  EXPECT_EQ(said[1], "MOLNIYA COPY\ndeep-space orbit, not computed");
+  EXPECT_EQ(said[1], "COSMOS COPY\ndecayed below the Earth's surface, not computed");
   EXPECT_EQ(said[2], said[0]);
 
   // A satellite with a position is back to normal.

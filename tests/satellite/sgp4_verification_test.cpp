@@ -1,8 +1,9 @@
-// The public SGP4 verification sets: every near-earth set at every published
-// time, the published error cases and the deep-space sets. The expected
-// values come from data/sgp4_verification.csv (make_sgp4_verification.py).
+// The public SGP4 verification sets: every set, near-earth and deep-space, at
+// every published time, and the published error cases. The expected values
+// come from data/sgp4_verification.csv (make_sgp4_verification.py).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@ namespace {
 SatStatus StatusOfReferenceError(int code) {
   switch (code) {
     case 1: return kSatBadEccentricity;
+    case 3: return kSatBadEccentricity;  // after the Sun's and the Moon's terms
     case 2: return kSatNoMeanMotion;
     case 4: return kSatNegativeSemiLatus;
     case 6: return kSatDecayed;
@@ -25,12 +27,15 @@ SatStatus StatusOfReferenceError(int code) {
 
 double Num(const std::string& cell) { return std::strtod(cell.c_str(), nullptr); }
 
-TEST(Sgp4Verification, NearEarthSetsWithinOneMetreErrorsAndDeepSpaceRefused) {
+// With the program's constants every state agrees with the reference
+// propagator's within 1 mm; the deep-space positions are also within 1 km of
+// the published ones (made with the WGS-72 J2, which differs slightly).
+TEST(Sgp4Verification, EverySetAtEveryPublishedTimeAndTheErrorCases) {
   bool found = false;
   const auto rows = ReadCsv(std::string(NOCT_TEST_DIR) + "/data/sgp4_verification.csv", &found);
   ASSERT_TRUE(found);
   std::map<std::string, SatElements> sets;
-  int states = 0, errors = 0, deep = 0;
+  int states = 0, errors = 0, published = 0, deepStates = 0;
   for (const auto& row : rows) {
     ASSERT_GE(row.size(), 2u);
     const std::string& kind = row[0];
@@ -59,6 +64,17 @@ TEST(Sgp4Verification, NearEarthSetsWithinOneMetreErrorsAndDeepSpaceRefused) {
       EXPECT_NEAR(v.y, Num(row[7]), 1e-6);
       EXPECT_NEAR(v.z, Num(row[8]), 1e-6);
       ++states;
+      if (el.deepSpace) ++deepStates;
+    } else if (kind == "published") {
+      ASSERT_EQ(row.size(), 6u);
+      const double t = Num(row[2]);
+      SCOPED_TRACE(t);
+      EXPECT_EQ(el.deepSpace, 1);
+      ASSERT_EQ(PropagateSGP4(t, &p, &v, &el), kSatOk);
+      ConvertSatState(&p, &v);
+      const double dx = p.x - Num(row[3]), dy = p.y - Num(row[4]), dz = p.z - Num(row[5]);
+      EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), 1.0);
+      ++published;
     } else if (kind == "error") {
       ASSERT_EQ(row.size(), 4u);
       const double t = Num(row[2]);
@@ -68,21 +84,17 @@ TEST(Sgp4Verification, NearEarthSetsWithinOneMetreErrorsAndDeepSpaceRefused) {
       EXPECT_EQ(PropagateSGP4(t, &p, &v, &el), expected);
       EXPECT_TRUE(std::isnan(p.x) && std::isnan(v.z));
       ++errors;
-    } else if (kind == "deep") {
-      EXPECT_EQ(el.deepSpace, 1);
-      EXPECT_EQ(PropagateSGP4(0.0, &p, &v, &el), kSatDeepSpace);
-      EXPECT_EQ(PropagateSGP(0.0, &p, &v, &el), kSatDeepSpace);
-      EXPECT_TRUE(std::isnan(p.x));
-      ++deep;
     } else {
       ADD_FAILURE() << "unknown row " << kind;
     }
   }
-  // The file holds the whole set: 9 near-earth sets, 4 of them stopping early.
+  // The file holds the whole set: 9 near-earth sets and 23 deep-space ones,
+  // 7 of them stopping early.
   EXPECT_EQ(sets.size(), 32u);  // 20413 appears twice
-  EXPECT_EQ(states, 158);
-  EXPECT_EQ(errors, 4);
-  EXPECT_EQ(deep, 24);
+  EXPECT_EQ(states, 666);
+  EXPECT_EQ(deepStates, 508);
+  EXPECT_EQ(published, 508);
+  EXPECT_EQ(errors, 7);
 }
 
 }  // namespace

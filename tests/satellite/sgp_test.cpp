@@ -179,10 +179,10 @@ TEST(Propagators, RefusedWithTheirReason) {
   SatElements falling = Elements(satfix::kLine1_ISS, satfix::kLine2_ISS);
   falling.ndot2 = 3.0 * falling.meanMotion / (2.0 * 1440.0);
   const Case cases[] = {
-      {"geostationary", IssWith("0002000", "130.5360", " 1.00270000"), 0.0, kSatDeepSpace,
+      // SGP has no deep-space terms; SGP4 computes these orbits.
+      {"geostationary", IssWith("0002000", "130.5360", " 1.00270000"), 0.0, kSatOk,
        kSatDeepSpace},
-      {"Molniya", IssWith("7000000", "270.0000", " 2.00600000"), 60.0, kSatDeepSpace,
-       kSatDeepSpace},
+      {"Molniya", IssWith("7000000", "270.0000", " 2.00600000"), 60.0, kSatOk, kSatDeepSpace},
       {"no mean motion", noMotion, 0.0, kSatNoMeanMotion, kSatNoMeanMotion},
       {"eccentricity 1", parabolic, 0.0, kSatBadEccentricity, kSatOk},
       // A 90-minute orbit of e = 0.995 (at the inclination where J2 leaves the

@@ -1,7 +1,7 @@
-// The Pass view's ISS passes against an independent computation: the rises,
-// culminations and sets that tests/satellite/make_iss_passes.py found with
-// Debian's python3-sgp4 and its own conversion to the site's sky
-// (tests/satellite/data/iss_passes.csv).
+// The Pass view's passes of the ISS and of a GPS satellite against an
+// independent computation: the rises, culminations and sets that
+// tests/satellite/make_iss_passes.py found with Debian's python3-sgp4 and its
+// own conversion to the site's sky (tests/satellite/data/iss_passes.csv).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,17 +20,22 @@ namespace {
 
 struct ReferencePass {
   double rise, top, maxElevDeg, set;  // UT Julian dates, degrees
+  double sunDeg[3];                   // the Sun's elevation at the rise, the culmination and the set
 };
 
 struct Reference {
-  double latitudeDeg = 0, longitudeEastDeg = 0, heightM = -1;
   double start = 0, end = 0;
   std::string line1, line2;
   std::vector<ReferencePass> passes;
 };
 
-Reference ReadReference() {
-  Reference ref;
+struct ReferenceFile {
+  double latitudeDeg = 0, longitudeEastDeg = 0, heightM = -1;
+  std::vector<Reference> sets;  // in the file's order: the ISS, then GPS BIIR-10
+};
+
+ReferenceFile ReadReference() {
+  ReferenceFile file;
   std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/iss_passes.csv");
   std::string line;
   while (std::getline(in, line)) {
@@ -39,34 +44,43 @@ Reference ReadReference() {
     for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
     if (f.empty()) continue;
     if (f[0] == "site" && f.size() >= 4) {
-      ref.latitudeDeg = std::stod(f[1]);
-      ref.longitudeEastDeg = std::stod(f[2]);
-      ref.heightM = std::stod(f[3]);
-    } else if (f[0] == "span" && f.size() >= 3) {
-      ref.start = std::stod(f[1]);
-      ref.end = std::stod(f[2]);
+      file.latitudeDeg = std::stod(f[1]);
+      file.longitudeEastDeg = std::stod(f[2]);
+      file.heightM = std::stod(f[3]);
     } else if (f[0] == "elements" && f.size() >= 3) {
-      ref.line1 = f[1];
-      ref.line2 = f[2];
-    } else if (f[0] == "pass" && f.size() >= 5) {
-      ref.passes.push_back({std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4])});
+      file.sets.emplace_back();
+      file.sets.back().line1 = f[1];
+      file.sets.back().line2 = f[2];
+    } else if (file.sets.empty()) {
+      continue;
+    } else if (f[0] == "span" && f.size() >= 3) {
+      file.sets.back().start = std::stod(f[1]);
+      file.sets.back().end = std::stod(f[2]);
+    } else if (f[0] == "pass" && f.size() >= 9) {
+      file.sets.back().passes.push_back({std::stod(f[1]),
+                                         std::stod(f[2]),
+                                         std::stod(f[3]),
+                                         std::stod(f[4]),
+                                         {std::stod(f[6]), std::stod(f[7]), std::stod(f[8])}});
     }
   }
-  return ref;
+  return file;
 }
 
 constexpr double kSecond = 1.0 / 86400.0;
 
 TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
-  const Reference ref = ReadReference();
-  ASSERT_GE(ref.passes.size(), 10u) << "tests/satellite/data/iss_passes.csv unread";
+  const ReferenceFile file = ReadReference();
+  ASSERT_EQ(file.sets.size(), 2u) << "tests/satellite/data/iss_passes.csv unread";
+  const Reference& ref = file.sets[0];
+  ASSERT_GE(ref.passes.size(), 10u);
   ASSERT_EQ(ref.line1, kIss1);
   ASSERT_EQ(ref.line2, kIss2);
   Start({Iss()});
   const Site site = ProgramSite();
-  ASSERT_NEAR(site.latitudeDeg, ref.latitudeDeg, 1e-4);
-  ASSERT_NEAR(-site.longitudeWestDeg, ref.longitudeEastDeg, 1e-4);
-  ASSERT_EQ(site.heightM, ref.heightM);
+  ASSERT_NEAR(site.latitudeDeg, file.latitudeDeg, 1e-4);
+  ASSERT_NEAR(-site.longitudeWestDeg, file.longitudeEastDeg, 1e-4);
+  ASSERT_EQ(site.heightM, file.heightM);
   OpenForm();
   ASSERT_NEAR(DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes), ref.start,
               1e-6);
@@ -103,8 +117,10 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
   EXPECT_GE(compared, 5);
 
   // Every reference pass that the view's rules keep is listed: its middle at
-  // 2 degrees or more and the satellite sunlit at one end at least. A pass
-  // on the edge of either rule may go either way and is left out.
+  // 2 degrees or more and, with "Visible" chosen, the satellite sunlit while
+  // the Sun is 6 degrees or more below the horizon. A pass on the edge of a
+  // rule (the Sun crossing -6 degrees, the satellite entering or leaving the
+  // shadow at an end) may go either way and is left out.
   auto eclipsed = [&](double jd) { return IsSatelliteEclipsed(jd, site, satelliteElements) != 0; };
   int kept = 0;
   for (const ReferencePass& p : ref.passes) {
@@ -114,12 +130,46 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
     for (double end : {p.rise, p.set})
       clear = clear && eclipsed(end - 10 * kSecond) == eclipsed(end + 10 * kSecond);
     if (!clear) continue;
+    const bool nightSky = p.sunDeg[0] < -7.0 && p.sunDeg[1] < -7.0 && p.sunDeg[2] < -7.0;
+    const bool daySky = p.sunDeg[0] > -5.0 && p.sunDeg[1] > -5.0 && p.sunDeg[2] > -5.0;
+    if (!nightSky && !daySky) continue;
     const bool dark = eclipsed(p.rise) && eclipsed(p.set);
     const bool listed = rowOf(p) >= 0;
-    EXPECT_EQ(listed, !dark && p.maxElevDeg >= 2.0) << "pass rising at " << std::fixed << p.rise;
+    EXPECT_EQ(listed, nightSky && !dark && p.maxElevDeg >= 2.0) << "pass rising at " << std::fixed << p.rise;
     kept += listed ? 1 : 0;
   }
   EXPECT_GE(kept, 5);
+}
+
+// A 12-hour orbit: GPS BIIR-10's passes of seven hours over Lyon, each
+// listed with its rise and set within a few seconds of the reference's.
+TEST_F(SatTest, GpsPassesAgreeWithAnIndependentPropagator) {
+  const ReferenceFile file = ReadReference();
+  ASSERT_EQ(file.sets.size(), 2u) << "tests/satellite/data/iss_passes.csv unread";
+  const Reference& ref = file.sets[1];
+  ASSERT_EQ(ref.passes.size(), 5u);
+  SetClock({2018, 1, 21, 14, 0, 0});
+  Start({Record("GPS BIIR-10 (PRN 22)", ref.line1, ref.line2)});
+  const Site site = ProgramSite();
+  OpenForm();
+  ASSERT_NEAR(DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes), ref.start,
+              1e-6);
+  ChooseView(kSatViewPass);
+  const double zone = site.zoneMinutes / 1440.0;
+  int compared = 0;
+  for (int i = 0; i < passCount; ++i) {
+    const SatPassRecord& r = passList[i];
+    SCOPED_TRACE(i);
+    if (r.losLocal - zone > ref.end) break;
+    ASSERT_LT(compared, static_cast<int>(ref.passes.size()));
+    const ReferencePass& p = ref.passes[compared];
+    EXPECT_NEAR((r.aosLocal - zone - p.rise) / kSecond, 0.0, 3.0);
+    EXPECT_NEAR((r.losLocal - zone - p.set) / kSecond, 0.0, 3.0);
+    EXPECT_LE(r.maxElevDeg, p.maxElevDeg + 0.5);
+    EXPECT_GT(r.maxElevDeg, 60);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
 #include "app/base/globals.h"
+#include "app/controls.h"
+#include "app/datetime.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
 #include "chart/projection.h"
@@ -22,6 +24,7 @@
 #include "platform/win/win.h"
 #include "satellite/ui/sat_sky.h"
 #include "tests/satui/sat_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace sattest {
 namespace {
@@ -163,12 +166,21 @@ TEST_F(SatTest, EventListsAreKeptOrSearchedAgainAsTheViewsChange) {
   for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 0);
 }
 
+// The Iridium satellites (by their name) are searched for flares only; IRIS,
+// a solar observatory, is no Iridium satellite even on an Iridium's orbit.
 TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
-  Start({FlaringIridium(), Iss()});
+  SatelliteRecord iris = FlaringIridium();
+  std::snprintf(iris.nameLine, sizeof iris.nameLine, "IRIS");
+  Start({FlaringIridium(), Iss(), iris});
   OpenForm();
   ChooseView(kSatViewNext);
   ASSERT_GT(passCount, 0);
-  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].satIndex, 1);
+  bool irisListed = false;
+  for (int i = 0; i < passCount; ++i) {
+    EXPECT_NE(passList[i].satIndex, 0);
+    irisListed = irisListed || passList[i].satIndex == 2;
+  }
+  EXPECT_TRUE(irisListed);
   ChooseView(kSatViewFlare);
   ASSERT_GT(passCount, 0) << "the Iridium set's flare is not listed";
   for (int i = 0; i < passCount; ++i) {
@@ -207,21 +219,39 @@ TEST_F(SatTest, IridiumNamesAreSearchedOnlyForFlares) {
   EXPECT_EQ(std::string(text).rfind("IRIDIUM 51\t", 0), 0u) << text;
 }
 
-TEST_F(SatTest, RefusedAndUnreachableOrbitsListNothing) {
-  // A 12-hour orbit: the near-earth model refuses it.
+TEST_F(SatTest, DeepSpaceOrbitsComputedRefusedAndUnreachableListNothing) {
+  // A 12-hour orbit is computed like any other and has its passes; an orbit
+  // inside the Earth (82 minutes) is refused with its reason;
+  // an equatorial one cannot rise at 60 degrees north.
   Start({Record("MOLNIYA 2-14", "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
                 "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"),
          [] {
            const auto low = Synthetic(30001, " 10.0000", "15.50000000");
            return Record("LOW EQUATORIAL", low[0], low[1]);
+         }(),
+         [] {
+           const auto through = Synthetic(30002, " 51.6416", "17.50000000");
+           return Record("THROUGH THE EARTH", through[0], through[1]);
          }()});
   OpenForm();
   char figures[512];
   FormatSatelliteFigures(figures, sizeof figures);
-  EXPECT_STREQ(figures, SatStatusText(kSatDeepSpace));
+  EXPECT_EQ(std::string(figures).rfind("Lat: ", 0), 0u) << figures;
+  EXPECT_NE(std::string(figures).find("Orbit period: 718min"), std::string::npos) << figures;
+  ChooseView(kSatViewPass);
+  EXPECT_GT(passCount, 0);
+  EXPECT_FALSE(formtest::AlertContaining("not computed"));
+
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 2);
+  ChooseView(kSatViewInfo);
+  FormatSatelliteFigures(figures, sizeof figures);
+  ASSERT_NE(satelliteElements->posStatus, kSatOk);
+  EXPECT_STREQ(figures, SatStatusText(satelliteElements->posStatus));
+  EXPECT_TRUE(formtest::AlertContaining(SatStatusText(satelliteElements->posStatus)));
+  passCount = 0;
   ChooseView(kSatViewPass);
   EXPECT_EQ(passCount, 0);
-  EXPECT_TRUE(formtest::AlertContaining(SatStatusText(kSatDeepSpace)));
+
   formtest::ClearAlerts();
   formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
   currentLocation.latitude = 60.0f;
@@ -229,6 +259,37 @@ TEST_F(SatTest, RefusedAndUnreachableOrbitsListNothing) {
   ChooseView(kSatViewTransit);
   EXPECT_EQ(passCount, 0);
   EXPECT_TRUE(formtest::AlertContaining("This satellite is not visible from your location."));
+}
+
+// A tap on the date or the time opens the date and time box in the Info and
+// the Pass views; the year chosen there is the form's.
+TEST_F(SatTest, DateAndTimeLabelsOpenTheDateBox) {
+  Start({Iss()});
+  OpenForm();
+  struct Case {
+    int view, label, year;
+  } cases[] = {{kSatViewInfo, kSatDateLabel, 2009}, {kSatViewInfo, kSatTimeLabel, 2010},
+               {kSatViewPass, kSatDateLabel, 2011}, {kSatViewPass, kSatTimeLabel, 2012}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view * 10000 + c.label);
+    ChooseView(c.view);
+    formtest::ClearAlerts();
+    bool boxOpened = false;
+    uitest::ModalProbe probe([&] {
+      platform::HWND dialog = GetActiveForm();
+      platform::RunUntilIdle();
+      boxOpened = platform::GetDlgItem(dialog, dtYearList) != nullptr;
+      SetListSelection(dtYearList, c.year);
+      platform::SendMessage(dialog, platform::WM_COMMAND, platform::MakeWParam(dtYearTrigger, dtYearList), 0);
+      platform::SendMessage(dialog, platform::WM_COMMAND, cmdTitleTap, 0);
+    });
+    formtest::Tap(c.label);
+    EXPECT_TRUE(boxOpened);
+    ASSERT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+    EXPECT_EQ(satYear, c.year);
+    EXPECT_NE(formtest::Text(kSatDateLabel).find(std::to_string(c.year % 100)), std::string::npos)
+        << formtest::Text(kSatDateLabel);
+  }
 }
 
 TEST_F(SatTest, OldElementsWarnAndTheSearchGoesOn) {

@@ -153,8 +153,10 @@ TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
     std::string iridium;
     bool changed;
     std::vector<std::string> alerts;  // what must be among the boxes
+    const char* failure = "No data retreived from";  // the reason said when nothing changed
   } cases[] = {
-      {"404", S::NotFound(), false, {}},
+      {"404", S::NotFound(), false, {}, "Failed to open URL"},
+      {"a broken-off answer", S::Ok(Set(a2), Set(a2).size() + 100), false, {}, "Failed to open URL"},
       {"an HTML page", S::Ok("<html><body>Moved</body></html>"), false, {}},
       {"a cut set", S::Ok(cut), false, {}},
       {"10,000 bad sets", S::Ok(manyBad), false, {"Corrupted TLE\nBAD 0 and 9999 more"}},
@@ -169,7 +171,11 @@ TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
     EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ALPHA/") + (c.changed ? a2.line1 : a.line1)}));
     if (!c.changed) {
       EXPECT_EQ(result, 0);
-      EXPECT_TRUE(formtest::AlertContaining("No data retreived from"));
+      EXPECT_TRUE(formtest::AlertContaining(std::string(c.failure) + "\n" + server.Url("/iridium.txt")))
+          << ::testing::PrintToString(formtest::Alerts());
+      if (std::string(c.failure) != "No data retreived from") {
+        EXPECT_FALSE(formtest::AlertContaining("No data retreived from"));
+      }
       EXPECT_FALSE(formtest::AlertContaining("TLE updated"));
     }
     for (const std::string& alert : c.alerts)
@@ -180,6 +186,24 @@ TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
     StopProgram();
     ResetProgramState();
   }
+}
+
+// A host that does not answer: the download layer's reason is what the user
+// reads, and nothing changes.
+TEST_F(SatUpdateTest, AnUnreachableHostIsSaidWithItsReason) {
+  const SatelliteRecord a = Numbered("ALPHA", 10001);
+  std::string gone;
+  {
+    S closed{[](const std::string&) { return S::NotFound(); }};
+    gone = closed.Url("/iridium.txt");
+  }
+  StartWith({a});
+  std::snprintf(prefs.iridiumUrl, sizeof prefs.iridiumUrl, "%s", gone.c_str());
+  EXPECT_EQ(UpdateTLEs(2), 0);
+  EXPECT_TRUE(formtest::AlertContaining("Web is not reachable\n" + gone))
+      << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_FALSE(formtest::AlertContaining("No data retreived from"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ALPHA/") + a.line1}));
 }
 
 TEST_F(SatUpdateTest, AFailedSecondFileKeepsTheFirstFilesChangesWithoutSummary) {
