@@ -221,6 +221,20 @@ void RunPopup(PopupCtl* p) {
   FlushPenEvents();
   InvalidateRect(trigger, nullptr, true);
   bool penDownInList = false;
+  TypeAhead typed;
+  // The chosen row closes the list and goes to the form as the trigger's command.
+  auto choose = [&](int row) {
+    p->selection = static_cast<int16_t>(row);
+    SelectListItem(list, row);
+    p->label[0] = '\0';
+    ShowWindow(list, SW_HIDE);
+    p->open = 0;
+    InvalidateRect(trigger, nullptr, true);
+    UpdateWindow(trigger);
+    PostMessage(p->form, WM_COMMAND, MakeWParam(p->triggerId, p->listId), 0);
+    FlushPenEvents();
+    SetFocus(p->form);
+  };
   MSG msg;
   for (;;) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -278,16 +292,7 @@ void RunPopup(PopupCtl* p) {
           int x = GetXLParam(msg.lParam), y = GetYLParam(msg.lParam);
           int row = PointInRect(c, x, y) ? ListRowAt(list, y) : -1;
           if (row >= 0) {
-            p->selection = static_cast<int16_t>(row);
-            SelectListItem(list, row);
-            p->label[0] = '\0';
-            ShowWindow(list, SW_HIDE);
-            p->open = 0;
-            InvalidateRect(trigger, nullptr, true);
-            UpdateWindow(trigger);
-            PostMessage(p->form, WM_COMMAND, MakeWParam(p->triggerId, p->listId), 0);
-            FlushPenEvents();
-            SetFocus(p->form);
+            choose(row);
             return;
           }
         } else if (inList) {
@@ -306,6 +311,32 @@ void RunPopup(PopupCtl* p) {
       case WM_KEYDOWN:
         if (msg.wParam == VK_UP) MoveSelection(p, -1);
         if (msg.wParam == VK_DOWN) MoveSelection(p, 1);
+        if (msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT) {
+          int page = std::max(1, ListViewGetCountPerPage(list) - 1);
+          MoveSelection(p, msg.wParam == VK_PRIOR ? -page : page);
+        }
+        if (msg.wParam == VK_RETURN && p->selection >= 0) {
+          choose(p->selection);
+          return;
+        }
+        if (msg.wParam == VK_ESCAPE) {
+          ClosePopupList(p);
+          return;
+        }
+        break;
+      case WM_CHAR: {
+        // Letters typed go to the first row that starts with them.
+        if (!typed.Add(static_cast<unsigned char>(msg.wParam & 0xFF))) break;
+        int row = FindRowByPrefix(ListViewGetItemCount(list), p->selection, typed, [&](int i) {
+          char text[128];
+          ListViewGetItemText(list, i, text, sizeof text);
+          return std::string(text);
+        });
+        if (row >= 0 && row != p->selection) MoveSelection(p, row - p->selection);
+        break;
+      }
+      case WM_MOUSEWHEEL:
+        if (inList) DispatchMessage(&msg);
         break;
       default:
         if (inList && msg.message != WM_TIMER && !(msg.message >= WM_KEYDOWN && msg.message <= WM_KEYLAST))
@@ -772,6 +803,17 @@ LRESULT ListCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);
       return 1;
+    case WM_CHAR: {
+      // Letters typed pick a row as the arrows do: the form hears of the new row.
+      CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);
+      int mark = ListViewGetNextItem(hwnd, -1, LVNI_SELECTED);
+      if (mark >= 0 && mark != l->selection) {
+        l->selection = static_cast<int16_t>(mark);
+        ListViewSetSelectionMark(hwnd, mark);
+        SendMessage(l->form, WM_COMMAND, static_cast<WPARAM>(l->listId), 0);
+      }
+      return 1;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       LRESULT r = CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);
