@@ -186,8 +186,50 @@ bool InScrollBar(HWND list, int x) {
   return x >= RectWidth(GetClientRect(list)) - GetSystemMetrics(SM_CXVSCROLL);
 }
 
-void ClosePopupList(PopupCtl* p) {
+// What a dropped-down list covers of its form, kept while it is open and put
+// back the moment it closes: whatever the form draws after the choice (a page,
+// a part of it, nothing), no row of the list stays behind.
+class CoveredArea {
+ public:
+  CoveredArea(HWND form, HWND list) : form_(form) {
+    Rect r = GetWindowRect(list);
+    Point topLeft = ScreenToClient(form, Point{r.left, r.top});
+    area_ = Rect{topLeft.x, topLeft.y, topLeft.x + RectWidth(r), topLeft.y + RectHeight(r)};
+    if (RectEmpty(area_)) return;
+    surface_ = CreateSurface(RectWidth(area_), RectHeight(area_), true);
+    Dc* formDc = GetDC(form);
+    if (surface_ == nullptr || formDc == nullptr) {
+      if (formDc) ReleaseDC(form, formDc);
+      return;
+    }
+    copy_ = CreateDc(surface_);
+    BitBlt(copy_, 0, 0, RectWidth(area_), RectHeight(area_), formDc, area_.left, area_.top);
+    ReleaseDC(form, formDc);
+  }
+  ~CoveredArea() {
+    if (copy_) DeleteDc(copy_);
+    DestroySurface(surface_);
+  }
+  CoveredArea(const CoveredArea&) = delete;
+  CoveredArea& operator=(const CoveredArea&) = delete;
+  void PutBack() {
+    if (copy_ == nullptr || !IsWindow(form_)) return;
+    if (Dc* formDc = GetDC(form_)) {
+      BitBlt(formDc, area_.left, area_.top, RectWidth(area_), RectHeight(area_), copy_, 0, 0);
+      ReleaseDC(form_, formDc);
+    }
+  }
+
+ private:
+  HWND form_;
+  Rect area_{};
+  Surface* surface_ = nullptr;
+  Dc* copy_ = nullptr;
+};
+
+void ClosePopupList(PopupCtl* p, CoveredArea* covered = nullptr) {
   ShowWindow(p->list, SW_HIDE);
+  if (covered) covered->PutBack();
   p->open = 0;
   InvalidateRect(p->trigger, nullptr, true);
   FlushPenEvents();
@@ -213,6 +255,7 @@ void RunPopup(PopupCtl* p) {
     SelectListItem(list, p->selection);
     ListViewEnsureVisible(list, p->selection, false);
   }
+  CoveredArea covered(p->form, list);
   ShowWindow(list, SW_SHOW);
   BringWindowToTop(list);
   SetFocus(list);
@@ -228,6 +271,7 @@ void RunPopup(PopupCtl* p) {
     SelectListItem(list, row);
     p->label[0] = '\0';
     ShowWindow(list, SW_HIDE);
+    covered.PutBack();
     p->open = 0;
     InvalidateRect(trigger, nullptr, true);
     UpdateWindow(trigger);
@@ -239,7 +283,7 @@ void RunPopup(PopupCtl* p) {
   for (;;) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
       if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
-      if (IsWindow(list)) ClosePopupList(p);
+      if (IsWindow(list)) ClosePopupList(p, &covered);
       return;
     }
     if (!IsWindow(list) || !IsWindow(trigger)) return;
@@ -254,7 +298,7 @@ void RunPopup(PopupCtl* p) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK: {
         if (!inList) {
-          ClosePopupList(p);
+          ClosePopupList(p, &covered);
           InvalidateRect(list, nullptr, true);
           return;
         }
@@ -303,7 +347,7 @@ void RunPopup(PopupCtl* p) {
         // A stop of the program (the window closed, SIGTERM) closes the list
         // and goes on to the main window.
         if (!inList && static_cast<int>(LoWord(msg.wParam)) == cmdQuit) {
-          ClosePopupList(p);
+          ClosePopupList(p, &covered);
           PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
           return;
         }
@@ -320,7 +364,7 @@ void RunPopup(PopupCtl* p) {
           return;
         }
         if (msg.wParam == VK_ESCAPE) {
-          ClosePopupList(p);
+          ClosePopupList(p, &covered);
           return;
         }
         break;
