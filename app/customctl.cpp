@@ -186,8 +186,50 @@ bool InScrollBar(HWND list, int x) {
   return x >= RectWidth(GetClientRect(list)) - GetSystemMetrics(SM_CXVSCROLL);
 }
 
-void ClosePopupList(PopupCtl* p) {
+// What a dropped-down list covers of its form, kept while it is open and put
+// back the moment it closes: whatever the form draws after the choice (a page,
+// a part of it, nothing), no row of the list stays behind.
+class CoveredArea {
+ public:
+  CoveredArea(HWND form, HWND list) : form_(form) {
+    Rect r = GetWindowRect(list);
+    Point topLeft = ScreenToClient(form, Point{r.left, r.top});
+    area_ = Rect{topLeft.x, topLeft.y, topLeft.x + RectWidth(r), topLeft.y + RectHeight(r)};
+    if (RectEmpty(area_)) return;
+    surface_ = CreateSurface(RectWidth(area_), RectHeight(area_), true);
+    Dc* formDc = GetDC(form);
+    if (surface_ == nullptr || formDc == nullptr) {
+      if (formDc) ReleaseDC(form, formDc);
+      return;
+    }
+    copy_ = CreateDc(surface_);
+    BitBlt(copy_, 0, 0, RectWidth(area_), RectHeight(area_), formDc, area_.left, area_.top);
+    ReleaseDC(form, formDc);
+  }
+  ~CoveredArea() {
+    if (copy_) DeleteDc(copy_);
+    DestroySurface(surface_);
+  }
+  CoveredArea(const CoveredArea&) = delete;
+  CoveredArea& operator=(const CoveredArea&) = delete;
+  void PutBack() {
+    if (copy_ == nullptr || !IsWindow(form_)) return;
+    if (Dc* formDc = GetDC(form_)) {
+      BitBlt(formDc, area_.left, area_.top, RectWidth(area_), RectHeight(area_), copy_, 0, 0);
+      ReleaseDC(form_, formDc);
+    }
+  }
+
+ private:
+  HWND form_;
+  Rect area_{};
+  Surface* surface_ = nullptr;
+  Dc* copy_ = nullptr;
+};
+
+void ClosePopupList(PopupCtl* p, CoveredArea* covered = nullptr) {
   ShowWindow(p->list, SW_HIDE);
+  if (covered) covered->PutBack();
   p->open = 0;
   InvalidateRect(p->trigger, nullptr, true);
   FlushPenEvents();
@@ -213,6 +255,7 @@ void RunPopup(PopupCtl* p) {
     SelectListItem(list, p->selection);
     ListViewEnsureVisible(list, p->selection, false);
   }
+  CoveredArea covered(p->form, list);
   ShowWindow(list, SW_SHOW);
   BringWindowToTop(list);
   SetFocus(list);
@@ -221,11 +264,26 @@ void RunPopup(PopupCtl* p) {
   FlushPenEvents();
   InvalidateRect(trigger, nullptr, true);
   bool penDownInList = false;
+  TypeAhead typed;
+  // The chosen row closes the list and goes to the form as the trigger's command.
+  auto choose = [&](int row) {
+    p->selection = static_cast<int16_t>(row);
+    SelectListItem(list, row);
+    p->label[0] = '\0';
+    ShowWindow(list, SW_HIDE);
+    covered.PutBack();
+    p->open = 0;
+    InvalidateRect(trigger, nullptr, true);
+    UpdateWindow(trigger);
+    PostMessage(p->form, WM_COMMAND, MakeWParam(p->triggerId, p->listId), 0);
+    FlushPenEvents();
+    SetFocus(p->form);
+  };
   MSG msg;
   for (;;) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
       if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
-      if (IsWindow(list)) ClosePopupList(p);
+      if (IsWindow(list)) ClosePopupList(p, &covered);
       return;
     }
     if (!IsWindow(list) || !IsWindow(trigger)) return;
@@ -240,7 +298,7 @@ void RunPopup(PopupCtl* p) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK: {
         if (!inList) {
-          ClosePopupList(p);
+          ClosePopupList(p, &covered);
           InvalidateRect(list, nullptr, true);
           return;
         }
@@ -278,16 +336,7 @@ void RunPopup(PopupCtl* p) {
           int x = GetXLParam(msg.lParam), y = GetYLParam(msg.lParam);
           int row = PointInRect(c, x, y) ? ListRowAt(list, y) : -1;
           if (row >= 0) {
-            p->selection = static_cast<int16_t>(row);
-            SelectListItem(list, row);
-            p->label[0] = '\0';
-            ShowWindow(list, SW_HIDE);
-            p->open = 0;
-            InvalidateRect(trigger, nullptr, true);
-            UpdateWindow(trigger);
-            PostMessage(p->form, WM_COMMAND, MakeWParam(p->triggerId, p->listId), 0);
-            FlushPenEvents();
-            SetFocus(p->form);
+            choose(row);
             return;
           }
         } else if (inList) {
@@ -298,7 +347,7 @@ void RunPopup(PopupCtl* p) {
         // A stop of the program (the window closed, SIGTERM) closes the list
         // and goes on to the main window.
         if (!inList && static_cast<int>(LoWord(msg.wParam)) == cmdQuit) {
-          ClosePopupList(p);
+          ClosePopupList(p, &covered);
           PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
           return;
         }
@@ -306,6 +355,32 @@ void RunPopup(PopupCtl* p) {
       case WM_KEYDOWN:
         if (msg.wParam == VK_UP) MoveSelection(p, -1);
         if (msg.wParam == VK_DOWN) MoveSelection(p, 1);
+        if (msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT) {
+          int page = std::max(1, ListViewGetCountPerPage(list) - 1);
+          MoveSelection(p, msg.wParam == VK_PRIOR ? -page : page);
+        }
+        if (msg.wParam == VK_RETURN && p->selection >= 0) {
+          choose(p->selection);
+          return;
+        }
+        if (msg.wParam == VK_ESCAPE) {
+          ClosePopupList(p, &covered);
+          return;
+        }
+        break;
+      case WM_CHAR: {
+        // Letters typed go to the first row that starts with them.
+        if (!typed.Add(static_cast<unsigned char>(msg.wParam & 0xFF))) break;
+        int row = FindRowByPrefix(ListViewGetItemCount(list), p->selection, typed, [&](int i) {
+          char text[128];
+          ListViewGetItemText(list, i, text, sizeof text);
+          return std::string(text);
+        });
+        if (row >= 0 && row != p->selection) MoveSelection(p, row - p->selection);
+        break;
+      }
+      case WM_MOUSEWHEEL:
+        if (inList) DispatchMessage(&msg);
         break;
       default:
         if (inList && msg.message != WM_TIMER && !(msg.message >= WM_KEYDOWN && msg.message <= WM_KEYLAST))
@@ -772,6 +847,17 @@ LRESULT ListCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);
       return 1;
+    case WM_CHAR: {
+      // Letters typed pick a row as the arrows do: the form hears of the new row.
+      CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);
+      int mark = ListViewGetNextItem(hwnd, -1, LVNI_SELECTED);
+      if (mark >= 0 && mark != l->selection) {
+        l->selection = static_cast<int16_t>(mark);
+        ListViewSetSelectionMark(hwnd, mark);
+        SendMessage(l->form, WM_COMMAND, static_cast<WPARAM>(l->listId), 0);
+      }
+      return 1;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       LRESULT r = CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);

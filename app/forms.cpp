@@ -44,7 +44,7 @@ const FormEntry kForms[] = {
     {kLocationListFormId, "Locations"},
     {kPref4FormId, "Preferences 4/7"},
     {kSelectionCriteriaFormId, "Selection Criteria"},
-    {kVazevOzerperFormId, "Davoz Uzuraza"},
+    {kVazevOzerperFormId, "Observing List"},
     {kSkyChartFormId, "Sky Chart"},
     {kImageViewFormId, "Image"},
     {kHomeFormId, "Noctivane"},
@@ -445,9 +445,22 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
       if (item == nullptr) return 0;
       for (const FormListRows& list : desc->listRows)
-        if (list.listId == static_cast<int>(wParam)) {
+        if (list.listId == static_cast<int>(wParam) && list.draw != nullptr) {
           DrawListItem(form, item, list.draw);
           return 1;
+        }
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* info = reinterpret_cast<NmLvDispInfo*>(lParam);
+      if (info == nullptr || info->hdr.code != LVN_GETDISPINFO) return 0;
+      LvItem& item = info->item;
+      if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return 0;
+      for (const FormListRows& list : desc->listRows)
+        if (list.listId == static_cast<int>(wParam) && list.text != nullptr) {
+          item.pszText[0] = '\0';
+          list.text(item.iItem, item.pszText, item.cchTextMax);
+          return 0;
         }
       return 0;
     }

@@ -82,10 +82,12 @@ enum class FormDone : uint8_t {
   kCommand,   // a title tap reaches the form's command handler as cmdTitleTap
 };
 
-// An owner-drawn list of a form and the function that draws its rows.
+// An owner-drawn list of a form and the function that draws its rows; text
+// (optional) writes a row's text, which typing in the list searches.
 struct FormListRows {
   int listId;
   ListItemDrawFunc draw;
+  void (*text)(int row, char* text, int size) = nullptr;
 };
 
 struct FormDesc {
@@ -155,6 +157,7 @@ struct FormDesc {
 //   WM_COMMAND     cmdCloseForm: closing, release, DestroyOpenForm;
 //                  cmdTitleTap: done; everything else: command
 //   WM_DRAWITEM    the row function of the list in listRows
+//   WM_NOTIFY      a row's text (LVN_GETDISPINFO) from the text function in listRows
 //   WM_CLOSE       release
 platform::LRESULT FormProc(platform::HWND form, platform::UINT msg, platform::WPARAM wParam,
                            platform::LPARAM lParam);

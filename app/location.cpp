@@ -223,15 +223,25 @@ int LocationSavedSlot() { return locationSlotIndex < 0 ? 0 : locationSlotIndex; 
 void LocationSelect() {
   locationFormLoaded = 1;
   InitDatabases(0);
+  // The form opens on the place in use. When no saved site holds it, it stays
+  // as it is and Ok saves it in the first empty site (else the first).
+  bool placeInUse = false;
   if (locationSlotIndex < 0) {
-    locationSlotIndex = 0;
-    for (int i = 0; i < 3; ++i) {
+    locationSlotIndex = -1;
+    for (int i = 0; i < 3 && locationSlotIndex < 0; ++i) {
       const LocationSlot& s = currentLocation.savedSlots[i];
       if (s.latitude == currentLocation.latitude && s.longitude == currentLocation.longitude &&
-          s.gmtOffset == currentLocation.gmtOffset && std::strncmp(s.name, currentLocation.name, 12) == 0) {
+          s.gmtOffset == currentLocation.gmtOffset && std::strncmp(s.name, currentLocation.name, 12) == 0)
         locationSlotIndex = i;
-        break;
-      }
+    }
+    if (locationSlotIndex < 0) {
+      placeInUse = true;
+      locationSlotIndex = 0;
+      for (int i = 0; i < 3; ++i)
+        if (currentLocation.savedSlots[i].name[0] == '\0') {
+          locationSlotIndex = i;
+          break;
+        }
     }
   }
   if (chosenLocationIndex >= 0) {
@@ -242,7 +252,7 @@ void LocationSelect() {
       currentLocation.gmtOffset = static_cast<int16_t>(rec.gmtOffset + (currentLocation.daylightSaving ? 60 : 0));
       currentLocation.height = 0;
     }
-  } else {
+  } else if (!placeInUse) {
     const LocationSlot& s = currentLocation.savedSlots[locationSlotIndex];
     char name[sizeof s.name + 1];
     std::memcpy(name, s.name, sizeof s.name);
@@ -270,16 +280,7 @@ void LocationShowFields() {
   snprintf(shown, 12, "%.11s", currentLocation.name);
   SetField(kLocNameField, shown);
 
-  char angle[kAngleTextSize];
-  DegToStr(angle, sizeof angle, std::fabs(currentLocation.latitude));
-  snprintf(text, sizeof text, "%s %s", angle, currentLocation.latitude >= 0 ? "N" : "S");
-  snprintf(shown, sizeof shown, "%.12s", text);
-  SetField(kLocLatField, shown);
-  DegToStr(angle, sizeof angle, std::fabs(currentLocation.longitude));
-  snprintf(text, sizeof text, "%s %s", angle, currentLocation.longitude >= 0 ? "W" : "E");
-  snprintf(shown, sizeof shown, "%.12s", text);
-  SetField(kLocLonField, shown);
-
+  ShowCoordinateFields();
   LocationApplyFields();
 
   snprintf(text, sizeof text, "%d", currentLocation.height);
@@ -292,6 +293,20 @@ void LocationShowFields() {
   SetField(kLocPressureField, text);
   snprintf(text, sizeof text, "%d", currentLocation.humidity);
   SetField(kLocHumidityField, text);
+}
+
+void ShowCoordinateFields() {
+  char text[kAngleTextSize + 4];
+  char shown[13];
+  char angle[kAngleTextSize];
+  DegToStr(angle, sizeof angle, std::fabs(currentLocation.latitude));
+  snprintf(text, sizeof text, "%s %s", angle, currentLocation.latitude >= 0 ? "N" : "S");
+  snprintf(shown, sizeof shown, "%.12s", text);
+  SetField(kLocLatField, shown);
+  DegToStr(angle, sizeof angle, std::fabs(currentLocation.longitude));
+  snprintf(text, sizeof text, "%s %s", angle, currentLocation.longitude >= 0 ? "W" : "E");
+  snprintf(shown, sizeof shown, "%.12s", text);
+  SetField(kLocLonField, shown);
 }
 
 void LocationApplyFields() {
@@ -397,6 +412,7 @@ void LocationReadGps() {
   SetField(kLocLatField, latText);
   SetField(kLocLonField, lonText);
   LocationApplyFields();
+  ShowCoordinateFields();
 }
 
 // ---- views and the large map -----------------------------------------------------------------
@@ -732,6 +748,7 @@ void EditLabel(HWND form, int id) {
       BindForm(form);
       RestoreSavedScreen(0);
       LocationApplyFields();
+      ShowCoordinateFields();  // what was typed, as the form writes an angle
       UnderlineAndSave(form);
     }
     return;

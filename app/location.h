@@ -94,6 +94,8 @@ void LocationFormInit();
 int LocationHandleControl(int ctlId);
 void LocationSelect();
 void LocationShowFields();
+// The latitude and longitude fields written from the place in use.
+void ShowCoordinateFields();
 void LocationApplyFields();
 // -> 1 when every field was valid and the location went into its saved site.
 int LocationSaveFields();

@@ -243,7 +243,16 @@ bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* re
   return false;
 }
 
-const FormListRows kLocationListRows[] = {{kLocListList, LocationListRowDraw}};
+// A place's row as typing in the list searches it: the country, then the town.
+void LocationListRowText(int row, char* text, int size) {
+  uint8_t bytes[kLocationRecordSize];
+  if (row < 0 || !DbReadRecord(&locationDbSlots, static_cast<uint16_t>(row), bytes, kLocationRecordSize)) return;
+  LocationRecord rec;
+  LocationRecordFromBytes(bytes, &rec);
+  snprintf(text, static_cast<size_t>(size), "%.21s %.24s", rec.country, rec.town);
+}
+
+const FormListRows kLocationListRows[] = {{kLocListList, LocationListRowDraw, LocationListRowText}};
 
 const FormDesc kLocationListForm{
     .formId = kLocationListFormId,

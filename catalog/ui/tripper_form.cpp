@@ -69,7 +69,7 @@ const char* const kSortRows[] = {"Name", "Mag.", "Size", "Transit", "RA", "Alt"}
 const char* const kMonths[] = {"Jan", "Fev", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 const DialogItem kTripItems[] = {
-    {kButtonClass, "VazevOzerper", kTripTitle, kVis, 0, 0, 60, 10},
+    {kButtonClass, "Observing List", kTripTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kTripCategoryTrigger, kVis, 62, 0, 34, 10},
     {kListViewClass, "", kTripCategoryList, kListStyle, 62, 0, 40, 60},
     {kButtonClass, "", kTripSortTrigger, kVis, 98, 0, 26, 10},
@@ -117,7 +117,7 @@ const DialogItem kTripItems[] = {
     {kButtonClass, "Tm", kTripTimeView, kVis, 111, 167, 12, 12},
     {kButtonClass, "Clr", kTripEmpty, kVis, 124, 167, 13, 12},
 };
-const DialogTemplate kTripTemplate{kVazevOzerperFormId, 0, 0, 0, 138, 180, "VazevOzerper", kTripItems,
+const DialogTemplate kTripTemplate{kVazevOzerperFormId, 0, 0, 0, 138, 180, "Observing List", kTripItems,
                                    static_cast<int>(sizeof kTripItems / sizeof kTripItems[0])};
 
 const int kButtons[] = {kTripHelp,  kTripAdd,         kTripDelete,  kTripBack,      kTripChart, kTripGoto,
@@ -587,7 +587,7 @@ const FormDesc kTripperForm{
     .formId = kVazevOzerperFormId,
     .dialog = &kTripTemplate,
     .titleId = kTripTitle,
-    .title = "VazevOzerper",
+    .title = "Observing List",
     .redraw = &tripRedraw,
     .activate = &tripActivate,
     .setUp = TripSetUp,

@@ -1,4 +1,4 @@
-// The observing list (form 1800, "VazevOzerper"): the selection list filtered
+// The observing list (form 1800, "Observing List"): the selection list filtered
 // by a category tab and sorted by one of six orders, the detail panel of the
 // chosen entry, the 24-hour time view, and the actions on an entry (chart,
 // GoTo, log, add, delete, empty, new search, list manager).

@@ -309,6 +309,14 @@ bool ReplaceSelection(HWND hwnd, EditState* s, const std::string& insert) {
   return true;
 }
 
+// The whole text selected, the caret at its end (so the end shows).
+void SelectAll(HWND hwnd, EditState* s) {
+  s->anchor = 0;
+  s->caret = GetWindowTextLength(hwnd);
+  EnsureCaretVisible(hwnd, s);
+  InvalidateRect(hwnd, nullptr, true);
+}
+
 void PaintEdit(HWND hwnd, Dc* dc, const EditState* s) {
   Rect client = GetClientRect(hwnd);
   uint32_t style = StyleOf(hwnd);
@@ -359,6 +367,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       s->anchor = s->caret = 0;
       s->scrollX = 0;
+      // New text in a focused field is selected whole, as at the focus.
+      if (s->focused) SelectAll(hwnd, s);
       InvalidateRect(hwnd, nullptr, true);
       NotifyParent(hwnd, EN_CHANGE);
       return r;
@@ -381,8 +391,17 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ClampSelection(hwnd, s);
       int len = GetWindowTextLength(hwnd);
       int vk = static_cast<int>(wParam);
-      if (vk == VK_LEFT) s->caret = std::max(0, std::min(s->anchor, s->caret) - (s->anchor == s->caret ? 1 : 0));
-      else if (vk == VK_RIGHT) s->caret = std::min(len, std::max(s->anchor, s->caret) + (s->anchor == s->caret ? 1 : 0));
+      bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      if (vk == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
+        SelectAll(hwnd, s);
+        return 0;
+      }
+      if (vk == VK_LEFT)
+        s->caret = shift ? std::max(0, s->caret - 1)
+                         : std::max(0, std::min(s->anchor, s->caret) - (s->anchor == s->caret ? 1 : 0));
+      else if (vk == VK_RIGHT)
+        s->caret = shift ? std::min(len, s->caret + 1)
+                         : std::min(len, std::max(s->anchor, s->caret) + (s->anchor == s->caret ? 1 : 0));
       else if (vk == VK_HOME) s->caret = 0;
       else if (vk == VK_END) s->caret = len;
       else if (vk == VK_DELETE && !readOnly) {
@@ -392,18 +411,26 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       } else {
         return 0;
       }
-      s->anchor = s->caret;
+      if (!shift) s->anchor = s->caret;
       EnsureCaretVisible(hwnd, s);
       InvalidateRect(hwnd, nullptr, true);
       return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+      // The tap that brings the focus selects the whole text (typing replaces
+      // it); a tap in a focused field puts the caret there; a double tap selects all.
+      bool hadFocus = s->focused;
       SetFocus(hwnd);
+      if (!hadFocus || msg == WM_LBUTTONDBLCLK) {
+        SelectAll(hwnd, s);
+        return 0;
+      }
       s->anchor = s->caret = CaretFromX(hwnd, s, GetXLParam(lParam));
       s->tracking = true;
       InvalidateRect(hwnd, nullptr, true);
       return 0;
+    }
     case WM_MOUSEMOVE:
       if (s->tracking) {
         s->caret = CaretFromX(hwnd, s, GetXLParam(lParam));
@@ -417,6 +444,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       s->focused = msg == WM_SETFOCUS;
+      if (s->focused) SelectAll(hwnd, s);
       InvalidateRect(hwnd, nullptr, true);
       NotifyParent(hwnd, s->focused ? EN_SETFOCUS : EN_KILLFOCUS);
       return 0;

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/gfx/dc.h"
 #include "platform/win/win.h"
@@ -178,6 +180,18 @@ int ListViewHitTest(HWND list, Point client);  // -> the row, -1 for none
 bool ListViewGetItemRect(HWND list, int index, Rect* rect);
 bool ListViewSetDrawFunc(HWND list, ListDrawFunc func, intptr_t user);
 bool ListViewRedrawItems(HWND list, int first, int last);
+
+// Typing in a list: the letters typed in a row (a pause of kTypeAheadPauseMs
+// starts again) pick the next row whose text starts with them, case folded.
+constexpr uint32_t kTypeAheadPauseMs = 1000;
+struct TypeAhead {
+  std::string prefix;
+  uint32_t at = 0;
+  bool repeated = false;  // the one letter typed again: the next row with it
+  bool Add(unsigned char c);  // false for a control byte
+};
+// The row to go to from current (-1: none chosen) given rowText of each row; -1 when none fits.
+int FindRowByPrefix(int count, int current, const TypeAhead& typed, const std::function<std::string(int)>& rowText);
 
 // Internal: registers the built-in classes (done by the window system itself).
 void RegisterBuiltinControls();

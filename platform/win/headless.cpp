@@ -72,6 +72,7 @@ void InjectKey(int vk, uint32_t d) {
   InjectKeyUp(vk);
 }
 void InjectChar(unsigned char c, uint32_t d) { Queue(winsys::InputKind::Char, 0, 0, c, d); }
+void InjectWheel(int x, int y, int notches, uint32_t d) { Queue(winsys::InputKind::Wheel, x, y, notches, d); }
 void InjectText(const char* text, uint32_t d) {
   if (text == nullptr) return;
   for (const char* p = text; *p; ++p) InjectChar(static_cast<unsigned char>(*p), p == text ? d : 0);

@@ -51,6 +51,8 @@ void InjectKeyDown(int virtualKey, uint32_t delayMs = 0);
 void InjectKeyUp(int virtualKey, uint32_t delayMs = 0);
 void InjectKey(int virtualKey, uint32_t delayMs = 0);  // down and up
 void InjectChar(unsigned char c, uint32_t delayMs = 0);
+// The mouse wheel turned over the screen point x, y: notches > 0 away from the user (up).
+void InjectWheel(int x, int y, int notches, uint32_t delayMs = 0);
 void InjectText(const char* text, uint32_t delayMs = 0);
 
 // Dispatches every message that is ready now (posted, input due, paint, due

@@ -87,12 +87,12 @@ void ResetQueue();
 void ResetWindows();
 
 // Raw input as the front ends report it, in screen pixels.
-enum class InputKind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char };
+enum class InputKind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Wheel };
 struct InputEvent {
   InputKind kind = InputKind::PenDown;
   uint32_t time = 0;  // TickCountMs when it happens
   int x = 0, y = 0;
-  int key = 0;        // virtual key, or the character byte
+  int key = 0;        // virtual key, the character byte, or the wheel's notches (up > 0)
   bool repeat = false;
 };
 void QueueInput(const InputEvent& event);

@@ -2,12 +2,15 @@
 // bound painter, by the parent (owner-draw) or from their texts, virtual rows
 // for owner-data lists, and a vertical scroll bar that works with the pen.
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win/controls.h"
 #include "platform/win/internal.h"
+#include "platform/hooks.h"
 
 namespace platform {
 namespace winsys {
@@ -33,6 +36,7 @@ struct ListState : ControlState {
   bool dragThumb = false;
   int grabOffset = 0;
   int measuredHeight = 0;  // rows' height from the parent's WM_MEASUREITEM, 0 for the default
+  TypeAhead typed;
 };
 
 ListState* StateOf(HWND hwnd) {
@@ -271,7 +275,11 @@ void MoveSelection(HWND hwnd, ListState* s, int index) {
   EnsureVisible(hwnd, s, index);
 }
 
+constexpr int kWheelRows = 3;  // rows a wheel notch scrolls, as desktop lists do
+
 }  // namespace
+
+
 
 LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListState* s = StateOf(hwnd);
@@ -347,6 +355,20 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_END: MoveSelection(hwnd, s, n - 1); break;
         default: break;
       }
+      return 0;
+    }
+    case WM_CHAR: {
+      // Typing jumps to the first row that starts with the letters typed.
+      if (!s->typed.Add(static_cast<unsigned char>(wParam & 0xFF))) return 0;
+      int cur = s->focused >= 0 ? s->focused : s->selected;
+      int row = FindRowByPrefix(Count(hwnd, s), cur, s->typed, [&](int i) { return RowText(hwnd, s, i); });
+      if (row >= 0 && row != cur) MoveSelection(hwnd, s, row);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      int notches = static_cast<int16_t>(HiWord(wParam)) / 120;
+      if (!HasBar(hwnd, s)) return DefWindowProc(hwnd, msg, wParam, lParam);
+      SetTop(hwnd, s, s->top - notches * kWheelRows);
       return 0;
     }
     case LVM_GETBKCOLOR:
@@ -625,6 +647,42 @@ bool ListViewSetDrawFunc(HWND list, ListDrawFunc func, intptr_t user) {
 }
 bool ListViewRedrawItems(HWND list, int first, int last) {
   return SendMessage(list, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last) != 0;
+}
+
+bool TypeAhead::Add(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return false;
+  uint32_t now = TickCountMs();
+  if (prefix.empty() || now - at > kTypeAheadPauseMs) prefix.clear();
+  at = now;
+  // The same letter again steps through the rows that start with it.
+  if (prefix.size() == 1 && static_cast<unsigned char>(prefix[0]) == c) {
+    repeated = true;
+    return true;
+  }
+  repeated = false;
+  prefix.push_back(static_cast<char>(c));
+  return true;
+}
+
+bool StartsWithFolded(const std::string& text, const std::string& prefix) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;  // rows padded with spaces still match
+  if (text.size() - i < prefix.size()) return false;
+  for (size_t k = 0; k < prefix.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(text[i + k])) != std::tolower(static_cast<unsigned char>(prefix[k])))
+      return false;
+  return true;
+}
+
+int FindRowByPrefix(int count, int current, const TypeAhead& typed, const std::function<std::string(int)>& rowText) {
+  if (count <= 0 || typed.prefix.empty()) return -1;
+  // A longer prefix may still fit the current row; a repeated letter moves on.
+  int start = current < 0 ? 0 : (typed.repeated || typed.prefix.size() == 1 ? current + 1 : current);
+  for (int k = 0; k < count; ++k) {
+    int row = (start + k) % count;
+    if (StartsWithFolded(rowText(row), typed.prefix)) return row;
+  }
+  return -1;
 }
 
 }  // namespace platform

@@ -83,6 +83,9 @@ void ApplyState(bool* keys, Point* cursor, const InputEvent& e) {
       break;
     case InputKind::Char:
       break;
+    case InputKind::Wheel:
+      *cursor = Point{e.x, e.y};
+      break;
   }
 }
 
@@ -163,6 +166,15 @@ bool ConvertOne() {
       if (e.kind == InputKind::KeyDown && e.repeat) flags |= 1u << 30;
       if (e.kind == InputKind::KeyUp) flags |= (1u << 30) | (1u << 31);
       m.lParam = static_cast<LPARAM>(static_cast<int32_t>(flags));
+      break;
+    }
+    case InputKind::Wheel: {
+      // To the window under the pointer (a list scrolls without being focused first).
+      target = WindowFromPoint(Point{e.x, e.y});
+      if (target == nullptr || !IsWindowEnabled(GetTopLevel(target))) return true;
+      m.message = WM_MOUSEWHEEL;
+      m.wParam = MakeWParam(0, static_cast<unsigned>(static_cast<uint16_t>(e.key * 120)));
+      m.lParam = MakeLParam(e.x, e.y);
       break;
     }
   }
@@ -496,6 +508,8 @@ bool KillTimer(HWND hwnd, uintptr_t id) {
   timers.erase(it);
   return true;
 }
+
+int16_t GetKeyState(int virtualKey) { return atMessage[virtualKey & 0xFF] ? static_cast<int16_t>(0x8000) : 0; }
 
 int16_t GetAsyncKeyState(int virtualKey) {
   PumpInput();

@@ -157,6 +157,17 @@ void Handle(const SDL_Event& ev) {
               ev.key.repeat != 0);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      int notches = ev.wheel.y;
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        Point p = ToScreen(mx, my);
+        Queue(winsys::InputKind::Wheel, p.x, p.y, notches, false);
+      }
+      break;
+    }
     case SDL_TEXTINPUT: {
       std::string text = Utf8ToCp1252(ev.text.text);
       for (char c : text) Queue(winsys::InputKind::Char, 0, 0, static_cast<unsigned char>(c), false);

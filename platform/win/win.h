@@ -96,6 +96,7 @@ constexpr UINT WM_MOUSEMOVE = 0x0200;      // pen move; wParam MK_LBUTTON; lPara
 constexpr UINT WM_LBUTTONDOWN = 0x0201;    // pen down
 constexpr UINT WM_LBUTTONUP = 0x0202;      // pen up
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;  // second pen down of a double tap (classes with CS_DBLCLKS)
+constexpr UINT WM_MOUSEWHEEL = 0x020A;     // wParam: notches x 120 << 16 (up > 0); lParam: screen x, y
 constexpr UINT WM_MOUSELAST = 0x020D;
 constexpr UINT WM_USER = 0x0400;
 
@@ -330,6 +331,9 @@ constexpr int VK_LBUTTON = 0x01, VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D
 // Bit 0x8000 while the key (or the pen, VK_LBUTTON) is held now, as the front
 // end last reported it; headless: as the injected events up to the clock's now.
 int16_t GetAsyncKeyState(int virtualKey);
+// Bit 0x8000 while the key was held when the message being handled was made
+// (Ctrl and Shift with a key or a character).
+int16_t GetKeyState(int virtualKey);
 Point GetCursorPos();  // the last pen position, in screen coordinates
 constexpr uint32_t kDoubleTapMs = 500;
 

@@ -324,6 +324,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll hands the wheel to the one it lies in.
+      if (HWND parent = GetParent(hwnd)) return SendMessage(parent, msg, wParam, lParam);
+      return 0;
     case WM_PAINT: {
       PaintStruct ps;
       BeginPaint(hwnd, &ps);

@@ -620,6 +620,13 @@ void DrawSatelliteListItem(int16_t index, const Rectangle* bounds, int /*selecte
   Text(record.nameLine, bounds->x + SX(2), bounds->y);
 }
 
+// A satellite's name, which typing in the drop-down list searches.
+void SatelliteListText(int index, char* text, int size) {
+  SatelliteRecord record;
+  if (index < 0 || index >= NumSatellites() || !GetSatelliteRecord(static_cast<uint16_t>(index), &record)) return;
+  snprintf(text, static_cast<size_t>(size), "%s", record.nameLine);
+}
+
 void SatSetUp(HWND form) {
   // Help, back, the row's Sky View and the clock have pictures; Sync,
   // Import and Delete are text buttons.
@@ -887,7 +894,7 @@ void SatClosing(HWND) {
   passList = nullptr;
 }
 
-const FormListRows kSatRows[] = {{kSatRowList, DrawEventRow}};
+const FormListRows kSatRows[] = {{kSatRowList, DrawEventRow}, {kSatSatelliteList, nullptr, SatelliteListText}};
 
 const FormDesc kSatForm{
     .formId = kSatellitesAssistantFormId,

@@ -42,12 +42,12 @@ ShellActivateInfo polarActivate;
 const DialogItem kPolarItems[] = {
     {kButtonClass, "PolarAssistant", kPolarTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kPolarHelp, kVis, 126, 0, 10, 10},
-    {kButtonClass, "", kPolarOk, 0, 2, 168, 10, 10},
-    {kButtonClass, "", kPolarMethodTrigger, kVis, 15, 168, 26, 10},
-    {kListViewClass, "", kPolarMethodList, kListStyle, 15, 150, 30, 20},
-    {kStaticClass, "", kPolarDateLabel, 0, 44, 169, 44, 9},
-    {kStaticClass, "", kPolarTimeLabel, 0, 90, 169, 24, 9},
-    {kButtonClass, "", kPolarClockButton, 0, 118, 168, 10, 10},
+    {kButtonClass, "", kPolarOk, 0, 2, 184, 10, 10},
+    {kButtonClass, "", kPolarMethodTrigger, kVis, 15, 184, 26, 10},
+    {kListViewClass, "", kPolarMethodList, kListStyle, 15, 166, 30, 20},
+    {kStaticClass, "", kPolarDateLabel, 0, 44, 185, 44, 9},
+    {kStaticClass, "", kPolarTimeLabel, 0, 90, 185, 24, 9},
+    {kButtonClass, "", kPolarClockButton, 0, 118, 184, 10, 10},
 };
 const DialogTemplate kPolarTemplate{kPolarAssistantFormId, 0, 0, 0, 138, 180, "PolarAssistant", kPolarItems,
                                     static_cast<int>(sizeof kPolarItems / sizeof kPolarItems[0])};

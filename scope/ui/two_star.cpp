@@ -75,9 +75,9 @@ const DialogItem kTwoStarItems[] = {
     {kButtonClass, "Switch Off Eq PlatForm Mode", kTwoStarPlatformOff, 0, 2, 118, 134, 11},
     {kButtonClass, "Switch On Eq PlatForm Mode", kTwoStarPlatformOn, 0, 2, 118, 134, 11},
     {kButtonClass, "Reset Eq PlatForm", kTwoStarPlatformReset, 0, 2, 132, 134, 11},
-    {kButtonClass, "", kTwoStarOk, kVis, 2, 168, 10, 10},
-    {kButtonClass, "Align", kTwoStarAlign, kVis, 40, 168, 40, 11},
-    {kButtonClass, "Clear", kTwoStarClear, kVis, 90, 168, 40, 11},
+    {kButtonClass, "", kTwoStarOk, kVis, 2, 184, 10, 10},
+    {kButtonClass, "Align", kTwoStarAlign, kVis, 40, 184, 40, 11},
+    {kButtonClass, "Clear", kTwoStarClear, kVis, 90, 184, 40, 11},
 };
 const DialogTemplate kTwoStarTemplate{kTwoStarAlignFormId, 0, 0, 0, 138, 180, "2-StarAligment", kTwoStarItems,
                                       static_cast<int>(sizeof kTwoStarItems / sizeof kTwoStarItems[0])};

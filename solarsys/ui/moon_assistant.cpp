@@ -58,11 +58,11 @@ const DialogItem kMoonItems[] = {
          WS_BORDER | WS_VSCROLL,
      2, 24, 76, 146},
     {kButtonClass, "", kMoonPictureButton, 0, 124, 14, 10, 10},
-    {kButtonClass, "", kMoonBackButton, kVis, 2, 171, 10, 10},
-    {kButtonClass, "", kMoonHiddenBack, 0, 126, 171, 10, 10},
-    {kEditClass, "", kMoonDateLabel, kVis | ES_READONLY, 63, 171, 38, 12},
-    {kEditClass, "", kMoonTimeLabel, kVis | ES_READONLY, 103, 171, 22, 12},
-    {kButtonClass, "", kMoonNowButton, kVis, 126, 171, 10, 10},
+    {kButtonClass, "", kMoonBackButton, kVis, 2, 184, 10, 10},
+    {kButtonClass, "", kMoonHiddenBack, 0, 126, 184, 10, 10},
+    {kEditClass, "", kMoonDateLabel, kVis | ES_READONLY, 63, 184, 38, 12},
+    {kEditClass, "", kMoonTimeLabel, kVis | ES_READONLY, 103, 184, 22, 12},
+    {kButtonClass, "", kMoonNowButton, kVis, 126, 184, 10, 10},
 };
 const DialogTemplate kMoonTemplate{kMoonAssistantFormId, 0, 0, 0, 138, 180, "MoonAssistant", kMoonItems,
                                    static_cast<int>(sizeof kMoonItems / sizeof kMoonItems[0])};

@@ -44,12 +44,12 @@ const DialogItem kGraphItems[] = {
     {kButtonClass, "", kRsBaseTrigger, kVis, 52, 0, 72, 10},
     {kListViewClass, "", kRsBaseList, kListStyle, 52, 0, 80, 34},
     {kButtonClass, "", kRsHelp, kVis, 127, 0, 10, 10},
-    {kButtonClass, "", kRsBack, 0, 1, 168, 12, 11},
-    {kButtonClass, "", kRsFinder, 0, 16, 168, 12, 11},
-    {kButtonClass, "", kRsPlanetTrigger, 0, 31, 168, 12, 11},
+    {kButtonClass, "", kRsBack, 0, 1, 184, 12, 11},
+    {kButtonClass, "", kRsFinder, 0, 16, 184, 12, 11},
+    {kButtonClass, "", kRsPlanetTrigger, 0, 31, 184, 12, 11},
     {kListViewClass, "", kRsPlanetList, kListStyle, 31, 80, 50, 88},
-    {kStaticClass, "", kRsDate, kVis | SS_NOTIFY, 70, 169, 50, 10},
-    {kButtonClass, "", kRsNow, 0, 125, 168, 12, 11},
+    {kStaticClass, "", kRsDate, kVis | SS_NOTIFY, 70, 185, 50, 10},
+    {kButtonClass, "", kRsNow, 0, 125, 184, 12, 11},
 };
 const DialogTemplate kGraphTemplate{kRiseSetGraphFormId, 0, 0, 0, 138, 180, "Twilight", kGraphItems,
                                     static_cast<int>(sizeof kGraphItems / sizeof kGraphItems[0])};

@@ -57,6 +57,11 @@ class LocationFormTest : public StandInHomeTest {
     s2.longitude = -151.2f;
     s2.gmtOffset = 600;
     s2.height = 40;
+    if (inUseOutsideSites_) {  // a place in use that no saved site holds (a GPS fix, an older file)
+      std::strcpy(currentLocation.name, "Paris");
+      SetLocationLatitude(48.8567f);
+      currentLocation.longitude = -2.35f;
+    }
     prefs.decFormat = 2;
     prefs.nightMode = night;
     SavePrefs();
@@ -91,6 +96,7 @@ class LocationFormTest : public StandInHomeTest {
     formtest::Type(id, text);
   }
   static bool AlertShown(const std::string& text) { return formtest::AlertShown(text); }
+  bool inUseOutsideSites_ = false;
 };
 
 }  // namespace
@@ -137,6 +143,32 @@ TEST_F(LocationFormTest, OpensOnTheMatchingSiteAndTypedCoordinatesApplyAtOnce) {
   EXPECT_NE(locationMarkerY, markerBefore);
   Type(form, kLocLonField, "151 12'00 E");
   EXPECT_NEAR(currentLocation.longitude, -151.2, 1e-3);
+}
+
+// The form shows the place in use even when no saved site holds it (it used to
+// show site 1 and put it in use), Ok keeps it in the first empty site, and a
+// typed coordinate is written back as the form writes angles.
+TEST_F(LocationFormTest, OpensOnThePlaceInUseAndFormatsTypedCoordinates) {
+  inUseOutsideSites_ = true;
+  HWND form = OpenForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_STREQ(currentLocation.name, "Paris");
+  EXPECT_EQ(Field(form, kLocNameField), "Paris");
+  EXPECT_EQ(Field(form, kLocLatField), "48\xB0" "51'24 N");
+  EXPECT_EQ(Field(form, kLocLonField), "02\xB0" "21'00 E");
+  EXPECT_EQ(locationSlotIndex, 2);  // sites 1 and 2 hold Lyon and Sydney
+
+  Type(form, kLocLatField, "48.5");
+  EXPECT_EQ(Field(form, kLocLatField), "48\xB0" "30'00 N");
+  Type(form, kLocLonField, "2 21 w");
+  EXPECT_EQ(Field(form, kLocLonField), "02\xB0" "21'00 W");
+  EXPECT_NEAR(currentLocation.longitude, 2.35, 1e-3);
+
+  Command(form, kLocOkButton);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(std::string(currentLocation.savedSlots[2].name, 5), "Paris");
+  EXPECT_EQ(std::string(currentLocation.savedSlots[0].name, 4), "Lyon");  // the saved sites are kept
+  EXPECT_NEAR(currentLocation.savedSlots[2].latitude, 48.5, 1e-3);
 }
 
 TEST_F(LocationFormTest, DayLightBoxShiftsTheStoredOffsetOnly) {

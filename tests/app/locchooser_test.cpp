@@ -194,6 +194,28 @@ TEST_F(LocationChooserTest, CancelAndPageKeys) {
   EXPECT_STREQ(currentLocation.name, "Lyon");  // nothing chosen
 }
 
+// The world list is long: letters typed in it go to the first place whose row
+// (country, then town) starts with them, and the place's coordinates follow.
+TEST_F(LocationChooserTest, TypingInTheListGoesToThePlace) {
+  WriteDatabase(Places());
+  HWND form = OpenChooser();
+  HWND list = GetDlgItem(form, kLocListList);
+  InjectTapAt(list, 20, 2);  // the first row, and the focus
+  RunUntilIdle();
+  const struct {
+    const char* typed;
+    int row;
+    const char* latitude;
+  } steps[] = {{"uni", 1, "40\xB0" "43'00 N"}, {"AU", 2, "33\xB0" "52'00 S"}, {"f", 0, "48\xB0" "51'24 N"}};
+  for (const auto& step : steps) {
+    AdvanceTime(1500);
+    InjectText(step.typed);
+    RunUntilIdle();
+    EXPECT_EQ(chosenLocationIndex, step.row) << step.typed;
+    EXPECT_EQ(Field(form, kLocListLatField), step.latitude) << step.typed;
+  }
+}
+
 TEST_F(LocationChooserTest, EmptyAndMissingDatabasesChooseNothing) {
   WriteDatabase({});
   HWND form = OpenChooser();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/base/formids.h"
 #include "app/base/globals.h"
@@ -72,6 +73,46 @@ class PlanetAssistant : public ProgramTest {
   }
   static int DayNumber() { return static_cast<int>(JulianDay(assistantYear, assistantMonth, assistantDay)); }
 };
+
+// A page chosen from the drop-down list redraws the page below the title; the
+// list also covered the title strip beside its trigger, which must come back
+// as it was (the "Sun View" row used to stay under the trigger), at 96 and 192 dpi.
+TEST_F(PlanetAssistant, ThePageListLeavesNothingBehindAfterAChoice) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(1);  // Sun View: a page whose list row lies over the title strip when Sky View is chosen
+    platform::HWND list = GetDlgItem(GetActiveForm(), kPaPageList);
+    const platform::Rect trigger = platform::GetWindowRect(GetDlgItem(GetActiveForm(), kPaPageTrigger));
+    const int stripBottom = static_cast<int>(24 * screenScaleY);
+    std::vector<uint16_t> before;
+    auto strip = [&](const platform::Rect& r) {
+      std::vector<uint16_t> pixels;
+      for (int y = r.top; y < std::min<int>(r.bottom, stripBottom); ++y)
+        for (int x = r.left; x < r.right; ++x)
+          if (x < trigger.left || x >= trigger.right || y < trigger.top || y >= trigger.bottom)
+            pixels.push_back(platform::ScreenPixel(x, y));
+      return pixels;
+    };
+    // Where the list drops is known once it has been open: open and close it with Escape first.
+    platform::InjectTapOn(GetDlgItem(GetActiveForm(), kPaPageTrigger));
+    platform::InjectKey(platform::VK_ESCAPE);
+    platform::RunUntilIdle();
+    const platform::Rect covered = platform::GetWindowRect(list);
+    ASSERT_LT(covered.top, stripBottom) << "the list no longer reaches the title strip";
+    before = strip(covered);
+    Page(3);  // Sky View
+    EXPECT_EQ(planetPage, 3);
+    const std::vector<uint16_t> after = strip(covered);
+    int differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+    EXPECT_EQ(differing, 0) << "pixels of the title strip changed where the list lay";
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
 
 TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   StartProgram();

@@ -198,3 +198,124 @@ TEST_F(WinTest, OwnerDataListServesThousandsOfVirtualRowsAndScrollsByPen) {
   EXPECT_EQ(ListViewGetSelectionMark(list), -1);
   EXPECT_EQ(ListViewGetTopIndex(list), 0);
 }
+
+// What desktop users expect of a text field: the tap that focuses it selects the
+// whole text, so typing replaces it; a tap in the focused field places the caret;
+// Ctrl+A selects all; Shift with the arrows extends the selection.
+TEST_F(WinTest, EditFocusSelectsTheWholeTextAndKeysEditAsOnTheDesktop) {
+  HWND form = MakeRecorder(nullptr, 0, 0, 240, 320, false);
+  HWND edit = CreateWindow(kEditClass, "40 00' 00 N", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 150, 20, form,
+                           31, nullptr);
+  HWND other = CreateWindow(kEditClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 40, 150, 20, form, 32, nullptr);
+  InjectTapAt(edit, 5, 10);
+  InjectText("45");
+  RunUntilIdle();
+  EXPECT_EQ(GetWindowTextString(edit), "45");
+
+  AdvanceTime(600);          // no double tap
+  InjectTapAt(edit, 2, 10);  // focused already: the caret goes before the text
+  InjectChar('X');
+  InjectKey(VK_END);
+  InjectChar('Y');
+  RunUntilIdle();
+  EXPECT_EQ(GetWindowTextString(edit), "X45Y");
+
+  InjectKeyDown(VK_SHIFT);
+  InjectKey(VK_LEFT);
+  InjectKey(VK_LEFT);
+  InjectKeyUp(VK_SHIFT);
+  InjectChar('Z');
+  RunUntilIdle();
+  EXPECT_EQ(GetWindowTextString(edit), "X4Z");
+
+  InjectKeyDown(VK_CONTROL);
+  InjectKey('A');
+  InjectKeyUp(VK_CONTROL);
+  InjectChar('Q');
+  RunUntilIdle();
+  EXPECT_EQ(GetWindowTextString(edit), "Q");
+
+  // Focus from elsewhere and text set into a focused field select it whole too.
+  SetFocus(other);
+  SetFocus(edit);
+  InjectChar('R');
+  RunUntilIdle();
+  EXPECT_EQ(GetWindowTextString(edit), "R");
+  SetWindowText(edit, "edited line");
+  InjectText("Bright core");
+  RunUntilIdle();
+  EXPECT_EQ(GetWindowTextString(edit), "Bright core");
+}
+
+namespace {
+const char* const kStarNames[] = {"Aldebaran", "Altair", "Betelgeuse", "Bellatrix", "Capella", "Castor", "deneb"};
+LRESULT StarNameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NOTIFY) {
+    NmLvDispInfo* info = reinterpret_cast<NmLvDispInfo*>(lParam);
+    if (info->hdr.code == LVN_GETDISPINFO) {
+      int i = info->item.iItem;
+      std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "%s",
+                    i < 7 ? kStarNames[i] : "Zeta");
+      return 0;
+    }
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+}  // namespace
+
+// Letters typed in a focused list go to the first row that starts with them
+// (case folded); a pause starts again; the same letter again steps on.
+TEST_F(WinTest, TypingInAListJumpsToTheRowThatStartsWithTheLetters) {
+  HWND form = MakeWindowOfClass("StarNames", StarNameProc, WS_VISIBLE, 0, 0, 240, 320);
+  HWND list = CreateWindow(kListViewClass, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 200, 140,
+                           form, 42, nullptr);
+  ListViewSetItemCount(list, 500);
+  SetFocus(list);
+  struct Step {
+    const char* typed;
+    uint32_t pauseBefore;
+    int row;
+  };
+  const Step steps[] = {
+      {"bel", 0, 3},      // Bellatrix, not Betelgeuse
+      {"c", 1500, 4},     // a pause: a new search
+      {"a", 0, 4},        // "ca" still fits Capella
+      {"s", 0, 5},        // "cas": Castor
+      {"D", 1500, 6},     // case folded
+      {"a", 1500, 0},     // from the top again after the last row
+      {"a", 0, 1},        // the same letter again: the next row with it
+      {"q", 1500, 1},     // nothing starts with it: the row stays
+  };
+  for (const Step& step : steps) {
+    AdvanceTime(step.pauseBefore);
+    InjectText(step.typed);
+    RunUntilIdle();
+    EXPECT_EQ(ListViewGetNextItem(list, -1, LVNI_SELECTED), step.row) << "after typing " << step.typed;
+  }
+}
+
+// The mouse wheel scrolls the list under the pointer, three rows a notch, even
+// when another window has the focus; over a window that does not scroll it
+// goes to the window beneath.
+TEST_F(WinTest, TheWheelScrollsTheListUnderThePointer) {
+  HWND form = MakeWindowOfClass("StarNames", StarNameProc, WS_VISIBLE, 0, 0, 240, 320);
+  HWND list = CreateWindow(kListViewClass, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 200, 140,
+                           form, 42, nullptr);
+  HWND edit = CreateWindow(kEditClass, "", WS_CHILD | WS_VISIBLE, 0, 200, 100, 20, form, 43, nullptr);
+  ListViewSetItemCount(list, 500);
+  SetFocus(edit);
+  Point over = ClientToScreen(list, Point{50, 50});
+  InjectWheel(over.x, over.y, -2);
+  RunUntilIdle();
+  EXPECT_EQ(ListViewGetTopIndex(list), 6);
+  InjectWheel(over.x, over.y, 1);
+  RunUntilIdle();
+  EXPECT_EQ(ListViewGetTopIndex(list), 3);
+  InjectWheel(over.x, over.y, 10);
+  RunUntilIdle();
+  EXPECT_EQ(ListViewGetTopIndex(list), 0);
+  Point elsewhere = ClientToScreen(edit, Point{5, 5});
+  InjectWheel(elsewhere.x, elsewhere.y, -3);
+  RunUntilIdle();
+  EXPECT_EQ(ListViewGetTopIndex(list), 0);
+}

@@ -150,8 +150,16 @@ const std::vector<ScreenMode>& ScreenModes();
 // <build>/screens/<form>_<page>_<day|night>_<dpi>dpi.png (the folder made).
 std::string ScreenshotPath(const std::string& form, const std::string& page, const ScreenMode& mode);
 // The screen as it is now under that name, in the mode of the moment (the
-// night mode of `prefs`, the display's dpi). False when it was not written.
+// night mode of `prefs`, the display's dpi), compared with its reference.
+// False when it was not written.
 bool WriteScreenshotOf(const std::string& form, const std::string& page);
+// A screenshot with a picture a person reviewed (tests/screens/<file name>)
+// must match it pixel for pixel: the screen is drawn by our own rasteriser and
+// the packaged DejaVu font, so the same program draws the same pixels. A
+// difference fails the test, says where, and leaves the new picture in the
+// build's screens folder beside the path of the reference.
+std::string ReferencePath(const std::string& screenshot);
+bool MatchesReference(const std::string& screenshot);  // true also when no reference exists yet
 // Writes one screenshot of the page inside show.
 using Shoot = std::function<void(const std::string& page)>;
 // For each screen mode: show(mode, shoot) brings the screen up in that mode;
