@@ -21,6 +21,9 @@ constexpr size_t kMpcMaxLineLength = 255;
 // packed epoch of century I, J or K, a > 0, 0 <= e < 1 and angles 0-360.
 // False (and *out cleared) for any other line.
 bool ParseCheckedMpcLine(const char* line, size_t length, CometRecord* out);
+// Why ParseCheckedMpcLine refuses the line ("no valid epoch" and the like);
+// nullptr for a line it reads. The update and the comet list tool share it.
+const char* MpcLineFault(const char* line, size_t length);
 
 // Every line of an element file's text (size bytes; zero bytes are
 // characters like any other and make their line unprintable). A last line
