@@ -73,11 +73,14 @@ void ShowExported(int exported, bool lineEnd) {
 }
 
 // Writes one part; false with a message when it cannot be written whole.
+// The part is a text for the user: UTF-8, as every text file of this
+// platform (the program's own text is Windows-1252; the import takes both).
 bool WritePart(int number, const std::string& text) {
   char name[40];
   std::snprintf(name, sizeof name, "logs_%d.txt", number);
   const std::string path = ObsLogFilePath(name);
-  if (path.empty() || !platform::WriteFileAtomic(path, text.data(), text.size())) {
+  const std::string utf8 = platform::Cp1252ToUtf8(text);
+  if (path.empty() || !platform::WriteFileAtomic(path, utf8.data(), utf8.size())) {
     ShowAlert("Fail to write log file.", Shown(path.empty() ? std::string(name) : path).c_str());
     return false;
   }
@@ -95,7 +98,7 @@ void TakeObject(ObserverLogRecord* r) {
     const SelectionRecord& e = selectionPtr[at];
     CopyField(r->objectName, sizeof r->objectName, e.label);
     r->kind = e.kind;
-    r->magnitude = e.magnitude / 10;
+    SetObserverLogMagnitude(r, e.magnitude / 10.0);
     r->ra = e.ra;
     r->dec = e.dec;
   } else if (IsObjectSelected()) {
@@ -105,7 +108,7 @@ void TakeObject(ObserverLogRecord* r) {
     int32_t index = 0;
     GetSelectedObject(&currentObject, &index);
     r->kind = currentObject.kind;
-    r->magnitude = static_cast<int32_t>(currentObject.magnitude);
+    SetObserverLogMagnitude(r, currentObject.magnitude);
     r->ra = currentObject.ra;
     r->dec = currentObject.dec;
   }
@@ -153,7 +156,7 @@ void ObsLogFillRecord(ObserverLogRecord* record, const ObsLogMoment& t, bool new
     r.choices[0] = obsLogLastEyepiece;
     std::snprintf(r.telescope, sizeof r.telescope, "%dmm", GetApertureMm());
     r.kind = currentObject.kind;
-    r.magnitude = static_cast<int32_t>(currentObject.magnitude);
+    SetObserverLogMagnitude(&r, currentObject.magnitude);
     r.ra = currentObject.ra;
     r.dec = currentObject.dec;
     CopyField(r.location, sizeof r.location, currentLocation.name);

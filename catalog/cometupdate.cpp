@@ -62,33 +62,43 @@ int Packed(char c) {
   return 0;
 }
 
-bool CometLineInRange(const char* line, size_t length) {
+// Why a comet line cannot be a record; nullptr when it can.
+const char* CometLineFault(const char* line, size_t length) {
   int year = 0, month = 0;
   double day = 0, q = 0, e = 0, h = 0, g = 0;
-  if (!Integer(line, length, 15, 18, &year) || !Integer(line, length, 20, 21, &month) || month < 1 || month > 12)
-    return false;
-  if (!Number(line, length, 23, 29, &day) || day < 0.0 || day > 32.0) return false;
-  if (!Number(line, length, 31, 39, &q) || !(q > 0.0) || !(static_cast<float>(q) > 0.0f)) return false;
-  if (!Number(line, length, 42, 49, &e) || e < 0.0) return false;
-  if (!AngleFields(line, length, {{52, 59}, {62, 69}, {72, 79}})) return false;
-  if (!Number(line, length, 92, 95, &h) || !Number(line, length, 97, 100, &g)) return false;
-  return !Field(line, length, 103, 158).empty();
+  if (!Integer(line, length, 15, 18, &year)) return "no valid perihelion year";
+  if (!Integer(line, length, 20, 21, &month) || month < 1 || month > 12) return "no valid perihelion month";
+  if (!Number(line, length, 23, 29, &day) || day < 0.0 || day > 32.0) return "no valid perihelion day";
+  if (!Number(line, length, 31, 39, &q) || !(q > 0.0) || !(static_cast<float>(q) > 0.0f))
+    return "no valid perihelion distance";
+  if (!Number(line, length, 42, 49, &e) || e < 0.0) return "no valid eccentricity";
+  if (!AngleFields(line, length, {{52, 59}, {62, 69}, {72, 79}})) return "no valid orbit angles";
+  if (!Number(line, length, 92, 95, &h) || !Number(line, length, 97, 100, &g)) return "no valid magnitude parameters";
+  if (Field(line, length, 103, 158).empty()) return "no name";
+  return nullptr;
 }
 
-bool MinorPlanetLineInRange(const char* line, size_t length) {
+// Why a minor-planet line cannot be a record; nullptr when it can.
+const char* MinorPlanetLineFault(const char* line, size_t length) {
+  if (length < 167) return "too short for a minor-planet line";
   const char century = line[20];
-  if (century != 'I' && century != 'J' && century != 'K') return false;
+  // The packed epoch: century I (1800s), J (1900s) or K (2000s), two digits
+  // of the year, the packed month and day.
+  if (century != 'I' && century != 'J' && century != 'K') return "no valid epoch";
   if (!std::isdigit(static_cast<unsigned char>(line[21])) || !std::isdigit(static_cast<unsigned char>(line[22])))
-    return false;
+    return "no valid epoch";
   const int month = Packed(line[23]), day = Packed(line[24]);
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return "no valid epoch";
   double h = 0, g = 0, e = 0, a = 0, m = 0;
-  if (!Number(line, length, 9, 13, &h) || !Number(line, length, 15, 19, &g)) return false;
-  if (!Number(line, length, 27, 35, &m) || !Angle(m)) return false;
-  if (!AngleFields(line, length, {{38, 46}, {49, 57}, {60, 68}})) return false;
-  if (!Number(line, length, 71, 79, &e) || e < 0.0 || e >= 1.0) return false;
-  if (!Number(line, length, 93, 103, &a) || !(a > 0.0)) return false;
-  return !Field(line, length, 167, 194).empty();
+  if (!Number(line, length, 9, 13, &h) || !Number(line, length, 15, 19, &g)) return "no valid magnitude parameters";
+  if (!Number(line, length, 27, 35, &m) || !Angle(m)) return "no valid mean anomaly";
+  if (!AngleFields(line, length, {{38, 46}, {49, 57}, {60, 68}})) return "no valid orbit angles";
+  if (!Number(line, length, 71, 79, &e) || e < 0.0 || e >= 1.0) return "no valid eccentricity";
+  if (!Number(line, length, 93, 103, &a) || !(a > 0.0)) return "no valid semi-major axis";
+  // The perihelion date must fit the record's year.
+  if (std::pow(a, 1.5) * m / 360.0 > 30000.0) return "perihelion more than 30000 years from the epoch";
+  if (Field(line, length, kMpcNameFirstColumn, kMpcNameLastColumn).empty()) return "no name";
+  return nullptr;
 }
 
 // The number a name starts with, as a standard text-to-integer conversion
@@ -108,21 +118,23 @@ bool SameName(const CometRecord& a, const CometRecord& b) {
 
 }  // namespace
 
+const char* MpcLineFault(const char* line, size_t length) {
+  if (!line) return "no line";
+  if (length > 0 && line[length - 1] == '\r') --length;
+  if (length > kMpcMaxLineLength) return "longer than 255 characters";
+  if (length < 21) return "too short for an element line";
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(line[i]) < 0x20 || static_cast<unsigned char>(line[i]) > 0x7E)
+      return "characters other than printable ASCII";
+  return static_cast<unsigned char>(line[20]) <= '9' ? CometLineFault(line, length)
+                                                    : MinorPlanetLineFault(line, length);
+}
+
 bool ParseCheckedMpcLine(const char* line, size_t length, CometRecord* out) {
   *out = CometRecord{};
-  if (!line) return false;
-  if (length > 0 && line[length - 1] == '\r') --length;
-  if (length < 21 || length > kMpcMaxLineLength) return false;
-  for (size_t i = 0; i < length; ++i)
-    if (static_cast<unsigned char>(line[i]) < 0x20 || static_cast<unsigned char>(line[i]) > 0x7E) return false;
-  const bool comet = static_cast<unsigned char>(line[20]) <= '9';
-  if (comet ? !CometLineInRange(line, length) : (length < 167 || !MinorPlanetLineInRange(line, length))) return false;
-  MpcColumnsToComet(line, length, out, false);
-  if (!comet) {
-    std::string name = Field(line, length, 167, 194);
-    std::memset(out->name, 0, sizeof out->name);
-    std::memcpy(out->name, name.data(), std::min(name.size(), sizeof out->name - 1));
-  }
+  if (MpcLineFault(line, length)) return false;
+  if (line[length - 1] == '\r') --length;
+  MpcColumnsToComet(line, length, out);
   return true;
 }
 

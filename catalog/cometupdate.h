@@ -18,9 +18,13 @@ constexpr size_t kMpcMaxLineLength = 255;
 // name at 103, printable characters, whole numbers in every element field,
 // q > 0, e >= 0, month 1-12, day 0-32 and angles 0-360. A minor-planet line
 // needs its name in columns 167-194 (the readable designation, trimmed), a
-// packed epoch of century I, J or K, a > 0, 0 <= e < 1 and angles 0-360.
+// packed epoch of century I, J or K, a > 0, 0 <= e < 1, angles 0-360 and a
+// perihelion within 30000 years of the epoch (the record's year).
 // False (and *out cleared) for any other line.
 bool ParseCheckedMpcLine(const char* line, size_t length, CometRecord* out);
+// Why ParseCheckedMpcLine refuses the line ("no valid epoch" and the like);
+// nullptr for a line it reads. The update and the comet list tool share it.
+const char* MpcLineFault(const char* line, size_t length);
 
 // Every line of an element file's text (size bytes; zero bytes are
 // characters like any other and make their line unprintable). A last line

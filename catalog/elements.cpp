@@ -61,7 +61,7 @@ void PerihelionFromMeanAnomaly(double epochJD, double a, double meanAnomalyDeg, 
   if (q) *q = (1.0 - e) * a;
 }
 
-void MpcColumnsToComet(const char* line, size_t length, CometRecord* out, bool dropLastMinorNameColumn) {
+void MpcColumnsToComet(const char* line, size_t length, CometRecord* out) {
   *out = CometRecord{};
   char c21 = CharAt(line, length, 21);
   if (static_cast<unsigned char>(c21) <= '9') {
@@ -83,7 +83,15 @@ void MpcColumnsToComet(const char* line, size_t length, CometRecord* out, bool d
     return;
   }
   out->kind = kKindMinorPlanet;
-  NameOf(line, length, 183, dropLastMinorNameColumn, out->name);
+  {
+    char name[kMpcNameLastColumn - kMpcNameFirstColumn + 2];
+    Columns(line, length, kMpcNameFirstColumn, kMpcNameLastColumn, name);
+    const char* first = name;
+    while (*first == ' ') ++first;
+    size_t n = std::strlen(first);
+    while (n > 0 && first[n - 1] == ' ') --n;
+    std::snprintf(out->name, sizeof out->name, "%.*s", static_cast<int>(n), first);
+  }
   out->number = static_cast<int16_t>(IntOf(line, length, 1, 6));
   out->h = static_cast<float>(RealOf(line, length, 9, 13));
   out->g = static_cast<float>(RealOf(line, length, 15, 19));
@@ -118,7 +126,7 @@ int32_t ParseMpcOrbitLine(const char* text, CometRecord* out) {
   if (!text || !out) return -1;
   char line[256];
   int32_t next = GetLineField(text, line, 255, 1);
-  MpcColumnsToComet(line, std::strlen(line), out, false);
+  MpcColumnsToComet(line, std::strlen(line), out);
   return text[next - 1] == '\0' ? next - 1 : next;  // never past the terminator
 }
 

@@ -13,9 +13,12 @@
 // 13), else a minor-planet line (kind 18). Columns past the end read as blanks.
 // The packed epoch century letter is 'I' (1800), 'J' (1900) or 'K' (2000);
 // others give 0.
-// The name columns (31 of them) lose their last column when the line fills
-// them all; dropLastMinorNameColumn applies the same to minor-planet names.
-void MpcColumnsToComet(const char* line, size_t length, CometRecord* out, bool dropLastMinorNameColumn);
+// A comet's name columns (31 of them from 103) lose their last column when
+// the line fills them all. A minor planet's name is its readable designation,
+// columns 167-194 ("(1) Ceres", "2024 AB1") with the blanks around it
+// removed; columns 195-202 hold the date of its last observation.
+void MpcColumnsToComet(const char* line, size_t length, CometRecord* out);
+constexpr int kMpcNameFirstColumn = 167, kMpcNameLastColumn = 194;
 
 // Reads the line at the start of text (at most 255 characters, up to the line
 // end) and parses it. Returns the offset of the next line.

@@ -293,7 +293,7 @@ int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
   int kind = FindKindByCode(field);
   out->kind = kind < 0 ? 0 : kind;
   if (!r.Next(field, kLogFieldLimit)) return -1;
-  out->magnitude = static_cast<int32_t>(StrToDouble(field));
+  SetObserverLogMagnitude(out, StrToDouble(field));
   if (!r.Next(field, kLogFieldLimit)) return -1;  // the constellation is recomputed
   out->constellation = ConstellationOf2000(out->ra, out->dec);
   if (!r.Next(field, kLogFieldLimit)) return -1;
@@ -329,7 +329,7 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   FormatDate(date, sizeof date, log->day, log->month, log->year);
   HMSToStr(ra, sizeof ra, log->ra);
   DegToStr(dec, sizeof dec, log->dec);
-  FormatDouble(mag, sizeof mag, log->magnitude, 1);
+  FormatDouble(mag, sizeof mag, ObserverLogMagnitude(*log), 1);
   FormatDouble(vis, sizeof vis, log->visualLimit * 0.1, 1);
   const char* kind = (log->kind >= 0 && log->kind < kObjectKindCount) ? objectKindTable[log->kind].code : " ";
   int row = ConstellationOf2000(log->ra, log->dec);

@@ -176,24 +176,38 @@ int FindDeepSkyByNumber(int32_t catalog, int32_t number, int first, int last, Ob
   return -1;
 }
 
+// The record of a designation without looking further (a Messier or
+// Caldwell number through its list), -1 when it has none.
+int OwnDeepSkyRecord(int32_t catalog, int32_t number, ObjectRecord* out) {
+  if (catalog == kCatMessier)
+    return number >= 1 && number <= kMessierCount && GetMessierRecord(number - 1, out) ? messierRecords[number - 1] : -1;
+  if (catalog == kCatCaldwell)
+    return number >= 1 && number <= kCaldwellCount && GetCaldwellRecord(number - 1, out) ? caldwellRecords[number - 1]
+                                                                                         : -1;
+  if (catalog <= 0 || catalog >= kCatalogCount) return -1;
+  const int first = catalogTable[catalog].firstRecord, end = catalogTable[catalog].endRecord;
+  if (end <= first) return -1;
+  return FindDeepSkyByNumber(catalog, number, first, end, out);
+}
+
 int ResolveDeepSky(int32_t catalog, int32_t index, int64_t k, ObjectRecord* out, char* text) {
   const int first = catalogTable[catalog].firstRecord;
   const int end = catalogTable[catalog].endRecord;
-  if (end <= first) return 0;
   if (index <= 0) {
     // Entry k of the catalog's list; an entry past the range is no object.
-    if (k >= end - first) return 0;
+    if (end <= first || k >= end - first) return 0;
     if (!GetObjectRecord(static_cast<int>(first + k), out)) return 0;
   } else {
-    const int found = FindDeepSkyByNumber(catalog, index, first, end, out);
+    const int found = FindDeepSkyRecord(catalog, index, out);
     if (found < 0) return 0;
     selectedObjectIndex = found;
     selectedListCode = CatalogToListIndex(out);
-    finderRow = found - first;
+    // A designation kept under another catalog has no row in this one's list.
+    finderRow = found >= first && found < end ? found - first : -1;
     objectSelected = 1;
   }
   char label[64];
-  int n = std::snprintf(label, sizeof label, "%s%ld ", CatalogPrefix(catalog), static_cast<long>(out->number));
+  int n = std::snprintf(label, sizeof label, "%s%ld ", CatalogPrefix(out->catalog), static_cast<long>(out->number));
   if (catalog == kCatSaoDouble && n > 0 && n < static_cast<int>(sizeof label)) {
     char name[16] = {};
     CrossRefSearch(kCatSaoDouble, out->number, nullptr, nullptr, 0, name, 15);
@@ -419,6 +433,19 @@ int ResolveUserObject(int64_t k, ObjectRecord* out, char* text) {
 }
 
 }  // namespace
+
+int FindDeepSkyRecord(int32_t catalog, int32_t number, ObjectRecord* out) {
+  ObjectRecord scratch;
+  if (!out) out = &scratch;
+  int found = OwnDeepSkyRecord(catalog, number, out);
+  if (found >= 0) return found;
+  int16_t catalogs[3] = {};
+  int32_t numbers[3] = {};
+  if (!CrossRefSearch(catalog, number, catalogs, numbers, 3, nullptr, 0)) return -1;
+  for (int i = 0; i < 3 && found < 0; ++i)
+    if (catalogs[i] > 0 && catalogs[i] != catalog) found = OwnDeepSkyRecord(catalogs[i], numbers[i], out);
+  return found;
+}
 
 void SetSelectedObject(const ObjectRecord* object, int32_t index) {
   if (!object) return;

@@ -67,6 +67,13 @@ void OpenFinder(int32_t returnForm, int32_t catalog);
 int ResolveObject(int32_t catalog, int32_t index, ObjectRecord* out, char* text, char* altText,
                   int32_t withPosition, int32_t* activeFlag);
 
+// The deep-sky record of catalog / number (Messier and Caldwell numbers count
+// from 1): the object's own record, or, for a designation the database keeps
+// under another one (a UGC galaxy that is an NGC galaxy, a Collinder cluster
+// that is a Melotte one), the record of that one, which the cross reference
+// names. The record index, -1 when neither is there.
+int FindDeepSkyRecord(int32_t catalog, int32_t number, ObjectRecord* out);
+
 // ---- services of other subsystems, set by them ---------------------------------
 // (The Finder's form switch is selectionServices.finderSwitchToForm, catalog/services.h.)
 

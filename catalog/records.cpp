@@ -216,7 +216,20 @@ void ObserverLogRecordToBytes(const ObserverLogRecord& r, uint8_t* out) {
   std::memcpy(out + 108, r.location, 30);
   std::memcpy(out + 138, r.filter, 15);
   std::memcpy(out + 153, r.logText, 288);
+  out[441] = static_cast<uint8_t>(r.magnitudeTenths);
   for (int i = 0; i < 3; ++i) PutI32(out + 444 + 4 * i, r.choices[i]);
+}
+
+double ObserverLogMagnitude(const ObserverLogRecord& log) {
+  const int tenths = log.magnitudeTenths >= -9 && log.magnitudeTenths <= 9 ? log.magnitudeTenths : 0;
+  return log.magnitude + tenths / 10.0;
+}
+
+void SetObserverLogMagnitude(ObserverLogRecord* log, double magnitude) {
+  if (!std::isfinite(magnitude) || std::fabs(magnitude) > 1e6) magnitude = 0;
+  const long tenths = std::lround(magnitude * 10.0);
+  log->magnitude = static_cast<int32_t>(tenths / 10);
+  log->magnitudeTenths = static_cast<int8_t>(tenths % 10);
 }
 
 void ObserverLogRecordFromBytes(const uint8_t* in, ObserverLogRecord* r) {
@@ -242,5 +255,6 @@ void ObserverLogRecordFromBytes(const uint8_t* in, ObserverLogRecord* r) {
   GetText(r->location, in + 108, 30);
   GetText(r->filter, in + 138, 15);
   GetText(r->logText, in + 153, 288);
+  r->magnitudeTenths = static_cast<int8_t>(in[441]);
   for (int i = 0; i < 3; ++i) r->choices[i] = GetI32(in + 444 + 4 * i);
 }

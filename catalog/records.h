@@ -120,8 +120,12 @@ struct ObserverLogRecord {
     char location[30] = {};     // 108
     char filter[15] = {};       // 138
     char logText[288] = {};     // 153
+    int8_t magnitudeTenths = 0; // 441 the tenths `magnitude` leaves out, with its sign (0 in older logs)
     int32_t choices[3] = {};    // 444, 448, 452: the log form's three popups
 };
+// The object's magnitude of a log to a tenth, and the two fields set from one.
+double ObserverLogMagnitude(const ObserverLogRecord& log);
+void SetObserverLogMagnitude(ObserverLogRecord* log, double magnitude);
 constexpr size_t kObserverLogRecordSize = 456;
 constexpr int32_t kObserverLogIdent = 123456789;
 void ObserverLogRecordToBytes(const ObserverLogRecord& rec, uint8_t* out);

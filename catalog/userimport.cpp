@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/base/alert.h"
@@ -17,6 +19,7 @@
 #include "catalog/services.h"
 #include "platform/fs/fs.h"
 #include "platform/net/http.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -43,6 +46,24 @@ struct ImportText {
 
 // Downloads <name>.txt into *text; false after the kind's alert when nothing
 // usable came (no 2xx answer, an empty one, or a markup page).
+// True for a text in UTF-8 with characters beyond ASCII (a text the program
+// or an editor of this platform wrote); a Windows-1252 text with such
+// characters is almost never valid UTF-8.
+bool IsUtf8BeyondAscii(const uint8_t* p, std::size_t n) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < n;) {
+    const uint8_t c = p[i];
+    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 && c >= 0xC2 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                                                                        : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= n)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    beyond |= extra > 0;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return beyond;
+}
+
 bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* text) {
   const std::string address = UserDataAddress(name);
   std::vector<uint8_t> data;
@@ -61,6 +82,13 @@ bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* t
   const void* zero = std::memchr(data.data(), 0, length);
   if (zero) length = static_cast<std::size_t>(static_cast<const uint8_t*>(zero) - data.data());
   text->bytes.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length));
+  if (IsUtf8BeyondAscii(data.data(), length)) {
+    // The program reads Windows-1252 (an exported observer log, a list saved by an editor).
+    const std::string cp1252 =
+        platform::Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(text->bytes.data()), length));
+    text->bytes.assign(cp1252.begin(), cp1252.end());
+    length = cp1252.size();
+  }
   text->bytes.push_back('\0');
   text->length = length;
   return true;

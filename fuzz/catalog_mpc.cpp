@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos += n > 0 ? static_cast<size_t>(n) : 1;
   }
   CometRecord rec;
-  MpcColumnsToComet(reinterpret_cast<const char*>(data), size, &rec, true);
+  MpcColumnsToComet(reinterpret_cast<const char*>(data), size, &rec);
   return 0;
 }

@@ -1,8 +1,11 @@
 #include "catalog/ui/criteria_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/arrays.h"
@@ -67,7 +70,9 @@ const DialogItem kCriteriaItems[] = {
     {kStaticClass, "Catalog", -1, kVis, 2, 76, 48, 10},
     POPUP(kCritCatalogTrigger, kCritCatalogList, 75),
     {kStaticClass, "Type", -1, kVis, 2, 88, 48, 10},
-    POPUP(kCritTypeTrigger, kCritTypeList, 87),
+    // The kinds' list spans the form: its names are long.
+    {kButtonClass, "", kCritTypeTrigger, kVis, 52, 87, 84, 11},
+    {kListViewClass, "", kCritTypeList, kListStyle, 2, 87, 134, 60},
     {kStaticClass, "Constellation", -1, kVis, 2, 100, 48, 10},
     POPUP(kCritConstTrigger, kCritConstList, 99),
     {kStaticClass, "Elevation", -1, kVis, 2, 112, 48, 10},
@@ -94,6 +99,49 @@ const int kControls[] = {kCritTitle,          kCritInfo,          kCritTrashVisi
                          kCritTypeTrigger,    kCritConstTrigger,  kCritElevationTrigger, kCritNow,
                          kCritDateLabel,      kCritTimeLabel,     kCritBack,             kCritNightTrip,
                          kCritNew,            kCritAdd,           kCritRemove,           kCritTrashBoth};
+
+// The constellations as the list shows them, by full name: list row i + 1
+// is constellationTable row ConstellationOrder()[i] (row 0 is "No
+// Criteria"). The table holds Cancer twice; the places carry its later row,
+// so the list offers that one only.
+const std::vector<int>& ConstellationOrder() {
+  static const std::vector<int> order = [] {
+    std::vector<int> o;
+    for (int i = 0; i < kConstellationCount; ++i) {
+      bool later = false;
+      for (int j = i + 1; j < kConstellationCount && !later; ++j)
+        later = std::strcmp(constellationTable[i].name, constellationTable[j].name) == 0;
+      if (!later) o.push_back(i);
+    }
+    std::sort(o.begin(), o.end(),
+              [](int a, int b) { return std::strcmp(constellationTable[a].name, constellationTable[b].name) < 0; });
+    return o;
+  }();
+  return order;
+}
+
+// The criterion's value (0 none, else table row + 1) and its list row.
+int ConstellationListRow(int value) {
+  const std::vector<int>& order = ConstellationOrder();
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] + 1 == value) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// A kind's name in the list, short enough to be read whole: the kinds
+// within a galaxy or a Magellanic Cloud say so at the end.
+std::string KindListLabel(int kind) {
+  std::string name = objectKindTable[kind].name;
+  const char* const shorter[][2] = {{"Globular Cluster", "Globular Cl."}, {"Cluster with Nebulosity", "Cluster+Nebula"},
+                                    {"Diffuse Nebula", "Diffuse Neb."},   {" in a Galaxy", ", galaxy"},
+                                    {" in the LMC", ", LMC"},             {" in the SMC", ", SMC"},
+                                    {"Unverified Southern Object", "Unverified South. Obj."}};
+  for (const auto& r : shorter) {
+    const size_t at = name.find(r[0]);
+    if (at != std::string::npos) name.replace(at, std::strlen(r[0]), r[1]);
+  }
+  return name;
+}
 
 void FillList(HWND form, int listId, const char* const* rows, int count) {
   for (int i = count - 1; i >= 0; --i) AddListItem(form, listId, rows[i]);
@@ -183,7 +231,7 @@ void FillSelectionCriteriaForm() {
   SetPopupList(kCritMagnitudeTrigger, kCritMagnitudeList, c.magnitude);
   SetPopupList(kCritCatalogTrigger, kCritCatalogList, catalogRow);
   SetPopupList(kCritTypeTrigger, kCritTypeList, c.type);
-  SetPopupList(kCritConstTrigger, kCritConstList, c.constellation);
+  SetPopupList(kCritConstTrigger, kCritConstList, ConstellationListRow(c.constellation));
   SetPopupList(kCritElevationTrigger, kCritElevationList, c.elevation);
   SetEyepiecePopup(c.eyepiece, kCritEyepieceTrigger, kCritEyepieceList, "No Criteria");
   if (prefs.timeUpdate == 0) SetCriteriaDateTimeNow();
@@ -239,11 +287,12 @@ void SelectionCriteriaSetUp(HWND form) {
   AddListItem(form, kCritCatalogList, "No Criteria");
   InitPopup(form, kCritCatalogTrigger, kCritCatalogList, -1, 14, 0);
 
-  for (int k = kObjectKindCount - 1; k >= 1; --k) AddListItem(form, kCritTypeList, objectKindTable[k].name);
+  for (int k = kObjectKindCount - 1; k >= 1; --k) AddListItem(form, kCritTypeList, KindListLabel(k).c_str());
   AddListItem(form, kCritTypeList, "No Criteria");
   InitPopup(form, kCritTypeTrigger, kCritTypeList, -1, 14, 0);
 
-  for (int k = kConstellationCount - 1; k >= 0; --k) AddListItem(form, kCritConstList, constellationTable[k].name);
+  for (auto it = ConstellationOrder().rbegin(); it != ConstellationOrder().rend(); ++it)
+    AddListItem(form, kCritConstList, constellationTable[*it].name);
   AddListItem(form, kCritConstList, "No Criteria");
   InitPopup(form, kCritConstTrigger, kCritConstList, -1, 14, 0);
 }
@@ -333,7 +382,12 @@ void ReadSelectionCriteria() {
     }
   }
   c.magnitude = static_cast<int16_t>(Row(kCritMagnitudeList));
-  c.constellation = static_cast<int16_t>(Row(kCritConstList));
+  const int constellationRow = Row(kCritConstList);
+  const std::vector<int>& order = ConstellationOrder();
+  c.constellation = static_cast<int16_t>(
+      constellationRow > 0 && constellationRow <= static_cast<int>(order.size())
+          ? order[static_cast<size_t>(constellationRow - 1)] + 1
+          : 0);
   c.elevation = static_cast<int16_t>(Row(kCritElevationList));
   ComputeCriteriaSinLimit();
   const int catalogRow = Row(kCritCatalogList);

@@ -163,7 +163,10 @@ int ObjectCount(int c) {
 
 void ComputePosition() {
   double ra = 0, dec = 0, alt = 0, az = 0;
-  if (ApparentAltAz(selectedObject.ra, selectedObject.dec, &ra, &dec, &alt, &az, prefs.correctionMode, curYear,
+  // A planet's place is already the apparent one of now (the place GoTo sends):
+  // it is only turned to the horizon.
+  const int mode = selectedObject.kind == kPlanetKind ? -1 : prefs.correctionMode;
+  if (ApparentAltAz(selectedObject.ra, selectedObject.dec, &ra, &dec, &alt, &az, mode, curYear,
                     curMonth, curDay, curHour, curMinute, curSecond) == 0) {
     finderApparentRa = ra;
     finderApparentDec = dec;
@@ -417,28 +420,23 @@ void FinderParseDesignation(int drawAfter) {
         SetListSelection(kFinderObjectList, 0);
       }
     } else if (c > 0 && c < kCatalogCount && catalogTable[c].firstRecord != kNoRecords) {
-      // The catalog's records are sorted by number: a binary search.
-      int low = catalogTable[c].firstRecord, high = catalogTable[c].endRecord, found = -1;
-      while (low <= high) {
-        const int middle = (low + high) / 2;
-        if (!GetObjectRecord(middle, &selectedObject)) break;
-        if (selectedObject.number == n && selectedObject.catalog == c) {
-          found = middle;
-          break;
-        }
-        if (selectedObject.number > n)
-          high = middle - 1;
-        else
-          low = middle + 1;
-      }
+      // The catalog's records are sorted by number: a binary search; a
+      // designation the database keeps under another one finds that record.
+      const int found = FindDeepSkyRecord(c, n, &selectedObject);
       if (found >= 0) {
         selectedObjectIndex = found;
         selectedListCode = CatalogToListIndex(&selectedObject);
         objectSelected = 1;
         finderObjectChosen = 1;
-        finderRow = found - catalogTable[c].firstRecord;
-        std::snprintf(selectedObjectName, kSelectedNameSize, "%s%d", Prefix(c), selectedObject.number);
-        SelectObjectRow(finderRow);
+        std::snprintf(selectedObjectName, kSelectedNameSize, "%s%d", Prefix(selectedObject.catalog),
+                      selectedObject.number);
+        if (selectedObject.catalog == c) {
+          finderRow = found - catalogTable[c].firstRecord;
+          SelectObjectRow(finderRow);
+        } else {
+          finderRow = -1;
+          SetListSelection(kFinderObjectList, -1);
+        }
       } else {
         selectedObjectName[0] = '\0';
       }
@@ -571,8 +569,9 @@ void FinderDrawInfo() {
 
   if (H > SY(240)) {
     ObjectRecord record = selectedObject;
-    if (finderCatalog == kCatCaldwell) GetCaldwellRecord(selectedObject.number - 1, &record);
-    if (finderCatalog == kCatMessier) GetMessierRecord(selectedObject.number - 1, &record);
+    // A Messier or Caldwell entry carries its place in the list (from 0) as its number.
+    if (finderCatalog == kCatCaldwell) GetCaldwellRecord(selectedObject.number, &record);
+    if (finderCatalog == kCatMessier) GetMessierRecord(selectedObject.number, &record);
     // On a screen taller than the design the description takes the room below the chart.
     const bool withDreyer = H > SY(320);
     const Rectangle chart{SX(2), SY(240), W - SX(2), withDreyer ? SY(80) : H - SY(240)};

@@ -12,11 +12,13 @@
 #include "app/base/arrays.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
+#include "assist/objinfo.h"
 #include "catalog/exchange.h"
 #include "catalog/obslogfile.h"
 #include "catalog/records.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
+#include "platform/text.h"
 #include "tests/catalog/temp_folder.h"
 
 namespace {
@@ -261,8 +263,9 @@ TEST_F(ObsLogFiles, ExportSplitsLongTextIntoNumberedParts) {
   const std::string last = "logs_" + std::to_string(total) + ".txt";
   const std::string first = parts[0] == last ? parts[1] : parts[0];
   const std::string a = Text(Logs(first)), b = Text(Logs(last));
-  EXPECT_GT(a.size(), 65036u);
-  EXPECT_LT(a.size(), 65536u);
+  // The part's text fills the program's 64 KB buffer; the file holds it in UTF-8.
+  EXPECT_GT(platform::Utf8ToCp1252(a).size(), 65036u);
+  EXPECT_LT(platform::Utf8ToCp1252(a).size(), 65536u);
   EXPECT_EQ(b.rfind("Noctivane Observer log 2\nDate;", 0), 0u);
   // The first part is named with the list position of the next part's first log.
   const int next = std::stoi(first.substr(5));
@@ -304,4 +307,41 @@ TEST_F(ObsLogFiles, ExportedLineComesBackFieldForField) {
   EXPECT_EQ(back.choices[0], 2);
   EXPECT_EQ(back.choices[1], 1);
   EXPECT_EQ(back.choices[2], -1);
+}
+
+// The export writes the magnitude the forms show, to a tenth (M81's 6.9 from
+// the object information, not the 6.0 of the whole number stored beside it),
+// and a text for the user in UTF-8: the degree sign and an accented place
+// name as two bytes each. The import takes the file back as it stands.
+TEST_F(ObsLogFiles, ExportIsUtf8WithTheObjectsMagnitudeToATenth) {
+  objInfoValid = 0;
+  currentObject = ObjectRecord{};
+  currentObject.magnitude = 6.94f;
+  ObserverLogRecord filled;
+  ObsLogFillRecord(&filled, ObsLogMoment{2013, 12, 15, 21, 30, 0}, true, false);
+  ObserverLogRecord r = Log("M81");
+  r.magnitude = filled.magnitude;
+  r.magnitudeTenths = filled.magnitudeTenths;
+  std::snprintf(r.location, sizeof r.location, "Besan\xE7on");
+  r.sunAltitude = -12;
+  Store(r, "M81.log");
+  platform::QueueBoxAnswer(platform::BoxAnswer::Yes);
+  ASSERT_EQ(ObsLogExport(), 1);
+  const std::string part = Text(Logs("logs_1.txt"));
+  EXPECT_NE(part.find(";6.9;"), std::string::npos) << part;
+  EXPECT_NE(part.find(";-12\xC2\xB0;"), std::string::npos) << part;
+  EXPECT_NE(part.find(";Besan\xC3\xA7on;"), std::string::npos) << part;
+  EXPECT_EQ(platform::Cp1252ToUtf8(platform::Utf8ToCp1252(part)), part);  // nothing but UTF-8
+  // The log file itself keeps the program's layout: 456 bytes, the whole
+  // magnitude where it always was.
+  const std::vector<uint8_t> stored = ReadBytes(Logs("M81.log"));
+  ASSERT_EQ(stored.size(), kObserverLogRecordSize);
+  EXPECT_EQ(stored[72], 6);
+  EXPECT_EQ(stored[441], 9);  // the tenth, in a byte older logs leave zero
+  ObserverLogRecord back;
+  const std::string line = platform::Utf8ToCp1252(part.substr(part.find('\n', part.find('\n') + 1) + 1));
+  ASSERT_GT(ParseObserverLogLine(line.c_str(), &back), 0);
+  EXPECT_DOUBLE_EQ(ObserverLogMagnitude(back), 6.9);
+  EXPECT_STREQ(back.location, "Besan\xE7on");
+  EXPECT_EQ(back.sunAltitude, -12);
 }

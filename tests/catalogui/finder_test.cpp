@@ -4,6 +4,8 @@
 // small one of its own beside the shipped files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -30,6 +32,7 @@
 #include "catalog/ui/finder.h"
 #include "catalog/ui/pictures.h"
 #include "chart/chartform.h"
+#include "chart/fields.h"
 #include "tests/mkdata/mkdata_real_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/surface.h"
@@ -289,6 +292,74 @@ TEST_F(FinderTest, TheInformationPageOfM31) {
     for (int x = 4; x < 236; x += 2) differing += GetSurfacePixel(screen, x, y) != back ? 1 : 0;
   EXPECT_GT(differing, 20);
   EXPECT_EQ(finderDisplayHeight, 320);
+}
+
+double Hms(int h, int m, double s) { return h + m / 60.0 + s / 3600.0; }
+double Dms(int d, int m, double s) { return (d < 0 ? -1 : 1) * (std::abs(d) + m / 60.0 + s / 3600.0); }
+
+// The small chart under the page is the chosen entry's own field: the
+// published J2000 place of M31 and of C65 (NGC 253, the Sculptor galaxy)
+// lands in the middle of the chart (238 x 80 pixels from (2, 240) at scale 1).
+TEST_F(FinderTest, TheSmallChartIsCentredOnTheChosenEntry) {
+  struct Case {
+    int catalog;
+    const char* digits;
+    double ra, dec;
+  } cases[] = {{kCatMessier, "31", Hms(0, 42, 44.3), Dms(41, 16, 9)},
+               {kCatCaldwell, "65", Hms(0, 47, 33.1), -Dms(25, 17, 18)}};
+  StartFinder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits);
+    Find(c.catalog, c.digits);
+    RunUntilIdle();
+    ASSERT_EQ(finderObjectChosen, 1);
+    int x = -1, y = -1;
+    ASSERT_EQ(EqToFieldPoint(static_cast<FixAngle>(c.ra * hourToFix), static_cast<FixAngle>(c.dec * degToFix), &x, &y),
+              1);
+    // Whole pixels of a 70-degree field: 2 pixels hold the catalogue's place.
+    EXPECT_NEAR(x, 2 + 238 / 2, 2);
+    EXPECT_NEAR(y, 240 + 80 / 2, 2);
+    formtest::Tap(kFinderClearButton);
+  }
+}
+
+// The page shows a planet's apparent place of now, the place GoTo sends.
+// Reference: PyEphem 4.1.4 (Debian python3-ephem), apparent topocentric
+// place for Lyon (45.75 N, 4.85 E) on 2024-03-05 at 20:30:17 UT (the
+// harness's 21:30:17 CET), no refraction:
+// Jupiter 2h40m01.46s +14 37' 51.5", Saturn 22h50m31.09s -9 07' 58.5".
+TEST_F(FinderTest, PlanetPlacesAreTheApparentPlacesOfNow) {
+  struct Case {
+    const char* name;
+    double ra, dec;
+  } cases[] = {{"Jupiter", Hms(2, 40, 1.46), Dms(14, 37, 51.5)}, {"Saturn", Hms(22, 50, 31.09), -Dms(9, 7, 58.5)}};
+  StartFinder();
+  ChooseCatalog(kCatPlanet);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int row = -1;
+    for (int k = 0; k < 11 && row < 0; ++k)
+      if (std::strcmp(BodyName(k), c.name) == 0) row = k;
+    ASSERT_GE(row, 0);
+    SetListSelection(kFinderObjectList, row);
+    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+    RunUntilIdle();
+    ASSERT_STREQ(selectedObjectName, c.name);
+    // Within an arcminute of the reference.
+    EXPECT_NEAR(finderApparentRa, c.ra, 1.0 / 60 / 15 / std::cos(c.dec * M_PI / 180));
+    EXPECT_NEAR(finderApparentDec, c.dec, 1.0 / 60);
+  }
+}
+
+// A UGC number typed in the Finder finds the galaxy the database keeps under
+// its NGC number: UGC 5318 is M81, NGC 3031.
+TEST_F(FinderTest, AnotherDesignationFindsTheObjectsOneRecord) {
+  StartFinder();
+  Find(FindCatalogByPrefix("UGC"), "5318");
+  ASSERT_EQ(finderObjectChosen, 1);
+  EXPECT_EQ(selectedObject.catalog, kCatNgc);
+  EXPECT_EQ(selectedObject.number, 3031);
+  EXPECT_STREQ(selectedObjectName, "NGC3031");
 }
 
 TEST_F(FinderTest, DreyerDescriptionOnlyForObjectsThatHaveOne) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../chart/chart_fixture.h"
 #include "app/base/globals.h"
@@ -19,9 +20,11 @@
 #include "app/startup.h"
 #include "astro/altaz.h"
 #include "astro/precnut.h"
+#include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
 #include "catalog/stars.h"
+#include "catalog/tables.h"
 #include "chart/catalogplot.h"
 #include "chart/draworder.h"
 #include "chart/projection.h"
@@ -140,11 +143,11 @@ class ChartOrion : public MkdataReal {
     prefs = savedPrefs;
     currentLocation = savedLocation;
   }
-  void Draw(int chartType, int redrawMode) {
+  void Draw(int chartType, int redrawMode, int zoom = kZoom) {
     prefs.chartType = chartType;
     prefs.chartRedrawMode = redrawMode;
-    ASSERT_EQ(SetChartZoom(kZoom), kZoom);
-    ASSERT_EQ(openStarCatalogRow, StarCatalogRowForZoom(kZoom));
+    ASSERT_EQ(SetChartZoom(zoom), zoom);
+    ASSERT_EQ(openStarCatalogRow, StarCatalogRowForZoom(zoom));
     chartTimeValid = chartListProjected = 0;
     DrawSkyChart();
   }
@@ -239,4 +242,48 @@ TEST_F(ChartOrion, BrightStarsSitWhereTheirAltitudeAndAzimuthPutThem) {
     }
   }
   EXPECT_TRUE(platform::RecordedBoxes().empty());
+}
+
+// From the 20-degree level on, the bright stars carry their names: drawn with
+// the object names on, the strip right of Betelgeuse, Rigel and Sirius holds
+// text that the same chart without names lacks, and the name the program
+// finds for each HR number is the star's.
+TEST_F(ChartOrion, BrightStarsAreNamedFromTheTwentyDegreeLevel) {
+  struct Named {
+    const char* name;
+    int hr;
+    double raHours, decDeg;
+  } stars[] = {{"Betelgeuse", 2061, Hms(5, 55, 10.305), Dms(7, 24, 25.43)},
+               {"Rigel", 1713, Hms(5, 14, 32.272), Dms(-8, 12, 5.90)},
+               {"Sirius", 2491, Hms(6, 45, 8.917), Dms(-16, 42, 58.02)}};
+  constexpr int kNamedZoom = 7;
+  prefs.chartStarSymbols = 0;  // no Flamsteed numbers beside the stars
+  for (const Named& star : stars) {
+    SCOPED_TRACE(star.name);
+    char name[24] = {};
+    ASSERT_EQ(CrossRefSearch(kCatHr, star.hr, nullptr, nullptr, 0, name, sizeof name), 1);
+    EXPECT_STREQ(name, star.name);
+    ObjectRecord centre{};
+    centre.ra = static_cast<float>(star.raHours);
+    centre.dec = static_cast<float>(star.decDeg) + 2.0f;  // the star below the middle, clear of the cursor
+    centre.magnitude = 1.0f;
+    SetChartObject(&centre);
+    const BrightStar* drawn = nullptr;
+    for (const BrightStar& b : brightStarList)
+      if (b.hr == star.hr) drawn = &b;
+    ASSERT_NE(drawn, nullptr);
+    std::vector<uint16_t> strip[2];
+    for (int names = 0; names < 2; ++names) {
+      prefs.chartObjNames = names;
+      Draw(chartSkyMap, 0, kNamedZoom);
+      ASSERT_EQ(drawn->hidden, 0);
+      for (int y = drawn->screenY - 4; y <= drawn->screenY + 14; ++y)
+        for (int x = drawn->screenX + 4; x <= drawn->screenX + 60; ++x)
+          strip[names].push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    }
+    int differing = 0;
+    for (size_t i = 0; i < strip[0].size(); ++i) differing += strip[0][i] != strip[1][i];
+    EXPECT_GT(differing, 20);
+    if (std::string(star.name) == "Betelgeuse") Shot("chart_named_betelgeuse");
+  }
 }

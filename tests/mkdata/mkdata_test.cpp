@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "catalog/damage.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
+#include "catalog/object.h"
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/stars.h"
@@ -356,6 +358,87 @@ TEST_F(MkdataReal, ProgramReadersSeeTheAnchorsStarsAndNames) {
   BrightStar s;
   ASSERT_GE(GetHipStar(32349, &s), 0);  // Sirius
   EXPECT_EQ(s.hr, 32349);
+  CloseAllDatabases();
+}
+
+// One record per object: the UGC galaxies that are Messier or NGC galaxies
+// are kept under those (the cross reference leads from the UGC number to
+// them), and no two records of the large edition lie within an arcminute of
+// each other with the same kind unless one catalog lists them as two objects
+// (OpenNGC for NGC and IC, or both numbers of one catalog). Records 0..1129,
+// which both editions share, repeat their NGC and IC objects by design.
+TEST_F(MkdataReal, OneRecordPerObject) {
+  platform::SetBoxEcho(false);
+  platform::SetProgramFolder(home);
+  ASSERT_EQ(OpenDatabases(), 0);
+  const int ugc = FindCatalogByPrefix("UGC");
+  ObjectRecord o, m;
+  const struct {
+    int ugc, messier, ngc;
+  } known[] = {{5318, 81, 3031}, {5322, 82, 3034}, {6225, 108, 3556}, {6937, 109, 3992}, {4966, 0, 2841}, {4821, 0, 2768}};
+  for (const auto& k : known) {
+    SCOPED_TRACE("UGC" + std::to_string(k.ugc));
+    ASSERT_GE(FindDeepSkyRecord(ugc, k.ugc, &o), 0);
+    EXPECT_EQ(o.catalog, kCatNgc);
+    EXPECT_EQ(o.number, k.ngc);
+    if (k.messier) {
+      ASSERT_EQ(GetMessierRecord(k.messier - 1, &m), 1);
+      EXPECT_EQ(m.catalog, kCatNgc);
+      EXPECT_EQ(m.number, k.ngc);
+    }
+    int16_t cats[3] = {};
+    int32_t nums[3] = {};
+    ASSERT_EQ(CrossRefSearch(kCatNgc, k.ngc, cats, nums, 3, nullptr, 0), 1);
+    bool listed = false;
+    for (int i = 0; i < 3; ++i) listed |= cats[i] == ugc && nums[i] == k.ugc;
+    EXPECT_TRUE(listed);  // the NGC galaxy names its UGC number
+  }
+  struct Kept {
+    int record, catalog, number, kind;
+    double ra, dec;
+  };
+  std::map<int, std::vector<Kept>> bands;
+  const int records = static_cast<int>(NumObjects());
+  ASSERT_EQ(records, 19402);
+  for (int r = 0; r < records; ++r) {
+    if (!GetObjectRecord(r, &o) || IsPlaceholderObject(o) || o.number == 0) continue;
+    EXPECT_FALSE(o.catalog == ugc && (o.number == 5318 || o.number == 6225)) << r;
+    bands[static_cast<int>(std::floor(o.dec))].push_back({r, o.catalog, o.number, o.kind, o.ra, o.dec});
+  }
+  int twins = 0;
+  for (const auto& [band, list] : bands)
+    for (const Kept& a : list)
+      for (int b2 = band; b2 <= band + 1; ++b2) {
+        auto it = bands.find(b2);
+        if (it == bands.end()) continue;
+        for (const Kept& b : it->second) {
+          if (b.record <= a.record && b2 == band) continue;
+          if (a.kind != b.kind || a.catalog == b.catalog) continue;
+          if ((a.catalog == kCatNgc || a.catalog == kCatIc) && (b.catalog == kCatNgc || b.catalog == kCatIc)) continue;
+          double dra = std::fabs(a.ra - b.ra) * 15.0;
+          if (dra > 180) dra = 360 - dra;
+          const double dx = dra * std::cos(a.dec * M_PI / 180), dy = a.dec - b.dec;
+          if (dx * dx + dy * dy > 1.0 / 3600) continue;
+          if (++twins <= 10)
+            ADD_FAILURE() << "records " << a.record << " (" << catalogTable[a.catalog].prefix << a.number << ") and "
+                          << b.record << " (" << catalogTable[b.catalog].prefix << b.number << ") are one object";
+        }
+      }
+  EXPECT_EQ(twins, 0);
+  CloseAllDatabases();
+}
+
+// Visual magnitudes, not the blue ones (M84 had 12.1, M81 7.9): the
+// published V of M84 is 9.1, of M81 6.9.
+TEST_F(MkdataReal, DeepSkyMagnitudesAreVisual) {
+  platform::SetBoxEcho(false);
+  platform::SetProgramFolder(home);
+  ASSERT_EQ(OpenDatabases(), 0);
+  ObjectRecord o;
+  ASSERT_EQ(GetMessierRecord(83, &o), 1);
+  EXPECT_NEAR(o.magnitude, 9.1, 0.2);
+  ASSERT_EQ(GetMessierRecord(80, &o), 1);
+  EXPECT_NEAR(o.magnitude, 6.9, 0.2);
   CloseAllDatabases();
 }
 

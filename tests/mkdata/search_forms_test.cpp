@@ -18,6 +18,7 @@
 #include "app/getters.h"
 #include "app/home.h"
 #include "assist/obslog.h"
+#include "astro/constellation.h"
 #include "assist/ui/obslog_form.h"
 #include "catalog/criteria.h"
 #include "catalog/search.h"
@@ -31,6 +32,7 @@
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"
 #include "catalog/records.h"
+#include "platform/gfx/dc.h"
 #include "platform/serial/serial_port.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
@@ -306,6 +308,56 @@ TEST_F(SearchForms, WithoutCriteriaTheListTakesThePlanetsThenTheFixedListsInTurn
   }
   EXPECT_EQ(best, bestNgc);
   EXPECT_EQ(herschel, 500 - 10 - 110 - caldwell - bestNgc);
+}
+
+// The criteria lists read as they are meant: every kind's name fits whole in
+// the dropped list (measured with the list's own font), so no two look the
+// same; the constellations are in the order of the full names they show, and
+// a chosen one is the criterion.
+TEST_F(SearchForms, KindNamesFitTheirListAndConstellationsAreInTheOrderTheyShow) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    formtest::Open(kSelectionCriteriaFormId);
+    HWND types = formtest::Control(kCritTypeList);
+    const int width = static_cast<int>(SendMessage(types, LVM_GETCOLUMNWIDTH, 0, 0));
+    ASSERT_GT(width, 0);
+    Dc* dc = GetDC(types);
+    ASSERT_NE(dc, nullptr);
+    SelectFont(dc, reinterpret_cast<Font*>(SendMessage(types, WM_GETFONT, 0, 0)));
+    std::set<std::string> seen;
+    char entry[64];
+    for (int row = 1; row < ListViewGetItemCount(types); ++row) {
+      ListViewGetItemText(types, row, entry, sizeof entry);
+      EXPECT_TRUE(seen.insert(entry).second) << entry;
+      // The row's text starts 2 pixels (scaled) in.
+      EXPECT_LE(GetTextExtent(dc, entry, static_cast<int>(std::strlen(entry))).cx + 2 * dpi / 96, width) << entry;
+    }
+    ReleaseDC(types, dc);
+    EXPECT_EQ(static_cast<int>(seen.size()), kObjectKindCount - 1);
+    EXPECT_GE(RowStartingWith(kCritTypeList, "Open Cluster"), 1);  // the plain kinds keep their names
+
+    HWND constellations = formtest::Control(kCritConstList);
+    // The 88 constellations once each (the table holds Cancer twice).
+    ASSERT_EQ(ListViewGetItemCount(constellations), 88 + 1);
+    std::string previous;
+    for (int row = 1; row <= 88; ++row) {
+      ListViewGetItemText(constellations, row, entry, sizeof entry);
+      EXPECT_LT(previous, entry) << row;
+      previous = entry;
+    }
+    const int ursaMajor = RowStartingWith(kCritConstList, "Ursa Major");
+    ASSERT_GT(ursaMajor, 0);
+    formtest::Pick(kCritConstTrigger, kCritConstList, ursaMajor);
+    ReadSelectionCriteria();
+    ASSERT_GT(selectionCriteria.constellation, 0);
+    EXPECT_STREQ(constellationTable[selectionCriteria.constellation - 1].abbr, "UMa");
+    // Cancer is the row the places carry.
+    formtest::Pick(kCritConstTrigger, kCritConstList, RowStartingWith(kCritConstList, "Cancer"));
+    ReadSelectionCriteria();
+    EXPECT_EQ(selectionCriteria.constellation - 1, GetConstellation(8.5, 20.0, 2451545.0));
+    StopProgram();
+  }
 }
 
 // An arrow key held while the search runs stops the object-database pass;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalog/bytes.h"
+#include "catalog/cometupdate.h"
 #include "tools/dbwrite/dbwrite.h"
 
 namespace {
@@ -384,6 +385,56 @@ TEST_F(ToolTest, CometsOneRecordPerLine) {
   EXPECT_NE(r.out.find(" 1 5.50000 8.00000 1986 2 9.45900 "), std::string::npos) << r.out;
   std::string end = "Nb Lines 3\nRecords written 3, lines refused 0\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+}
+
+// Lines of the Minor Planet Center's published formats, put together column
+// by column from the format descriptions: a numbered minor planet and an
+// unnumbered one of MPCORB.DAT (readable designation in 167-194, the date of
+// the last observation in 195-202), one with an epoch of the 1800s, and a
+// comet of CometEls.txt (name in 103-158). The comet list tool and the
+// program's element update read each line to the same record name.
+TEST_F(ToolTest, CometsToolAndUpdateGiveOneNamePerLine) {
+  const std::string ceres = Columns({{1, "00001"}, {9, " 3.34"}, {15, " 0.15"}, {21, "K2555"}, {27, "188.70269"},
+                                     {38, " 73.27343"}, {49, " 80.25221"}, {60, " 10.58780"}, {71, "0.0789308"},
+                                     {81, " 0.21424651"}, {93, "  2.7660512"}, {106, "0"}, {108, "E2024-V47"},
+                                     {118, " 7330"}, {124, "125"}, {128, "1801-2024"}, {138, "0.80"}, {143, "M-v"},
+                                     {147, "30k"}, {151, "MPCLINUX"}, {162, "4000"}, {167, "(1) Ceres"},
+                                     {195, "20241101"}},
+                                    202);
+  const std::string unnumbered =
+      Columns({{1, "K23D00W"}, {9, "24.32"}, {15, " 0.15"}, {21, "K2555"}, {27, " 35.41209"}, {38, "224.23580"},
+               {49, "345.32018"}, {60, "  2.15921"}, {71, "0.2464373"}, {81, " 1.20016211"}, {93, "  0.8916478"},
+               {106, "4"}, {108, "MPO761520"}, {118, "  135"}, {124, "  1"}, {128, "   16 days"}, {138, "0.43"},
+               {143, "M-v"}, {147, "3Ek"}, {151, "MPCLINUX"}, {162, "0802"}, {167, "2023 DW"}, {195, "20230312"}},
+              202);
+  const std::string old = Columns({{1, "00007"}, {9, " 5.64"}, {15, " 0.15"}, {21, "I9811"}, {27, "  0.00000"},
+                                   {38, "145.27810"}, {49, "259.56381"}, {60, "  5.52365"}, {71, "0.2303359"},
+                                   {81, " 0.26705131"}, {93, "  2.3856936"}, {167, "(7) Iris"}, {195, "18470813"}},
+                                  202);
+  const std::string halley = Columns({{1, "0001P"}, {15, "1986"}, {20, "02"}, {23, " 9.4590"}, {31, " 0.574414"},
+                                      {42, "0.967936"}, {52, "111.8560"}, {62, " 59.1446"}, {72, "162.1905"},
+                                      {82, "19860205"}, {92, " 5.5"}, {97, " 8.0"}, {103, "1P/Halley"},
+                                      {160, "98, 1083"}},
+                                     168);
+  const std::string lines[] = {ceres, unnumbered, old, halley};
+  const char* const names[] = {"(1) Ceres", "2023 DW", "(7) Iris", "1P/Halley"};
+  Write("comet_list.txt", ceres + "\n" + unnumbered + "\n" + old + "\n" + halley + "\n");
+  ToolRun r = Tool("mkcomets");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Records written 4, lines refused 0\n"), std::string::npos) << r.out;
+  auto b = Read(OutName(cometToolDb));
+  if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
+  ASSERT_EQ(b.size(), 16u + 4 * 128u);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    CometRecord update;
+    ASSERT_TRUE(ParseCheckedMpcLine(lines[i].data(), lines[i].size(), &update));
+    const std::string name(update.name);
+    EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), names[i]);  // comet names keep their blank columns
+    EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 16 + 128 * i + 4), update.name);
+  }
+  // Iris's epoch, 1898 January 1, in both (a float: 0.25 d steps near 2.41e6).
+  EXPECT_NEAR(GetF32(b.data() + 16 + 2 * 128 + 52), 2414290.5, 0.25);
 }
 
 TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAPosition) {

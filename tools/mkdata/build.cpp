@@ -382,6 +382,7 @@ bool BuildDataFolder(const SourcePaths& src, const std::string& dataDir, const s
   std::vector<D3Dso> d3Dso;
   if (!ReadText(d3 + "/dsos.20.json", &text, &err) || !ParseD3Dsos(text, &d3Dso, &err))
     return Fail(error, err, "d3-celestial (npm, scripts/setup.sh)");
+  ApplyVisualMagnitudes(&ngcIc, stelDso);
   std::map<std::string, int> classOf;
   for (const D3Dso& d : d3Dso) {
     int code = ObjTypeFromStr(d.morph.c_str());
@@ -424,20 +425,49 @@ bool BuildDataFolder(const SourcePaths& src, const std::string& dataDir, const s
       !WriteDatabase(out("noctivane_obj_18k_idx.ppc"), "pl90", kVersion, kObjectIndexRecordSize,
                      ObjectIndex(large.records, all), error))
     return false;
-  // Cross references: every NGC / IC object with a proper name or further identifiers.
+  // Cross references: every NGC / IC object with a proper name or further
+  // identifiers (its designations in the catalogs that keep no record of it
+  // among them), every such designation leading to the object's own, and
+  // the names of the named HR stars.
+  std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> aliasesOf;
+  for (const Alias& a : large.aliases) aliasesOf[{a.toCatalog, a.toNumber}].push_back({a.catalog, a.number});
   std::vector<CrossRefRecord> cross;
+  // The reader drops the stored name's last character: store one blank after it.
+  auto setName = [](CrossRefRecord* r, const std::string& name) {
+    if (!name.empty()) std::snprintf(r->name, 21, "%.19s ", name.c_str());
+  };
   for (const DeepSkyObject& o : ngcIc) {
     if (o.catalog != kCatNgc && o.catalog != kCatIc) continue;
-    if (o.name.empty() && o.crossIds.empty()) continue;
+    std::vector<std::pair<int, int>> ids = o.crossIds;
+    for (const auto& id : aliasesOf[{o.catalog, o.number}])
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    if (o.name.empty() && ids.empty()) continue;
     CrossRefRecord r;
     r.catalog = static_cast<int16_t>(o.catalog);
     r.number = o.number;
-    for (size_t k = 0; k < o.crossIds.size() && k < 3; ++k) {
-      r.catalogs[k] = static_cast<int16_t>(o.crossIds[k].first);
-      r.numbers[k] = o.crossIds[k].second;
+    for (size_t k = 0; k < ids.size() && k < 3; ++k) {
+      r.catalogs[k] = static_cast<int16_t>(ids[k].first);
+      r.numbers[k] = ids[k].second;
     }
-    // The reader drops the stored name's last character: store one blank after it.
-    if (!o.name.empty()) std::snprintf(r.name, 21, "%.19s ", o.name.c_str());
+    setName(&r, o.name);
+    cross.push_back(r);
+  }
+  for (const Alias& a : large.aliases) {
+    CrossRefRecord r;
+    r.catalog = static_cast<int16_t>(a.catalog);
+    r.number = a.number;
+    r.catalogs[0] = static_cast<int16_t>(a.toCatalog);
+    r.numbers[0] = a.toNumber;
+    cross.push_back(r);
+  }
+  std::set<int> namedHr;  // a star's first name in the file is its usual one
+  for (const auto& [hipNo, name] : starNames) {
+    auto h = hipToHr.find(hipNo);
+    if (h == hipToHr.end() || !byHr.count(h->second) || !namedHr.insert(h->second).second) continue;
+    CrossRefRecord r;
+    r.catalog = kCatHr;
+    r.number = h->second;
+    setName(&r, name);
     cross.push_back(r);
   }
   std::sort(cross.begin(), cross.end(), [](const CrossRefRecord& a, const CrossRefRecord& b) {

@@ -1,6 +1,7 @@
 // The deep-sky record layout: the list anchors of records 0..1129 and the
 // catalog ranges of the large edition.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -239,6 +240,77 @@ DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const st
   return b;
 }
 
+namespace {
+
+// Kept objects by declination band, for the test of an arcminute.
+class PlaceIndex {
+ public:
+  struct Entry {
+    double ra, dec;
+    int kind, catalog, number;
+  };
+  void Add(const DeepSkyObject& o) { bands_[Band(o.dec)].push_back({o.ra, o.dec, o.kind, o.catalog, o.number}); }
+  // A kept object of the kind within one arcminute of (ra, dec), or null.
+  const Entry* Near(double ra, double dec, int kind) const {
+    constexpr double kLimit = 1.0 / 60.0;  // degrees
+    const double cosDec = std::cos(dec * M_PI / 180.0);
+    for (int band = Band(dec) - 1; band <= Band(dec) + 1; ++band) {
+      auto it = bands_.find(band);
+      if (it == bands_.end()) continue;
+      for (const Entry& e : it->second) {
+        if (e.kind != kind) continue;
+        double dra = std::fabs(e.ra - ra) * 15.0;
+        if (dra > 180.0) dra = 360.0 - dra;
+        const double ddec = e.dec - dec, dx = dra * cosDec;
+        if (dx * dx + ddec * ddec <= kLimit * kLimit) return &e;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  static int Band(double dec) { return static_cast<int>(std::floor(dec)); }
+  std::map<int, std::vector<Entry>> bands_;
+};
+
+bool IsPlaceholder(const DeepSkyObject& o) { return o.number == 0 && o.ra == 0 && o.dec == 0; }
+
+// The catalogs the Stellarium objects fill, best known first: an object
+// goes to the first of them that has room for it.
+const char* const kStellariumCatalogOrder[] = {"Mel", "Cr", "B", "Sh2", "vdB", "LDN", "RCW", "Ced",
+                                               "Abell", "Tr", "Stock", "Ru", "vdB-Ha", "UGC"};
+
+}  // namespace
+
+bool IsStellariumGalaxy(int type) { return type >= 0 && type <= 3; }
+
+double VisualMagnitude(double b, double v, bool galaxy) {
+  if (v < 99) return v;
+  if (b < 99) return galaxy ? b - 0.9 : b;
+  return 99.9;
+}
+
+void ApplyVisualMagnitudes(std::vector<DeepSkyObject>* ngcIc, const std::vector<StelDso>& stel) {
+  std::map<std::pair<int, int>, const StelDso*> byNumber;
+  for (const StelDso& s : stel)
+    for (int c : {kCatNgc, kCatIc}) {
+      auto it = s.ids.find(c);
+      if (it != s.ids.end()) byNumber.emplace(std::make_pair(c, it->second), &s);
+    }
+  const int galaxy = FindKindByCode("GALXY"), ugc = FindCatalogByPrefix("UGC");
+  for (DeepSkyObject& o : *ngcIc) {
+    auto it = byNumber.find({o.catalog, o.number});
+    const StelDso* s = it == byNumber.end() ? nullptr : it->second;
+    const double b = s && s->bmag < 99 ? s->bmag : o.mag;
+    o.mag = VisualMagnitude(b, s ? s->vmag : 99.9, o.kind == galaxy);
+    if (!s) continue;
+    auto u = s->ids.find(ugc);
+    if (u == s->ids.end()) continue;
+    const std::pair<int, int> id(ugc, u->second);
+    if (std::find(o.crossIds.begin(), o.crossIds.end(), id) == o.crossIds.end()) o.crossIds.push_back(id);
+  }
+}
+
 DeepSkyBuild BuildLargeEdition(const DeepSkyBuild& small, const std::vector<DeepSkyObject>& ngcIc,
                                const std::vector<StelDso>& stel) {
   DeepSkyBuild b;
@@ -247,22 +319,9 @@ DeepSkyBuild BuildLargeEdition(const DeepSkyBuild& small, const std::vector<Deep
   for (int row = 0; row < kCatalogCount; ++row)
     if (catalogTable[row].firstRecord < 50000) total = std::max<int>(total, catalogTable[row].endRecord);
   b.records.resize(total, Placeholder(0));
-  for (int row = 0; row < kCatalogCount; ++row) {
+  auto place = [&](int row, std::vector<DeepSkyObject> pool) {
     const CatalogEntry& e = catalogTable[row];
-    if (e.firstRecord >= 50000 || e.firstRecord < kSmallCount) continue;
-    size_t room = e.endRecord - e.firstRecord;
-    std::vector<DeepSkyObject> pool;
-    if (row == kCatNgc || row == kCatIc) {
-      for (const DeepSkyObject& o : ngcIc)
-        if (o.catalog == row) pool.push_back(o);
-    } else {
-      std::set<int> seen;
-      int kind = KindForCatalog(row);
-      for (const StelDso& s : stel) {
-        auto it = s.ids.find(row);
-        if (it != s.ids.end() && seen.insert(it->second).second) pool.push_back(FromStellarium(s, row, it->second, kind));
-      }
-    }
+    const size_t room = e.endRecord - e.firstRecord;
     if (pool.size() > room) {
       std::stable_sort(pool.begin(), pool.end(), Brighter);
       pool.resize(room);
@@ -270,7 +329,66 @@ DeepSkyBuild BuildLargeEdition(const DeepSkyBuild& small, const std::vector<Deep
     std::sort(pool.begin(), pool.end(),
               [](const DeepSkyObject& a, const DeepSkyObject& c) { return a.number < c.number; });
     for (size_t i = 0; i < room; ++i) b.records[e.firstRecord + i] = i < pool.size() ? pool[i] : Placeholder(row);
+    return pool;
+  };
+  // NGC and IC first, from OpenNGC.
+  std::set<std::pair<int, int>> kept;
+  for (int row : {kCatNgc, kCatIc}) {
+    std::vector<DeepSkyObject> pool;
+    for (const DeepSkyObject& o : ngcIc)
+      if (o.catalog == row) pool.push_back(o);
+    for (const DeepSkyObject& o : place(row, pool)) kept.insert({o.catalog, o.number});
   }
+  PlaceIndex near;
+  for (const DeepSkyObject& o : b.records) {
+    if (IsPlaceholder(o) || !o.exists) continue;
+    if (o.catalog == kCatMessier || o.catalog == kCatCaldwell) kept.insert({o.catalog, o.number});
+    near.Add(o);
+  }
+  // Which Stellarium objects the database already holds, under which designation.
+  std::vector<std::pair<int, int>> owner(stel.size(), {0, 0});
+  for (size_t i = 0; i < stel.size(); ++i)
+    for (int c : {kCatNgc, kCatIc, kCatMessier, kCatCaldwell}) {
+      auto it = stel[i].ids.find(c);
+      if (it != stel[i].ids.end() && kept.count({c, it->second})) {
+        owner[i] = {c, it->second};
+        break;
+      }
+    }
+  std::map<std::pair<int, int>, std::pair<int, int>> aliases;
+  std::set<int> done = {kCatNgc, kCatIc};
+  std::vector<int> order;
+  for (const char* prefix : kStellariumCatalogOrder) order.push_back(FindCatalogByPrefix(prefix));
+  for (int row = 0; row < kCatalogCount; ++row) order.push_back(row);
+  for (int row : order) {
+    if (row <= 0 || !done.insert(row).second) continue;
+    const CatalogEntry& e = catalogTable[row];
+    if (e.firstRecord >= 50000 || e.firstRecord < kSmallCount) continue;
+    std::vector<DeepSkyObject> pool;
+    std::map<int, size_t> sourceOf;  // number -> Stellarium object
+    const int kind = KindForCatalog(row);
+    for (size_t i = 0; i < stel.size(); ++i) {
+      const StelDso& s = stel[i];
+      auto it = s.ids.find(row);
+      if (it == s.ids.end() || sourceOf.count(it->second)) continue;
+      const std::pair<int, int> self(row, it->second);
+      if (owner[i].first != 0) {
+        aliases.emplace(self, owner[i]);
+        continue;
+      }
+      if (const PlaceIndex::Entry* twin = near.Near(s.ra, s.dec, kind)) {
+        aliases.emplace(self, std::make_pair(twin->catalog, twin->number));
+        continue;
+      }
+      sourceOf[it->second] = i;
+      pool.push_back(FromStellarium(s, row, it->second, kind));
+    }
+    for (const DeepSkyObject& o : place(row, pool)) {
+      owner[sourceOf[o.number]] = {row, o.number};
+      near.Add(o);
+    }
+  }
+  for (const auto& [from, to] : aliases) b.aliases.push_back({from.first, from.second, to.first, to.second});
   return b;
 }
 

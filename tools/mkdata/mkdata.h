@@ -92,11 +92,25 @@ bool ReadOpenNgc(const std::string& path, std::vector<DeepSkyObject>* out, std::
 // Stellarium nebulae/default/catalog.dat (gzip of a big-endian data stream):
 // one object per record with its designations in the catalogs we know.
 struct StelDso {
-  double ra = 0, dec = 0, mag = 99.9, major = 0, minor = 0;  // hours, degrees, arcmin
+  double ra = 0, dec = 0, major = 0, minor = 0;  // hours, degrees, arcmin
+  double bmag = 99.9, vmag = 99.9;                // as the source gives them, 99.9 unknown
+  double mag = 99.9;                              // visual: VisualMagnitude of the two
   int type = -1;
   std::map<int, int> ids;  // CatalogId -> number (plus kCatMessier, kCatCaldwell)
 };
 bool ParseStellariumDso(const std::vector<uint8_t>& raw, std::vector<StelDso>* out, std::string* error);
+// Stellarium's object types 0..3: galaxies (plain, active, radio, interacting).
+bool IsStellariumGalaxy(int type);
+
+// The visual magnitude the databases carry: V where the source has it; for a
+// galaxy with only a blue magnitude B - 0.9 (the mean B-V of galaxies); for
+// any other object with only B, B. 99.9 when neither is known (99 and above).
+double VisualMagnitude(double b, double v, bool galaxy);
+// OpenNGC's magnitude column is the blue magnitude: each NGC / IC object
+// takes its visual magnitude from the Stellarium record of the same number
+// (its V, else its B) and OpenNGC's B when that record has none. The UGC
+// numbers of those records join the objects' cross identifiers.
+void ApplyVisualMagnitudes(std::vector<DeepSkyObject>* ngcIc, const std::vector<StelDso>& stel);
 
 // d3-celestial dsos.*.json: desig -> (class code text, object) for C9, C41, C99 and class codes.
 struct D3Dso {
@@ -120,12 +134,25 @@ struct ObservingLists {
 };
 
 // The two deep-sky editions: records 0..1129 (both) and the full catalog ranges.
+// A designation under which the database keeps no record of its own: the
+// object is kept under `to` (catalog, number), its best-known designation.
+struct Alias {
+  int catalog = 0, number = 0;
+  int toCatalog = 0, toNumber = 0;
+};
 struct DeepSkyBuild {
   std::vector<DeepSkyObject> records;  // record number = index
   std::vector<std::string> warnings;
+  std::vector<Alias> aliases;          // large edition: sorted by catalog, then number
 };
 DeepSkyBuild BuildSmallEdition(const std::vector<DeepSkyObject>& ngcIc, const std::vector<StelDso>& stel,
                                const std::vector<D3Dso>& d3, const ObservingLists& lists);
+// One record per object: a Stellarium object that carries an NGC, IC,
+// Messier or Caldwell number the database holds, or that lies within an
+// arcminute of a kept object of the same kind, gets no record in the other
+// catalogs; its designations there become aliases. The other catalogs take
+// their turn from the best known (Melotte, Collinder, Barnard, Sharpless ...)
+// to UGC, each keeping the objects no catalog before it holds.
 DeepSkyBuild BuildLargeEdition(const DeepSkyBuild& small, const std::vector<DeepSkyObject>& ngcIc,
                                const std::vector<StelDso>& stel);
 

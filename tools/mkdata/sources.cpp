@@ -434,9 +434,11 @@ bool ParseStellariumDso(const std::vector<uint8_t>& raw, std::vector<StelDso>* o
     r.U32();
     d.ra = r.F64() * 12.0 / M_PI;
     d.dec = r.F64() * 180.0 / M_PI;
-    double bmag = r.F64(), vmag = r.F64();
-    d.mag = vmag < 90 ? vmag : (bmag < 90 ? bmag : 99.9);
+    const double bmag = r.F64(), vmag = r.F64();
+    d.bmag = bmag < 90 ? bmag : 99.9;
+    d.vmag = vmag < 90 ? vmag : 99.9;
     d.type = static_cast<int32_t>(r.U32());
+    d.mag = VisualMagnitude(d.bmag, d.vmag, IsStellariumGalaxy(d.type));
     r.Str();
     d.major = r.F64() * 60.0;
     d.minor = r.F64() * 60.0;
