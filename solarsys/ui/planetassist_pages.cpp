@@ -687,7 +687,15 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
     Text(text, x, y);
     return;
   }
-  DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+  // The text stops short of the icons, with an ellipsis where it had to be cut.
+  const int room = R - SX(9);
+  int length = static_cast<int>(std::strlen(text));
+  if (CharsWidth(text, length) > room) {
+    while (length > 0 && (CharsWidth(text, length) + CharsWidth("\x85", 1) > room || text[length - 1] == ' ')) --length;
+    text[length++] = '\x85';
+    text[length] = '\0';
+  }
+  DrawChars(text, length, x, y);
   switch (ev.kind) {
     case kEventOpposition: DrawIcon(ev.body1, 0, x + R + SX(6), y + SY(9)); break;
     case kEventConjunction:
