@@ -371,8 +371,30 @@ void DrawSunViewPage() {
   const ColorRef textColour = Night() ? MakeColorRef((red - 10) & 0xFF, 0, 0) : MakeColorRef(0, 0, 0);
   SetTextColorRef(textColour);
   SetBackColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(238, 238, 255));
-  Text("Heliocentric planet positions for the next 30 days.", 2, SY(24) + 2);
-  Text("0\xB0", cx - 4, SY(24) + 14);
+  // The heading on as many lines as the screen's width asks, the top mark below it.
+  int headingBottom = SY(24) + 2;
+  {
+    const char* heading = "Heliocentric planet positions for the next 30 days.";
+    const int room = planetScreenWidth - 4;
+    const int lineHeight = std::max(SY(10), 1);
+    const char* line = heading;
+    while (*line != '\0') {
+      int take = static_cast<int>(std::strlen(line));
+      while (take > 0 && CharsWidth(line, take) > room) {
+        int space = take - 1;
+        while (space > 0 && line[space] != ' ') --space;
+        if (space == 0) break;  // one word wider than the screen: drawn as it is
+        take = space;
+      }
+      char part[64];
+      std::snprintf(part, sizeof part, "%.*s", take, line);
+      Text(part, 2, headingBottom);
+      headingBottom += lineHeight;
+      line += take;
+      while (*line == ' ') ++line;
+    }
+  }
+  Text("0\xB0", cx - 4, std::max(SY(24) + 14, headingBottom));
   Text("90\xB0", 2, cy);
   Text("270\xB0", 2 * cx - Width("270\xB0"), cy);
   Text("180\xB0", cx - 4, 2 * (cy - SY(22)));
@@ -665,7 +687,15 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
     Text(text, x, y);
     return;
   }
-  DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+  // The text stops short of the icons, with an ellipsis where it had to be cut.
+  const int room = R - SX(9);
+  int length = static_cast<int>(std::strlen(text));
+  if (CharsWidth(text, length) > room) {
+    while (length > 0 && (CharsWidth(text, length) + CharsWidth("\x85", 1) > room || text[length - 1] == ' ')) --length;
+    text[length++] = '\x85';
+    text[length] = '\0';
+  }
+  DrawChars(text, length, x, y);
   switch (ev.kind) {
     case kEventOpposition: DrawIcon(ev.body1, 0, x + R + SX(6), y + SY(9)); break;
     case kEventConjunction:
