@@ -4,6 +4,7 @@
 
 #include "app/base/observer.h"
 #include "astro/calendar.h"
+#include "astro/deltat.h"
 #include "ephem/bodydata.h"
 
 namespace {
@@ -48,7 +49,10 @@ void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, f
   const double beta = std::asin(std::cos(eps) * std::sin(delta) - std::sin(eps) * std::cos(delta) * std::sin(alpha));
   const double De = std::asin(-std::sin(beta0) * std::sin(beta) -
                               std::cos(beta0) * std::cos(beta) * std::cos(lambda0 - lambda)) / kRad;
-  const double W = std::fmod(11.504 + 350.89200025 * (jd - tau - 2433282.5), 360.0);
+  // The rotation counts dynamical time (Delta T of a minute turns Mars by a
+  // quarter of a degree).
+  const double jdTT = jd + DeltaT(year, month, day) / 86400.0;
+  const double W = std::fmod(11.504 + 350.89200025 * (jdTT - tau - 2433282.5), 360.0);
   const double xi = std::atan2(std::sin(delta0) * std::cos(delta) * std::cos(alpha0 - alpha) -
                                    std::sin(delta) * std::cos(delta0),
                                std::cos(delta) * std::sin(alpha0 - alpha)) / kRad;
@@ -105,7 +109,10 @@ void MarsViewGeometry(double jd, MarsView* out) {
   const double den = std::cos(delta) * std::sin(alpha0 - alpha);
   double xi = std::atan(num / den) / kRad;
   if (den < 0) xi += 180.0;
-  const double cmRev = (350.891983 * (d - 0.0057755 * Delta) + 0.62 * T + 176.655 - xi) / 360.0;
+  int y = 0, mo = 0, dd = 0, h = 0, mi = 0, sec = 0;
+  JDToDate(jd, &y, &mo, &dd, &h, &mi, &sec);
+  const double dTT = d + DeltaT(y, mo, dd) / 86400.0;
+  const double cmRev = (350.891983 * (dTT - 0.0057755 * Delta) + 0.62 * T + 176.655 - xi) / 360.0;
   out->centralMeridian = (cmRev - std::floor(cmRev)) * 360.0;
   out->earthLatitude =
       Asin(-std::sin(delta0) * std::sin(delta) - std::cos(delta0) * std::cos(delta) * std::cos(alpha0 - alpha)) / kRad;

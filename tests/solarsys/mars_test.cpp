@@ -41,6 +41,29 @@ TEST(MarsEphemeris, BothMethodsGiveTheTextbookExample) {
   prefs.correctionMode = savedMode;
 }
 
+// The IAU rotation model of Mars (W = 176.630 + 350.89198226 d in dynamical
+// time less the light time) seen along PyEphem 4.1.4's astrometric place,
+// at moments of universal time 1980-2041.
+TEST(MarsEphemeris, CentralMeridianFollowsTheIauModel) {
+  struct Case {
+    int y, mo, d, h, mi;
+    double cm;
+  };
+  const Case cases[] = {
+      {1980, 1, 17, 10, 40, 1.05},  {1988, 10, 4, 22, 58, 151.70}, {1997, 7, 23, 8, 19, 346.91},
+      {2006, 4, 11, 1, 37, 159.64}, {2015, 1, 29, 3, 36, 172.25},  {2023, 10, 7, 18, 45, 65.19},
+      {2032, 7, 24, 20, 38, 82.86}, {2041, 4, 6, 23, 16, 101.34},
+  };
+  const CurrentLocationRecord saved = currentLocation;
+  currentLocation.gmtOffset = 0;
+  for (const Case& c : cases) {
+    float cm = 0;
+    MarsPhysicalEphemeris(c.y, c.mo, c.d, c.h, c.mi, &cm, nullptr, nullptr, nullptr);
+    EXPECT_LT(std::fabs(std::remainder(cm - c.cm, 360.0)), 0.1) << c.y;
+  }
+  currentLocation = saved;
+}
+
 // At each moon's epoch its orbital angle is 0: it stands on the line of the
 // position angle at 2 a |sin earthLatitude| from the centre.
 TEST(MarsMoons, AtTheirEpochsTheMoonsLieOnThePositionAngleLine) {
