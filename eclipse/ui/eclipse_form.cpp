@@ -73,7 +73,7 @@ constexpr uint32_t kTapField = SS_NOTIFY;
 
 const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
 const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
-const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total"};
+const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
 
 const DialogItem kEclItems[] = {
     {kButtonClass, "EclipseAssistant", kEclTitle, kVis, 0, 0, 45, 9},
@@ -280,10 +280,10 @@ void EclipseListRowDraw(int16_t index, const Rectangle* bounds, int /*selected*/
                 rec.day);
   DrawText(text, bounds->x + 2, bounds->y);
   const int type = static_cast<int>(rec.type);
-  if (type >= 0 && type <= 4) DrawText(kTypeNames[type], bounds->x + SX(105), bounds->y);
-  if (GetScreenScale() >= 2 && type >= 1 && type <= 4) {
+  if (type >= 0 && type <= 5) DrawText(kTypeNames[type], bounds->x + SX(105), bounds->y);
+  if (GetScreenScale() >= 2 && type >= 1 && type <= 5) {
     if (rec.body == 1)
-      DrawIconScaled(4072 + type, bounds->x + SX(200), bounds->y + 2, 0);
+      DrawIconScaled(4072 + std::min(type, 4), bounds->x + SX(200), bounds->y + 2, 0);  // a hybrid: the total's icon
     else
       DrawIconScaled(4076 + type, bounds->x + SX(200), bounds->y + SY(2), 0);
   }
@@ -1019,6 +1019,7 @@ bool LunarEclipseOf(const EclipseRecord& record, LunarEclipseData* data) {
     LunarEclipseData d{};
     MoonPhaseEclipse(kPhaseFull, 1, &type, &when, &kk, false, record.day, record.month, record.year, 0, 0, &d);
     if (type != kEclipseNone && std::fabs(when - jd) < 1.0) {
+      RefineLunarEclipse(&type, &d);
       *data = d;
       return true;
     }
