@@ -181,9 +181,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 // The Moon's geocentric right ascension (hours) and declination (degrees).
 void SubLunarPoint(double jd, double* ra, double* dec) {
-  Site site;
   Options options;
-  ComputeMoonPosition(site, InstantFromJD(jd, options), ra, dec);
+  ComputeMoonPositionGeocentric(InstantFromJD(jd, options), ra, dec);
 }
 
 void DrawBestPlace(int x0, int y, double lat, double lon) {
@@ -1334,7 +1333,6 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     bool lower;
   } contacts[] = {{"P1", d.p1, true}, {"U1", d.u1, false}, {"U2", d.u2, true},
                   {"U3", d.u3, false}, {"U4", d.u4, true}, {"P4", d.p4, false}};
-  Site centre;
   Options options;
   const int middle = y0 + height / 2;
   int curves = 0;
@@ -1344,7 +1342,7 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     JDToDateCarry(c.jd, &y, &mo, &dd, &h, &mi, &sec);
     const double jd = DateTimeToJD(y, mo, dd, h, mi, 0, 0);
     double ra = 0, dec = 0;
-    ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+    ComputeMoonPositionGeocentric(InstantFromJD(jd, options), &ra, &dec);
     const double theta = LocalSiderealTime(y, mo, dd, h, mi, 0, 0, 0);
     const double H0 = NormalizeHours(theta - ra) * 15.0;
     const double k = -std::cos(dec * kDegToRad) / std::sin(dec * kDegToRad);
@@ -1373,7 +1371,7 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
   // The point under the Moon at greatest eclipse.
   const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0);
   double ra = 0, dec = 0;
-  ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+  ComputeMoonPositionGeocentric(InstantFromJD(jd, options), &ra, &dec);
   const double theta = LocalSiderealTime(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0, 0);
   double lambda = 180.0 - (theta - ra) * 15.0;
   lambda = std::fmod(lambda, 360.0);
