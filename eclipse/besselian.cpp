@@ -20,6 +20,10 @@ constexpr double kEarthRadiiPerAU = 23454.779920164812;
 constexpr double kSunSemidiameterAt1AU = 0.004652417528031441;  // 959.63"
 constexpr double kSolarParallax = 4.2635232641020645e-5;        // 8.794"
 constexpr double kMoonRadius = 0.2725076;                       // Earth radii
+// The umbral cone takes the smaller radius of the published eclipse
+// predictions: the mean radius of the valleys of the lunar limb, through
+// which the Sun still shines at the second and third contacts.
+constexpr double kMoonUmbralRadius = 0.272281;
 constexpr double kCenturiesPerDay = 2.7378507871321012e-5;
 
 }  // namespace
@@ -51,7 +55,8 @@ void BesselianElements(BesselianSample* sample, int year, int month, int day, in
   const double z = rm * (std::sin(dm) * sind + std::cos(dm) * cosd * std::cos(am - a)) * kEarthRadiiPerAU;
 
   const double f1 = std::asin((std::sin(kSunSemidiameterAt1AU) + kMoonRadius * std::sin(kSolarParallax)) / (g * rs));
-  const double f2 = std::asin((std::sin(kSunSemidiameterAt1AU) - kMoonRadius * std::sin(kSolarParallax)) / (g * rs));
+  const double f2 =
+      std::asin((std::sin(kSunSemidiameterAt1AU) - kMoonUmbralRadius * std::sin(kSolarParallax)) / (g * rs));
 
   // Greenwich sidereal time for a universal time equal to the given time.
   const double T0 = (DateTimeToJD(year, month, day, 0, 0, 0, 0) - 2451545.0) / 36525.0;
@@ -70,7 +75,7 @@ void BesselianElements(BesselianSample* sample, int year, int month, int day, in
   sample->f1 = f1;
   sample->f2 = f2;
   sample->l1 = z * std::sin(f1) + kMoonRadius;
-  sample->l2 = z * std::sin(f2) - kMoonRadius;
+  sample->l2 = z * std::sin(f2) - kMoonUmbralRadius;
 }
 
 int BesselianPolynomials(BesselianPolynomialSet* set, int year, int month, int day, int hour) {

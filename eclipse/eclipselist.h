@@ -31,3 +31,11 @@ int BuildEclipseList(EclipseRecord** list, int count, int year, int month, int d
 
 // Frees *list and clears it; safe on an empty list.
 void FreeEclipseList(EclipseRecord** list);
+
+// A lunar eclipse whose umbral magnitude by the lunation series lies near 0
+// or 1, where that series' few terms cannot tell the kind: the magnitude at
+// the least distance of the Moon from the shadow's centre from the apparent
+// Sun and Moon of the long series, by the published rules (Danjon's
+// enlargement of the shadow), its kind (total from magnitude 1) and the
+// contacts of totality. Other eclipses are left as they are.
+void RefineLunarEclipse(EclipseType* type, LunarEclipseData* data);

@@ -18,7 +18,58 @@ constexpr double kMuRate = 0.01745329;
 // acos with its argument kept in -1..1 against rounding.
 double SafeAcos(double c) { return std::acos(std::fmax(-1.0, std::fmin(1.0, c))); }
 
+// The place in the fundamental plane at UT t (hours): its distance from the
+// shadow axis less the umbral radius there (negative inside the umbra or
+// antumbra), and the Newton step towards the least distance (hours).
+struct UmbraGap {
+  double gap;
+  double step;
+};
+
+UmbraGap UmbraGapAt(const BesselianPolynomialSet* set, double lat, double lon, double deltaT, double t) {
+  const double tau = t + deltaT / 3600.0 - set->t0;
+  const double d = BesselD(set, tau) * kDegToRad;
+  const double H = (BesselMu(set, tau) - lon - kDeltaTHourAngle * deltaT) * kDegToRad;
+  const double phi = lat * kDegToRad;
+  const double u1 = std::atan(kAxisRatio * std::tan(phi));
+  const double rhoSin = kAxisRatio * std::sin(u1), rhoCos = std::cos(u1);
+  const double xi = rhoCos * std::sin(H);
+  const double eta = rhoSin * std::cos(d) - rhoCos * std::cos(H) * std::sin(d);
+  const double zeta = rhoCos * std::cos(H) * std::cos(d) + rhoSin * std::sin(d);
+  const double u = BesselX(set, tau) - xi, v = BesselY(set, tau) - eta;
+  const double a = BesselXDot(set, tau) - kMuRate * set->mu[1] * rhoCos * std::cos(H);
+  const double b = BesselYDot(set, tau) - kMuRate * (set->mu[1] * xi * std::sin(d) - set->d[1] * zeta);
+  const double L2 = BesselL2(set, tau) - zeta * set->tanF2;
+  return {std::hypot(u, v) - std::fabs(L2), -(a * u + b * v) / (a * a + b * b)};
+}
+
 }  // namespace
+
+double CentralPhaseDuration(const BesselianPolynomialSet* set, double lat, double lon, double deltaT, double t) {
+  if (!std::isfinite(lat) || !std::isfinite(lon) || !std::isfinite(t)) return NAN;
+  // Greatest eclipse at the place, then each umbral contact by bisection of
+  // the bracket between it and a quarter hour away (no central phase lasts
+  // longer than 13 minutes).
+  double tm = t;
+  for (int i = 0; i < 20; ++i) {
+    const double step = UmbraGapAt(set, lat, lon, deltaT, tm).step;
+    if (!std::isfinite(step)) return NAN;
+    tm += std::fmax(-0.5, std::fmin(0.5, step));
+    if (std::fabs(step) < 1e-9) break;
+  }
+  if (!(UmbraGapAt(set, lat, lon, deltaT, tm).gap < 0.0)) return NAN;
+  double contact[2];
+  for (int side = 0; side < 2; ++side) {
+    double in = tm, out = tm + (side == 0 ? -0.25 : 0.25);
+    if (!(UmbraGapAt(set, lat, lon, deltaT, out).gap > 0.0)) return NAN;
+    while (std::fabs(out - in) > 0.005 / 3600.0) {
+      const double mid = 0.5 * (in + out);
+      (UmbraGapAt(set, lat, lon, deltaT, mid).gap < 0.0 ? in : out) = mid;
+    }
+    contact[side] = 0.5 * (in + out);
+  }
+  return (contact[1] - contact[0]) * 3600.0;
+}
 
 double SolarLocalCircumstances(const BesselianPolynomialSet* set, int contact, double lat, double lon, double height,
                                double deltaT, double* t, double* centralDuration, double* partialDuration,

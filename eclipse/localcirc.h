@@ -16,3 +16,9 @@ double SolarLocalCircumstances(const BesselianPolynomialSet* set, int contact, d
                                double deltaT, double* t, double* centralDuration, double* partialDuration,
                                double* magnitude, double* positionAngle, double* vertexAngle, double* sunAltitude,
                                double* sunAzimuth, double* width, double* obscuration);
+
+// Length in seconds of the total or annular phase at a place (degrees, west
+// positive, sea level), from the umbral contacts found on the elements
+// around UT t (hours); NaN where the place sees no central phase. The one
+// central duration every page shows.
+double CentralPhaseDuration(const BesselianPolynomialSet* set, double lat, double lon, double deltaT, double t);

@@ -142,15 +142,21 @@ double MoonPhaseEclipse(double phase, int wantEclipse, EclipseType* type, double
       found = (h * h - gamma * gamma > 0.0) ? kEclipseTotal : kEclipsePartial;
     }
   } else {
+    // Meeus, chapter 54: the axis meets the Earth when |gamma| < 0.9972;
+    // beyond it the umbra or antumbra still touches the polar regions while
+    // |gamma| < 0.9972 + |u| (a non-central total or annular eclipse).
     if (absGamma > 1.5433 + u) return jd;
-    if (absGamma >= 1.0) {
-      found = kEclipsePartial;
+    if (absGamma > 0.9972) {
+      if (absGamma < 0.9972 + std::fabs(u))
+        found = u < 0.0 ? kEclipseTotal : kEclipseAnnular;
+      else
+        found = kEclipsePartial;
     } else if (u < 0.0) {
       found = kEclipseTotal;
     } else if (u > 0.0047) {
       found = kEclipseAnnular;
     } else {
-      found = (u < 0.00464 * std::sqrt(1.0 - gamma * gamma)) ? kEclipseTotal : kEclipseAnnular;
+      found = (u < 0.00464 * std::sqrt(1.0 - gamma * gamma)) ? kEclipseHybrid : kEclipseAnnular;
     }
   }
 

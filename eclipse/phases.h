@@ -10,7 +10,8 @@ constexpr EclipseType kEclipseNone = -1.0;
 constexpr EclipseType kEclipsePenumbral = 1.0;  // Moon only
 constexpr EclipseType kEclipsePartial = 2.0;
 constexpr EclipseType kEclipseAnnular = 3.0;    // Sun only
-constexpr EclipseType kEclipseTotal = 4.0;      // for the Sun also annular-total
+constexpr EclipseType kEclipseTotal = 4.0;
+constexpr EclipseType kEclipseHybrid = 5.0;     // Sun only: annular-total, total at some places, annular at others
 
 // Phases as MoonPhaseEclipse takes them.
 constexpr double kPhaseNew = 0.0;

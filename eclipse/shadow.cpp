@@ -27,6 +27,11 @@ constexpr double kKmPerMinutePerDegPerSecond = 6679.2;
 constexpr double kMinutesPerCentury = 52596000.0;
 constexpr double kContactSearchHours = 8.0;
 constexpr int kMaxBisections = 200;
+constexpr double kContactToleranceHours = 0.01 / 3600.0;
+// The second and third contacts take the published umbral lunar radius
+// (0.272281 Earth radii against the mean 0.2725076): the Sun shines through
+// the valleys of the limb until the disc is covered to their depth.
+constexpr double kUmbralRadiusRatio = 0.272281 / 0.2725076;
 
 // State of the running local search, read by LocalMagnitudeAt.
 double searchT0 = 0.0;           // centuries at 0 h UT of the date
@@ -220,18 +225,27 @@ double FindContact(double T0, double step, double limit, double ratio) {
   if (!(std::fabs(step) > 0.0)) return std::nan("");
   const int maxSteps = static_cast<int>(std::ceil(kContactSearchHours / std::fabs(step)));
   double t = searchStart;
-  double previous = greatestMagnitude;
   for (int i = 0; i < maxSteps; ++i) {
     BusyStep();
+    const double inside = t;
     t += step;
     eclipseContext.eclipseUtHours = t;
-    const double m = LocalEclipseMagnitude(T0, nullptr, nullptr);
-    if (m < limit) {
-      const double denominator = previous - m;
-      if (!(std::fabs(denominator) > 0.0)) return t;
-      return t - (limit - m) * step / denominator;
+    if (LocalEclipseMagnitude(T0, nullptr, nullptr) < limit) {
+      // The step only brackets the contact (a short total phase may lie
+      // wholly inside the first step): bisect the bracket down to a
+      // hundredth of a second.
+      double in = inside, out = t;
+      while (std::fabs(out - in) > kContactToleranceHours) {
+        const double mid = 0.5 * (in + out);
+        eclipseContext.eclipseUtHours = mid;
+        if (LocalEclipseMagnitude(T0, nullptr, nullptr) < limit) {
+          out = mid;
+        } else {
+          in = mid;
+        }
+      }
+      return 0.5 * (in + out);
     }
-    previous = m;
   }
   return std::nan("");
 }
@@ -300,10 +314,14 @@ int FindLocalEclipse(EclipseShadowResult* result, int year, int month, int day, 
   searchStart = tMin;
   result->partialStart = FindContact(T0, -0.3, 0.0, k);
   result->partialEnd = FindContact(T0, 0.3, 0.0, k);
-  if (m > 1.0) {
-    FindContacts(&result->centralStart, &result->centralEnd, T0, 0.03, 1.0, k);
-  } else if (m > k) {
-    FindContacts(&result->centralStart, &result->centralEnd, T0, 0.03, k, k);
+  // Magnitude (k + 1 - q) / 2 with the umbral ratio ku: total while
+  // q <= ku - 1, annular while q <= 1 - ku.
+  const double ku = k * kUmbralRadiusRatio;
+  const double totalLimit = 1.0 + (k - ku) / 2.0, annularLimit = (k + ku) / 2.0;
+  if (m > totalLimit) {
+    FindContacts(&result->centralStart, &result->centralEnd, T0, 0.03, totalLimit, k);
+  } else if (k < 1.0 && m > annularLimit) {
+    FindContacts(&result->centralStart, &result->centralEnd, T0, 0.03, annularLimit, k);
   }
   BusyEnd();
   return 0;

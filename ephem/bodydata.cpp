@@ -7,6 +7,7 @@
 #include "astro/apparent.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
+#include "astro/precnut.h"
 #include "astro/sidereal.h"
 #include "ephem/moon_apparent.h"
 #include "ephem/moon_phase.h"
@@ -26,6 +27,14 @@ constexpr double kRadToDeg = 180.0 / kPi;
 // General precession in longitude, degrees per Julian century (J2000.0 to
 // the equinox of date).
 constexpr double kPrecessionDegPerCentury = 1.396971;
+
+// True obliquity of date (radians) as the apparent Sun and Moon take it.
+double TrueObliquityOfDate(double T) {
+  double dPsi = 0.0, dEps = 0.0;
+  NutationSeries(T, &dPsi, &dEps);
+  const double T2 = T * T;
+  return (84381.448 - 46.815 * T - 0.00059 * T2 + 0.001813 * T2 * T + dEps) / 3600.0 * kDegToRad;
+}
 
 // SolarBody planet number by body id (0: not served by the pipelines).
 int PlanetNumber(BodyId body) {
@@ -57,15 +66,20 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site
   LowPrecisionSun sun;
   ComputeLowPrecisionSun(T0, &sun);
   const double eps0 = sun.obliquity;
+  // The obliquity the place is referred to: the Sun and the Moon come on the
+  // true equator of date (their own nutation), Pluto gets it below.
+  double trueObliquity = eps0;
 
   switch (body) {
     case kBodySun:
+      trueObliquity = TrueObliquityOfDate(T);
       SunApparentPlace(out, T);
       out->diameter = ApparentDiameter(kBodySun, out->distance);
       out->magnitude = kSunChartMagnitude;
       out->sizeConstant = 3.0;
       break;
     case kBodyMoon: {
+      trueObliquity = TrueObliquityOfDate(T);
       MoonApparentPlace(out, T, sun.trueLongitude);
       out->sizeConstant = 3.0;
       int age = 0;
@@ -76,19 +90,34 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site
       EarthShadowPlace(out, T);
       break;
     case kBodyPluto: {
-      double l = 0.0, b = 0.0, r = 0.0;
-      PlutoHeliocentric(T, &l, &b, &r);
-      // The series is referred to J2000.0, the Sun to the equinox of date.
-      l += kPrecessionDegPerCentury * T * kDegToRad;
+      // The apparent place as the planets have it: Pluto where it was when
+      // the light left it, the annual aberration, the nutation and the true
+      // obliquity of date.
       const double R = sun.radius;
-      const double dl = l - sun.trueLongitude;
-      const double x = r * std::cos(b) * std::cos(dl) + R;
-      const double y = r * std::cos(b) * std::sin(dl);
-      const double lambda = std::atan2(y, x) + sun.trueLongitude;
-      const double delta = std::sqrt(r * r + 2.0 * r * R * std::cos(b) * std::cos(dl) + R * R);
-      const double beta = std::asin(r * std::sin(b) / delta);
-      out->ra = std::atan2(std::cos(eps0) * std::sin(lambda) - std::sin(eps0) * std::tan(beta), std::cos(lambda));
-      out->dec = std::asin(std::sin(beta) * std::cos(eps0) + std::cos(beta) * std::sin(eps0) * std::sin(lambda));
+      double l = 0.0, b = 0.0, r = 0.0, lambda = 0.0, delta = 0.0, beta = 0.0, tau = 0.0;
+      for (int pass = 0; pass < 2; ++pass) {
+        PlutoHeliocentric(T - tau / 36525.0, &l, &b, &r);
+        // The series is referred to J2000.0, the Sun to the equinox of date.
+        l += kPrecessionDegPerCentury * T * kDegToRad;
+        const double dl = l - sun.trueLongitude;
+        const double x = r * std::cos(b) * std::cos(dl) + R;
+        const double y = r * std::cos(b) * std::sin(dl);
+        lambda = std::atan2(y, x) + sun.trueLongitude;
+        delta = std::sqrt(r * r + 2.0 * r * R * std::cos(b) * std::cos(dl) + R * R);
+        beta = std::asin(r * std::sin(b) / delta);
+        tau = 0.0057755183 * delta;  // days
+      }
+      constexpr double kAberration = 20.49552 / 3600.0 * kDegToRad;
+      const double toSun = sun.trueLongitude - lambda;
+      double dPsi = 0.0, dEps = 0.0;
+      NutationSeries(T, &dPsi, &dEps);
+      lambda += -kAberration * std::cos(toSun) / std::cos(beta) + dPsi / 3600.0 * kDegToRad;
+      beta += -kAberration * std::sin(toSun) * std::sin(beta);
+      trueObliquity = eps0 + dEps / 3600.0 * kDegToRad;
+      out->ra = std::atan2(std::cos(trueObliquity) * std::sin(lambda) - std::sin(trueObliquity) * std::tan(beta),
+                           std::cos(lambda));
+      out->dec = std::asin(std::sin(beta) * std::cos(trueObliquity) +
+                           std::cos(beta) * std::sin(trueObliquity) * std::sin(lambda));
       out->distance = delta;
       PhaseAndMagnitude(kBodyPluto, delta, r, R, &out->magnitude, &out->illumination, &out->elongation);
       out->diameter = ApparentDiameter(kBodyPluto, delta);
@@ -105,12 +134,13 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site
 
   const double alpha = out->ra;
   const double delta = out->dec;
-  double lambda = std::atan2(std::sin(eps0) * std::tan(delta) + std::cos(eps0) * std::sin(alpha), std::cos(alpha)) *
-                  kRadToDeg;
+  const double e = trueObliquity;
+  double lambda =
+      std::atan2(std::sin(e) * std::tan(delta) + std::cos(e) * std::sin(alpha), std::cos(alpha)) * kRadToDeg;
   if (lambda < 0.0) lambda += 360.0;
   out->eclipticLongitude = lambda;
   out->eclipticLatitude =
-      std::asin(std::cos(eps0) * std::sin(delta) - std::sin(alpha) * std::sin(eps0) * std::cos(delta)) * kRadToDeg;
+      std::asin(std::cos(e) * std::sin(delta) - std::sin(alpha) * std::sin(e) * std::cos(delta)) * kRadToDeg;
 
   // Hours in [0, 24): the topocentric shift can carry a place on either side
   // of 0 h across it.

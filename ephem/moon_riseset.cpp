@@ -6,14 +6,14 @@
 
 namespace {
 
-// Standard altitude of the Moon's centre for the near-geocentric place of
-// ComputeMoonPosition, degrees.
+// Standard altitude of the Moon's centre for its geocentric place, degrees
+// (the mean parallax less refraction and semidiameter).
 constexpr double kMoonH0 = 0.125;
 
 // The Moon at 0 h local time of a date at the site.
 void MoonAtMidnight(const Site& site, int year, int month, int day, const Options& options, double* ra,
                     double* dec) {
-  ComputeMoonPosition(site, LocalInstant(site, year, month, day, 0, 0, 0, options), ra, dec);
+  ComputeMoonPositionGeocentric(LocalInstant(site, year, month, day, 0, 0, 0, options), ra, dec);
 }
 
 }  // namespace

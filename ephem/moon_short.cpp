@@ -79,10 +79,11 @@ ShortSums Series(double T) {
 
 }  // namespace
 
-void ComputeMoonPosition(const Site& site, const Instant& instant, double* raHours, double* decDegrees) {
-  const int dTSeconds = static_cast<int>(std::trunc(instant.deltaT));
-  const double jd = instant.JdTTWholeSeconds();
-  const double d = jd - 2451545.0;
+namespace {
+
+// Geocentric equatorial place (mean equator and equinox of date, radians)
+// and distance in Earth radii; d: days of TT from J2000.0.
+void GeocentricPlace(double d, double* alpha, double* delta, double* earthRadii) {
   const double T = d * (1.0 / 36525.0);
   const ShortSums s = Series(T);
 
@@ -92,34 +93,58 @@ void ComputeMoonPosition(const Site& site, const Instant& instant, double* raHou
   const double eps = (84381.448 - 46.815 * T - 0.00059 * T * T) / 3600.0 * kDegToRad;
 
   const double sinEps = std::sin(eps), cosEps = std::cos(eps);
-  double alpha = std::atan2(std::sin(lambda) * cosEps - std::tan(beta) * sinEps, std::cos(lambda));
-  if (alpha < 0.0) alpha += 2.0 * kPi;
-  const double delta = std::asin(std::sin(beta) * cosEps + std::cos(beta) * sinEps * std::sin(lambda));
+  double a = std::atan2(std::sin(lambda) * cosEps - std::tan(beta) * sinEps, std::cos(lambda));
+  if (a < 0.0) a += 2.0 * kPi;
+  *alpha = a;
+  *delta = std::asin(std::sin(beta) * cosEps + std::cos(beta) * sinEps * std::sin(lambda));
+  // The distance series is in metres about a mean of 385000.56 km.
+  *earthRadii = (0.001 * s.r + 385000.56) / 6378.14;
+}
 
-  // Observer offset: the distance is in metres over the Earth radius in km,
-  // about 60362 units, so the offset of one unit at most moves the place by a
-  // few arc seconds and the result stays close to geocentric (the Moon's
-  // rise and set altitude presumes this). The Earth turns with Universal
-  // Time, so the sidereal angle takes the day count without delta T.
+void StoreHoursDegrees(double x, double y, double z, double* raHours, double* decDegrees) {
+  double ra = std::atan2(y, x) * 3.819718634205488;
+  if (ra < 0.0) ra += 24.0;
+  // atan2 of a tiny negative y can round to exactly 24 after the shift.
+  if (ra >= 24.0) ra = 0.0;
+  *raHours = ra;
+  *decDegrees = std::asin(z / std::sqrt(x * x + y * y + z * z)) * 57.29577951308232;
+}
+
+}  // namespace
+
+void ComputeMoonPosition(const Site& site, const Instant& instant, double* raHours, double* decDegrees) {
+  const int dTSeconds = static_cast<int>(std::trunc(instant.deltaT));
+  const double d = instant.JdTTWholeSeconds() - 2451545.0;
+  double alpha = 0, delta = 0, dist = 0;
+  GeocentricPlace(d, &alpha, &delta, &dist);
+
+  // The place seen from the site: the geocentric vector (Earth radii) less
+  // the site's, on the Earth's ellipsoid at its height. The Earth turns with
+  // Universal Time, so the sidereal angle takes the day count without delta
+  // T; at the Moon's distance the parallax reaches a degree.
   const double dUT = d - dTSeconds / 86400.0;
   const double TUT = dUT * (1.0 / 36525.0);
   const double theta =
       std::fmod(280.46061837 + 360.98564736629 * dUT + 0.000387933 * TUT * TUT - site.longitudeWestDeg,
                 360.0) *
       kDegToRad;
-  const double dist = (0.001 * s.r + 384999727.927) * (1.0 / 6378.14);
-  const double sinPhi = std::sin(site.latitudeDeg * kDegToRad), cosPhi = std::cos(site.latitudeDeg * kDegToRad);
-  const double x = std::cos(alpha) * std::cos(delta) * dist - cosPhi * std::cos(theta);
-  const double y = std::sin(alpha) * std::cos(delta) * dist - cosPhi * std::sin(theta);
-  const double z = std::sin(delta) * dist - sinPhi;
-  const double r = std::sqrt(z * z + y * y + x * x);
+  constexpr double kAxisRatio = 0.99664719;
+  const double phi = site.latitudeDeg * kDegToRad;
+  const double u = std::atan(kAxisRatio * std::tan(phi));
+  const double h = site.heightM / 6378140.0;
+  const double rhoSin = kAxisRatio * std::sin(u) + h * std::sin(phi);
+  const double rhoCos = std::cos(u) + h * std::cos(phi);
+  const double x = std::cos(alpha) * std::cos(delta) * dist - rhoCos * std::cos(theta);
+  const double y = std::sin(alpha) * std::cos(delta) * dist - rhoCos * std::sin(theta);
+  const double z = std::sin(delta) * dist - rhoSin;
+  StoreHoursDegrees(x, y, z, raHours, decDegrees);
+}
 
-  double ra = std::atan2(y, x) * 3.819718634205488;
-  if (ra < 0.0) ra += 24.0;
-  // atan2 of a tiny negative y can round to exactly 24 after the shift.
-  if (ra >= 24.0) ra = 0.0;
-  *raHours = ra;
-  *decDegrees = std::asin(z / r) * 57.29577951308232;
+void ComputeMoonPositionGeocentric(const Instant& instant, double* raHours, double* decDegrees) {
+  double alpha = 0, delta = 0, dist = 0;
+  GeocentricPlace(instant.JdTTWholeSeconds() - 2451545.0, &alpha, &delta, &dist);
+  StoreHoursDegrees(std::cos(alpha) * std::cos(delta), std::sin(alpha) * std::cos(delta), std::sin(delta), raHours,
+                    decDegrees);
 }
 
 void MoonEclipticAU(double T, double* longitude, double* latitude, double* distance) {

@@ -4,12 +4,16 @@
 
 #include "astro/observer.h"
 
-// Right ascension (hours, 0 <= ra < 24) and declination (degrees) of the Moon,
-// mean equator and equinox of date, for an instant at a site (delta T is
-// taken in whole seconds). The observer offset is scaled by the distance in
-// metres / Earth radius in km, so the result is the geocentric place within a
-// few arcsec.
+// Right ascension (hours, 0 <= ra < 24) and declination (degrees) of the Moon
+// seen from a site (its latitude, longitude and height on the Earth's
+// ellipsoid), mean equator and equinox of date, for an instant (delta T is
+// taken in whole seconds): the parallax moves it by up to a degree from the
+// geocentric place.
 void ComputeMoonPosition(const Site& site, const Instant& instant, double* raHours, double* decDegrees);
+
+// The same place from the Earth's centre (what rise and set times take,
+// their standard altitude holding the parallax).
+void ComputeMoonPositionGeocentric(const Instant& instant, double* raHours, double* decDegrees);
 
 // Geocentric ecliptic longitude (radians, not reduced: usually negative
 // before J2000.0), latitude (radians) and distance (AU) of the same series.

@@ -5,6 +5,7 @@
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
+#include "astro/deltat.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ double AsinD(double s) { return std::atan(s / std::sqrt(1.0 - s * s)) * kDeg; }
 }  // namespace
 
 double JupiterCentralMeridianAt(double jd) {
-  const double d = jd - 2451545.0;
+  // The rotation runs in dynamical time: a minute of Delta T is a quarter of
+  // a degree of System II.
+  int y = 0, mo = 0, dd = 0, h = 0, mi = 0, s = 0;
+  JDToDate(jd, &y, &mo, &dd, &h, &mi, &s);
+  const double d = jd + DeltaT(y, mo, dd) / 86400.0 - 2451545.0;
   const double T = d * 2.7378507871321012e-5;
   // Jupiter's heliocentric place from its mean elements.
   const double i = 1.3053 - 0.001152777777777778 * T;
@@ -45,9 +50,14 @@ double JupiterCentralMeridianAt(double jd) {
   const double nuE = Reduce(ME + 114.5915590261571 * eE * SinD(ME));
   const double lE = nuE + periE;
   const double R = aE * (1.0 - eE * eE) / (1.0 + eE * CosD(nuE));
-  // Geocentric and equatorial place.
-  const double lg = lambda + std::atan(R * SinD(lambda - lE) / (rp - R * CosD(lambda - lE))) * kDeg;
-  const double bg = std::atan2(rp * std::tan(psi * kRad) * SinD(lg - lambda), R * SinD(lambda - lE)) * kDeg;
+  // Geocentric place from the rectangular difference of the two: the
+  // latitude is the angle above the ecliptic of that vector, which needs no
+  // quadrant choice (Jupiter's orbit lies outside the Earth's).
+  const double gx = rp * CosD(lambda) - R * CosD(lE);
+  const double gy = rp * SinD(lambda) - R * SinD(lE);
+  const double gz = rp * std::tan(psi * kRad);
+  const double lg = std::atan2(gy, gx) * kDeg;
+  const double bg = std::atan(gz / std::sqrt(gx * gx + gy * gy)) * kDeg;
   const double eps = 0.40909260682025794;
   const double alpha =
       std::atan2(SinD(lg) * std::cos(eps) - std::tan(bg * kRad) * std::sin(eps), CosD(lg)) * kDeg;

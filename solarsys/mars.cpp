@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/base/observer.h"
+#include "astro/observer.h"
 #include "astro/calendar.h"
+#include "astro/deltat.h"
 #include "ephem/bodydata.h"
 
 namespace {
@@ -48,7 +50,10 @@ void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, f
   const double beta = std::asin(std::cos(eps) * std::sin(delta) - std::sin(eps) * std::cos(delta) * std::sin(alpha));
   const double De = std::asin(-std::sin(beta0) * std::sin(beta) -
                               std::cos(beta0) * std::cos(beta) * std::cos(lambda0 - lambda)) / kRad;
-  const double W = std::fmod(11.504 + 350.89200025 * (jd - tau - 2433282.5), 360.0);
+  // The rotation counts dynamical time (Delta T of a minute turns Mars by a
+  // quarter of a degree).
+  const double jdTT = jd + DeltaT(year, month, day) / 86400.0;
+  const double W = std::fmod(11.504 + 350.89200025 * (jdTT - tau - 2433282.5), 360.0);
   const double xi = std::atan2(std::sin(delta0) * std::cos(delta) * std::cos(alpha0 - alpha) -
                                    std::sin(delta) * std::cos(delta0),
                                std::cos(delta) * std::sin(alpha0 - alpha)) / kRad;
@@ -105,7 +110,10 @@ void MarsViewGeometry(double jd, MarsView* out) {
   const double den = std::cos(delta) * std::sin(alpha0 - alpha);
   double xi = std::atan(num / den) / kRad;
   if (den < 0) xi += 180.0;
-  const double cmRev = (350.891983 * (d - 0.0057755 * Delta) + 0.62 * T + 176.655 - xi) / 360.0;
+  int y = 0, mo = 0, dd = 0, h = 0, mi = 0, sec = 0;
+  JDToDate(jd, &y, &mo, &dd, &h, &mi, &sec);
+  const double dTT = d + DeltaT(y, mo, dd) / 86400.0;
+  const double cmRev = (350.891983 * (dTT - 0.0057755 * Delta) + 0.62 * T + 176.655 - xi) / 360.0;
   out->centralMeridian = (cmRev - std::floor(cmRev)) * 360.0;
   out->earthLatitude =
       Asin(-std::sin(delta0) * std::sin(delta) - std::cos(delta0) * std::cos(delta) * std::cos(alpha0 - alpha)) / kRad;
@@ -117,25 +125,100 @@ void MarsViewGeometry(double jd, MarsView* out) {
   out->positionAngle = P;
 }
 
-void MarsMoonPositions(double jd, const MarsView* view, double x[2], double y[2], int visible[2], int screenScale) {
-  constexpr double kDeg = 0.0174532925;
-  auto wrap = [](double v) {
-    while (v < 0) v += 360.0;
-    double f = v / 360.0;
-    return (f - std::floor(f)) * 360.0;
-  };
+namespace {
+
+// A moon on a circular orbit in Mars' equator plane (the eccentricities,
+// 0.015 and 0.0002, and the inclinations to it, 1.1 and 1.8 degrees, move it
+// by less than two degrees): its orbital longitude, counted in that plane
+// from the ascending node of Mars' equator on the Earth's equator of
+// J2000.0, is lambda0 + n (t - J2000.0), t in dynamical time less the light
+// time to the Earth.
+struct MarsMoonOrbit {
+  double radiusInMarsRadii;
+  double degreesPerDay;  // sidereal mean motion
+};
+constexpr MarsMoonOrbit kMarsMoons[2] = {{9376.0 / 3396.19, 1128.8445850}, {23458.0 / 3396.19, 285.1618790}};
+
+// Unit vectors of Mars' equator frame (J2000.0 equator): Q towards the
+// ascending node, N ninety degrees on in the equator, for the IAU pole at T
+// centuries.
+void MarsEquatorFrame(double T, double Q[3], double N[3]) {
+  const double a0 = (317.68143 - 0.1061 * T) * kRad, d0 = (52.88650 - 0.0609 * T) * kRad;
+  const double P[3] = {std::cos(d0) * std::cos(a0), std::cos(d0) * std::sin(a0), std::sin(d0)};
+  Q[0] = -std::sin(a0);
+  Q[1] = std::cos(a0);
+  Q[2] = 0.0;
+  N[0] = P[1] * Q[2] - P[2] * Q[1];
+  N[1] = P[2] * Q[0] - P[0] * Q[2];
+  N[2] = P[0] * Q[1] - P[1] * Q[0];
+}
+
+// Mars seen from the Earth's centre at a Julian date (UT): the unit vector
+// (mean equator of J2000.0 taken for that of date: the frame turns by less
+// than half a degree in a lifetime of observing) and the distance in AU.
+void MarsFromEarth(double jdUT, double g[3], double* distance, double* jdTT) {
+  Options options;
+  options.correctionMode = kCorrectionGeocentric;
+  const Instant instant = InstantFromJD(jdUT, options);
+  BodyData data{};
+  GetBodyData(&data, kBodyMars, Site{}, instant, options);
+  const double a = data.ra * kPi / 12.0, d = data.dec * kRad;
+  g[0] = std::cos(d) * std::cos(a);
+  g[1] = std::cos(d) * std::sin(a);
+  g[2] = std::sin(d);
+  *distance = data.distance;
+  *jdTT = instant.JdTT();
+}
+
+// Phobos: the orbital longitude at J2000.0 (TT) from the Mars-centred
+// position of the IMCCE ephemeris (Lainey et al. 2007) at that instant,
+// (-0.000013308157, -0.000058444725, -0.000021266023) AU.
+double PhobosLongitudeAtJ2000() {
+  const double v[3] = {-0.000013308157, -0.000058444725, -0.000021266023};
+  double Q[3], N[3];
+  MarsEquatorFrame(0.0, Q, N);
+  return std::atan2(v[0] * N[0] + v[1] * N[1] + v[2] * N[2], v[0] * Q[0] + v[1] * Q[1] + v[2] * Q[2]);
+}
+
+// Deimos: at the moment 2452822.06971 (UT, 2003 July 1) it stood in front of
+// Mars on the line of sight from the Earth.
+double DeimosLongitudeAtJ2000() {
+  constexpr double kEpoch = 2452822.06971;
+  double g[3], dist = 0, jdTT = 0, Q[3], N[3];
+  MarsFromEarth(kEpoch, g, &dist, &jdTT);
+  MarsEquatorFrame((jdTT - 2451545.0) / 36525.0, Q, N);
+  const double toEarth = std::atan2(-(g[0] * N[0] + g[1] * N[1] + g[2] * N[2]), -(g[0] * Q[0] + g[1] * Q[1] + g[2] * Q[2]));
+  return toEarth - kMarsMoons[1].degreesPerDay * kRad * (jdTT - 0.0057755183 * dist - 2451545.0);
+}
+
+}  // namespace
+
+void MarsMoonPositions(double jd, const MarsView* /*view*/, double x[2], double y[2], int visible[2],
+                       int screenScale) {
+  static const double lambda0[2] = {PhobosLongitudeAtJ2000(), DeimosLongitudeAtJ2000()};
+  // One Mars radius is s pixels: the disk within which a moon behind Mars is
+  // hidden.
   const double s = 6.0 * screenScale;
-  const double u[2] = {wrap((jd - 2452821.84222) * 3.135898133787674 * 360.0) * kDeg,
-                       wrap((jd - 2452822.06971) * 0.7922608439574758 * 360.0) * kDeg};
-  const double a[2] = {s, 3.0 * s};
-  const double sinLat = std::sin(view->earthLatitude * kDeg);
+  double g[3], dist = 0, jdTT = 0, Q[3], N[3];
+  MarsFromEarth(jd, g, &dist, &jdTT);
+  MarsEquatorFrame((jdTT - 2451545.0) / 36525.0, Q, N);
+  const double t = jdTT - 0.0057755183 * dist - 2451545.0;  // when the light left
+  // The sky at Mars: east and north unit vectors, and the direction to the
+  // Earth.
+  const double a = std::atan2(g[1], g[0]), d = std::asin(g[2]);
+  const double east[3] = {-std::sin(a), std::cos(a), 0.0};
+  const double north[3] = {-std::sin(d) * std::cos(a), -std::sin(d) * std::sin(a), std::cos(d)};
   for (int k = 0; k < 2; ++k) {
-    const double X = a[k] * std::sin(u[k]), Y = a[k] * sinLat * std::cos(u[k]);
-    const double rho = std::sqrt(X * X + Y * Y);
-    const double theta = wrap(std::atan2(X, Y) / kDeg + view->positionAngle - 180.0);
-    x[k] = 2.0 * rho * std::sin((theta - 180.0) * kDeg);
-    y[k] = 2.0 * rho * std::cos((theta - 180.0) * kDeg);
-    visible[k] = 1;
-    if (u[k] > 1.571 && u[k] < 4.712 && std::sqrt(x[k] * x[k] + y[k] * y[k]) < s - 1) visible[k] = 0;
+    const double lambda = lambda0[k] + kMarsMoons[k].degreesPerDay * kRad * t;
+    const double r = kMarsMoons[k].radiusInMarsRadii;
+    double v[3];
+    for (int i = 0; i < 3; ++i) v[i] = r * (std::cos(lambda) * Q[i] + std::sin(lambda) * N[i]);
+    const double e = v[0] * east[0] + v[1] * east[1] + v[2] * east[2];
+    const double n = v[0] * north[0] + v[1] * north[1] + v[2] * north[2];
+    const double towardsEarth = -(v[0] * g[0] + v[1] * g[1] + v[2] * g[2]);
+    // North up and east to the left, as the sky is seen.
+    x[k] = -e * s;
+    y[k] = -n * s;
+    visible[k] = (towardsEarth < 0.0 && std::hypot(x[k], y[k]) < s - 1) ? 0 : 1;
   }
 }

@@ -16,7 +16,10 @@ void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, f
                            float* positionAngle, float* earthLatitude, float* diameter);
 // Self-contained low-precision orientation at a Julian date (UT).
 void MarsViewGeometry(double jd, MarsView* out);
-// Offsets in pixels from the centre of Mars (y downwards), index 0 Phobos and
-// 1 Deimos; visible 0 for a moon hidden behind the disk. screenScale is the
-// display's integer scale (dots per inch / 48): the diagram's unit is 6 of it.
+// Offsets in pixels from the centre of Mars as the sky shows them at the
+// Julian date jd (UT): north up (y downwards is south), east to the left;
+// index 0 Phobos and 1 Deimos; visible 0 for a moon hidden behind the disk.
+// Each moon's place comes from its orbit seen from the Earth (view is not
+// needed). screenScale is the display's integer scale (dots per inch / 48):
+// one Mars radius is 6 pixels of it.
 void MarsMoonPositions(double jd, const MarsView* view, double x[2], double y[2], int visible[2], int screenScale);

@@ -41,6 +41,7 @@
 #include "ephem/bodydata.h"
 #include "ephem/eclipsectx.h"
 #include "ephem/moon_short.h"
+#include "ephem/samplecache.h"
 #include "platform/win/controls.h"
 #include "solarsys/sphere.h"
 
@@ -72,7 +73,7 @@ constexpr uint32_t kTapField = SS_NOTIFY;
 
 const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
 const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
-const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total"};
+const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
 
 const DialogItem kEclItems[] = {
     {kButtonClass, "EclipseAssistant", kEclTitle, kVis, 0, 0, 45, 9},
@@ -180,9 +181,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 // The Moon's geocentric right ascension (hours) and declination (degrees).
 void SubLunarPoint(double jd, double* ra, double* dec) {
-  Site site;
   Options options;
-  ComputeMoonPosition(site, InstantFromJD(jd, options), ra, dec);
+  ComputeMoonPositionGeocentric(InstantFromJD(jd, options), ra, dec);
 }
 
 void DrawBestPlace(int x0, int y, double lat, double lon) {
@@ -279,10 +279,10 @@ void EclipseListRowDraw(int16_t index, const Rectangle* bounds, int /*selected*/
                 rec.day);
   DrawText(text, bounds->x + 2, bounds->y);
   const int type = static_cast<int>(rec.type);
-  if (type >= 0 && type <= 4) DrawText(kTypeNames[type], bounds->x + SX(105), bounds->y);
-  if (GetScreenScale() >= 2 && type >= 1 && type <= 4) {
+  if (type >= 0 && type <= 5) DrawText(kTypeNames[type], bounds->x + SX(105), bounds->y);
+  if (GetScreenScale() >= 2 && type >= 1 && type <= 5) {
     if (rec.body == 1)
-      DrawIconScaled(4072 + type, bounds->x + SX(200), bounds->y + 2, 0);
+      DrawIconScaled(4072 + std::min(type, 4), bounds->x + SX(200), bounds->y + 2, 0);  // a hybrid: the total's icon
     else
       DrawIconScaled(4076 + type, bounds->x + SX(200), bounds->y + SY(2), 0);
   }
@@ -722,7 +722,7 @@ void EclipseShowSolarPath() {
     y += SY(13);
   }
   if (eclipseForm.pageHeight > SY(240)) {
-    const long d = std::lround(eclipseShadow.centralDuration);
+    const long d = rec->duration;
     std::snprintf(text, sizeof text, "At Greatest time:Central duration: %ldm%lds", d / 60, d % 60);
     DrawText(text, left + static_cast<int>(screenScaleX), y);
   }
@@ -769,6 +769,15 @@ void EclipseShowAtTime() {
     FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
                      eclipseShadow.pointLatitude, eclipseShadow.pointLongitude);
   int r = 4;
+  // The central phase on the axis: the same computation as the list's, at
+  // the shadow's ground point of the chosen time. Near an end of the line
+  // the shadow's ellipse and speed do not exist (the Moon on the horizon).
+  const double chosen = h + eclipseForm.minute / 60.0 + eclipseForm.second / 3600.0;
+  eclipseForm.centreDuration =
+      CentralPhaseDuration(&besselianSet, eclipseShadow.pointLatitude, eclipseShadow.pointLongitude, dT, chosen);
+  const bool ellipse = eclipseShadow.speed > 0 && eclipseShadow.semiMajor > 0 && eclipseShadow.semiMinor > 0 &&
+                       std::isfinite(eclipseShadow.centralDuration);
+  if (!ellipse) eclipseForm.centreDuration = NAN;
   if (eclipseShadow.centralStart >= 0) {
     SetDrawFont(1);
     const double alt = eclipseShadow.moonAltitude, az = eclipseShadow.moonAzimuth;
@@ -777,14 +786,13 @@ void EclipseShowAtTime() {
                   static_cast<int>(std::fabs(std::fmod(az * 60 + 0.5, 60.0))), az < 180 ? "E" : "W");
     DrawText(text, x1, line(4));
     SetDrawFont(0);
-    const long d = std::lround(eclipseShadow.centralDuration);
-    std::snprintf(text, sizeof text, "%02ldm%02lds on center %dkm/h", d / 60, d % 60, eclipseShadow.speed);
+    FormatCentreLine(text, sizeof text, eclipseForm.centreDuration, eclipseShadow.speed);
     DrawText(text, x1, line(5));
     SetDrawFont(2);
     const bool wide = eclipseForm.pageWidth > SX(240);
     const int perLine = wide ? 4 : 3;
     int x = 0, n = 6;
-    for (int i = 0; i < kShadowLevels && eclipseShadow.levelDuration[i] != 0; ++i) {
+    for (int i = 0; ellipse && i < kShadowLevels && eclipseShadow.levelDuration[i] != 0; ++i) {
       std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", eclipseShadow.levelDuration[i],
                     eclipseShadow.levelOffset[i], eclipseShadow.levelShift[i]);
       DrawText(text, x + x1, line(n));
@@ -797,23 +805,28 @@ void EclipseShowAtTime() {
     }
     SetDrawFont(1);
     const int e = wide ? 8 : 9;
-    DrawText("Ellipse umbra", x1, line(e));
-    if (GetScreenScale() > 1) SetDrawFont(4);
-    // The direction of motion beta: its letter from the symbol font.
-    const int lead = CharsWidth("  ", 2);
-    DrawSymbolChar('b', x1 + lead, line(e + 1));
-    std::snprintf(text, sizeof text, ": %d\xB0", eclipseShadow.direction);
-    DrawText(text, x1 + lead + CharsWidth("b", 1) + 1, line(e + 1));
-    std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", eclipseShadow.semiMajor, eclipseShadow.moonAzimuthHalfTurn);
-    DrawText(text, SX(51), line(e + 1));
-    std::snprintf(text, sizeof text, "  b: %dkm", eclipseShadow.semiMinor);
-    DrawText(text, SX(141), line(e + 1));
-    std::snprintf(text, sizeof text, "  L: %dkm", eclipseShadow.northSouthExtent);
-    DrawText(text, x1, line(e + 2));
-    std::snprintf(text, sizeof text, "  half Diam: %dkm", eclipseShadow.halfWidth);
-    DrawText(text, SX(51), line(e + 2));
-    SetDrawFont(1);
-    r = e + 3;
+    if (!ellipse) {
+      DrawText("Ellipse umbra: not on the central line", x1, line(e));
+      r = e + 1;
+    } else {
+      DrawText("Ellipse umbra", x1, line(e));
+      if (GetScreenScale() > 1) SetDrawFont(4);
+      // The direction of motion beta: its letter from the symbol font.
+      const int lead = CharsWidth("  ", 2);
+      DrawSymbolChar('b', x1 + lead, line(e + 1));
+      std::snprintf(text, sizeof text, ": %d\xB0", eclipseShadow.direction);
+      DrawText(text, x1 + lead + CharsWidth("b", 1) + 1, line(e + 1));
+      std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", eclipseShadow.semiMajor, eclipseShadow.moonAzimuthHalfTurn);
+      DrawText(text, SX(51), line(e + 1));
+      std::snprintf(text, sizeof text, "  b: %dkm", eclipseShadow.semiMinor);
+      DrawText(text, SX(141), line(e + 1));
+      std::snprintf(text, sizeof text, "  L: %dkm", eclipseShadow.northSouthExtent);
+      DrawText(text, x1, line(e + 2));
+      std::snprintf(text, sizeof text, "  half Diam: %dkm", eclipseShadow.halfWidth);
+      DrawText(text, SX(51), line(e + 2));
+      SetDrawFont(1);
+      r = e + 3;
+    }
   }
   DrawText("Umbra transit", 1, line(r));
   SetDrawFont(4);
@@ -830,7 +843,8 @@ void EclipseShowAtTime() {
     DrawText(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1));
   }
   if (eclipseShadow.centralStart >= 0) {
-    DrawText(rec->type == kEclipseTotal ? "  Total from" : "  Annular from ", x1, line(r + 2));
+    // A hybrid eclipse is total at some places and annular at others.
+    DrawText(eclipseShadow.magnitude >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2));
     DrawText(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2));
     DrawText(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2));
   }
@@ -893,7 +907,7 @@ void DrawDiagramPage() {
     FormatDiagramDuration(text, sizeof text, std::isfinite(partial) ? partial : 0, true);
     DrawText(text, SX(85), SY(24) + SY(26));
     DrawText("Central Duration:", x1, SY(24) + SY(39));
-    FormatDiagramDuration(text, sizeof text, eclipseShadow.centralDuration, false);
+    FormatDiagramDuration(text, sizeof text, rec->duration, false);
     DrawText(text, SX(85), SY(24) + SY(39));
   }
   SetDrawFont(fontStd);
@@ -976,6 +990,15 @@ void FormatEclipseSummary(char* out, std::size_t size, const EclipseRecord& rec)
                 sep / 60, sep % 60);
 }
 
+void FormatCentreLine(char* out, std::size_t size, double seconds, int speedKmH) {
+  if (!std::isfinite(seconds) || seconds < 0 || speedKmH <= 0) {
+    std::snprintf(out, size, "not on the central line");
+    return;
+  }
+  const long d = std::lround(seconds);
+  std::snprintf(out, size, "%02ldm%02lds on center %dkm/h", d / 60, d % 60, speedKmH);
+}
+
 void FormatEclipseDuration(char* out, std::size_t size, int seconds) {
   if (seconds >= 3600)
     std::snprintf(out, size, "%02dh%02dm", seconds / 3600, seconds / 60 % 60);
@@ -995,11 +1018,30 @@ bool LunarEclipseOf(const EclipseRecord& record, LunarEclipseData* data) {
     LunarEclipseData d{};
     MoonPhaseEclipse(kPhaseFull, 1, &type, &when, &kk, false, record.day, record.month, record.year, 0, 0, &d);
     if (type != kEclipseNone && std::fabs(when - jd) < 1.0) {
+      RefineLunarEclipse(&type, &d);
       *data = d;
       return true;
     }
   }
   return false;
+}
+
+// The Sun and Moon sample caches that the fast mode of the eclipse
+// computations reads: five samples each, centred on greatest eclipse, a fifth
+// of the central phase plus a quarter hour apart. The samples are the series'
+// own places: the context adds the nutation at each conversion, so the
+// samples carry no offset of their own (it would count twice).
+static void FillEclipseCaches(const EclipseRecord& rec, double dT) {
+  double start = NAN, end = NAN;
+  CentralLineTimes(&besselianSet, dT, &start, &end);
+  double span = end - start;
+  if (!std::isfinite(span) || span <= 0.0 || span > 12.0) span = 3.0;  // no central line: a partial eclipse
+  const double step = (span + 0.25) * 0.2 / 24.0 / 36525.0;
+  const double T = (DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, rec.second, 0) + dT / 86400.0 -
+                    2451545.0) /
+                   36525.0;
+  FillSunCache(T - 2.0 * step, step, 0.0);
+  FillMoonCache(T - 2.0 * step, step, 0.0);
 }
 
 void EclipseSolarCompute() {
@@ -1053,6 +1095,10 @@ void EclipseSolarCompute() {
       const double tg = tau + besselianSet.t0 - dT / 3600.0;
       double lat = NAN, lon = NAN, duration = NAN, width = NAN;
       CentralLinePoint(&besselianSet, tg, dT, &lat, &lon, &duration, &width);
+      // The one central duration of every page: the umbral contacts solved
+      // at the point of greatest eclipse.
+      duration = CentralPhaseDuration(&besselianSet, lat, lon, dT, tg);
+      if (!std::isfinite(duration)) duration = 0;
       if (rec.type == kEclipsePartial || !std::isfinite(lat)) {
         // No central line: the best place is where the axis passes nearest
         // to the Earth; the ground point is not defined, keep the centre.
@@ -1063,9 +1109,10 @@ void EclipseSolarCompute() {
       eclipseForm.greatestLatitude = eclipseShadow.pointLatitude = eclipseShadow.observerLatitude = lat;
       eclipseForm.greatestLongitude = eclipseShadow.pointLongitude = eclipseShadow.observerLongitude = lon;
       eclipseShadow.centralDuration = duration;
-      rec.duration = static_cast<int32_t>(duration);
+      rec.duration = static_cast<int32_t>(std::lround(duration));
       eclipseForm.viewLongitude = static_cast<int>(lon);
       eclipseForm.viewLatitude = static_cast<int>(lat);
+      FillEclipseCaches(rec, dT);
     }
     eclipseForm.hour = rec.hour;
     eclipseForm.minute = rec.minute;
@@ -1286,7 +1333,6 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     bool lower;
   } contacts[] = {{"P1", d.p1, true}, {"U1", d.u1, false}, {"U2", d.u2, true},
                   {"U3", d.u3, false}, {"U4", d.u4, true}, {"P4", d.p4, false}};
-  Site centre;
   Options options;
   const int middle = y0 + height / 2;
   int curves = 0;
@@ -1296,7 +1342,7 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     JDToDateCarry(c.jd, &y, &mo, &dd, &h, &mi, &sec);
     const double jd = DateTimeToJD(y, mo, dd, h, mi, 0, 0);
     double ra = 0, dec = 0;
-    ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+    ComputeMoonPositionGeocentric(InstantFromJD(jd, options), &ra, &dec);
     const double theta = LocalSiderealTime(y, mo, dd, h, mi, 0, 0, 0);
     const double H0 = NormalizeHours(theta - ra) * 15.0;
     const double k = -std::cos(dec * kDegToRad) / std::sin(dec * kDegToRad);
@@ -1325,7 +1371,7 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
   // The point under the Moon at greatest eclipse.
   const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0);
   double ra = 0, dec = 0;
-  ComputeMoonPosition(centre, InstantFromJD(jd, options), &ra, &dec);
+  ComputeMoonPositionGeocentric(InstantFromJD(jd, options), &ra, &dec);
   const double theta = LocalSiderealTime(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0, 0);
   double lambda = 180.0 - (theta - ra) * 15.0;
   lambda = std::fmod(lambda, 360.0);
@@ -1806,6 +1852,8 @@ int EclipseMapTap(int x, int y) {
 }
 
 void EclipseClose() {
+  FreeSunCache();
+  FreeMoonCache();
   FreeSphereMap();
   FreeMapBuffers();
   FreeEclipseList(&eclipseList);

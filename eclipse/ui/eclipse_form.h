@@ -52,6 +52,9 @@ struct EclipseFormState {
   int mapRecentre = 1;
   int viewLongitude = 0, viewLatitude = 0;  // the globe's view of the Diagram page
   double greatestLatitude = 0, greatestLongitude = 0;  // set only by EclipseSolarCompute
+  // Seconds of the central phase at the shadow's ground point of the Info
+  // page's time; NaN where the page has no central line to show.
+  double centreDuration = 0;
 };
 extern EclipseFormState eclipseForm;
 
@@ -76,6 +79,11 @@ void FormatEclipseSummary(char* out, std::size_t size, const struct EclipseRecor
 
 // The duration of the summary: "01h00m" from 3600 s, "59m59s" below.
 void FormatEclipseDuration(char* out, std::size_t size, int seconds);
+
+// The Info page's line of the central phase on the shadow's axis:
+// "04m28s on center 2410km/h", or "not on the central line" where there is
+// no such phase (a duration or speed that is not a number).
+void FormatCentreLine(char* out, std::size_t size, double seconds, int speedKmH);
 
 // The local eclipse at a place at sea level from the fitted elements of the
 // selected solar eclipse: partial start, greatest and partial end (UT hours,

@@ -17,6 +17,7 @@
 #include "app/draw/formstyle.h"
 #include "app/helpers_draw.h"
 #include "chart/helpers.h"
+#include "ephem/moon_short.h"
 #include "platform/gfx/surface.h"
 #include "solarsys/ui/moon_assistant.h"
 
@@ -126,7 +127,11 @@ void MoonMonthTimes(int mode, int year, int month, int day, int n, std::vector<M
   const bool withSun = mode == 1 || mode == 2;
   double sun[3][2] = {}, moon[3][2] = {};
   auto sunAt = [&](int k, double* p) { ComputeSunPosition(&p[0], &p[1], year, month, day + k, 0, 0, 0); };
-  auto moonAt = [&](int k, double* p) { ComputeMoonPosition(&p[0], &p[1], year, month, day + k, 0, 0, 0); };
+  // Rise and set take the geocentric Moon: their standard altitude holds the
+  // parallax.
+  auto moonAt = [&](int k, double* p) {
+    ComputeMoonPositionGeocentric(ProgramInstant(year, month, day + k, 0, 0, 0), &p[0], &p[1]);
+  };
   if (withSun) {
     sunAt(-1, sun[0]);
     sunAt(0, sun[1]);

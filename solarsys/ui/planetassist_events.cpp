@@ -18,7 +18,7 @@ PlanetEvent* eventRecords = nullptr;
 int eventCount = 0;
 int eventFilter = 0;
 const int eventPeriodDays[4] = {30, 90, 180, 370};
-const char* const eclipseTypeNames[5] = {"", "Penumbral", "Partial", "Annular", "Total"};
+const char* const eclipseTypeNames[6] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
 
 namespace {
 
@@ -240,7 +240,7 @@ void EventRowText(const PlanetEvent& e, char* out, int outSize) {
       return;
     case kEventLunarEclipse:
     case kEventSolarEclipse: {
-      const int t = std::clamp(static_cast<int>(e.value), 0, 4);
+      const int t = std::clamp(static_cast<int>(e.value), 0, 5);
       std::snprintf(out, n, e.kind == kEventLunarEclipse ? "%04d/%02d/%02d %s lunar eclipse"
                                                          : "%04d/%02d/%02d %s solar eclipse",
                     e.year, e.month, e.day, eclipseTypeNames[t]);

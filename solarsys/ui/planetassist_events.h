@@ -32,7 +32,7 @@ extern PlanetEvent* eventRecords;
 extern int eventCount;
 extern int eventFilter;  // 0 all, 1 conjunctions, 2 Moon, 3 oppositions, 4 eclipses
 extern const int eventPeriodDays[4];
-extern const char* const eclipseTypeNames[5];
+extern const char* const eclipseTypeNames[6];
 
 void AddPlanetEvent(int reserved0, int body1, int reserved2, int body2, int kind, float value, int year, int month,
                     int day, int hour, int minute, int one, int zero);

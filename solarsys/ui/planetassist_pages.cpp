@@ -704,7 +704,9 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
       break;
     case kEventMoonPhase: DrawIconScaled(ev.value > 0.9f ? 6064 : 6065, x + R, y + SY(2), 0); break;
     case kEventLunarEclipse: DrawIconScaled(4076 + static_cast<int>(ev.value), x + R, y + SY(2), 0); break;
-    case kEventSolarEclipse: DrawIconScaled(4072 + static_cast<int>(ev.value), x + R, y + SY(2), 0); break;
+    case kEventSolarEclipse:  // a hybrid: the total's icon
+      DrawIconScaled(4072 + std::min(static_cast<int>(ev.value), 4), x + R, y + SY(2), 0);
+      break;
     default: break;
   }
 }

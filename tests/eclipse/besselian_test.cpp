@@ -28,9 +28,8 @@ void ExpectNearPublished(const BesselianPolynomialSet& fit, const BesselianPolyn
   EXPECT_NEAR(fit.mu[0], pub.mu[0], 2e-3);
   EXPECT_NEAR(fit.mu[1], pub.mu[1], 1e-4);
   EXPECT_NEAR(fit.l1[0], pub.l1[0], 2e-4);
-  // The published l2 uses a smaller lunar radius for the umbra (0.272281
-  // against 0.2725076 here for both cones).
-  EXPECT_NEAR(fit.l2[0] + (0.2725076 - 0.272281), pub.l2[0], 2e-4);
+  // The umbral cone takes the published lunar radius 0.272281.
+  EXPECT_NEAR(fit.l2[0], pub.l2[0], 3e-5);
   EXPECT_NEAR(fit.tanF1, pub.tanF1, 2e-7);
   EXPECT_NEAR(fit.tanF2, pub.tanF2, 2e-7);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -85,6 +86,19 @@ TEST_F(EclipseListTest, FilteredLists) {
              {0, kEclipseTotal, 2028, 12, 31}});
 }
 
+// The shortest total lunar eclipse of the century (NASA: umbral magnitude
+// 1.0008, totality 11:57:54 to 12:02:37 UT, 4m43s) and a hybrid eclipse
+// under the filter of the total ones, shown as "Hybrid".
+TEST_F(EclipseListTest, MarginalTotalityAndHybrids) {
+  int n = BuildEclipseList(&list_, 1, 2015, 3, 25, -4.0);
+  CheckList(list_, n, {{0, kEclipseTotal, 2015, 4, 4}});
+  // So grazing a totality is long or short by 20 s for each arc second of
+  // the shadow's radius.
+  EXPECT_NEAR(list_[0].duration, 283, 60);
+  n = BuildEclipseList(&list_, 1, 2023, 4, 1, 4.0);
+  CheckList(list_, n, {{1, kEclipseHybrid, 2023, 4, 20}});
+}
+
 TEST_F(EclipseListTest, WalkThroughLunationZeroStaysInOrder) {
   const int n = BuildEclipseList(&list_, 6, 1999, 1, 1, 4.0);
   ASSERT_EQ(n, 6);
@@ -130,17 +144,19 @@ TEST_F(EclipseListTest, TwoThousandToTwentyFiftyTwoAgainstPublishedEclipses) {
   auto utOf = [](const PublishedEclipse& p) {
     return DateTimeToJD(p.year, p.month, p.day, p.hour, p.minute, p.second, 0) - p.deltaT / 86400.0;
   };
-  // Types the lunation series decides otherwise, by its own gamma and
-  // magnitude: solar eclipses whose shadow axis just misses the Earth
-  // (|gamma| >= 1, partial by the series), and the lunar eclipses whose
-  // umbral magnitude by the series is on the other side of 0 or of totality.
+  // Every kind as published: the hybrids, the non-central total and annular
+  // eclipses whose axis just misses the Earth (2014-04-29, 2043-04-09,
+  // 2043-10-03) and the total lunar eclipse of umbral magnitude 1.0008
+  // (2015-04-04), which the lunation series alone takes for partial. One
+  // grazing lunar eclipse differs: 2042-09-29 is partial in the catalog
+  // (which enlarges the shadow by a fiftieth) and of umbral magnitude just
+  // below 0 by Danjon's rule of the newer predictions that the program
+  // follows.
   struct Differs {
     int year, month, day;
     EclipseType type;
   };
-  const Differs differs[] = {{2014, 4, 29, kEclipsePartial},    {2043, 4, 9, kEclipsePartial},
-                             {2043, 10, 3, kEclipsePartial},    {2015, 4, 4, kEclipsePartial},
-                             {2042, 9, 29, kEclipsePenumbral}};
+  const Differs differs[] = {{2042, 9, 29, kEclipsePenumbral}};
   double early = 0.0, late = 0.0;
   int earlyCount = 0, lateCount = 0;
   for (int i = 0; i < wanted; ++i) {

@@ -56,8 +56,7 @@ inline double GreatestTau(const BesselianPolynomialSet& s) {
 // ("Eclipse Predictions by Fred Espenak and Jean Meeus, NASA's GSFC"): the
 // Five Millennium Canon of Solar Eclipses (dynamical time of greatest eclipse
 // and its delta T, to the second) and the catalog of lunar eclipses 1901-2100
-// (universal time of greatest eclipse, to the minute). Hybrid solar eclipses
-// are listed as total, as the program types them.
+// (universal time of greatest eclipse, to the minute).
 struct PublishedEclipse {
   int year, month, day, hour, minute, second;
   int deltaT;        // seconds: a solar time is TD; 0 for a lunar time, which is UT
@@ -77,7 +76,7 @@ inline constexpr PublishedEclipse kPublishedSolar2000To2052[] = {
     {2003, 11, 23, 22, 50, 22, 64, kEclipseTotal},
     {2004, 4, 19, 13, 35, 5, 65, kEclipsePartial},
     {2004, 10, 14, 3, 0, 23, 65, kEclipsePartial},
-    {2005, 4, 8, 20, 36, 51, 65, kEclipseTotal},
+    {2005, 4, 8, 20, 36, 51, 65, kEclipseHybrid},
     {2005, 10, 3, 10, 32, 47, 65, kEclipseAnnular},
     {2006, 3, 29, 10, 12, 23, 65, kEclipseTotal},
     {2006, 9, 22, 11, 41, 16, 65, kEclipseAnnular},
@@ -96,7 +95,7 @@ inline constexpr PublishedEclipse kPublishedSolar2000To2052[] = {
     {2012, 5, 20, 23, 53, 54, 68, kEclipseAnnular},
     {2012, 11, 13, 22, 12, 55, 68, kEclipseTotal},
     {2013, 5, 10, 0, 26, 20, 68, kEclipseAnnular},
-    {2013, 11, 3, 12, 47, 36, 68, kEclipseTotal},
+    {2013, 11, 3, 12, 47, 36, 68, kEclipseHybrid},
     {2014, 4, 29, 6, 4, 33, 69, kEclipseAnnular},
     {2014, 10, 23, 21, 45, 39, 69, kEclipsePartial},
     {2015, 3, 20, 9, 46, 47, 69, kEclipseTotal},
@@ -117,7 +116,7 @@ inline constexpr PublishedEclipse kPublishedSolar2000To2052[] = {
     {2021, 12, 4, 7, 34, 38, 73, kEclipseTotal},
     {2022, 4, 30, 20, 42, 36, 73, kEclipsePartial},
     {2022, 10, 25, 11, 1, 20, 73, kEclipsePartial},
-    {2023, 4, 20, 4, 17, 56, 73, kEclipseTotal},
+    {2023, 4, 20, 4, 17, 56, 73, kEclipseHybrid},
     {2023, 10, 14, 18, 0, 41, 74, kEclipseAnnular},
     {2024, 4, 8, 18, 18, 29, 74, kEclipseTotal},
     {2024, 10, 2, 18, 46, 13, 74, kEclipseAnnular},
@@ -136,7 +135,7 @@ inline constexpr PublishedEclipse kPublishedSolar2000To2052[] = {
     {2030, 6, 1, 6, 29, 13, 78, kEclipseAnnular},
     {2030, 11, 25, 6, 51, 37, 78, kEclipseTotal},
     {2031, 5, 21, 7, 16, 4, 78, kEclipseAnnular},
-    {2031, 11, 14, 21, 7, 31, 79, kEclipseTotal},
+    {2031, 11, 14, 21, 7, 31, 79, kEclipseHybrid},
     {2032, 5, 9, 13, 26, 42, 79, kEclipseAnnular},
     {2032, 11, 3, 5, 34, 13, 79, kEclipsePartial},
     {2033, 3, 30, 18, 2, 36, 80, kEclipseTotal},
@@ -176,8 +175,8 @@ inline constexpr PublishedEclipse kPublishedSolar2000To2052[] = {
     {2048, 6, 11, 12, 58, 53, 92, kEclipseAnnular},
     {2048, 12, 5, 15, 35, 27, 92, kEclipseTotal},
     {2049, 5, 31, 13, 59, 59, 92, kEclipseAnnular},
-    {2049, 11, 25, 5, 33, 48, 93, kEclipseTotal},
-    {2050, 5, 20, 20, 42, 50, 94, kEclipseTotal},
+    {2049, 11, 25, 5, 33, 48, 93, kEclipseHybrid},
+    {2050, 5, 20, 20, 42, 50, 94, kEclipseHybrid},
     {2050, 11, 14, 13, 30, 53, 95, kEclipsePartial},
     {2051, 4, 11, 2, 10, 39, 95, kEclipsePartial},
     {2051, 10, 4, 21, 2, 14, 96, kEclipsePartial},

@@ -111,9 +111,8 @@ TEST_F(ShadowTest, GroundShadowNearGreatestEclipse) {
 }
 
 // Dallas, 2024 April 8 (NASA local circumstances: partial 17:23:00 to
-// 20:02:40 UT, totality 18:40:40 to 18:44:32, greatest 18:42:36). The
-// partial contacts come from linear interpolation over 0.3 h steps and the
-// central ones over 0.03 h steps, so they are good to about a minute.
+// 20:02:40 UT, totality 18:40:40 to 18:44:32, greatest 18:42:36, rounded
+// to the minute on the published page).
 TEST_F(ShadowTest, LocalEclipseAtDallas) {
   EclipseShadowResult r{};
   EXPECT_EQ(FindLocalEclipse(&r, 2024, 4, 8, 18, 30, 32.78, 96.80), 0);
@@ -126,6 +125,55 @@ TEST_F(ShadowTest, LocalEclipseAtDallas) {
   EXPECT_NEAR(r.centralStart, 18.0 + 40.7 / 60.0, 1.0 / 60.0);
   EXPECT_NEAR(r.centralEnd, 18.0 + 44.5 / 60.0, 1.0 / 60.0);
   EXPECT_LT(r.separation, 0.02);
+}
+
+// The four contacts at fifteen places inside the paths of totality of three
+// eclipses, at sea level. 2017 and 2024: the local circumstances from NASA's
+// published Besselian elements (the fixtures of published.h; lunar radius
+// 0.272281 for the umbra), solved independently in Python with the observed
+// delta T of the day (68.8 s and 69.2 s; the published pages took the
+// forecast 70.3 s and 69.1 s); 2026: astronomy-engine 2.1.19's
+// SearchLocalSolarEclipse with delta T 69.1 s (it agrees with the Besselian
+// solution within 3 s at the other ten places). The Sun and Moon of this
+// computation and its delta T leave a few seconds; a short totality must
+// not be cut short by the search (Nashville: 114.6 s).
+TEST_F(ShadowTest, ContactsAtPlacesInTotality) {
+  struct Case {
+    int year, month, day;
+    double lat, lon;  // west positive
+    double contact[4];
+    const char* name;
+  };
+  const Case cases[] = {
+      {2017, 8, 21, 36.1627, 86.7816, {16.975217, 18.457344, 18.489165, 19.900596}, "Nashville"},
+      {2017, 8, 21, 44.9429, 123.0351, {16.090498, 17.289052, 17.320768, 18.630489}, "Salem"},
+      {2017, 8, 21, 42.8666, 106.3131, {16.371860, 17.711119, 17.751547, 19.157015}, "Casper"},
+      {2017, 8, 21, 37.7273, 89.2168, {16.873820, 18.334986, 18.378686, 19.791075}, "Carbondale"},
+      {2017, 8, 21, 34.0007, 81.0348, {17.218725, 18.697455, 18.739005, 20.105556}, "Columbia"},
+      {2024, 4, 8, 23.2494, 106.4111, {16.857932, 18.125306, 18.196841, 19.536741}, "Mazatlan"},
+      {2024, 4, 8, 32.7767, 96.7970, {17.388513, 18.678654, 18.742952, 20.044811}, "Dallas"},
+      {2024, 4, 8, 39.7684, 86.1581, {17.842818, 19.101155, 19.164882, 20.386907}, "Indianapolis"},
+      {2024, 4, 8, 41.4993, 81.6944, {17.989554, 19.229346, 19.292933, 20.483242}, "Cleveland"},
+      {2024, 4, 8, 44.4759, 73.2121, {18.237549, 19.435528, 19.489644, 20.622334}, "Burlington"},
+      {2026, 8, 12, 64.1466, 21.9426, {16.786681, 17.803584, 17.821213, 18.793059}, "Reykjavik"},
+      {2026, 8, 12, 43.3614, 5.8494, {17.522087, 18.450487, 18.481323, 19.350526}, "Oviedo"},
+      {2026, 8, 12, 42.3439, 3.6969, {17.555862, 18.472597, 18.502177, 19.361241}, "Burgos"},
+      {2026, 8, 12, 42.5987, 5.5671, {17.545481, 18.471224, 18.501200, 19.367693}, "Leon"},
+      {2026, 8, 12, 41.7665, 2.4790, {17.573892, 18.483979, 18.513026, 19.366343}, "Soria"},
+  };
+  constexpr double kSecond = 1.0 / 3600.0;
+  for (const Case& c : cases) {
+    // The search starts from the minute the form hands it (the list's
+    // greatest eclipse, a few minutes off the local one).
+    const double mid = 0.5 * (c.contact[1] + c.contact[2]) - 0.05;
+    const int hour = static_cast<int>(mid), minute = static_cast<int>((mid - hour) * 60.0);
+    EclipseShadowResult r{};
+    ASSERT_EQ(FindLocalEclipse(&r, c.year, c.month, c.day, hour, minute, c.lat, c.lon), 0) << c.name;
+    EXPECT_NEAR(r.partialStart, c.contact[0], 6 * kSecond) << c.name;
+    EXPECT_NEAR(r.centralStart, c.contact[1], 6 * kSecond) << c.name;
+    EXPECT_NEAR(r.centralEnd, c.contact[2], 6 * kSecond) << c.name;
+    EXPECT_NEAR(r.partialEnd, c.contact[3], 6 * kSecond) << c.name;
+  }
 }
 
 // New York saw a partial eclipse of magnitude 0.9: obscuration about 90 %,

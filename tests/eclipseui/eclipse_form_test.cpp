@@ -23,6 +23,9 @@
 #include "eclipse/eclipselist.h"
 #include "eclipse/shadow.h"
 #include "eclipse/ui/eclipse_form.h"
+#include "ephem/samplecache.h"
+#include "ephem/moon_elp.h"
+#include "ephem/sun.h"
 #include "platform/gfx/image.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
@@ -230,6 +233,80 @@ TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
     EXPECT_EQ(eclipseForm.page, page);
     EXPECT_TRUE(formtest::Alerts().empty());
   }
+}
+
+// Choosing a solar eclipse fills the Sun and Moon sample caches around its
+// greatest eclipse; over the whole eclipse (first to last contact anywhere)
+// they answer as the full series do.
+TEST_F(EclipseFormTest, ChoosingASolarEclipseFillsTheSampleCaches) {
+  FreeSunCache();
+  FreeMoonCache();
+  OpenFromHome();
+  Select(1);
+  ASSERT_NE(sunCache.abscissae, nullptr);
+  ASSERT_NE(moonCache.abscissae, nullptr);
+  constexpr double kArcsec = 4.84813681109536e-6;
+  const double jd0 = DateTimeToJD(2024, 4, 8, 0, 0, 0, 0) + DeltaT(2024, 4, 8) / 86400.0;
+  for (double hour = 15.7; hour <= 21.0; hour += 0.25) {
+    const double T = (jd0 + hour / 24.0 - 2451545.0) / 36525.0;
+    double lon = 0, lat = 0, dist = 0, lonC = 0, latC = 0, distC = 0;
+    SunPositionVSOP(T, &lon, &lat, &dist);
+    SunFromCache(T, &lonC, &latC, &distC);
+    EXPECT_LT(std::fabs(std::remainder(lonC - lon, 2 * M_PI)), 0.01 * kArcsec) << hour;
+    EXPECT_LT(std::fabs(latC - lat), 0.01 * kArcsec) << hour;
+    EXPECT_NEAR(distC, dist, 1e-9) << hour;
+    MoonPositionELP(T, &lon, &lat, &dist);
+    MoonFromCache(T, &lonC, &latC, &distC);
+    EXPECT_LT(std::fabs(std::remainder(lonC - lon, 2 * M_PI)), 0.01 * kArcsec) << hour;
+    EXPECT_LT(std::fabs(latC - lat), 0.01 * kArcsec) << hour;
+    EXPECT_NEAR(distC, dist, 1e-9) << hour;
+  }
+}
+
+// One central duration on every page: NASA gives 4m28s at the point of
+// greatest eclipse of 2024 April 8 (the List, the Path and the Diagram show
+// the record's; the Info page's, at the axis' ground point of the chosen
+// time, is the same computation).
+TEST_F(EclipseFormTest, OneCentralDurationOnEveryPage) {
+  OpenFromHome();
+  Select(1);
+  const EclipseRecord& rec = eclipseList[1];
+  EXPECT_NEAR(rec.duration, 268, 1);
+  char text[96];
+  FormatEclipseSummary(text, sizeof text, rec);
+  char shown[16];
+  FormatEclipseDuration(shown, sizeof shown, rec.duration);
+  EXPECT_NE(std::string(text).find(shown), std::string::npos);
+  for (int page : {2, 4, 1}) formtest::Pick(kEclPageTrigger, kEclPageList, page);
+  EXPECT_EQ(eclipseList[1].duration, rec.duration);
+  EXPECT_NEAR(eclipseForm.centreDuration, rec.duration, 1.0);
+}
+
+// 2026 August 12 near the end of the central line (0 22.6 W, 39 28.2 N, at
+// sunset): the Info page says where its values do not exist, and the
+// central line's texts never show a number that is none.
+TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
+  eclipseForm.year = 2026;
+  OpenFromHome();
+  int row = -1;
+  for (int i = 0; i < eclipseCount; ++i)
+    if (eclipseList[i].body == 1 && eclipseList[i].month == 8 && eclipseList[i].day == 12) row = i;
+  ASSERT_GE(row, 0);
+  Select(row);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  formtest::Type(kEclLatitude, "39\xB0" "28.2 N");
+  formtest::Type(kEclLongitude, "0\xB0" "22.6 W");
+  formtest::Tap(kEclSetPlace);
+  EXPECT_GT(eclipseShadow.centralStart, 0);  // the place sees the total phase
+  // The local greatest eclipse there is the chosen time: the axis leaves the
+  // Earth within the second, so the shadow has no speed and no ellipse.
+  char text[64];
+  FormatCentreLine(text, sizeof text, eclipseForm.centreDuration, eclipseShadow.speed);
+  EXPECT_STREQ(text, "not on the central line");
+  FormatCentreLine(text, sizeof text, NAN, 0);
+  EXPECT_STREQ(text, "not on the central line");
+  FormatCentreLine(text, sizeof text, 268.4, 2410);
+  EXPECT_STREQ(text, "04m28s on center 2410km/h");
 }
 
 TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {

@@ -226,3 +226,44 @@ TEST_F(BodyDataTest, RightAscensionRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ecliptic latitudes on the true ecliptic and equinox of date, and Pluto's
+// apparent place. References: the Sun's latitude stays within 1.2" of the
+// ecliptic (VSOP87); the Moon's from ERFA's moon98 (erfa 2.0) on the
+// ecliptic of date (ecm06), good to a few arc seconds; Pluto's apparent
+// geocentric place from PyEphem 4.1.4. 0 h UT, delta T 69 s. With the mean
+// obliquity the Sun's latitude came out up to 9" and the Moon's 6" off.
+TEST(BodyDataApparent, EclipticLatitudesAndPluto) {
+  struct Case {
+    int y, m, d;
+    double moonLatArcsec, plutoRa, plutoDec;
+  };
+  const Case cases[] = {
+      {2025, 6, 21, 10831.33, 20.4378391, -22.993171},
+      {2026, 12, 21, 18300.09, 20.4967905, -23.374956},
+      {2024, 3, 15, 12791.74, 20.2991609, -22.637861},
+      {2025, 9, 10, 9374.45, 20.3190740, -23.487106},
+  };
+  Site site;
+  Options options;
+  options.correctionMode = kCorrectionGeocentric;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y * 10000 + c.m * 100 + c.d);
+    Instant instant;
+    instant.jdUT = DateTimeToJD(c.y, c.m, c.d, 0, 0, 0, 0);
+    instant.deltaT = 69.0;
+    BodyData sun{}, moon{}, pluto{};
+    GetBodyData(&sun, kBodySun, site, instant, options);
+    GetBodyData(&moon, kBodyMoon, site, instant, options);
+    GetBodyData(&pluto, kBodyPluto, site, instant, options);
+    EXPECT_LT(std::fabs(sun.eclipticLatitude) * 3600.0, 1.5);
+    EXPECT_NEAR(moon.eclipticLatitude * 3600.0, c.moonLatArcsec, 4.0);
+    const double east = std::remainder(pluto.ra - c.plutoRa, 24.0) * 54000.0 * std::cos(c.plutoDec * kDegToRad);
+    // The seven-term series itself leaves about half a minute.
+    EXPECT_LT(std::hypot(east, (pluto.dec - c.plutoDec) * 3600.0), 40.0);
+  }
+}
+
+}  // namespace

@@ -51,9 +51,10 @@ TEST_F(MoonRiseSetTest, OrdinaryDayAndDeclinationAtMidnight) {
   }
   EXPECT_NEAR(set - transit, 6.2, 0.3);
   EXPECT_GT(rise, set);
-  // The declination is the one at 0 h local time of the date, not at transit.
+  // The declination is the geocentric one at 0 h local time of the date, not
+  // at transit.
   double ra0 = 0, dec0 = 0;
-  ComputeMoonPosition(&ra0, &dec0, 2024, 3, 1, 0, 0, 0);
+  ComputeMoonPositionGeocentric(ProgramInstant(2024, 3, 1, 0, 0, 0), &ra0, &dec0);
   EXPECT_EQ(dec, dec0);
   // Without the optional output the times are the same.
   double r2 = 0, t2 = 0, s2 = 0;

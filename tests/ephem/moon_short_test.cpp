@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/base/globals.h"
+#include "astro/calendar.h"
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
 
@@ -92,27 +93,52 @@ TEST_F(MoonShortSeries, AgreesWithTheClassicalSixtyTermSeries) {
 
 TEST_F(MoonShortSeries, PlaceForObservers) {
   // JD 2448724.5 TT reached through the local-time interface: with a delta T
-  // of 59 s, 23:59:01 UT on April 11 becomes 0h TT on April 12. The values
-  // are the series' own (1e-6 h and 1e-6 deg, what they print).
+  // of 59 s, 23:59:01 UT on April 11 becomes 0h TT on April 12. The
+  // geocentric place is the series' own (8.977776 h, 13.773211 deg).
   UseDeltaT(1992, 59.0f);
+  Instant instant;
+  instant.jdUT = DateTimeToJD(1992, 4, 11, 23, 59, 1, 0);
+  instant.deltaT = 59.0;
+  double ra = 0, dec = 0;
+  ComputeMoonPositionGeocentric(instant, &ra, &dec);
+  EXPECT_NEAR(ra, 8.977776, 1.5e-6);
+  EXPECT_NEAR(dec, 13.773211, 1.5e-6);
+}
+
+// The parallax of the site: the place seen from it less the geocentric
+// place, against PyEphem 4.1.4's topocentric minus geocentric apparent
+// Moon (no refraction), in arc seconds east and north, at places on both
+// hemispheres and one on a mountain.
+TEST_F(MoonShortSeries, ParallaxOfTheSite) {
   struct Case {
-    double lat, lonWest;
-    double raH, decDeg;
+    double lat, lonWest, height;
+    int date[6];  // UT
+    double east, north;
   };
   const Case cases[] = {
-      {0.0, 0.0, 8.977716, 13.773304},
-      {60.0, 90.0, 8.977789, 13.772516},
+      {0.00, 0.00, 0, {1992, 4, 11, 23, 59, 1}, -3272.36, 348.35},
+      {60.00, 90.00, 0, {1992, 4, 11, 23, 59, 1}, 750.32, -2633.18},
+      {40.00, -10.00, 0, {2023, 3, 1, 6, 30, 0}, -253.59, -2989.69},
+      {-33.87, -151.21, 0, {2024, 8, 15, 9, 0, 0}, 699.31, 363.68},
+      {19.82, 155.47, 4205, {2025, 1, 10, 8, 0, 0}, -791.26, 316.95},
+      {51.48, 0.00, 0, {2026, 2, 20, 22, 15, 0}, -2034.62, -2827.78},
+      {-45.00, 70.00, 0, {2024, 12, 1, 3, 0, 0}, -789.90, 3053.40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lat);
-    Place(c.lat, c.lonWest, 0);
-    double ra = 0, dec = 0;
-    ComputeMoonPosition(&ra, &dec, 1992, 4, 11, 23, 59, 1);
-    EXPECT_NEAR(ra, c.raH, 1.5e-6);
-    EXPECT_NEAR(dec, c.decDeg, 1.5e-6);
-    // Within a few arc seconds of the geocentric 8.977776 h, 13.773211 deg.
-    EXPECT_NEAR(ra, 8.977776, 4.0 / 54000.0);
-    EXPECT_NEAR(dec, 13.773211, 4.0 / 3600.0);
+    Site site;
+    site.latitudeDeg = c.lat;
+    site.longitudeWestDeg = c.lonWest;
+    site.heightM = c.height;
+    Instant instant;
+    instant.jdUT = DateTimeToJD(c.date[0], c.date[1], c.date[2], c.date[3], c.date[4], c.date[5], 0);
+    instant.deltaT = 69.0;
+    double ra = 0, dec = 0, ra0 = 0, dec0 = 0;
+    ComputeMoonPosition(site, instant, &ra, &dec);
+    ComputeMoonPositionGeocentric(instant, &ra0, &dec0);
+    const double east = std::remainder(ra - ra0, 24.0) * 54000.0 * std::cos(dec * M_PI / 180.0);
+    EXPECT_NEAR(east, c.east, 30.0);
+    EXPECT_NEAR((dec - dec0) * 3600.0, c.north, 30.0);
   }
 }
 
@@ -162,7 +188,8 @@ TEST_F(MoonShortSeries, LocalTimeAndDaysOutsideTheMonth) {
 
 TEST_F(MoonShortSeries, RightAscensionStaysBelow24Hours) {
   // Hourly through two months: the right ascension wraps from just below
-  // 24 h to just above 0 h, never reaching 24; declination within 29 deg.
+  // 24 h to just above 0 h, never reaching 24; declination within 29 deg
+  // and the parallax at the site.
   Place(52.0, -13.4, 60);
   int wraps = 0;
   double prev = -1;
@@ -171,7 +198,7 @@ TEST_F(MoonShortSeries, RightAscensionStaysBelow24Hours) {
     ComputeMoonPosition(&ra, &dec, 2025, 1, 1 + h / 24, h % 24, 0, 0);
     ASSERT_GE(ra, 0.0);
     ASSERT_LT(ra, 24.0);
-    ASSERT_LT(std::fabs(dec), 29.0);
+    ASSERT_LT(std::fabs(dec), 30.0);
     if (prev > 23.0 && ra < 1.0) ++wraps;
     prev = ra;
   }

@@ -31,19 +31,44 @@ class RedSpot : public ::testing::Test {
 // Three transits a rotation apart; the last of the day may pass midnight.
 TEST_F(RedSpot, TransitsOfTheTextbookDay) {
   const double cm = JupiterCentralMeridianAt(2448972.5);
-  EXPECT_NEAR(cm - 360.0 * std::floor(cm / 360.0), 71.61, 0.01);
+  EXPECT_NEAR(cm - 360.0 * std::floor(cm / 360.0), 72.25, 0.3);  // the IAU model with light time
   platform::UseManualClock({1992, 12, 16, 20, 0, 0});
   int h[3], m[3];
   JupiterCentralMeridian(1992, 12, 16, h, m);
-  EXPECT_EQ(h[0] * 100 + m[0], 247);
-  EXPECT_EQ(h[1] * 100 + m[1], 1243);
-  EXPECT_EQ(h[2] * 100 + m[2], 2239);
+  // The spot at 173 degrees, 100.75 degrees after the meridian of 72.25:
+  // 2.778 h, then a rotation (9.928 h) apart.
+  EXPECT_EQ(h[0] * 100 + m[0], 246);
+  EXPECT_EQ(h[1] * 100 + m[1], 1242);
+  EXPECT_EQ(h[2] * 100 + m[2], 2238);
   // The spot on the meridian at midnight: the first transit is at 00h00,
   // and the third of a late first transit falls on the next day.
   RedSpotTransitTimes(100.0, 100.0, h, m);
   EXPECT_EQ(h[0] * 100 + m[0], 0);
   RedSpotTransitTimes(0.0, 300.0, h, m);
   EXPECT_GE(h[2], 24);
+}
+
+// The IAU rotation model of System II (W = 43.3 + 870.27 d in dynamical
+// time less the light time, the pole of the IAU report) seen along PyEphem
+// 4.1.4's astrometric place of Jupiter, one date in each four years
+// 1950-2050. The mean elements of the computation leave a few tenths.
+TEST(JupiterMeridian, FollowsTheIauModelEveryYear) {
+  struct Case {
+    double jd, cm;
+  };
+  const Case cases[] = {
+      {2450719.05556, 13.23},  {2433293.05539, 42.23},  {2434817.28059, 164.77}, {2436339.86013, 297.94},
+      {2437858.42909, 165.12}, {2439385.37333, 116.06}, {2440903.64746, 112.21}, {2442414.97726, 186.35},
+      {2443948.18098, 195.44}, {2445458.20980, 199.69}, {2446982.44868, 318.26}, {2448509.16420, 84.01},
+      {2450052.09219, 295.54}, {2451559.44658, 144.09}, {2453083.27563, 272.93}, {2454616.27211, 104.41},
+      {2456137.58715, 195.76}, {2457649.52705, 75.01},  {2459161.27641, 160.03}, {2460691.94809, 123.42},
+      {2462208.89746, 23.78},  {2463748.73291, 44.75},  {2465242.87292, 260.69}, {2466774.97502, 51.34},
+      {2468306.25304, 201.21},
+  };
+  for (const Case& c : cases) {
+    const double diff = std::remainder(JupiterCentralMeridianAt(c.jd) - c.cm, 360.0);
+    EXPECT_LT(std::fabs(diff), 1.5) << c.jd;
+  }
 }
 
 // The spot drifts from the device clock's date on, the same rule in every
