@@ -145,8 +145,9 @@ const ExtraPlan& Plan() {
   return plan;
 }
 
-// Degrees to radians, then a remainder with 2*pi that keeps the sign.
-double Reduced(double degrees) { return std::fmod(degrees * kDegToRad, kTwoPi); }
+// Degrees to a remainder with 360 that keeps the sign, then radians. Taken by
+// truncation: std::fmod costs several times as much.
+double Reduced(double degrees) { return (degrees - 360.0 * std::trunc(degrees * (1.0 / 360.0))) * kDegToRad; }
 
 // The main problem's arguments d D + l' l' come from one table over D 0..8
 // and l' -4..4, those of l l + f F from one over l -6..6 and F -5..5: a term
