@@ -125,7 +125,8 @@ TEST_F(ObjectsTest, CrossReferenceSearchOverAWholeTable) {
   Open(&crossRefDatabasePtr, "pl80", "noctivane_obj_cross_ref.ppc", 0, 56, kCount, fill("Old"));
   char name[40], want[40];
   for (uint32_t i = 0; i < kCount; ++i) {
-    const int32_t catalog = i < 2000 ? kCatHr : kCatNgc, number = static_cast<int32_t>(3 * (i < 2000 ? i : i - 2000) + 1);
+    const int32_t catalog = i < 2000 ? kCatHr : kCatNgc;
+    const int32_t number = static_cast<int32_t>(3 * (i < 2000 ? i : i - 2000) + 1);
     ASSERT_EQ(CrossRefSearch(catalog, number, nullptr, nullptr, 0, name, sizeof name), 1) << i;
     std::snprintf(want, sizeof want, "Old %u", i);
     ASSERT_STREQ(name, want);
