@@ -13,6 +13,7 @@
 //   redraw with them off (BM_SkyMapZoom7Names192/1 against /0).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,6 +65,16 @@ struct Centre {
 };
 constexpr Centre kCentres[] = {{5.6036f, -1.2019f}, {6.5333f, 4.95f}};
 
+// The chart multiplies its zoom scales by the screen density once, at its
+// first drawing (the program's screen keeps its density): each benchmark
+// starts again from the scales before any drawing.
+struct ZoomScales {
+  int32_t at[kZoomLevels];
+  ZoomScales() { std::copy(std::begin(zoomPixelScale), std::end(zoomPixelScale), at); }
+  void Restore() const { std::copy(std::begin(at), std::end(at), zoomPixelScale); }
+};
+const ZoomScales unscaledZoom;
+
 // A headless chart with the shipped databases open: 2025 January 15, 22:00
 // at 48 N 2 E (zone +1 h).
 class ShippedChart {
@@ -89,6 +100,7 @@ class ShippedChart {
       SetDrawWindow(window_);
     }
     FreeStarSprites();  // loaded again at this screen's scale
+    unscaledZoom.Restore();
     SetLocationLatitude(48.0f);
     currentLocation.longitude = -2.0f;
     currentLocation.gmtOffset = 60;
