@@ -1,16 +1,22 @@
-// The body data service at random dates (1950-2050) and random places, as the
-// chart and the forms ask it: new instants every call, so no one-entry cache
-// (nutation, the Earth of the pipelines) answers. Targets: the Moon 5 us or
-// less, a planet 4 us or less, the Sun 3 us or less. Arg: correctionMode
-// (0 from the Earth's centre, 2 from the observer).
+// The body data service (ephem/bodydata.h) at random dates (1950-2050) and
+// random places, as the chart and the forms ask it: new instants every call,
+// so no one-entry cache (nutation, the Earth of the pipelines) answers. The
+// sites and instants are made before the timing; each call is the service
+// itself. Targets: the Moon 5 us or less, a planet 4 us or less, the Sun 3 us
+// or less. Arg: correctionMode (0 from the Earth's centre, 2 from the
+// observer).
+//
+// BM_BodyPlaceRandomMoon/2 is the topocentric Moon's place alone, what a
+// peer library's equatorial place gives: bench/peer/moon_place.js times
+// astronomy-engine on the same cases (the same generator); target at most
+// half of its time.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "astro/observer.h"
 #include "astro/planets.h"
 #include "astro/precnut.h"
 #include "astro/statevec.h"
@@ -21,40 +27,51 @@
 namespace {
 
 struct Case {
-  int year, month, day, hour, minute, second;
-  float latitude, longitude;
-  int16_t height;
-  int16_t gmtOffset;
+  Site site;
+  Instant instant;
 };
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = [] {
-    std::mt19937 rng(20240510);
-    std::uniform_int_distribution<int> year(1950, 2050), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59),
-        second(0, 59), height(0, 3000), zone(-12, 12);
-    std::uniform_real_distribution<float> lat(-66.0f, 66.0f), lon(-180.0f, 180.0f);
-    std::vector<Case> v(4096);
-    for (Case& c : v)
-      c = {year(rng), month(rng),   day(rng),   hour(rng), minute(rng), second(rng), lat(rng), lon(rng),
-           static_cast<int16_t>(height(rng)), static_cast<int16_t>(zone(rng) * 60)};
-    return v;
-  }();
+// A 32-bit linear congruential generator that bench/peer/moon_place.js
+// repeats step for step, so both measure the same dates and places.
+struct Lcg {
+  uint32_t state = 20240510u;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;  // 24 bits
+  }
+  int Int(int low, int high) { return low + static_cast<int>(Next() % static_cast<uint32_t>(high - low + 1)); }
+  double Real(double low, double high) { return low + (high - low) * (Next() / 16777216.0); }
+};
+
+// Local date and time, latitude, longitude (east positive, as the peer takes
+// it), height and zone, in this order from the generator.
+std::vector<Case> MakeCases(const Options& options) {
+  Lcg rng;
+  std::vector<Case> cases(4096);
+  for (Case& c : cases) {
+    const int year = rng.Int(1950, 2050), month = rng.Int(1, 12), day = rng.Int(1, 28), hour = rng.Int(0, 23),
+              minute = rng.Int(0, 59), second = rng.Int(0, 59);
+    c.site.latitudeDeg = rng.Real(-66.0, 66.0);
+    c.site.longitudeWestDeg = -rng.Real(-180.0, 180.0);
+    c.site.heightM = rng.Int(0, 3000);
+    c.site.zoneMinutes = rng.Int(-12, 12) * 60;
+    c.instant = LocalInstant(c.site, year, month, day, hour, minute, second, options);
+  }
   return cases;
 }
 
-void RunBody(benchmark::State& state, BodyId body) {
-  curYear = 2024;
-  prefs.correctionMode = static_cast<int>(state.range(0));
-  const std::vector<Case>& cases = Cases();
+void RunBody(benchmark::State& state, BodyId body, bool placeOnly = false) {
+  Options options;
+  options.correctionMode = static_cast<int>(state.range(0));
+  const std::vector<Case> cases = MakeCases(options);
   BodyData d{};
   size_t i = 0;
   for (auto _ : state) {
     const Case& c = cases[i];
-    SetLocationLatitude(c.latitude);
-    currentLocation.longitude = c.longitude;
-    currentLocation.height = c.height;
-    currentLocation.gmtOffset = c.gmtOffset;
-    GetBodyData(&d, body, c.year, c.month, c.day, c.hour, c.minute, c.second);
+    if (placeOnly)
+      GetBodyPlace(&d, body, c.site, c.instant, options);
+    else
+      GetBodyData(&d, body, c.site, c.instant, options);
     benchmark::DoNotOptimize(d);
     i = (i + 1) % cases.size();
   }
@@ -62,6 +79,9 @@ void RunBody(benchmark::State& state, BodyId body) {
 
 void BM_BodyDataRandomMoon(benchmark::State& state) { RunBody(state, kBodyMoon); }
 BENCHMARK(BM_BodyDataRandomMoon)->Arg(0)->Arg(2);
+
+void BM_BodyPlaceRandomMoon(benchmark::State& state) { RunBody(state, kBodyMoon, true); }
+BENCHMARK(BM_BodyPlaceRandomMoon)->Arg(2);
 
 void BM_BodyDataRandomMars(benchmark::State& state) { RunBody(state, kBodyMars); }
 BENCHMARK(BM_BodyDataRandomMars)->Arg(0)->Arg(2);
@@ -71,7 +91,6 @@ BENCHMARK(BM_BodyDataRandomJupiter)->Arg(2);
 
 void BM_BodyDataRandomSun(benchmark::State& state) { RunBody(state, kBodySun); }
 BENCHMARK(BM_BodyDataRandomSun)->Arg(0)->Arg(2);
-
 
 // The parts, at random instants 1950-2050, to show where a place's time goes.
 const std::vector<double>& Centuries() {

@@ -1,10 +1,10 @@
-// The satellites form's speed targets: a 30-day Pass search of the ISS or of
-// a GPS satellite under 100 ms, a Next search over 150 satellites under 1 s
-// (as over the 979 shipped sets in proportion: under 6.5 s), and the Info
-// view's position and figures of one clock tick under 10 ms. The satellites
-// are written to a database in a temporary program folder; as among the
-// shipped sets, about one in six is a high orbit of the deep-space kind (GPS,
-// geostationary, Molniya).
+// The satellites form's speed targets: a 30-day Pass search of the ISS (all
+// 30 days walked) or of a GPS satellite under 100 ms, a Next search over 150
+// satellites under 1 s (as over the 979 shipped sets in proportion: under
+// 6.5 s), and the Info view's position and figures of one clock tick under
+// 10 ms. The satellites are written to a database in a temporary program
+// folder; as among the shipped sets, about one in six is a high orbit of the
+// deep-space kind (GPS, geostationary, Molniya).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/base/prefs.h"
+#include "astro/calendar.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/records.h"
@@ -101,13 +102,19 @@ bool OpenSatellites(int count, bool gpsFirst = false) {
   return NumSatellites() == count;
 }
 
+// The 30 days are walked to their end: the list's cap of 30 rows would end
+// the search early, so the passes listed are those over 45 degrees seen from
+// Honolulu (21.3 N), about one every two days (Lyon has one a day or more).
 void BM_PassSearch30Days(benchmark::State& state) {
   if (!OpenSatellites(1)) {
     state.SkipWithError("the satellite database could not be written");
     return;
   }
+  currentLocation.latitude = 21.31f;
+  currentLocation.longitude = 157.86f;  // west
+  currentLocation.gmtOffset = -600;
   flareMode = transitMode = 0;
-  minElevationIndex = 9;  // over 45 degrees: the 30 days are walked
+  minElevationIndex = 9;  // over 45 degrees
   int rows = 0;
   for (auto _ : state) {
     passCount = 0;
@@ -115,6 +122,10 @@ void BM_PassSearch30Days(benchmark::State& state) {
     rows = passCount;
   }
   state.counters["rows"] = rows;
+  // Days from the start to the last pass listed.
+  const double start = DateTimeToJD(2008, 9, 20, 14, 0, 0, 0);
+  state.counters["last_pass_day"] = rows > 0 ? passList[rows - 1].losLocal - start : 0.0;
+  if (rows >= kMaxPassRows) state.SkipWithError("the list filled up before the 30 days were walked");
 }
 BENCHMARK(BM_PassSearch30Days)->Unit(benchmark::kMillisecond);
 

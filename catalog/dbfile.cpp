@@ -1,6 +1,9 @@
 #include "catalog/dbfile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +259,27 @@ int DbFileReplaceRecords(DbFileHandle* h, uint32_t recordSize, const uint8_t* re
   h->recordCount = count;
   h->damagedRecords.clear();
   return 0;
+}
+
+const uint8_t* DbFileAllRecords(DbFileHandle* h) {
+  if (!h || !h->file || h->writable) return nullptr;
+  if (!h->allRecordsRead) {
+    h->allRecordsRead = true;
+    const size_t length = static_cast<size_t>(h->recordCount) * h->recordSize;
+    if (length == 0 || length > kDbMaxWholeFile) return nullptr;
+    h->allRecords.resize(length);
+    const int fd = fileno(h->file);
+    size_t done = 0;
+    while (done < length) {
+      const ssize_t n = pread(fd, h->allRecords.data() + done, length - done,
+                              static_cast<off_t>(kDbHeaderSize + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (done != length) h->allRecords.clear();
+  }
+  return h->allRecords.empty() ? nullptr : h->allRecords.data();
 }
 
 uint16_t DbFileNumRecords(const DbFileHandle* h) { return h ? static_cast<uint16_t>(h->recordCount) : 0; }

@@ -47,6 +47,10 @@ struct DbFileHandle {
   // record, 1 when it holds an entry out of range; empty when none does.
   std::vector<uint8_t> damagedRecords;
   bool damageChecked = false;
+  // Every record of a read-only file, read once by DbFileAllRecords for the
+  // readers that search it on every redraw.
+  std::vector<uint8_t> allRecords;
+  bool allRecordsRead = false;
 };
 
 // Writes the program folder with a trailing '/' (at most 260 bytes with the
@@ -79,6 +83,11 @@ int DbFileRemoveRecord(DbFileHandle* h, uint16_t index);
 // renamed over it, so a failure leaves the old file intact.
 int DbFileReplaceRecords(DbFileHandle* h, uint32_t recordSize, const uint8_t* records, uint32_t count);
 uint16_t DbFileNumRecords(const DbFileHandle* h);
+// The records of a read-only file, count x size bytes, read on the first call
+// and kept with the handle; null for a writable file, one of more than
+// kDbMaxWholeFile bytes or one that could not be read.
+constexpr size_t kDbMaxWholeFile = 4u << 20;
+const uint8_t* DbFileAllRecords(DbFileHandle* h);
 uint16_t DbFileNumRecordsOf(const DbFileHandle* h, int ignored);
 int DbFileGetInfo(const DbFileHandle* h, uint16_t* version, uint16_t* count);
 int DbFileClose(DbFileHandle* h);

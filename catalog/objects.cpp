@@ -210,20 +210,29 @@ int CrossRefSearch(int32_t catalog, int32_t number, int16_t* catalogs, int32_t* 
   if (!h || h->recordSize < 24) return 0;
   int count = DbFileNumRecords(h);
   if (count <= 1) return 0;
-  int16_t key = static_cast<int16_t>(catalog);
+  const int16_t key = static_cast<int16_t>(catalog);
+  // The chart looks names up for every bright star it draws: the table is
+  // searched in memory where it could be read whole.
+  const uint8_t* table = DbFileAllRecords(h);
+  auto compare = [&](const uint8_t* raw) {
+    const int16_t c = GetI16(raw);
+    const int32_t n = GetI32(raw + 8);
+    return c != key ? (c > key ? 1 : -1) : n != number ? (n > number ? 1 : -1) : 0;
+  };
   int low = 0, high = count - 1;
   CrossRefRecord rec;
   bool found = false;
   while (low <= high) {
     int mid = (low + high) / 2;
-    const uint8_t* raw = ReadRaw(&crossRefDatabasePtr, mid);
+    const uint8_t* raw =
+        table != nullptr ? table + static_cast<size_t>(mid) * h->recordSize : ReadRaw(&crossRefDatabasePtr, mid);
     if (!raw) {
       ShowAlert("Error during Cross Ref search", "");
       return 0;
     }
-    CrossRefRecordFromBytes(raw, h->recordSize, &rec);
-    int cmp = rec.catalog != key ? (rec.catalog > key ? 1 : -1) : rec.number != number ? (rec.number > number ? 1 : -1) : 0;
+    const int cmp = compare(raw);
     if (cmp == 0) {
+      CrossRefRecordFromBytes(raw, h->recordSize, &rec);
       found = true;
       break;
     }

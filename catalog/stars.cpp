@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,77 +132,85 @@ bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
   return true;
 }
 
-// The open catalog mapped once, with each band of kZoneBandRecords records
+// A catalog file mapped once, with each band of kZoneBandRecords records
 // indexed by minute of right ascension: zoneStart[band x 1440 + minute] is
 // where that zone's stars begin in zoneStars, which holds each star's number
-// within its band (ascending within a zone). Built on first use for one open
-// file, dropped with the first-star keys.
+// within its band (ascending within a zone). Building it touches the whole
+// file, so it is kept for the run per file (like the damage check's result)
+// and a zoom step that comes back to a catalog finds it ready.
 constexpr int kZoneBandRecords = 512;  // 40960 stars of 80 at most: a band's numbers fit 16 bits
 struct StarZones {
-  const DbFileHandle* handle = nullptr;
   std::string path;
   uint32_t count = 0, size = 0;
   dev_t device = 0;
   ino_t inode = 0;
+  off_t bytes = 0;
+  long long modified = 0;
   int perRecord = 0;
   const uint8_t* mapped = nullptr;  // the whole file, header included; null when it could not be mapped
   size_t mappedSize = 0;
   std::vector<uint32_t> zoneStart;
   std::vector<uint16_t> zoneStars;
-  bool built = false;
-} starZones;
+
+  StarZones() = default;
+  StarZones(const StarZones&) = delete;
+  StarZones& operator=(const StarZones&) = delete;
+  ~StarZones() {
+    if (mapped != nullptr) munmap(const_cast<uint8_t*>(mapped), mappedSize);
+  }
+};
+
+// The files' zones, the one used last at the end. The Tycho levels use two
+// files; a few more cover the other rows without holding every mapping.
+constexpr size_t kKeptStarZones = 4;
+std::vector<std::unique_ptr<StarZones>> keptStarZones;
+// The zones of the open catalog and the handle they were taken for.
+const StarZones* openZones = nullptr;
+const DbFileHandle* openZonesHandle = nullptr;
 
 void ReleaseStarZones() {
-  StarZones& z = starZones;
-  if (z.mapped != nullptr) munmap(const_cast<uint8_t*>(z.mapped), z.mappedSize);
-  z = StarZones{};
+  openZones = nullptr;
+  openZonesHandle = nullptr;
 }
 
 // The mapped bytes of a record that holds no damaged star, else null (the
 // record reader leaves damaged stars out).
 const uint8_t* MappedRecord(const DbFileHandle* h, int record) {
-  const StarZones& z = starZones;
-  if (z.mapped == nullptr || record < 0 || static_cast<uint32_t>(record) >= z.count || RecordDamaged(h, record))
+  const StarZones* z = openZones;
+  if (z == nullptr || z->mapped == nullptr || record < 0 || static_cast<uint32_t>(record) >= z->count ||
+      RecordDamaged(h, record))
     return nullptr;
-  return z.mapped + kDbHeaderSize + static_cast<size_t>(record) * z.size;
+  return z->mapped + kDbHeaderSize + static_cast<size_t>(record) * z->size;
 }
 
-// The zones of the open catalog, built when they belong to another file.
-bool UseStarZones() {
-  DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
-  if (!h || starsPerRecord <= 0 || !h->file) return false;
-  if (!h->damageChecked) CheckStarCatalog();
-  struct stat st {};
-  if (fstat(fileno(h->file), &st) != 0) return false;
-  StarZones& z = starZones;
-  if (z.built && z.handle == h && z.path == h->path && z.count == h->recordCount && z.size == h->recordSize &&
-      z.device == st.st_dev && z.inode == st.st_ino && z.perRecord == starsPerRecord)
-    return true;
-  ReleaseStarZones();
-  z.handle = h;
-  z.path = h->path;
-  z.count = h->recordCount;
-  z.size = h->recordSize;
-  z.device = st.st_dev;
-  z.inode = st.st_ino;
-  z.perRecord = starsPerRecord;
-  const size_t wanted = kDbHeaderSize + static_cast<size_t>(z.count) * z.size;
-  if (static_cast<size_t>(st.st_size) >= wanted && wanted > kDbHeaderSize) {
+bool SameZoneFile(const StarZones& a, const StarZones& b) {
+  return a.path == b.path && a.count == b.count && a.size == b.size && a.device == b.device && a.inode == b.inode &&
+         a.bytes == b.bytes && a.modified == b.modified && a.perRecord == b.perRecord;
+}
+
+// Maps the file of h and sorts every band's stars by minute into z.
+void BuildStarZones(DbFileHandle* h, StarZones* z) {
+  const size_t wanted = kDbHeaderSize + static_cast<size_t>(z->count) * z->size;
+  if (static_cast<size_t>(z->bytes) >= wanted && wanted > kDbHeaderSize) {
     void* m = mmap(nullptr, wanted, PROT_READ, MAP_PRIVATE, fileno(h->file), 0);
     if (m != MAP_FAILED) {
-      z.mapped = static_cast<const uint8_t*>(m);
-      z.mappedSize = wanted;
+      z->mapped = static_cast<const uint8_t*>(m);
+      z->mappedSize = wanted;
     }
   }
+  // MappedRecord reads these zones while they are built.
+  openZones = z;
+  openZonesHandle = h;
   // Counting sort of every band's stars by minute: one pass counts, one places.
+  const int per = z->perRecord;
   const int records = DbFileNumRecords(h);
   const int bands = (records + kZoneBandRecords - 1) / kZoneBandRecords;
-  z.zoneStart.assign(static_cast<size_t>(bands) * kRaMinuteZones + 1, 0);
-  std::vector<uint16_t> minuteOf(static_cast<size_t>(records) * starsPerRecord, 0xFFFF);
+  z->zoneStart.assign(static_cast<size_t>(bands) * kRaMinuteZones + 1, 0);
+  std::vector<uint16_t> minuteOf(static_cast<size_t>(records) * per, 0xFFFF);
   PackedStar stars[kMaxStarsPerRecord];
   for (int r = 0; r < records; ++r) {
     const uint8_t* bytes = MappedRecord(h, r);
-    int n = starsPerRecord;
+    int n = per;
     if (bytes != nullptr) {
       for (int i = 0; i < n; ++i) PackedStarFromBytes(bytes + i * kPackedStarSize, &stars[i]);
     } else {
@@ -211,20 +220,53 @@ bool UseStarZones() {
     for (int i = 0; i < n; ++i) {
       const int m = stars[i].raHours * 60 + stars[i].raMinutes;
       if (m < 0 || m >= kRaMinuteZones) continue;
-      minuteOf[static_cast<size_t>(r) * starsPerRecord + i] = static_cast<uint16_t>(m);
-      ++z.zoneStart[band * kRaMinuteZones + m + 1];
+      minuteOf[static_cast<size_t>(r) * per + i] = static_cast<uint16_t>(m);
+      ++z->zoneStart[band * kRaMinuteZones + m + 1];
     }
   }
-  for (size_t i = 1; i < z.zoneStart.size(); ++i) z.zoneStart[i] += z.zoneStart[i - 1];
-  z.zoneStars.assign(z.zoneStart.back(), 0);
-  std::vector<uint32_t> next(z.zoneStart.begin(), z.zoneStart.end() - 1);
-  const size_t bandStars = static_cast<size_t>(kZoneBandRecords) * starsPerRecord;
+  for (size_t i = 1; i < z->zoneStart.size(); ++i) z->zoneStart[i] += z->zoneStart[i - 1];
+  z->zoneStars.assign(z->zoneStart.back(), 0);
+  std::vector<uint32_t> next(z->zoneStart.begin(), z->zoneStart.end() - 1);
+  const size_t bandStars = static_cast<size_t>(kZoneBandRecords) * per;
   for (size_t n = 0; n < minuteOf.size(); ++n) {
     if (minuteOf[n] == 0xFFFF) continue;
     const size_t band = n / bandStars;
-    z.zoneStars[next[band * kRaMinuteZones + minuteOf[n]]++] = static_cast<uint16_t>(n - band * bandStars);
+    z->zoneStars[next[band * kRaMinuteZones + minuteOf[n]]++] = static_cast<uint16_t>(n - band * bandStars);
   }
-  z.built = true;
+}
+
+// The zones of the open catalog: those kept for its file, else built now.
+bool UseStarZones() {
+  DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
+  if (!h || starsPerRecord <= 0 || !h->file) return false;
+  if (!h->damageChecked) CheckStarCatalog();
+  struct stat st {};
+  if (fstat(fileno(h->file), &st) != 0) return false;
+  auto z = std::make_unique<StarZones>();
+  z->path = h->path;
+  z->count = h->recordCount;
+  z->size = h->recordSize;
+  z->device = st.st_dev;
+  z->inode = st.st_ino;
+  z->bytes = st.st_size;
+  z->modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  z->perRecord = starsPerRecord;
+  if (openZones != nullptr && openZonesHandle == h && SameZoneFile(*openZones, *z)) return true;
+  auto known = std::find_if(keptStarZones.begin(), keptStarZones.end(),
+                            [&](const std::unique_ptr<StarZones>& k) { return SameZoneFile(*k, *z); });
+  if (known == keptStarZones.end()) {
+    // A file of the same path that changed is built again.
+    auto samePath = std::find_if(keptStarZones.begin(), keptStarZones.end(),
+                                 [&](const std::unique_ptr<StarZones>& k) { return k->path == z->path; });
+    if (samePath != keptStarZones.end()) keptStarZones.erase(samePath);
+    if (keptStarZones.size() >= kKeptStarZones) keptStarZones.erase(keptStarZones.begin());
+    BuildStarZones(h, z.get());
+    keptStarZones.push_back(std::move(z));
+  } else if (known != keptStarZones.end() - 1) {
+    std::rotate(known, known + 1, keptStarZones.end());
+  }
+  openZones = keptStarZones.back().get();
+  openZonesHandle = h;
   return true;
 }
 
@@ -240,7 +282,7 @@ void ForgetStarCatalogKeys() {
 bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<uint32_t>* out) {
   out->clear();
   if (!minutes || !UseStarZones()) return false;
-  const StarZones& z = starZones;
+  const StarZones& z = *openZones;
   const int records = static_cast<int>(z.count);
   first = std::max(first, 0);
   end = std::min(end, records);
@@ -287,7 +329,7 @@ bool PackedStarByNumber(uint32_t n, PackedStar* out) {
   const uint32_t per = static_cast<uint32_t>(starsPerRecord);
   const int record = static_cast<int>(n / per);
   const int slot = static_cast<int>(n % per);
-  if (starZones.handle == h) {
+  if (openZonesHandle == h) {
     if (const uint8_t* bytes = MappedRecord(h, record)) {
       PackedStarFromBytes(bytes + static_cast<size_t>(slot) * kPackedStarSize, out);
       return true;

@@ -59,6 +59,32 @@ double UniversalTimeOf(double jdTT, const Options& options) {
   return jdTT - std::trunc(DeltaT(y, m, d, options)) / 86400.0;
 }
 
+// Hours in [0, 24) of an angle in radians: the topocentric shift can carry a
+// place on either side of 0 h across it.
+double HoursOf(double radians) {
+  const double h = radians * (12.0 / kPi);
+  const double r = h - 24.0 * std::floor(h * (1.0 / 24.0));
+  return r >= 24.0 ? r - 24.0 : r;
+}
+
+// The place alone (ra in hours, dec in degrees, distance) of the Sun, the
+// Moon or the Earth's shadow; false for another body.
+bool BodyPlace(BodyData* out, BodyId body, double jd, const Site& site, const Options& options) {
+  const double T = (jd - 2451545.0) / 36525.0;
+  switch (body) {
+    case kBodySun: SunApparentPlace(out, T); break;
+    case kBodyMoon: MoonApparentRaDec(out, T); break;
+    case kBodyEarthShadow: EarthShadowPlace(out, T); break;
+    default: return false;
+  }
+  if (options.correctionMode >= 2)
+    TopocentricCorrection(T, &out->ra, &out->dec, nullptr, nullptr, out->distance, site.longitudeWestDeg,
+                          site.latitudeDeg, site.heightM);
+  out->ra = HoursOf(out->ra);
+  out->dec *= kRadToDeg;
+  return true;
+}
+
 // jd: TT; jdUT: the same instant in UT, for the Moon's phase.
 void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site& site, const Options& options) {
   const double T = (jd - 2451545.0) / 36525.0;
@@ -142,12 +168,7 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site
   out->eclipticLatitude =
       std::asin(std::cos(e) * std::sin(delta) - std::sin(alpha) * std::sin(e) * std::cos(delta)) * kRadToDeg;
 
-  // Hours in [0, 24): the topocentric shift can carry a place on either side
-  // of 0 h across it.
-  double ra = std::fmod(out->ra * 12.0 / kPi, 24.0);
-  if (ra < 0.0) ra += 24.0;
-  if (ra >= 24.0) ra -= 24.0;
-  out->ra = ra;
+  out->ra = HoursOf(out->ra);
   out->dec *= kRadToDeg;
 }
 
@@ -169,6 +190,11 @@ double SaturnRingMagnitude(double lambdaDeg, double betaDeg, double jdLocal) {
 
 void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT, const Site& site, const Options& options) {
   BodyPhysical(out, body, jdTT, UniversalTimeOf(jdTT, options), site, options);
+}
+
+void GetBodyPlace(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
+  bodyDataSite = AstroSiteOf(site);
+  if (!BodyPlace(out, body, instant.JdTTWholeSeconds(), site, options)) GetBodyData(out, body, site, instant, options);
 }
 
 void GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {

@@ -16,6 +16,12 @@ extern AstroSite bodyDataSite;
 // is never applied. Bodies 11, 12 and ids outside 0..13 write nothing.
 void GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options);
 
+// The place alone, for a caller that reads nothing else: ra (hours), dec
+// (degrees) and distance as GetBodyData gives them. For the Sun, the Moon and
+// the Earth's shadow nothing else is worked out (no phase, size or ecliptic
+// place: read no other field); any other body gets GetBodyData's whole record.
+void GetBodyPlace(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options);
+
 // Sun (0), Moon (1), Pluto (9) and the Earth's shadow (13) at a Julian date
 // of TT (the Moon's phase at the UT of the whole seconds of its Delta T); ra
 // leaves in hours, dec in degrees. Other ids write nothing.

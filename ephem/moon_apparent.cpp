@@ -16,15 +16,9 @@ constexpr double kKmPerAU = 149597870.0;
 
 }  // namespace
 
-void MoonApparentPlace(BodyData* out, double T, double sunLongitude) {
+void MoonApparentRaDec(BodyData* out, double T, double* eclipticLongitude, double* eclipticLatitude) {
   const double T2 = T * T;
   const double T3 = T2 * T;
-  const double T4 = T3 * T;
-
-  // Mean anomalies of the Sun and the Moon for the phase angle (degrees).
-  const double sunAnomaly = 357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0;
-  const double moonAnomaly =
-      134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 - T4 / 14712000.0;
 
   double dPsi = 0.0, dEps = 0.0;
   NutationSeries(T, &dPsi, &dEps);
@@ -37,10 +31,28 @@ void MoonApparentPlace(BodyData* out, double T, double sunLongitude) {
   out->distance = delta;
   const double sinEps = std::sin(eps), cosEps = std::cos(eps);
   const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
-  double ra = std::atan2(sinLambda * cosEps - std::tan(beta) * sinEps, cosLambda);
+  const double sinBeta = std::sin(beta), cosBeta = std::cos(beta);
+  double ra = std::atan2(sinLambda * cosEps - sinBeta / cosBeta * sinEps, cosLambda);
   if (ra < 0.0) ra += 2.0 * kPi;
   out->ra = ra;
-  out->dec = std::asin(std::sin(beta) * cosEps + std::cos(beta) * sinEps * sinLambda);
+  out->dec = std::asin(sinBeta * cosEps + cosBeta * sinEps * sinLambda);
+  if (eclipticLongitude) *eclipticLongitude = lambda;
+  if (eclipticLatitude) *eclipticLatitude = beta;
+}
+
+void MoonApparentPlace(BodyData* out, double T, double sunLongitude) {
+  const double T2 = T * T;
+  const double T3 = T2 * T;
+  const double T4 = T3 * T;
+
+  double lambda = 0.0, beta = 0.0;
+  MoonApparentRaDec(out, T, &lambda, &beta);
+  const double delta = out->distance;
+
+  // Mean anomalies of the Sun and the Moon for the phase angle (degrees).
+  const double sunAnomaly = 357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0;
+  const double moonAnomaly =
+      134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 - T4 / 14712000.0;
 
   // Elongation and phase angle, degrees. The acos argument is a product of
   // two cosines, so it stays within [-1, 1].

@@ -10,3 +10,8 @@ struct BodyData;
 // geocentric ecliptic longitude in radians (any turn), used only for the
 // phase; the eclipse code passes 0 and reads only ra, dec and distance.
 void MoonApparentPlace(BodyData* out, double T, double sunLongitude);
+
+// The place alone: out->distance, ra and dec as above, and when asked the
+// apparent ecliptic longitude (with nutation) and latitude in radians.
+void MoonApparentRaDec(BodyData* out, double T, double* eclipticLongitude = nullptr,
+                       double* eclipticLatitude = nullptr);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "ephem/moon_elp_tables.h"
 
@@ -145,8 +147,9 @@ const ExtraPlan& Plan() {
   return plan;
 }
 
-// Degrees to radians, then a remainder with 2*pi that keeps the sign.
-double Reduced(double degrees) { return std::fmod(degrees * kDegToRad, kTwoPi); }
+// Degrees to a remainder with 360 that keeps the sign, then radians. Taken by
+// truncation: std::fmod costs several times as much.
+double Reduced(double degrees) { return (degrees - 360.0 * std::trunc(degrees * (1.0 / 360.0))) * kDegToRad; }
 
 // The main problem's arguments d D + l' l' come from one table over D 0..8
 // and l' -4..4, those of l l + f F from one over l -6..6 and F -5..5: a term
@@ -155,28 +158,54 @@ constexpr int kLpSpan = 2 * kMoonMaxLp + 1;
 constexpr int kFSpan = 2 * kMoonMaxF + 1;
 
 struct MainTables {
-  Rot dlp[(kMoonMaxD + 1) * kLpSpan];
-  Rot lf[(2 * kMoonMaxL + 1) * kFSpan];
+  // Cosines and sines apart, so that a term reads four plain doubles.
+  double dlpC[(kMoonMaxD + 1) * kLpSpan], dlpS[(kMoonMaxD + 1) * kLpSpan];
+  double lfC[(2 * kMoonMaxL + 1) * kFSpan], lfS[(2 * kMoonMaxL + 1) * kFSpan];
 };
 
 void FillMainTables(const Rot* d, const Rot* lp, const Rot* l, const Rot* f, MainTables* t) {
   for (int i = 0; i <= kMoonMaxD; ++i)
-    for (int j = -kMoonMaxLp; j <= kMoonMaxLp; ++j) t->dlp[i * kLpSpan + j + kMoonMaxLp] = Mul(d[i], Multiple(lp, j));
+    for (int j = -kMoonMaxLp; j <= kMoonMaxLp; ++j) {
+      const Rot r = Mul(d[i], Multiple(lp, j));
+      t->dlpC[i * kLpSpan + j + kMoonMaxLp] = r.c;
+      t->dlpS[i * kLpSpan + j + kMoonMaxLp] = r.s;
+    }
   for (int i = -kMoonMaxL; i <= kMoonMaxL; ++i)
-    for (int j = -kMoonMaxF; j <= kMoonMaxF; ++j)
-      t->lf[(i + kMoonMaxL) * kFSpan + j + kMoonMaxF] = Mul(Multiple(l, i), Multiple(f, j));
+    for (int j = -kMoonMaxF; j <= kMoonMaxF; ++j) {
+      const Rot r = Mul(Multiple(l, i), Multiple(f, j));
+      t->lfC[(i + kMoonMaxL) * kFSpan + j + kMoonMaxF] = r.c;
+      t->lfS[(i + kMoonMaxL) * kFSpan + j + kMoonMaxF] = r.s;
+    }
 }
+
+// A main-problem table as the sum reads it: per term the places of its two
+// table entries and its amplitude, worked out once.
+struct MainPlan {
+  int count = 0;
+  std::vector<uint16_t> p, q;
+  std::vector<double> a;
+  explicit MainPlan(const MoonMainTerm* terms, int n) : count(n), p(n), q(n), a(n) {
+    for (int i = 0; i < n; ++i) {
+      const MoonMainTerm& t = terms[i];
+      p[i] = static_cast<uint16_t>(t.d * kLpSpan + t.lp + kMoonMaxLp);
+      q[i] = static_cast<uint16_t>((t.l + kMoonMaxL) * kFSpan + t.f + kMoonMaxF);
+      a[i] = t.a;
+    }
+  }
+};
 
 // The sum runs in four interleaved parts, so that one addition need not wait
 // for the one before.
 template <bool kCosine>
-double SumMain(const MoonMainTerm* terms, int count, const MainTables& tables) {
+double SumMain(const MainPlan& plan, const MainTables& tables) {
   double part[4] = {0.0, 0.0, 0.0, 0.0};
-  for (int i = 0; i < count; ++i) {
-    const MoonMainTerm& t = terms[i];
-    const Rot& p = tables.dlp[t.d * kLpSpan + t.lp + kMoonMaxLp];
-    const Rot& q = tables.lf[(t.l + kMoonMaxL) * kFSpan + t.f + kMoonMaxF];
-    part[i & 3] += t.a * (kCosine ? p.c * q.c - p.s * q.s : p.s * q.c + p.c * q.s);
+  const uint16_t* p = plan.p.data();
+  const uint16_t* q = plan.q.data();
+  const double* a = plan.a.data();
+  for (int i = 0; i < plan.count; ++i) {
+    const double pc = tables.dlpC[p[i]], ps = tables.dlpS[p[i]];
+    const double qc = tables.lfC[q[i]], qs = tables.lfS[q[i]];
+    part[i & 3] += a[i] * (kCosine ? pc * qc - ps * qs : ps * qc + pc * qs);
   }
   return (part[0] + part[1]) + (part[2] + part[3]);
 }
@@ -230,12 +259,15 @@ void MoonPositionELP(double T, double* longitude, double* latitude, double* dist
   MainTables tables;
   FillMainTables(mult[kD], mult[kLp], mult[kL], mult[kF], &tables);
 
-  double sumL = SumMain<false>(kMoonLongitudeMain, kMoonLongitudeMainCount, tables) +
+  static const MainPlan longitudePlan(kMoonLongitudeMain, kMoonLongitudeMainCount);
+  static const MainPlan latitudePlan(kMoonLatitudeMain, kMoonLatitudeMainCount);
+  static const MainPlan distancePlan(kMoonDistanceMain, kMoonDistanceMainCount);
+  double sumL = SumMain<false>(longitudePlan, tables) +
                 SumExtra(kLongitudeExtra, kLongitudeExtraCount, 0, mult);
-  double sumB = SumMain<false>(kMoonLatitudeMain, kMoonLatitudeMainCount, tables) +
+  double sumB = SumMain<false>(latitudePlan, tables) +
                 SumExtra(kLatitudeExtra, kLatitudeExtraCount, kLongitudeExtraCount, mult) +
                 kLatitudeTAmplitude * std::sin(kLatitudeTRate * T + kLatitudeTPhase);
-  double sumR = SumMain<true>(kMoonDistanceMain, kMoonDistanceMainCount, tables);
+  double sumR = SumMain<true>(distancePlan, tables);
 
   *longitude = w1 + sumL * kArcsecToRad;
   *latitude = sumB * kArcsecToRad;

@@ -35,6 +35,12 @@ double UniversalCenturies(double T) {
   return T - DeltaT(year, month, day) / 86400.0 / 36525.0;
 }
 
+// Degrees in [0, 360), by floor rather than a division's remainder.
+double Turned(double degrees) {
+  const double d = degrees - 360.0 * std::floor(degrees * (1.0 / 360.0));
+  return d >= 360.0 ? d - 360.0 : d;
+}
+
 }  // namespace
 
 void EarthShadowPlace(BodyData* out, double T) {
@@ -70,14 +76,9 @@ void TopocentricCorrection(double T, double* ra, double* dec, double* azimuth, d
   const double rhoCos = std::cos(u) + height / kEarthRadiusM * std::cos(phi);
 
   // Apparent sidereal time at Greenwich, degrees.
-  double theta = std::fmod(280.46061837 + kSiderealDegPerCentury * Tu + 0.000387933 * T0 * T0 -
-                               T0 * T0 * T0 / 38710000.0 + dPsi * std::cos(eps) / 3600.0,
-                           360.0);
-  if (theta < 0.0) theta += 360.0;
-
-  double hDeg = std::fmod(theta - longitude - *ra * kRadToDeg, 360.0);
-  if (hDeg < 0.0) hDeg += 360.0;
-  const double H = hDeg * kDegToRad;
+  const double theta = Turned(280.46061837 + kSiderealDegPerCentury * Tu + 0.000387933 * T0 * T0 -
+                              T0 * T0 * T0 / 38710000.0 + dPsi * std::cos(eps) / 3600.0);
+  const double H = Turned(theta - longitude - *ra * kRadToDeg) * kDegToRad;
 
   const double sinPi = distance < kMoonDistanceLimitAU ? kEarthRadiusKm / (distance * kKmPerAU)
                                                        : std::sin(kSolarParallaxRad / distance);

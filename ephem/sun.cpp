@@ -195,9 +195,12 @@ void SunApparentPlace(BodyData* out, double T) {
 void ComputeLowPrecisionSun(double T0, LowPrecisionSun* sun) {
   const double T2 = T0 * T0;
   const double T3 = T2 * T0;
-  const double eps = std::fmod(23.452294 - 0.0130125 * T0 - 0.00000164 * T2 + 0.000000503 * T3, 360.0) * kDegToRad;
-  const double L = std::fmod(279.69668 + 36000.76892 * T0 + 0.0003025 * T2, 360.0) * kDegToRad;
-  const double M = std::fmod(358.47583 + 35999.04975 * T0 - 0.00015 * T2 - 0.0000033 * T3, 360.0) * kDegToRad;
+  // Remainders with 360 that keep the sign, by truncation (std::fmod costs
+  // several times as much); the obliquity needs none.
+  auto reduced = [](double degrees) { return degrees - 360.0 * std::trunc(degrees * (1.0 / 360.0)); };
+  const double eps = (23.452294 - 0.0130125 * T0 - 0.00000164 * T2 + 0.000000503 * T3) * kDegToRad;
+  const double L = reduced(279.69668 + 36000.76892 * T0 + 0.0003025 * T2) * kDegToRad;
+  const double M = reduced(358.47583 + 35999.04975 * T0 - 0.00015 * T2 - 0.0000033 * T3) * kDegToRad;
   const double e = 0.01675104 - 0.0000418 * T0 - 0.000000126 * T2;
   // Kepler's equation by Newton's method; with e below 0.02 it converges in
   // two or three steps. The bound only guards against a NaN argument.

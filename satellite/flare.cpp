@@ -32,7 +32,7 @@ void BodyDataPlace(int body, const Site& site, const Instant& instant, double* r
   BodyData data{};
   Options options;
   options.correctionMode = kTopocentricMode;
-  GetBodyData(&data, body == kBodySun ? ::kBodySun : ::kBodyMoon, site, instant, options);
+  GetBodyPlace(&data, body == kBodySun ? ::kBodySun : ::kBodyMoon, site, instant, options);
   *raHours = data.ra;
   *decDeg = data.dec;
 }

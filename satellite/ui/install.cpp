@@ -16,7 +16,7 @@ void BodyPlace(int body, const Site& site, const Instant& instant, double* raHou
   BodyData data{};
   Options options;
   options.correctionMode = 2;  // topocentric
-  GetBodyData(&data, body == 0 ? kBodySun : kBodyMoon, site, instant, options);
+  GetBodyPlace(&data, body == 0 ? kBodySun : kBodyMoon, site, instant, options);
   *raHours = data.ra;
   *decDeg = data.dec;
 }

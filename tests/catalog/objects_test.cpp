@@ -107,6 +107,40 @@ TEST_F(ObjectsTest, DreyerDescriptions) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The chart looks a name up for every bright star it draws: over a table of
+// thousands of records (searched in memory) every record is found by its key
+// with its own name, a key between two records is not, and a file replaced and
+// opened again answers with its new names.
+TEST_F(ObjectsTest, CrossReferenceSearchOverAWholeTable) {
+  constexpr uint32_t kCount = 3000;
+  auto fill = [](const char* prefix) {
+    return [prefix](uint32_t i, uint8_t* p) {
+      CrossRefRecord r;
+      r.catalog = static_cast<int16_t>(i < 2000 ? kCatHr : kCatNgc);  // sorted by catalog, then number
+      r.number = static_cast<int32_t>(3 * (i < 2000 ? i : i - 2000) + 1);
+      std::snprintf(r.name, sizeof r.name, "%s %u ", prefix, i);
+      CrossRefRecordToBytes(r, p, 56);
+    };
+  };
+  Open(&crossRefDatabasePtr, "pl80", "noctivane_obj_cross_ref.ppc", 0, 56, kCount, fill("Old"));
+  char name[40], want[40];
+  for (uint32_t i = 0; i < kCount; ++i) {
+    const int32_t catalog = i < 2000 ? kCatHr : kCatNgc;
+    const int32_t number = static_cast<int32_t>(3 * (i < 2000 ? i : i - 2000) + 1);
+    ASSERT_EQ(CrossRefSearch(catalog, number, nullptr, nullptr, 0, name, sizeof name), 1) << i;
+    std::snprintf(want, sizeof want, "Old %u", i);
+    ASSERT_STREQ(name, want);
+    ASSERT_EQ(CrossRefSearch(catalog, number + 1, nullptr, nullptr, 0, name, sizeof name), 0) << i;
+  }
+  EXPECT_EQ(CrossRefSearch(kCatHr, 0, nullptr, nullptr, 0, name, sizeof name), 0);
+  DbClose(&crossRefDatabasePtr);
+  Open(&crossRefDatabasePtr, "pl80", "noctivane_obj_cross_ref.ppc", 0, 56, kCount, fill("New"));
+  ASSERT_EQ(CrossRefSearch(kCatHr, 3 * 1500 + 1, nullptr, nullptr, 0, name, sizeof name), 1);
+  EXPECT_STREQ(name, "New 1500");
+  DbClose(&crossRefDatabasePtr);
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ObjectsTest, CrossReferences) {
   // Records sorted by 16-bit catalog, then number; names carry one trailing blank.
   CrossRefRecord recs[3];

@@ -217,3 +217,44 @@ TEST_F(CatalogZones, TheChartDrawsAndRecordsWhatTheRecordScanDid) {
   }
   EXPECT_GE(nonEmpty, 9);
 }
+
+// The zone index of a catalog file is kept for the run: a step to another
+// catalog and back finds it ready and right, and a file replaced at its path
+// in between is indexed anew.
+TEST_F(CatalogZones, ZonesFollowTheFileAcrossCatalogChanges) {
+  // The second catalog: fewer stars, each six hours further on.
+  std::vector<PackedStar> other(stars.begin(), stars.end() - 4200);
+  for (PackedStar& s : other) s.raHours = static_cast<int8_t>((s.raHours + 6) % 24);
+  const std::string otherPath = folder.path + "/data/" + starCatalogFiles[2];
+  WriteBytes(otherPath, StarCatalogImage(other, 42));
+  prefs.starCatalog = 2;
+  uint8_t minutes[kRaMinuteZones];
+  for (int m = 0; m < kRaMinuteZones; ++m) minutes[m] = m >= 100 && m < 400;
+  auto check = [&](const std::vector<PackedStar>& open) {
+    const int records = static_cast<int>((open.size() + 41) / 42);
+    ASSERT_EQ(NumStars(), records * 42);
+    std::vector<uint32_t> got, want;
+    ASSERT_TRUE(StarNumbersInZones(0, records, minutes, &got));
+    for (uint32_t n = 0; n < static_cast<uint32_t>(records) * 42; ++n) {
+      const PackedStar s = n < open.size() ? open[n] : PackedStar{};
+      if (minutes[s.raHours * 60 + s.raMinutes]) want.push_back(n);
+    }
+    ASSERT_EQ(got, want);
+    for (const uint32_t n : {got.front(), got[got.size() / 2], got.back()}) {
+      PackedStar s;
+      ASSERT_TRUE(PackedStarByNumber(n, &s));
+      EXPECT_EQ(s.id, open[n].id);
+      EXPECT_EQ(s.raHours, open[n].raHours);
+    }
+  };
+  check(stars);
+  ASSERT_TRUE(OpenStarCatalog(6));
+  ASSERT_EQ(openStarCatalogRow, 2);
+  check(other);
+  ASSERT_TRUE(OpenStarCatalog(5));
+  ASSERT_EQ(openStarCatalogRow, 1);
+  check(stars);
+  WriteBytes(otherPath, StarCatalogImage(stars, 42));
+  ASSERT_TRUE(OpenStarCatalog(6));
+  check(stars);
+}
