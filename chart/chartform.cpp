@@ -427,8 +427,10 @@ bool SkyChartCommand(HWND form, int id, int listId, LRESULT* result) {
     return true;
   }
   if (id == chartRaDecInputButton || id == chartAzAltInputButton) {
-    InPaint(form, [id] { ChartOnButton(id); });
-    RefillBottomBand();
+    // The position box is a dialog with its own loop: not inside a paint.
+    BindFormAsDrawTarget(form);
+    ChartOnButton(id);
+    if (skyChartForm == form) RefillBottomBand();
     return true;
   }
   BindFormAsDrawTarget(form);
