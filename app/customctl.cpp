@@ -564,7 +564,7 @@ void SetButtonIcon(HWND form, int buttonId, int bitmapId, int style, int32_t val
   BitmapButtonCtl* b = ButtonRecord(form, buttonId);
   if (b == nullptr) {
     snprintf(txtBuffer, sizeof txtBuffer, "SetButtonIcon\nCan't find %d", buttonId);
-    ShowAlert(txtBuffer, "");
+    ReportInternal(txtBuffer, "");
     return;
   }
   b->bitmapId = static_cast<int16_t>(bitmapId);
@@ -575,7 +575,7 @@ void SetButtonIcon(HWND form, int buttonId, int bitmapId, int style, int32_t val
   b->tracking = 0;
   if (bitmapId >= 1 && !SizeToPicture(GetDlgItem(form, buttonId), bitmapId)) {
     snprintf(txtBuffer, sizeof txtBuffer, "SetButtonIcon\nCan't find bitmap %d for button %d", bitmapId, buttonId);
-    ShowAlert(txtBuffer, "");
+    ReportInternal(txtBuffer, "");
   }
 }
 
@@ -585,7 +585,7 @@ void SetButtonRepeat(HWND form, int buttonId, int flag) {
 
 void InitTitle(HWND form, int titleId, const char* text) {
   if (currentFormWnd != nullptr) {
-    ShowAlert("InitTitle Close Dialog", "");
+    ReportInternal("InitTitle Close Dialog", "");
     DestroyOpenForm();
   }
   currentFormWnd = form;
@@ -682,7 +682,7 @@ void SetPopupList(int triggerId, int listId, int index) {
   PopupCtl* p = TriggerRecord(activeFormPtr, triggerId);
   if (trigger == nullptr || p == nullptr) {
     snprintf(txtBuffer, sizeof txtBuffer, "%d", triggerId);
-    ShowAlert("SetPopupList:\nNULL popup Wnd", txtBuffer);
+    ReportInternal("SetPopupList:\nNULL popup Wnd", txtBuffer);
     return;
   }
   p->label[0] = '\0';
@@ -700,7 +700,7 @@ void SetPopupLabel(int triggerId, const char* text) {
   PopupCtl* p = TriggerRecord(activeFormPtr, triggerId);
   if (trigger == nullptr || p == nullptr) {
     snprintf(txtBuffer, sizeof txtBuffer, "%d", triggerId);
-    ShowAlert("SetPopupLabel:\nNULL popup Wnd", txtBuffer);
+    ReportInternal("SetPopupLabel:\nNULL popup Wnd", txtBuffer);
     return;
   }
   if (text == nullptr)
@@ -769,7 +769,7 @@ void DestroyOpenForm() {
       used += static_cast<size_t>(n);
     }
     controlRegistry.count = 0;
-    ShowAlert(txtBuffer, "");
+    ReportInternal("Controls left registered:", txtBuffer);
   }
 }
 

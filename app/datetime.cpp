@@ -412,6 +412,9 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   else
     DateTimeFormCopyBack(year, month, day, hour, minute, second);
   SetActiveForm(rememberedForm);
+  // The box drew on itself: the form it was asked from is the drawing target
+  // again before that form draws its answer.
+  if (rememberedForm != nullptr && IsWindow(rememberedForm)) BindFormAsDrawTarget(rememberedForm);
   return 1;
 }
 }  // namespace

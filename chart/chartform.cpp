@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/base/alert.h"
@@ -183,15 +184,40 @@ void RefillBottomBand() {
   ReleaseDC(skyChartForm, dc);
 }
 
+// The chart's own drawings in progress (a command, a key, the pen, a tick).
+// A tick that comes inside one (from the message loop of a box it raised)
+// would draw the chart inside its own drawing: it waits and runs when the
+// outermost drawing has ended.
+int chartDrawingDepth = 0;
+bool chartTickWaiting = false;
+
+class ChartDrawing {
+ public:
+  explicit ChartDrawing(HWND form) : form_(form) { ++chartDrawingDepth; }
+  ~ChartDrawing() {
+    if (--chartDrawingDepth > 0 || !chartTickWaiting) return;
+    chartTickWaiting = false;
+    if (IsWindow(form_) && skyChartForm == form_) PostMessage(form_, WM_TIMER, kSkyChartTimerId, 0);
+  }
+  ChartDrawing(const ChartDrawing&) = delete;
+  ChartDrawing& operator=(const ChartDrawing&) = delete;
+
+ private:
+  HWND form_;
+};
+
 // Runs fn with the form bound as the drawing target inside a paint.
 template <typename Fn>
 void InPaint(HWND form, Fn fn) {
+  ChartDrawing drawing(form);
   // The whole form is drawable inside this paint.
   InvalidateRect(form, nullptr, false);
   PaintStruct ps;
   Dc* dc = BeginPaint(form, &ps);
   if (dc != nullptr) SetDrawWindowDC(form, dc);
   fn();
+  // The paint's context ends with it: it must not stay the draw target.
+  if (dc != nullptr && GetDrawDC() == dc) ReleaseDrawWindow();
   EndPaint(form, &ps);
 }
 
@@ -362,6 +388,14 @@ void SkyChartSetUp(HWND form) {
 // The clock and, while the chart follows the telescope or shows the cursor,
 // the telescope's mark.
 void SkyChartTimer(HWND form) {
+  // Under a dialog of its own (the date, a position input) the chart is not
+  // the form its controls are looked up on, nor on the screen: the clock
+  // waits for the next tick after the dialog.
+  if (GetActiveForm() != form) return;
+  if (chartDrawingDepth > 0) {
+    chartTickWaiting = true;
+    return;
+  }
   InPaint(form, [] {
     if (prefs.chartCursorStyle != 0 || chartScopeTracking) ChartShowScopePosition(5084, 0, 0);
     if (UpdateChartClock(0) == 1) DrawSkyChart();
@@ -369,6 +403,7 @@ void SkyChartTimer(HWND form) {
 }
 
 bool SkyChartCommand(HWND form, int id, int listId, LRESULT* result) {
+  ChartDrawing drawing(form);
   *result = 1;
   if (id == cmdTitleTap) {
     ChartOnButton(chartBackButton);
@@ -392,8 +427,10 @@ bool SkyChartCommand(HWND form, int id, int listId, LRESULT* result) {
     return true;
   }
   if (id == chartRaDecInputButton || id == chartAzAltInputButton) {
-    InPaint(form, [id] { ChartOnButton(id); });
-    RefillBottomBand();
+    // The position box is a dialog with its own loop: not inside a paint.
+    BindFormAsDrawTarget(form);
+    ChartOnButton(id);
+    if (skyChartForm == form) RefillBottomBand();
     return true;
   }
   BindFormAsDrawTarget(form);
@@ -410,6 +447,9 @@ bool SkyChartCommand(HWND form, int id, int listId, LRESULT* result) {
 // The chart's own messages: the title band's background, the height of
 // the view list's rows, the keys and the pen.
 bool SkyChartMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const bool input = msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP;
+  std::optional<ChartDrawing> drawing;
+  if (input) drawing.emplace(form);
   *result = 1;
   switch (msg) {
     case WM_ERASEBKGND: {

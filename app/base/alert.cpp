@@ -7,6 +7,7 @@
 
 #include "platform/hooks.h"
 #include "platform/text.h"
+#include "platform/win/win.h"
 
 namespace {
 int alertShowing = 0;
@@ -46,9 +47,27 @@ void SayWithoutBox(const std::string& line1, const std::string& line2) {
   platform::RunOwnerlessBox("Information", text.c_str());
 }
 
+// Alerts asked for inside a drawing, shown when it has ended: the box's own
+// message loop must not run inside a window's paint.
+std::vector<WaitingAlert> drawingAlerts;
+void ShowDrawingAlerts() {
+  std::vector<WaitingAlert> held;
+  held.swap(drawingAlerts);
+  for (const WaitingAlert& a : held) ShowAlert(a.line1.c_str(), a.line2.c_str());
+}
+
 // Shows the box, or queues the alert while one is open. 0 when no window can
 // own a box (nothing shown).
 int ShowAlertBox(const char* line1, const char* line2) {
+  if (platform::InDrawing() && platform::HasForegroundWindow()) {
+    if (drawingAlerts.size() < kMaxHeld) {
+      drawingAlerts.push_back({Cut(line1), Cut(line2)});
+      platform::AfterDrawing(ShowDrawingAlerts);
+    } else {
+      SayWithoutBox(Cut(line1), Cut(line2));
+    }
+    return 1;
+  }
   if (alertShowing) {
     if (waitingAlerts.size() < kMaxWaiting)
       waitingAlerts.push_back({Cut(line1), Cut(line2)});
@@ -100,6 +119,22 @@ void SayHeldAlerts() {
   held.swap(heldAlerts);
   for (const WaitingAlert& a : held) ShowAlert(a.line1.c_str(), a.line2.c_str());
 }
+
+namespace {
+int internalReports = 0;
+}  // namespace
+
+void ReportInternal(const char* line1, const char* line2) {
+  ++internalReports;
+  std::string text = line1 ? line1 : "";
+  if (line2 != nullptr && line2[0] != '\0') text += std::string(" ") + line2;
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::fprintf(stderr, "noctivane: internal: %s\n", platform::Cp1252ToUtf8(text).c_str());
+  std::fflush(stderr);
+}
+
+int InternalReportCount() { return internalReports; }
 
 bool AskYesNo(const char* line1, const char* line2) {
   std::string text = std::string(line1 ? line1 : "") + "\n" + (line2 ? line2 : "");

@@ -19,6 +19,13 @@ void ShowHeldAlerts();
 // came, shown or said through ShowAlert now, so none is lost.
 void SayHeldAlerts();
 
+// A message for the program's developers (a control looked up on a form that
+// does not have it, controls a form left registered): written to standard
+// error as "noctivane: internal: line1 line2", never shown in a box.
+void ReportInternal(const char* line1, const char* line2);
+// How many ReportInternal made since the start of the process.
+int InternalReportCount();
+
 // Asks a Yes/No question. Returns true when the answer is No, so callers go on
 // with their action when the result is false.
 bool AskYesNo(const char* line1, const char* line2);

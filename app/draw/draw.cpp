@@ -73,6 +73,16 @@ void ReleaseCurrent() {
   currentFontId = 0;
 }
 
+// A window's context freed while it is still the target (a paint that ended
+// inside another drawing): the target draws nowhere rather than into the
+// freed context.
+void ForgetFreedDc(platform::Dc* dc) {
+  if (dc == nullptr || dc != drawDC) return;
+  drawDC = nullptr;
+  if (drawWindowPtr != nullptr && drawWindowPtr->bitmap == nullptr && drawWindowPtr->dc == dc)
+    drawWindowPtr->dc = nullptr;
+}
+
 inline uint16_t* PixelAddress(DrawWindow* w, int x, int y) {
   return reinterpret_cast<uint16_t*>(w->bits + static_cast<size_t>(w->height - 1 - y) * w->bytesPerRow) + x;
 }
@@ -81,6 +91,7 @@ inline uint16_t* PixelAddress(DrawWindow* w, int x, int y) {
 
 // ---- targets -----------------------------------------------------------------------
 void SetDrawWindowDC(DrawOwner window, platform::Dc* dc) {
+  platform::SetDcFreedListener(ForgetFreedDc);
   ReleaseCurrent();
   drawWnd = window;
   drawDC = dc;
@@ -101,6 +112,7 @@ void ReleaseDrawWindow() {
 }
 
 DrawWindow* SetDrawWindow(DrawWindow* target) {
+  platform::SetDcFreedListener(ForgetFreedDc);
   DrawWindow* previous = drawWindowPtr;
   drawWindowPtr = target;
   drawWnd = target ? target->owner : nullptr;

@@ -377,7 +377,11 @@ void ShowLists() {
 
 void VazevOzerperRefresh() {
   if (IsObjectSelected()) {
-    AddSelectedObjectToList();
+    // A choice that found no object leaves an empty record (catalog "None",
+    // number 0): that is no entry for the list.
+    ObjectRecord chosen{};
+    GetSelectedObject(&chosen, nullptr);
+    if (chosen.catalog != kCatNone || chosen.name[0] != '\0') AddSelectedObjectToList();
     ClearSelectedObject();
   }
   tripperRecord = 0;

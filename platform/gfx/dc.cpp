@@ -200,8 +200,15 @@ Dc* CreateDc(Surface* surface) {
   return CreateDcForArea(surface, 0, 0, surface ? surface->width : 0, surface ? surface->height : 0);
 }
 
+namespace {
+void (*dcFreedListener)(Dc* dc) = nullptr;
+}  // namespace
+
+void SetDcFreedListener(void (*listener)(Dc* dc)) { dcFreedListener = listener; }
+
 void DeleteDc(Dc* dc) {
   if (dc == nullptr) return;
+  if (dcFreedListener != nullptr) dcFreedListener(dc);
   DetachSurfaceContext(dc->surface);
   delete dc;
 }

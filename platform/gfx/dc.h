@@ -125,6 +125,10 @@ Dc* CreateDc(Surface* surface);
 // A context over part of a surface: origin and extent as given, clip = extent.
 Dc* CreateDcForArea(Surface* surface, int originX, int originY, int width, int height);
 void DeleteDc(Dc* dc);
+// Called with every context just before DeleteDc frees it, so that a drawing
+// layer that keeps it as its target lets it go first instead of drawing into
+// freed memory later (one listener; null: none).
+void SetDcFreedListener(void (*listener)(Dc* dc));
 // Puts another surface into the context (whole-surface origin, extent and clip)
 // and returns the one it held.
 Surface* SelectSurface(Dc* dc, Surface* surface);

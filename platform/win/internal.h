@@ -85,6 +85,19 @@ void ResizeBacking(Window* w);
 void ForgetWindowInQueue(uintptr_t id);
 void ResetQueue();
 void ResetWindows();
+// The id the next window will get (ids only grow).
+uintptr_t NextWindowId();
+
+// A message loop inside a drawing (BeginPaint to EndPaint) holds back WM_PAINT
+// and WM_TIMER of the windows that were there before the drawing began.
+bool HeldForDrawing(HWND hwnd);
+// The drawings still open are forgotten (every window went).
+void ResetDrawings();
+// Runs what waited for the drawings to end, when none is open.
+void RunAfterDrawing();
+// DispatchMessage without running what waits for the drawings to end (a
+// paint sent from inside the program's own code).
+LRESULT DispatchOnly(const MSG* msg);
 
 // Raw input as the front ends report it, in screen pixels.
 enum class InputKind { PenDown, PenMove, PenUp, KeyDown, KeyUp, Char, Wheel };

@@ -15,9 +15,36 @@ Rect UnionRects(const Rect& a, const Rect& b) {
   return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
 }
+
+// The drawings open now (BeginPaint without its EndPaint yet), by context.
+// A box or dialog that runs its message loop inside one must not let the
+// window's own paint or timer run again there: that nested drawing would end
+// its paint and free the context the outer drawing still draws with.
+std::vector<Dc*> openDrawings;
+uintptr_t heldBelowId = 0;  // windows older than the outermost open drawing
+std::vector<void (*)()> afterDrawing;
 }  // namespace
 
 void MarkScreenChanged() { screenChanged = true; }
+
+bool HeldForDrawing(HWND hwnd) {
+  if (openDrawings.empty() || hwnd == nullptr) return false;
+  HWND top = GetTopLevel(hwnd);
+  return Id(top != nullptr ? top : hwnd) < heldBelowId;
+}
+
+void ResetDrawings() {
+  openDrawings.clear();
+  afterDrawing.clear();
+}
+
+void RunAfterDrawing() {
+  while (openDrawings.empty() && !afterDrawing.empty()) {
+    void (*fn)() = afterDrawing.front();
+    afterDrawing.erase(afterDrawing.begin());
+    fn();
+  }
+}
 }  // namespace winsys
 
 using namespace winsys;
@@ -73,7 +100,7 @@ bool UpdateWindow(HWND hwnd) {
     MSG m;
     m.hwnd = hwnd;
     m.message = WM_PAINT;
-    DispatchMessage(&m);
+    DispatchOnly(&m);
   }
   return true;
 }
@@ -116,6 +143,8 @@ Dc* BeginPaint(HWND hwnd, PaintStruct* ps) {
   ++w->paintCount;
   Dc* dc = GetDC(hwnd);
   if (dc == nullptr) return nullptr;
+  if (openDrawings.empty()) heldBelowId = NextWindowId();
+  openDrawings.push_back(dc);
   IntersectClipRect(dc, update);
   bool erased = false;
   if (erase) erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
@@ -129,8 +158,20 @@ Dc* BeginPaint(HWND hwnd, PaintStruct* ps) {
 
 bool EndPaint(HWND hwnd, const PaintStruct* ps) {
   if (ps == nullptr) return false;
+  auto open = std::find(openDrawings.begin(), openDrawings.end(), ps->hdc);
+  if (ps->hdc != nullptr && open != openDrawings.end()) openDrawings.erase(open);
   ReleaseDC(hwnd, ps->hdc);
+  // What waited for the drawing runs from the next message dispatched.
+  if (openDrawings.empty() && !afterDrawing.empty()) PostMessage(nullptr, WM_NULL, 0, 0);
   return true;
+}
+
+bool InDrawing() { return !openDrawings.empty(); }
+
+void AfterDrawing(void (*fn)()) {
+  if (fn == nullptr) return;
+  if (std::find(afterDrawing.begin(), afterDrawing.end(), fn) == afterDrawing.end()) afterDrawing.push_back(fn);
+  if (openDrawings.empty()) PostMessage(nullptr, WM_NULL, 0, 0);
 }
 
 bool ScreenChanged() { return screenChanged; }

@@ -200,7 +200,7 @@ bool TakePaint(MSG* msg, HWND filter) {
     Window* w = FindId(id);
     if (w == nullptr || !w->hasUpdate) continue;
     HWND h = Handle(id);
-    if (!IsWindowVisible(h) || !FilterOk(filter, h)) continue;
+    if (!IsWindowVisible(h) || !FilterOk(filter, h) || HeldForDrawing(h)) continue;
     *msg = MSG{};
     msg->hwnd = h;
     msg->message = WM_PAINT;
@@ -215,7 +215,7 @@ bool TakeTimer(MSG* msg, HWND filter, bool remove) {
   uint32_t now = TickCountMs();
   Timer* best = nullptr;
   for (Timer& t : timers) {
-    if (!NotAfter(t.due, now) || !FilterOk(filter, Handle(t.hwnd))) continue;
+    if (!NotAfter(t.due, now) || !FilterOk(filter, Handle(t.hwnd)) || HeldForDrawing(Handle(t.hwnd))) continue;
     if (best == nullptr || Before(t.due, best->due)) best = &t;
   }
   if (best == nullptr) return false;
@@ -442,7 +442,22 @@ bool TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+  LRESULT r = DispatchOnly(msg);
+  RunAfterDrawing();
+  return r;
+}
+
+LRESULT winsys::DispatchOnly(const MSG* msg) {
   if (msg == nullptr || msg->hwnd == nullptr) return 0;
+  if ((msg->message == WM_TIMER || msg->message == WM_PAINT) && HeldForDrawing(msg->hwnd)) {
+    // Taken before the drawing began and handed over inside it: the paint
+    // stays asked for, the timer comes again as soon as the drawing ends.
+    if (msg->message == WM_TIMER) {
+      for (Timer& t : timers)
+        if (t.hwnd == Id(msg->hwnd) && t.id == msg->wParam) t.due = TickCountMs();
+    }
+    return 0;
+  }
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     TimerProc proc = reinterpret_cast<TimerProc>(msg->lParam);
     if (IsWindow(msg->hwnd)) proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);

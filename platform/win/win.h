@@ -304,6 +304,16 @@ void PaintWindow(HWND hwnd, Paint&& paint) {
   if (Dc* dc = BeginPaint(hwnd, &ps)) paint(dc);
   EndPaint(hwnd, &ps);
 }
+// A drawing runs from BeginPaint to EndPaint. While one is open, a message
+// loop that runs inside it (a box, a dialog) gives the windows that were there
+// before it began no WM_PAINT and no WM_TIMER: they wait, and come when the
+// drawing has ended, so no window draws inside its own drawing. The windows
+// made during the drawing (the box) paint as usual.
+bool InDrawing();
+// fn runs once, from the first message dispatched by a message loop after the
+// open drawings have ended (never inside a drawing); the same fn asked for
+// twice runs once.
+void AfterDrawing(void (*fn)());
 // A context over the window's client area (clipped to its ancestors; nothing
 // is drawn while the window is hidden). GetDC(nullptr) draws on the screen
 // picture itself. Release it with ReleaseDC.

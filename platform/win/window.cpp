@@ -173,7 +173,10 @@ void ResizeBacking(Window* w) {
 int ScaleX(int designPixels) { return designPixels * GetDisplayMetrics().dpiX / 96; }
 int ScaleY(int designPixels) { return designPixels * GetDisplayMetrics().dpiY / 96; }
 
+uintptr_t NextWindowId() { return nextWindowId; }
+
 void ResetWindows() {
+  ResetDrawings();
   std::vector<uintptr_t> tops = topOrder;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(Handle(*it));
   windows.clear();

@@ -185,7 +185,7 @@ void MoonAssistantLayout(HWND form, int width, int height) {
 void MoonAssistantReleaseControls(HWND form) {
   for (int id : {kMoonTitle, kMoonPageTrigger, kMoonFeatureTrigger, kMoonHelpButton, kMoonNowButton,
                  kMoonPictureButton, kMoonHiddenBack, kMoonBackButton, kMoonSizeTrigger, kMoonTypeTrigger,
-                 kMoonDateLabel, kMoonTimeLabel, kMoonTerminatorList})
+                 kMoonDateLabel, kMoonTimeLabel, kMoonTerminatorList, kMoonHeadSize, kMoonHeadName, kMoonHeadLat})
     ReleaseControl(form, id);
   moonFormFirstPaint = 1;
 }

@@ -292,7 +292,8 @@ void MoonMapLayout(HWND form, int width, int height) {
 void MoonMapReleaseControls(HWND form) {
   moonMapFirstPaint = 1;
   for (int id : {kMoonMapTitle, kMoonMapHelpButton, kMoonMapBackButton, kMoonMapInfoButton, kMoonMapDateButton,
-                 kMoonMapPictureButton, kMoonMapOrientTrigger, kMoonMapFeatureTrigger, kMoonMapTypeTrigger})
+                 kMoonMapPictureButton, kMoonMapOrientTrigger, kMoonMapFeatureTrigger, kMoonMapTypeTrigger,
+                 kMoonMapZoomOut, kMoonMapZoomIn})
     ReleaseControl(form, id);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/alert.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "tests/support/forms/ui_fixture.h"
@@ -45,6 +46,20 @@ std::vector<int>& TriggerPaints() {
   return paints;
 }
 void RecordTriggerPaint(int16_t index, const Rectangle*, int) { TriggerPaints().push_back(index); }
+
+// A developer's message: one line on standard error, no box for the user.
+// -> what act wrote on standard error.
+template <typename Act>
+std::string InternalReport(Act act, int reports = 1) {
+  ClearRecordedBoxes();
+  const int before = InternalReportCount();
+  ::testing::internal::CaptureStderr();
+  act();
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(InternalReportCount(), before + reports);
+  EXPECT_TRUE(RecordedBoxes().empty());
+  return said;
+}
 
 TEST_F(CustomControlsTest, PopupChoiceStartsWithThePenDownInsideTheList) {
   EXPECT_EQ(TriggerText(), "One");
@@ -122,8 +137,8 @@ TEST_F(CustomControlsTest, EmptyPopupDoesNotOpenAndBlankTriggers) {
   EXPECT_EQ(TriggerText(), "Five");
   SetPopupLabel(uitest::kTrigger, std::string(100, 'y').c_str());
   EXPECT_EQ(TriggerText().size(), 63u);
-  SetPopupList(999, uitest::kPopupList, 0);
-  EXPECT_TRUE(BoxShown("SetPopupList:\nNULL popup Wnd\n999"));
+  EXPECT_EQ(InternalReport([] { SetPopupList(999, uitest::kPopupList, 0); }),
+            "noctivane: internal: SetPopupList: NULL popup Wnd 999\n");
 }
 
 TEST_F(CustomControlsTest, ButtonsPostTheirCommandOnPenUpInside) {
@@ -153,10 +168,10 @@ TEST_F(CustomControlsTest, RepeatingButtonHeldForThreeRepeatsGivesAtLeastFourCom
   RunUntilIdle();
   AdvanceTime(500);
   EXPECT_GE(uitest::CountCommands(uitest::kPictureButton), 4);
-  SetButtonIcon(form, 4321, 124, 0, 0);
-  EXPECT_TRUE(BoxShown("SetButtonIcon\nCan't find 4321\n"));
-  SetButtonIcon(form, uitest::kPictureButton, 9999, 0, 0);
-  EXPECT_TRUE(BoxShown("SetButtonIcon\nCan't find bitmap 9999 for button 51\n"));
+  EXPECT_EQ(InternalReport([this] { SetButtonIcon(form, 4321, 124, 0, 0); }),
+            "noctivane: internal: SetButtonIcon Can't find 4321\n");
+  EXPECT_EQ(InternalReport([this] { SetButtonIcon(form, uitest::kPictureButton, 9999, 0, 0); }),
+            "noctivane: internal: SetButtonIcon Can't find bitmap 9999 for button 51\n");
 }
 
 TEST_F(CustomControlsTest, TitleTapMeansDoneAndLabelTapNotifiesTheForm) {
@@ -189,26 +204,24 @@ TEST_F(CustomControlsTest, ListNotifiesItsFormOnTapsAndArrowKeys) {
   EXPECT_EQ(uitest::CountCommands(uitest::kList), 4);
 }
 
-TEST_F(CustomControlsTest, UnreleasedControlsAreReportedInOneAlert) {
+TEST_F(CustomControlsTest, UnreleasedControlsAreReportedInOneLineForTheDevelopers) {
   InitButton(form, uitest::kTextButton, -1, 0, 0);
   InitLabel(form, uitest::kLabel, 0);
   ReleaseControl(form, uitest::kTitle);
   ReleaseControl(form, uitest::kTrigger);
-  ClearRecordedBoxes();
-  DestroyOpenForm();
+  // Releasing moves the last id into the freed slot: 10 30 50 60 -> 60 50.
+  EXPECT_EQ(InternalReport([] { DestroyOpenForm(); }), "noctivane: internal: Controls left registered: 60 50 \n");
   EXPECT_FALSE(IsWindow(form));
   EXPECT_EQ(currentFormWnd, nullptr);
-  ASSERT_EQ(RecordedBoxes().size(), 1u);
-  // Releasing moves the last id into the freed slot: 10 30 50 60 -> 60 50.
-  EXPECT_EQ(RecordedBoxes()[0].text, "60 50 \n");
   EXPECT_EQ(controlRegistry.count, 0);
 }
 
 TEST_F(CustomControlsTest, OpeningAFormOverAnOpenOneClosesTheOldOne) {
   HWND second = CreateDialogFromTemplate(uitest::kFormId, nullptr, uitest::TestFormProc, 0);
-  ClearRecordedBoxes();
-  InitTitle(second, uitest::kTitle, "Second");
-  EXPECT_TRUE(BoxShown("InitTitle Close Dialog\n"));
+  // The old form's controls were never released: that is said too.
+  EXPECT_EQ(InternalReport([second] { InitTitle(second, uitest::kTitle, "Second"); }, 2),
+            "noctivane: internal: InitTitle Close Dialog\n"
+            "noctivane: internal: Controls left registered: 10 30 \n");
   EXPECT_FALSE(IsWindow(form));
   EXPECT_EQ(currentFormWnd, second);
   EXPECT_EQ(activeFormPtr, second);

@@ -4,6 +4,7 @@
 // published figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
 #include "app/controls.h"
+#include "app/datetime.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/location.h"
@@ -137,6 +139,38 @@ TEST_F(EclipseFormTest, HomeEclipseListsTheTwelveEclipsesFromJanuaryFirst) {
   EXPECT_EQ(eclipseForm.filterIndex, 4);
   EXPECT_EQ(eclipseForm.selected, 2);
   EXPECT_EQ(Row(eclipseList[2]), "2026/03/03 Moon Total");
+}
+
+// The year set through the date box as a user does: a tap on the year, the
+// Julian date in the JD field, JD, then Ok.
+void SetYearThroughTheDateBox(const char* jd) {
+  bool seen = false;
+  uitest::ModalProbe probe([&] {
+    HWND date = GetActiveForm();
+    if (!dateTimeFormModal || date == nullptr) return;
+    seen = true;
+    SetField(dtJdField, jd);
+    SendMessage(date, WM_COMMAND, dtJdButton, 0);
+    SendMessage(date, WM_COMMAND, dtOkButton, 0);
+  });
+  formtest::Tap(kEclYear);
+  EXPECT_TRUE(seen) << "no date box";
+}
+
+TEST_F(EclipseFormTest, TheYearSetAgainWhileATotalSolarEclipseIsSelectedDrawsTheNewList) {
+  OpenFromHome();
+  SetYearThroughTheDateBox("2460310.458333");
+  ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+  EXPECT_EQ(formtest::Text(kEclYear), "2024");
+  const std::vector<std::string> rows = Rows();
+  const auto total = std::find(rows.begin(), rows.end(), "2024/04/08 Sun Total");
+  ASSERT_NE(total, rows.end());
+  Select(static_cast<int>(total - rows.begin()));
+  SetYearThroughTheDateBox("2461041.458333");
+  ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+  EXPECT_EQ(formtest::Text(kEclYear), "2026");
+  ASSERT_GT(eclipseCount, 0);
+  EXPECT_EQ(Rows().front(), "2026/02/17 Sun Annular");
 }
 
 TEST_F(EclipseFormTest, PagesRefusedForALunarOrPartialEclipseAndHelpTexts) {

@@ -19,6 +19,7 @@
 #include "app/prefs_store.h"
 #include "catalog/download.h"
 #include "catalog/listfile.h"
+#include "catalog/object.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "catalog/ui/listmanager.h"
@@ -28,6 +29,7 @@
 #include "mkdata_real_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/win/controls.h"
+#include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
@@ -211,6 +213,47 @@ TEST_F(UserDataForms, TheListsPageSavesLoadsAndDeletesByTheWholeName) {
   EXPECT_EQ(Listed().size(), 1u);
   EXPECT_EQ(GetListSelection(kLmList), 0);
   EXPECT_EQ(listManagerSelection, 0);
+}
+
+// A fresh program folder holding a saved list of ten entries: from home "M",
+// "Lst", the list's row and Load, the observing list shows exactly them.
+TEST_F(UserDataForms, ASavedListLoadsIntoAnEmptyObservingListWithExactlyItsEntries) {
+  Start();
+  SelectObjects(0, 12, 0);  // a selection of the catalogs, its first ten entries kept
+  ASSERT_GE(selectionRecordCount, 10);
+  selectionRecordCount = 10;
+  std::vector<std::string> saved;
+  for (int i = 0; i < 10; ++i) saved.push_back(selectionPtr[i].label);
+  ASSERT_EQ(SaveUserList("ten"), 1);
+  // The program keeps its list at the stop: without that file it starts empty.
+  StopProgram();
+  fs::remove(Path("home/userlists/last_list.lst"));
+  StartProgram();
+  ASSERT_EQ(selectionRecordCount, 0);
+  formtest::Tap(homeVazevOzerper);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  formtest::Tap(kTripListManager);
+  ASSERT_EQ(GetActiveFormId(), kListManagerFormId);
+  ASSERT_EQ(Listed(), std::vector<std::string>{"ten.lst"});
+  formtest::ClearAlerts();
+  // A Finder choice that found no object (an HR number the catalog lacks)
+  // leaves an empty record counted as selected.
+  const ObjectRecord nothing{};
+  SetSelectedObject(&nothing, 0);
+  ChooseRow(kLmList, 0);
+  // The desktop's real boxes: a box inside the list's first drawing runs its
+  // own message loop there.
+  platform::UseWindowedMessageBoxes(true);
+  formtest::Tap(kLmLoad);
+  RunUntilIdle();
+  platform::UseWindowedMessageBoxes(false);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  std::vector<std::string> loaded;
+  for (int i = 0; i < selectionRecordCount; ++i) loaded.push_back(selectionPtr[i].label);
+  EXPECT_EQ(loaded, saved);
+  EXPECT_EQ(selectionListCount, 10);
+  EXPECT_EQ(GetListItemCount(kTripList), 10);
+  EXPECT_TRUE(formtest::Alerts().empty());
 }
 
 TEST_F(UserDataForms, CatalogPagesListTheirFilesAndLoadIntoTheirForms) {
