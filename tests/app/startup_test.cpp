@@ -383,6 +383,8 @@ TEST_F(StartupTest, TheHomeFormsDoneQuitsTheProgram) {
 TEST_F(StartupTest, ScreenshotsOfTheFirstFormAt96And192Dpi) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
+    // Each a first run: the first start kept the place it showed, so the next would open the home form.
+    std::filesystem::remove(prefsPath_);
     StartHeadless(dpi);
     ASSERT_EQ(HeadlessProgramStart(), 1);
     const int s = dpi / 96;
