@@ -191,7 +191,8 @@ TEST_F(OrbitTest, HomeCometOpensTheAssistantAndSyncUpdatesTheComets) {
   EXPECT_EQ(Requested(), (std::vector<std::string>{"/comets.txt", "/iau/Ephemerides/Bright/2024/Soft00Bright.txt"}));
   EXPECT_EQ(formtest::Alerts(), (std::vector<std::string>{"3 Comet replaced and \n 2 removed.\n",
                                                            "5 record(s) imported.\n0 line(s) skipped",
-                                                           "No data retreived from\n" + server.Url("/iridium.txt")}));
+                                                           // the download layer's own reason
+                                                           "Failed to open URL\n" + server.Url("/iridium.txt")}));
   // Minor planets first, then the comets by their number; the user's own record kept.
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"(1) Ceres", "(433) Eros", "C/2020 P1 (Parabola)",
                                                      "C/2021 H1 (Hyperbola)", "C/Mine", "2P/Encke"}));
