@@ -48,7 +48,7 @@ void AppTest::SetUp() {
   SetStartupAllocFailure(0);
 }
 
-void AppTest::SetClock(const platform::LocalDateTime& now) {
+void AppTest::SetClock(const platform::UtcDateTime& now) {
   clock_ = now;
   platform::UseManualClock(clock_);
 }
