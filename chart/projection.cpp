@@ -204,20 +204,12 @@ void ScreenToEq(int x, int y, float* ra, float* dec) {
   const double d = std::asin(ClampUnit(std::cos(A) * cosLat * std::cos(a) + sinLat * std::sin(a)));
   const double H =
       std::atan2(-std::cos(a) * std::sin(A), cosLat * std::sin(a) - sinLat * std::cos(a) * std::cos(A)) * 12.0 / kPi;
-  // The place of date under the point, turned back to J2000 (the transpose
-  // of the chart's precession): the frame of the catalogs it is looked up in,
-  // and the one a tap's place is drawn back in.
-  const double h = (chartLst - H) * kPi / 12.0;
-  const double v[3] = {std::cos(d) * std::sin(h), std::cos(d) * std::cos(h), std::sin(d)};
-  const double* p = chartPrecession;
-  const double ey = p[0] * v[0] + p[3] * v[1] + p[6] * v[2];
-  const double ex = p[1] * v[0] + p[4] * v[1] + p[7] * v[2];
-  const double ez = p[2] * v[0] + p[5] * v[1] + p[8] * v[2];
-  double r = std::atan2(ey, ex) * 12.0 / kPi;
-  while (r >= 24.0) r -= 24.0;
-  while (r < 0.0) r += 24.0;
+  // The place of date under the point, turned back to J2000: the frame of
+  // the catalogs it is looked up in, and the one a tap's place is drawn in.
+  double r = chartLst - H, decDeg = d * 57.29577951308232;
+  ChartPlaceToJ2000(&r, &decDeg);
   if (ra) *ra = static_cast<float>(r);
-  if (dec) *dec = static_cast<float>(std::asin(ClampUnit(ez)) * 57.29577951308232);
+  if (dec) *dec = static_cast<float>(decDeg);
 }
 
 void EqToHorFixed(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z) {

@@ -26,6 +26,7 @@ int32_t chartPrecessionFix[9] = {kQ24One, 0, 0, 0, kQ24One, 0, 0, 0, kQ24One};
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 double chartPrecessionJd = 0.0;
 int chartPrecessionGeneration = 0;
 
@@ -116,6 +117,20 @@ void SetChartPrecession(int year, int month, int day, int hour, int minute, int 
   MatMul3(nt, p, chartPrecession);
   for (int i = 0; i < 9; ++i) chartPrecessionFix[i] = static_cast<int32_t>(std::lround(chartPrecession[i] * 16777216.0));
   ++chartPrecessionGeneration;
+}
+
+void ChartPlaceToJ2000(double* raHours, double* decDeg) {
+  const double r = *raHours * (kPi / 12.0), d = *decDeg * (kPi / 180.0);
+  const double v[3] = {std::cos(d) * std::sin(r), std::cos(d) * std::cos(r), std::sin(d)};
+  const double* p = chartPrecession;
+  const double y = p[0] * v[0] + p[3] * v[1] + p[6] * v[2];
+  const double x = p[1] * v[0] + p[4] * v[1] + p[7] * v[2];
+  const double z = p[2] * v[0] + p[5] * v[1] + p[8] * v[2];
+  double ra = std::atan2(y, x) * (12.0 / kPi);
+  if (ra < 0.0) ra += 24.0;
+  if (ra >= 24.0) ra -= 24.0;
+  *raHours = ra;
+  *decDeg = std::asin(std::fmax(-1.0, std::fmin(1.0, z))) * (180.0 / kPi);
 }
 
 int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX) {

@@ -45,6 +45,8 @@ void GetChartRotation(float* cosOut, float* sinOut);
 extern double chartPrecession[9];       // y-first vectors, as PrecessionMatrix
 extern int32_t chartPrecessionFix[9];   // the same in Q24
 void SetChartPrecession(int year, int month, int day, int hour, int minute, int second);
+// A place of the chart's moment turned back to J2000 (the transpose).
+void ChartPlaceToJ2000(double* raHours, double* decDeg);
 // Chart-plane pair of a J2000 place: 1, or 0 below the horizon (nothing written).
 int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX);
 // The same for a place of date (a planet, the Moon, the telescope, the grid).
