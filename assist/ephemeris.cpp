@@ -9,6 +9,7 @@
 #include "astro/altaz.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
+#include "astro/riseset.h"
 #include "astro/sidereal.h"
 #include "catalog/object.h"
 #include "catalog/tables.h"
@@ -53,16 +54,30 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
   } else if (catalog == kCatPlanet && index == 1) {
     MoonRiseSet(year, month, day, &rise, &transit, &set);
   } else {
-    // The row's own apparent place: a planet or comet moves from row to row.
+    // The apparent places at 0 h of the day before, the day and the day
+    // after, interpolated: a planet or comet moves during the day, and the
+    // sky turns in sidereal time.
     const int mode = catalog == kCatPlanet || catalog == kCatComet ? -1 : 2;
-    double ra = o.ra, dec = o.dec, alt = 0, az = 0;
-    ApparentAltAz(o.ra, o.dec, &ra, &dec, &alt, &az, mode, year, month, day, s.hour, s.minute, s.second);
-    QuickRiseSet(year, month, day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
-                 currentLocation.height, horizonDeg, ra, dec, &rise, &transit, &set);
+    double ra[3], dec[3];
+    for (int k = 0; k < 3; ++k) {
+      int y = year, m = month, d = day;
+      AddDays(&y, &m, &d, k - 1);
+      MakeCurrent(y, m, d, EphemerisStart{y, m, d, 0, 0, 0});
+      ObjectRecord p = o;
+      if (!ResolveObject(catalog, index, &p, nullptr, nullptr, 1, nullptr)) p = o;
+      double alt = 0, az = 0;
+      ra[k] = p.ra;
+      dec[k] = p.dec;
+      ApparentAltAz(p.ra, p.dec, &ra[k], &dec[k], &alt, &az, mode, y, m, d, 0, 0, 0);
+    }
+    MakeCurrent(year, month, day, s);
+    const double h0 = HorizonRiseAltitude(ProgramSite(), horizonDeg);
+    RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], h0, &rise, &transit, &set);
   }
-  row->rise = WrapHours(rise);
-  row->transit = WrapHours(transit);
-  row->set = WrapHours(set);
+  // An event that does not happen that day stays marked as such.
+  row->rise = rise == kNoEventThatDay ? rise : WrapHours(rise);
+  row->transit = transit == kNoEventThatDay ? transit : WrapHours(transit);
+  row->set = set == kNoEventThatDay ? set : WrapHours(set);
   const int hour = static_cast<int>(row->transit);
   const int minute = static_cast<int>((row->transit - hour) * 60.0);
   row->transitAltitude =

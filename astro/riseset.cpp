@@ -152,6 +152,11 @@ int RiseTransitSet(const Site& site, const Instant& instant, double ra1, double 
   return 1;
 }
 
+double HorizonRiseAltitude(const Site& site, double horizonDeg) {
+  const double dip = std::acos(6378140.0 / (site.heightM + 6378140.0));
+  return horizonDeg - (dip + 0.010646508) * kRadToDeg;
+}
+
 int QuickRiseSet(const Site& site, int year, int month, int day, double h0, double ra, double dec, double* rise,
                  double* transit, double* set) {
   const double longitudeDeg = site.longitudeWestDeg;

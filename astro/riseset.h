@@ -19,6 +19,11 @@ constexpr double kNoEventThatDay = -1.0;
 int RiseTransitSet(const Site& site, const Instant& instant, double ra1, double dec1, double ra2, double dec2,
                    double ra3, double dec3, double h0, double* rise, double* transit, double* set);
 
+// The altitude of a body's centre at its rise and set over a horizon raised
+// horizonDeg above the true one: the dip of the horizon from the site's
+// height and the refraction lower it.
+double HorizonRiseAltitude(const Site& site, double horizonDeg);
+
 // One place taken as fixed for the local date at the site (its longitude,
 // zone and latitude, and its height for the dip of the horizon). Always
 // returns 0.

@@ -18,7 +18,7 @@
 namespace {
 
 void BM_JupiterSatellitesStrip(benchmark::State& state) {
-  DrawWindow* target = charttarget::Open(platform::LocalDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
+  DrawWindow* target = charttarget::Open(platform::UtcDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
   GetDisplayExtent(&planetViewWidth, &planetViewHeight);
   SetPlanetMapColors();
   planetViewMode = kViewJupiter;

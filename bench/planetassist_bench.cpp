@@ -27,7 +27,7 @@ BENCHMARK(BM_YearEventSearch)->Unit(benchmark::kMillisecond);
 
 void BM_PlanetGraph720(benchmark::State& state) {
   platform::SetDisplayMetrics(platform::DisplayMetrics{320, 240, 96, 96});
-  DrawWindow* target = charttarget::Open(platform::LocalDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
+  DrawWindow* target = charttarget::Open(platform::UtcDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
   platform::SetDisplayMetrics(platform::DisplayMetrics{320, 240, 96, 96});
   currentLocation.latitude = 45.75f;
   currentLocation.gmtOffset = 60;

@@ -77,7 +77,7 @@ BENCHMARK(BM_LoadMarsMap)->Unit(benchmark::kMillisecond);
 void BM_MarsViewPage(benchmark::State& state) {
   if (!UseDataHome(state)) return;
   const std::string folder = platform::ProgramFolder();
-  DrawWindow* target = charttarget::Open(platform::LocalDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
+  DrawWindow* target = charttarget::Open(platform::UtcDateTime{2024, 3, 5, 21, 30, 0}, charttarget::BuildResourceDir());
   platform::SetProgramFolder(folder);
   FreeSphereMap();
   const platform::ColorRef colours[2] = {platform::MakeColorRef(205, 205, 40), platform::MakeColorRef(0, 40, 220)};

@@ -93,8 +93,9 @@ void ChartModeHook(void (*hook)()) {
 }
 
 void ProjectCentre(const ObjectRecord& centre, int32_t* planeY, int32_t* planeX, int* ok) {
-  *ok = ProjectFixed(chartLstFix, static_cast<FixAngle>(centre.ra * hourToFix),
-                     static_cast<FixAngle>(centre.dec * degToFix), planeY, planeX);
+  const FixAngle ra = static_cast<FixAngle>(centre.ra * hourToFix), dec = static_cast<FixAngle>(centre.dec * degToFix);
+  *ok = centre.kind == kPlanetKind ? ProjectFixedOfDate(chartLstFix, ra, dec, planeY, planeX)
+                                   : ProjectFixed(chartLstFix, ra, dec, planeY, planeX);
 }
 
 void CentreOnZenith() {
@@ -306,12 +307,18 @@ void TurnSkyMapToCentre(ObjectRecord* centre, float* rotation, float lstHours) {
 }
 
 void ProjectListRecord(SelectionRecord* rec, float lstHours) {
+  // The planets' and the Moon's places are of date, the catalogs' J2000.
+  const bool ofDate = rec->catalog == kPlanetCatalogId;
   int ok;
-  if (prefs.chartFloatMath == 0)
-    ok = ProjectFixed(static_cast<FixAngle>(lstHours * hourToFix), static_cast<FixAngle>(rec->ra * hourToFix),
-                      static_cast<FixAngle>(rec->dec * degToFix), &rec->viewX, &rec->viewY);
-  else
-    ok = EqToScreen(lstHours, rec->ra, rec->dec, &rec->viewX, &rec->viewY);
+  if (prefs.chartFloatMath == 0) {
+    const FixAngle lst = static_cast<FixAngle>(lstHours * hourToFix), ra = static_cast<FixAngle>(rec->ra * hourToFix),
+                   dec = static_cast<FixAngle>(rec->dec * degToFix);
+    ok = ofDate ? ProjectFixedOfDate(lst, ra, dec, &rec->viewX, &rec->viewY)
+                : ProjectFixed(lst, ra, dec, &rec->viewX, &rec->viewY);
+  } else {
+    ok = ofDate ? EqToScreenOfDate(lstHours, rec->ra, rec->dec, &rec->viewX, &rec->viewY)
+                : EqToScreen(lstHours, rec->ra, rec->dec, &rec->viewX, &rec->viewY);
+  }
   rec->offChart = ok ? 0 : 1;
   rec->viewZ = rec->offChart;
 }
@@ -599,7 +606,8 @@ void DrawSkyChart() {
   if (chartUseFixed)
     ProjectCentre(chartObject, &cy, &cx, &ok);
   else
-    ok = EqToScreen(chartLst, chartObject.ra, chartObject.dec, &cy, &cx);
+    ok = chartObject.kind == kPlanetKind ? EqToScreenOfDate(chartLst, chartObject.ra, chartObject.dec, &cy, &cx)
+                                         : EqToScreen(chartLst, chartObject.ra, chartObject.dec, &cy, &cx);
   chartCursorX = ChartMapX(cx);
   chartCursorY = ChartMapY(cy);
 

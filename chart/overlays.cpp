@@ -29,10 +29,11 @@ constexpr char kDegree = '\xB0';  // Windows-1252 degree sign
 
 void DrawSmall(const char* text, int x, int y) { DrawTextSmall(text, static_cast<int>(std::strlen(text)), x, y); }
 
-bool ProjectToDevice(FixAngle lst, double raHours, double decDeg, int* x, int* y) {
+// A J2000 place, or with ofDate a place of date (the grid of the equator).
+bool ProjectToDevice(FixAngle lst, double raHours, double decDeg, int* x, int* y, bool ofDate = false) {
   int32_t planeY = 0, planeX = 0;
-  if (!ProjectFixed(lst, static_cast<FixAngle>(raHours * hourToFix), static_cast<FixAngle>(decDeg * degToFix), &planeY,
-                    &planeX))
+  const FixAngle ra = static_cast<FixAngle>(raHours * hourToFix), dec = static_cast<FixAngle>(decDeg * degToFix);
+  if (!(ofDate ? ProjectFixedOfDate(lst, ra, dec, &planeY, &planeX) : ProjectFixed(lst, ra, dec, &planeY, &planeX)))
     return false;
   *x = ChartMapX(planeX);
   *y = ChartMapY(planeY);
@@ -189,7 +190,7 @@ void DrawPolarGrid(float lstHours, int raHours, int decDegrees, int zoomLevel, C
     int prevDec = 0;
     for (int d = rowTop; d >= rowBottom; d -= degreeStep) {
       for (int i = 0; i < points; ++i)
-        curOk[i] = ProjectToDevice(lst, i * hourStep, d, &curX[i], &curY[i]);
+        curOk[i] = ProjectToDevice(lst, i * hourStep, d, &curX[i], &curY[i], true);
       if (!first) {
         for (int i = 0; i * hourStep < 24; ++i) {
           const int h = i * hourStep;

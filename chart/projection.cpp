@@ -78,22 +78,47 @@ void GetChartWindow(int* centreX, int* centreY, int32_t* scaleX, int32_t* scaleY
   if (scaleY) *scaleY = chartScaleY;
 }
 
+namespace {
+// The plane pair from cos(dec) cos(H), cos(dec) sin(H) and sin(dec) of date.
+int HourAngleToScreen(float cosDCosH, float cosDSinH, float sinD, int32_t* planeY, int32_t* planeX);
+}  // namespace
+
 int EqToScreen(float lst, float ra, float dec, int32_t* planeY, int32_t* planeX) {
+  // The J2000 place turned to the equator of date, then the hour angle.
+  const double r = ra * 0.261799387799183, d = dec * 0.0174532925199433;
+  const double v[3] = {std::cos(d) * std::sin(r), std::cos(d) * std::cos(r), std::sin(d)};
+  const double* p = chartPrecession;
+  const double y = p[0] * v[0] + p[1] * v[1] + p[2] * v[2];
+  const double x = p[3] * v[0] + p[4] * v[1] + p[5] * v[2];
+  const double z = p[6] * v[0] + p[7] * v[1] + p[8] * v[2];
+  const double l = lst * 0.261799387799183;
+  const double cosL = std::cos(l), sinL = std::sin(l);
+  return HourAngleToScreen(static_cast<float>(cosL * x + sinL * y), static_cast<float>(sinL * x - cosL * y),
+                           static_cast<float>(z), planeY, planeX);
+}
+
+int EqToScreenOfDate(float lst, float ra, float dec, int32_t* planeY, int32_t* planeX) {
   float h = lst - ra;
   while (h > 12.0f) h -= 24.0f;
   while (h < -12.0f) h += 24.0f;
   const float hr = static_cast<float>(h * 0.261799387799183);
   const float dr = static_cast<float>(dec * 0.0174532925199433);
-  const float sinLat = currentLocation.sinLatitude, cosLat = currentLocation.cosLatitude;
   const float cosD = static_cast<float>(std::cos(static_cast<double>(dr)));
   const float sinD = static_cast<float>(std::sin(static_cast<double>(dr)));
   const float cosH = static_cast<float>(std::cos(static_cast<double>(hr)));
   const float sinH = static_cast<float>(std::sin(static_cast<double>(hr)));
-  const float s = cosLat * cosD * cosH + sinLat * sinD;
+  return HourAngleToScreen(cosD * cosH, cosD * sinH, sinD, planeY, planeX);
+}
+
+namespace {
+
+int HourAngleToScreen(float cosDCosH, float cosDSinH, float sinD, int32_t* planeY, int32_t* planeX) {
+  const float sinLat = currentLocation.sinLatitude, cosLat = currentLocation.cosLatitude;
+  const float s = cosLat * cosDCosH + sinLat * sinD;
   if (s < 0.0f) return 0;
   const float alt = static_cast<float>(std::asin(ClampUnit(s)));
-  float az = static_cast<float>(std::atan2(static_cast<double>(-sinH * cosD),
-                                           static_cast<double>(cosLat * sinD - sinLat * cosD * cosH)));
+  float az = static_cast<float>(
+      std::atan2(static_cast<double>(-cosDSinH), static_cast<double>(cosLat * sinD - sinLat * cosDCosH)));
   if (az < 0.0f) az += static_cast<float>(2.0 * kPi);
   if (prefs.chartType != chartSkyMap) {
     *planeX = static_cast<int32_t>(az * kRectPlaneFactor * 16777216.0);
@@ -104,6 +129,8 @@ int EqToScreen(float lst, float ra, float dec, int32_t* planeY, int32_t* planeX)
   SkyMapPlane(az, r, planeY, planeX);
   return 1;
 }
+
+}  // namespace
 
 int HorToScreen(float azimuth, float altitude, int* x, int* y) {
   const double r = std::tan((kPi / 2 - altitude * kPi / 180.0) / 2);
@@ -177,11 +204,12 @@ void ScreenToEq(int x, int y, float* ra, float* dec) {
   const double d = std::asin(ClampUnit(std::cos(A) * cosLat * std::cos(a) + sinLat * std::sin(a)));
   const double H =
       std::atan2(-std::cos(a) * std::sin(A), cosLat * std::sin(a) - sinLat * std::cos(a) * std::cos(A)) * 12.0 / kPi;
-  double r = chartLst - H + 24.0;
-  while (r >= 24.0) r -= 24.0;
-  while (r < 0.0) r += 24.0;
+  // The place of date under the point, turned back to J2000: the frame of
+  // the catalogs it is looked up in, and the one a tap's place is drawn in.
+  double r = chartLst - H, decDeg = d * 57.29577951308232;
+  ChartPlaceToJ2000(&r, &decDeg);
   if (ra) *ra = static_cast<float>(r);
-  if (dec) *dec = static_cast<float>(d * 57.29577951308232);
+  if (dec) *dec = static_cast<float>(decDeg);
 }
 
 void EqToHorFixed(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z) {

@@ -30,7 +30,10 @@ extern int32_t fieldScaleX, fieldScaleY;  // Q24, negative for a mirrored axis
 extern FixAngle fieldLonFix, fieldLatFix;
 
 void GetChartWindow(int* centreX, int* centreY, int32_t* scaleX, int32_t* scaleY);
+// Float twins of ProjectFixed and ProjectFixedOfDate (skyframe.h): a J2000
+// place, and a place of date.
 int EqToScreen(float lst, float ra, float dec, int32_t* planeY, int32_t* planeX);
+int EqToScreenOfDate(float lst, float ra, float dec, int32_t* planeY, int32_t* planeX);
 int HorToScreen(float azimuth, float altitude, int* x, int* y);
 void HorToEq(double lst, double azimuth, double altitude, double* ra, double* dec);
 void ScreenToHor(int x, int y, float* azimuth, float* altitude);

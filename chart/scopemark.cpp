@@ -204,7 +204,7 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
   lastScopeDec = d;
   if (prefs.chartType <= chartHorizonView) {
     int32_t py = 0, px = 0;
-    if (!EqToScreen(chartLst, static_cast<float>(r), static_cast<float>(d), &py, &px)) return 0;
+    if (!EqToScreenOfDate(chartLst, static_cast<float>(r), static_cast<float>(d), &py, &px)) return 0;
     const int x = ChartMapX(px), y = ChartMapY(py);
     const int margin = 20 * scale;
     if (x < chartRect.x + margin || x > chartRect.x + chartRect.width - margin || y < chartRect.y + margin ||
@@ -305,7 +305,7 @@ void CenterChartOnScope(ObjectRecord* object) {
     }
     int32_t py = 0, px = 0;
     const int scale = GetScreenScale();
-    if (EqToScreen(chartLst, static_cast<float>(ra), static_cast<float>(dec), &py, &px))
+    if (EqToScreenOfDate(chartLst, static_cast<float>(ra), static_cast<float>(dec), &py, &px))
       ChartHitTest(ChartMapX(px), ChartMapY(py), scale * 3);
   } else {
     CentreChartOnRaDec(ra, dec);

@@ -32,6 +32,7 @@
 #include "chart/projection.h"
 #include "chart/stars.h"
 #include "chart/symbols.h"
+#include "chart/skyframe.h"
 #include "chart/view.h"
 #include "platform/hooks.h"
 #include "scope/dispatch.h"
@@ -263,8 +264,11 @@ int DrawShiftedChart(DrawWindow* offscreen, int shiftX, int shiftY, int zoom, Co
   FixAngle ra = static_cast<FixAngle>(lst * hourToFix) - hourAngle + kFullTurn;
   if (ra > kFullTurn) ra -= kFullTurn;
   const FixAngle raHour = ra / 15;
-  chartObject.ra = static_cast<float>(raHour * fixToRad * 57.29577951308232);
-  chartObject.dec = static_cast<float>(dec * fixToRad * 57.29577951308232);
+  // The chart object is a J2000 place, as the catalogs' are.
+  double objectRa = raHour * fixToRad * 57.29577951308232, objectDec = dec * fixToRad * 57.29577951308232;
+  ChartPlaceToJ2000(&objectRa, &objectDec);
+  chartObject.ra = static_cast<float>(objectRa);
+  chartObject.dec = static_cast<float>(objectDec);
 
   SetBackColor(back);
   SetTextColorRef(text);

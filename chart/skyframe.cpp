@@ -21,8 +21,16 @@ FixAngle chartLstOffset = 0;
 int32_t chartSinLatFix = 0, chartCosLatFix = kQ24One;
 float chartRotCos = 1.0f, chartRotSin = 0.0f;
 int32_t chartRotCosFix = kQ24One, chartRotSinFix = 0;
+double chartPrecession[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+int32_t chartPrecessionFix[9] = {kQ24One, 0, 0, 0, kQ24One, 0, 0, 0, kQ24One};
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+double chartPrecessionJd = 0.0;
+int chartPrecessionGeneration = 0;
+
+int ProjectHourAngle(int32_t c, int32_t cosDSinH, int32_t sinD, int32_t* planeY, int32_t* planeX);
 
 // Hour-angle and azimuth turn used by the projection.
 constexpr int32_t kWrapTurn = 105414356;
@@ -95,18 +103,82 @@ void GetChartRotation(float* cosOut, float* sinOut) {
   if (sinOut) *sinOut = chartRotSin;
 }
 
+void SetChartPrecession(int year, int month, int day, int hour, int minute, int second) {
+  const double jd = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
+  if (jd == chartPrecessionJd) return;
+  chartPrecessionJd = jd;
+  // J2000 -> mean equator of date (P), then mean -> true: the transpose of
+  // the nutation matrix, which turns true into mean.
+  double p[9], n[9], nt[9];
+  PrecessionMatrix(jd, p);
+  NutationMatrix(jd, n);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) nt[3 * r + c] = n[3 * c + r];
+  MatMul3(nt, p, chartPrecession);
+  for (int i = 0; i < 9; ++i) chartPrecessionFix[i] = static_cast<int32_t>(std::lround(chartPrecession[i] * 16777216.0));
+  ++chartPrecessionGeneration;
+}
+
+void ChartPlaceToJ2000(double* raHours, double* decDeg) {
+  const double r = *raHours * (kPi / 12.0), d = *decDeg * (kPi / 180.0);
+  const double v[3] = {std::cos(d) * std::sin(r), std::cos(d) * std::cos(r), std::sin(d)};
+  const double* p = chartPrecession;
+  const double y = p[0] * v[0] + p[3] * v[1] + p[6] * v[2];
+  const double x = p[1] * v[0] + p[4] * v[1] + p[7] * v[2];
+  const double z = p[2] * v[0] + p[5] * v[1] + p[8] * v[2];
+  double ra = std::atan2(y, x) * (12.0 / kPi);
+  if (ra < 0.0) ra += 24.0;
+  if (ra >= 24.0) ra -= 24.0;
+  *raHours = ra;
+  *decDeg = std::asin(std::fmax(-1.0, std::fmin(1.0, z))) * (180.0 / kPi);
+}
+
 int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX) {
+  // One matrix per sidereal time and date: the rows that give cos(dec) cos(H),
+  // cos(dec) sin(H) and sin(dec) of date straight from the J2000 vector.
+  static FixAngle rowsLst = 0;
+  static int rowsGeneration = -1;
+  static int32_t rows[9];
+  if (rowsGeneration != chartPrecessionGeneration || rowsLst != lst) {
+    int32_t cosL, sinL;
+    FixSinCos(lst, &cosL, &sinL);
+    const int32_t* p = chartPrecessionFix;  // rows y, x, z of date
+    for (int k = 0; k < 3; ++k) {
+      rows[k] = Q24Product(cosL, p[3 + k]) + Q24Product(sinL, p[k]);
+      rows[3 + k] = Q24Product(sinL, p[3 + k]) - Q24Product(cosL, p[k]);
+      rows[6 + k] = p[6 + k];
+    }
+    rowsLst = lst;
+    rowsGeneration = chartPrecessionGeneration;
+  }
+  int32_t cosRa, sinRa, cosD, sinD;
+  FixSinCos(ra, &cosRa, &sinRa);
+  FixSinCos(dec, &cosD, &sinD);
+  const int32_t e0 = Q24Product(cosD, sinRa), e1 = Q24Product(cosD, cosRa);
+  const int32_t c = Q24Product(rows[0], e0) + Q24Product(rows[1], e1) + Q24Product(rows[2], sinD);
+  const int32_t cs = Q24Product(rows[3], e0) + Q24Product(rows[4], e1) + Q24Product(rows[5], sinD);
+  const int32_t sd = Q24Product(rows[6], e0) + Q24Product(rows[7], e1) + Q24Product(rows[8], sinD);
+  return ProjectHourAngle(c, cs, sd, planeY, planeX);
+}
+
+int ProjectFixedOfDate(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX) {
   const FixAngle h = WrapHourAngle(static_cast<int64_t>(lst) - ra);
   int32_t cosH, sinH, cosD, sinD;
   FixSinCos(h, &cosH, &sinH);
   FixSinCos(dec, &cosD, &sinD);
-  const int32_t c = Q24Product(cosD, cosH);
+  return ProjectHourAngle(Q24Product(cosD, cosH), Q24Product(cosD, sinH), sinD, planeY, planeX);
+}
+
+namespace {
+
+// The plane pair from cos(dec) cos(H), cos(dec) sin(H) and sin(dec) of date.
+int ProjectHourAngle(int32_t c, int32_t cosDSinH, int32_t sinD, int32_t* planeY, int32_t* planeX) {
   const int32_t s = Q24Product(chartCosLatFix, c) + Q24Product(chartSinLatFix, sinD);
   if (s < 0) return 0;
   // The CORDIC arcsine: the short series of FixAsin is up to 0.67 degrees low
   // just under 60 degrees and jumps there, which tears the chart at that altitude.
   const FixAngle alt = FixAsinSlow(s);
-  FixAngle az = FixAtan2(-Q24Product(cosD, sinH), Q24Product(chartCosLatFix, sinD) - Q24Product(chartSinLatFix, c));
+  FixAngle az = FixAtan2(-cosDSinH, Q24Product(chartCosLatFix, sinD) - Q24Product(chartSinLatFix, c));
   if (az < 0) az += kWrapTurn;
   if (prefs.chartType != chartSkyMap) {
     *planeX = static_cast<int32_t>((az * kRectPlaneFactor) >> 24);
@@ -122,6 +194,8 @@ int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32
   *planeY = Q24Product(chartRotCosFix, xp) + Q24Product(chartRotSinFix, yp);
   return 1;
 }
+
+}  // namespace
 
 void RotateChartLists(int degrees) {
   ClearChartHitBuffers();

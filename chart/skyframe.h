@@ -38,8 +38,19 @@ void UseDateMatrix();
 // Latitude terms from the current location, view-angle terms from degrees.
 void SetChartRotationFix(int degrees);
 void GetChartRotation(float* cosOut, float* sinOut);
-// Chart-plane pair of a position: 1, or 0 below the horizon (nothing written).
+// The Sky Map's and the Horizon View's turn from the catalogs' J2000 places
+// to the true equator and equinox of the chart's moment (precession and
+// nutation), rebuilt with the chart's sidereal time: a catalog place is then
+// drawn where it stands at that moment, next to the planets of date.
+extern double chartPrecession[9];       // y-first vectors, as PrecessionMatrix
+extern int32_t chartPrecessionFix[9];   // the same in Q24
+void SetChartPrecession(int year, int month, int day, int hour, int minute, int second);
+// A place of the chart's moment turned back to J2000 (the transpose).
+void ChartPlaceToJ2000(double* raHours, double* decDeg);
+// Chart-plane pair of a J2000 place: 1, or 0 below the horizon (nothing written).
 int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX);
+// The same for a place of date (a planet, the Moon, the telescope, the grid).
+int ProjectFixedOfDate(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX);
 // Turns the projected bright stars and selection entries by degrees and maps
 // them again to the chart window; empties both hit buffers.
 void RotateChartLists(int degrees);

@@ -67,6 +67,7 @@ constexpr float kZoomFactorDivisors[kZoomLevels] = {270.0f, 225.0f, 180.0f, 135.
                                                     30.0f,  15.0f,  7.5f,   3.75f, 2.25f, 1.5f,  0.75f};
 
 float ComputeChartLst(int year, int month, int day, int hour, int minute, int second) {
+  SetChartPrecession(year, month, day, hour, minute, second);
   return static_cast<float>(LocalSiderealTime(year, month, day, hour, minute, second,
                                               static_cast<double>(currentLocation.longitude),
                                               currentLocation.gmtOffset));

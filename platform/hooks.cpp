@@ -88,10 +88,10 @@ void ResetBusyCounters() {
 
 // ---- clock ---------------------------------------------------------------
 namespace {
-LocalDateTime RealLocalNow() {
+UtcDateTime RealUtcNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&t, &tm);
+  gmtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 uint32_t RealTicks() {
@@ -101,11 +101,11 @@ uint32_t RealTicks() {
 }
 void RealSleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-ClockSource clockSource{RealLocalNow, RealTicks, RealSleep};
+ClockSource clockSource{RealUtcNow, RealTicks, RealSleep};
 
-LocalDateTime manualNow{2000, 1, 1, 0, 0, 0};
+UtcDateTime manualNow{2000, 1, 1, 0, 0, 0};
 uint32_t manualTicks = 0;
-LocalDateTime ManualLocalNow() { return manualNow; }
+UtcDateTime ManualUtcNow() { return manualNow; }
 uint32_t ManualTicks() { return manualTicks; }
 void ManualSleep(uint32_t ms) { manualTicks += ms; }
 
@@ -119,13 +119,13 @@ uint64_t monotonicWraps = 0;
 void SetClockSource(ClockSource source) {
   monotonicLast = 0;
   monotonicWraps = 0;
-  clockSource.localNow = source.localNow ? source.localNow : RealLocalNow;
+  clockSource.utcNow = source.utcNow ? source.utcNow : RealUtcNow;
   clockSource.ticksMs = source.ticksMs ? source.ticksMs : RealTicks;
   clockSource.sleepMs = source.sleepMs ? source.sleepMs : RealSleep;
 }
 ClockSource CurrentClockSource() { return clockSource; }
 void ResetClock() { SetClockSource({}); }
-LocalDateTime LocalNow() { return clockSource.localNow(); }
+UtcDateTime UtcNow() { return clockSource.utcNow(); }
 uint32_t TickCountMs() { return clockSource.ticksMs(); }
 uint64_t MonotonicMs() {
   const uint32_t now = TickCountMs();
@@ -135,10 +135,10 @@ uint64_t MonotonicMs() {
 }
 void SleepMs(uint32_t ms) { clockSource.sleepMs(ms); }
 
-void UseManualClock(LocalDateTime now, uint32_t ticks) {
+void UseManualClock(UtcDateTime now, uint32_t ticks) {
   manualNow = now;
   manualTicks = ticks;
-  SetClockSource({ManualLocalNow, ManualTicks, ManualSleep});
+  SetClockSource({ManualUtcNow, ManualTicks, ManualSleep});
 }
 void AdvanceManualClock(uint32_t ms) { manualTicks += ms; }
 

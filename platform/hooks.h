@@ -61,28 +61,31 @@ bool BusyShown();
 void ResetBusyCounters();
 
 // ---- clock ---------------------------------------------------------------
-struct LocalDateTime {
+// A date and time of the system clock, in Universal Time. The program makes
+// the site's local time from it with the location's zone offset: a desktop's
+// own zone says nothing about the place being observed.
+struct UtcDateTime {
   int year, month, day, hour, minute, second;
 };
 
 // The one clock the program reads. Tests fix it; the default is the system's.
 struct ClockSource {
-  LocalDateTime (*localNow)() = nullptr;
+  UtcDateTime (*utcNow)() = nullptr;
   uint32_t (*ticksMs)() = nullptr;
   void (*sleepMs)(uint32_t ms) = nullptr;
 };
 void SetClockSource(ClockSource source);  // fields left null keep the real ones
 ClockSource CurrentClockSource();          // so a test can wrap one of its functions
 void ResetClock();
-LocalDateTime LocalNow();
+UtcDateTime UtcNow();
 uint32_t TickCountMs();
 // Milliseconds of the same tick clock that never wrap: the 32-bit ticks with
 // their wraps counted (read it at least once every 49 days).
 uint64_t MonotonicMs();
 void SleepMs(uint32_t ms);
 
-// A manual clock for tests: fixed local time, ticks advanced by sleeps.
-void UseManualClock(LocalDateTime now, uint32_t ticks = 0);
+// A manual clock for tests: fixed Universal Time, ticks advanced by sleeps.
+void UseManualClock(UtcDateTime now, uint32_t ticks = 0);
 void AdvanceManualClock(uint32_t ms);
 
 // The device's short date order: true when the month comes first.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/base/globals.h"
+#include "app/base/prefs.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "platform/hooks.h"
@@ -171,7 +172,10 @@ void TaskDelay(int ms) { platform::SleepMs(ms > 0 ? static_cast<uint32_t>(ms) : 
 void ResetIdleTimer() {}
 
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second) {
-  platform::LocalDateTime now = platform::LocalNow();
+  // The system clock keeps Universal Time; the local time is the site's, from
+  // the location's offset (daylight saving included), wherever the computer is.
+  platform::UtcDateTime now = platform::UtcNow();
+  AddMinutes(&now.year, &now.month, &now.day, &now.hour, &now.minute, currentLocation.gmtOffset);
   if (year) *year = now.year;
   if (month) *month = now.month;
   if (day) *day = now.day;

@@ -17,7 +17,8 @@ uint32_t TicksPerSecond();  // 1000
 void TaskDelay(int ms);     // sleeps; a negative time sleeps 0
 void ResetIdleTimer();      // keeps the device awake during long work
 
-// The device's local date and time; each null pointer is skipped.
+// The site's local date and time now: the system clock's Universal Time plus
+// the current location's zone offset; each null pointer is skipped.
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
 
 // Sets the program's current date and time (curYear .. curSecond) and the

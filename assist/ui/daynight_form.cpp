@@ -142,10 +142,9 @@ void RiseSet(int year, int month, int day, const SunPlace* p, double h0, double*
 
 void DrawTable(const SunPlace* days, const int (*dates)[3]) {
   // days/dates: d-2, d-1, d, d+1.
-  double yRise = 0, ySet = 0, rise[3] = {}, set[3] = {};
-  const double altitudes[3] = {-0.8333, -6.0, -18.0};
-  RiseSet(dates[1][0], dates[1][1], dates[1][2], days, altitudes[0], &yRise, &ySet);
-  for (int i = 0; i < 3; ++i) RiseSet(dates[2][0], dates[2][1], dates[2][2], days + 1, altitudes[i], &rise[i], &set[i]);
+  double yRise = 0, ySet = 0, rise[kDayNightRows] = {}, set[kDayNightRows] = {};
+  RiseSet(dates[1][0], dates[1][1], dates[1][2], days, kDayNightAltitudes[0], &yRise, &ySet);
+  for (int i = 0; i < kDayNightRows; ++i) RiseSet(dates[2][0], dates[2][1], dates[2][2], days + 1, kDayNightAltitudes[i], &rise[i], &set[i]);
 
   const Rectangle band{0, SY(213), dayNightWidth, dayNightHeight - SY(213)};
   EraseRectangle(&band, 0);
@@ -160,7 +159,7 @@ void DrawTable(const SunPlace* days, const int (*dates)[3]) {
     SetBackColor(GetBackColor());
   }
   const double today = set[0] - rise[0], yesterday = ySet - yRise;
-  for (int i = 0; i < 3; ++i) dayNightTable.rise[i] = rise[i], dayNightTable.set[i] = set[i];
+  for (int i = 0; i < kDayNightRows; ++i) dayNightTable.rise[i] = rise[i], dayNightTable.set[i] = set[i];
   dayNightTable.dayLength = today;
   dayNightTable.yesterdayLength = yesterday;
   char value[32], text[40];
@@ -179,9 +178,11 @@ void DrawTable(const SunPlace* days, const int (*dates)[3]) {
   Text(105, 226, text);
   Text(120, 240, "Rise");
   Text(197, 240, "Set");
-  const char* const labels[3] = {"Civil day", "Nautical day", "Astronomical day"};
-  for (int i = 0; i < 3; ++i) {
-    const int y = 253 + 13 * i;
+  // Each row is named by what its times are: sunrise and sunset, then the
+  // start and end of each twilight (the Sun 6, 12 and 18 degrees down).
+  const char* const labels[kDayNightRows] = {"Day", "Civil twilight", "Nautical twilight", "Astro. twilight"};
+  for (int i = 0; i < kDayNightRows; ++i) {
+    const int y = kDayNightFirstRow + kDayNightRowStep * i;
     Text(5, y, labels[i]);
     FormatHoursMinutes(value, sizeof value, rise[i]);
     std::snprintf(text, sizeof text, ": %s", value);
@@ -197,7 +198,7 @@ void DrawSky(const SunPlace& sun) {
   const bool wide = dayNightWidth > SX(320);
   const DayNightSkyPlace place = wide ? DayNightSkyPlace::kRightOfMap : DayNightSkyPlace::kBelowTable;
   Rectangle area = wide ? Rectangle{SX(240), SY(24), dayNightWidth - SX(240), dayNightHeight - SY(22) - SY(24)}
-                        : Rectangle{0, SY(292), SX(240), dayNightHeight - SY(22) - SY(292)};
+                        : Rectangle{0, SY(kDayNightSkyTop), SX(240), dayNightHeight - SY(22) - SY(kDayNightSkyTop)};
   if (area.width <= 0 || area.height <= 0) return;
   if (skyWindow != nullptr && skyWindowPlace != place) {
     DeleteDrawWindow(skyWindow);

@@ -42,10 +42,19 @@ extern int32_t dayNightTableDrawn;             // 1 when the last drawing had th
 extern DayNightSkyPlace dayNightSkyPlace;
 extern int32_t dayNightRedraws;                // drawings since the program started
 
+// The table's rows: sunrise and sunset (the Sun's centre at -0.8333 degree),
+// civil, nautical and astronomical twilight (-6, -12, -18 degrees), in design
+// units from the row of the first one, and the sky view below them.
+constexpr int kDayNightRows = 4;
+constexpr double kDayNightAltitudes[kDayNightRows] = {-0.8333, -6.0, -12.0, -18.0};
+constexpr int kDayNightFirstRow = 251;
+constexpr int kDayNightRowStep = 12;
+constexpr int kDayNightSkyTop = kDayNightFirstRow + kDayNightRows * kDayNightRowStep;
+
 // The table's values at the last drawing, local hours: today's rise and set at
-// -0.8333, -6 and -18 degrees, the day lengths of today and yesterday.
+// each row's altitude, the day lengths of today and yesterday.
 struct DayNightTable {
-  double rise[3], set[3];
+  double rise[kDayNightRows], set[kDayNightRows];
   double dayLength, yesterdayLength;
 };
 extern DayNightTable dayNightTable;

@@ -23,6 +23,7 @@
 #include "assist/ephemeris.h"
 #include "astro/constellation.h"
 #include "astro/numtext.h"
+#include "astro/riseset.h"
 #include "catalog/object.h"
 #include "catalog/tables.h"
 #include "chart/stars.h"
@@ -85,6 +86,16 @@ void CutTail(char* text, size_t n) {
 // The text's first n characters.
 void KeepHead(char* text, size_t n) {
   if (std::strlen(text) > n) text[n] = '\0';
+}
+
+// A rise, transit or set time "hh:mm", or "-" on a day without that event.
+void EventTime(char* text, size_t size, double hours) {
+  if (hours == kNoEventThatDay) {
+    std::snprintf(text, size, "-");
+    return;
+  }
+  HMSToStr(text, size, hours);
+  KeepHead(text, 5);
 }
 
 void RightAligned(const char* text, int edge, int y) {
@@ -280,17 +291,14 @@ void EphemerisDraw() {
       const int length = static_cast<int>(std::strlen(text));
       DrawTextPlain(text, length, e6 - CharsWidth(text, length) / 2, y + SY(3));
     } else {
-      HMSToStr(text, sizeof text, row.rise);
-      KeepHead(text, 5);
+      EventTime(text, sizeof text, row.rise);
       RightAligned(text, e3, y + SY(3));
-      HMSToStr(text, sizeof text, row.transit);
-      KeepHead(text, 5);
+      EventTime(text, sizeof text, row.transit);
       RightAligned(text, e4, y + SY(3));
       DegToStr(text, sizeof text, row.transitAltitude);
       CutTail(text, 5);
       RightAligned(text, e5, y + SY(3));
-      HMSToStr(text, sizeof text, row.set);
-      KeepHead(text, 5);
+      EventTime(text, sizeof text, row.set);
       RightAligned(text, e6, y + SY(3));
     }
     y += SY(20);

@@ -25,7 +25,7 @@ namespace platform {
 struct HeadlessOptions {
   DisplayMetrics display;  // 240 x 320 at 96 dpi unless set
   bool manualClock = true;  // start the manual clock at the time below, tick 0
-  LocalDateTime start{2000, 1, 1, 0, 0, 0};
+  UtcDateTime start{2000, 1, 1, 0, 0, 0};
   // Message boxes as real modal windows with their own message loop, as in the
   // desktop window (input closes them), instead of recorded answers.
   bool windowedMessageBoxes = false;

@@ -23,6 +23,9 @@ const char* const eclipseTypeNames[6] = {"", "Penumbral", "Partial", "Annular", 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
+// Days within which two finds of one body's conjunction or opposition are one
+// event: Mercury stays within the search's 3 degrees for some five days.
+constexpr double kSameEventDays = 20.0;
 
 bool FilterTakes(int filter, int kind) {
   switch (filter) {
@@ -66,6 +69,20 @@ void AddMoonPhases(int year, int month, int day, int days, bool full, void (*pro
     }
     ++lunation;
   }
+}
+
+// The zero of a longitude difference sampled a day apart (f1 at 0): days
+// from the middle sample, by Newton's steps on the parabola through the three.
+double LongitudeCrossing(double f0, double f1, double f2) {
+  double n = 0.0;
+  for (int i = 0; i < 20; ++i) {
+    const double slope = (f2 - f0) / 2.0 + n * (f0 + f2 - 2.0 * f1);
+    if (slope == 0.0) break;
+    const double step = Interpolate3(f0, f1, f2, n) / slope;
+    n -= step;
+    if (std::fabs(step) < 1e-6) break;
+  }
+  return std::clamp(n, -2.0, 2.0);
 }
 
 void RemoveEvent(int i) {
@@ -118,10 +135,16 @@ void AddPlanetEvent(int reserved0, int body1, int reserved2, int body2, int kind
     eventRecords = static_cast<PlanetEvent*>(std::calloc(kMaxPlanetEvents, sizeof(PlanetEvent)));
   if (eventRecords == nullptr || eventCount > kMaxPlanetEvents - 1) return;
   if (body1 != 0) {
-    const int from = kind == kEventConjunction && body2 != 0 ? 0 : std::max(0, eventCount - 3);
-    for (int i = from; i < eventCount; ++i) {
+    // The daily search finds a planet's conjunction or opposition on each of
+    // the few days it stays in the window, with other planets' records in
+    // between: a record of the same body and kind within kSameEventDays is the
+    // same event. Two conjunctions of one planet with the Sun are months apart.
+    const bool pair = kind == kEventConjunction && body2 != 0;
+    const double jd = JulianDay(year, month, day);
+    for (int i = 0; i < eventCount; ++i) {
       PlanetEvent& e = eventRecords[i];
       if (e.body1 != body1 || e.kind != kind || e.reserved2 != reserved2 || e.body2 != body2) continue;
+      if (!pair && std::fabs(JulianDay(e.year, e.month, e.day) - jd) > kSameEventDays) continue;
       if (e.value > value) {
         e.value = value;
         e.year = year;
@@ -190,25 +213,27 @@ void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)
       // Mercury gains up to five degrees a day on the Earth: a one-degree
       // window between daily samples would miss half its conjunctions.
       if (a >= (b == 2 ? 3.0 : 1.0)) continue;
-      double elong[5];
-      for (int k = 0; k < 5; ++k) {
-        int yy = y, mm = mo, dd = d, hh = 24 * (k - 2);
-        AddDays(&yy, &mm, &dd, hh / 24);
-        BodyData data{};
-        GetBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, 0, 0, 0);
-        elong[k] = data.elongation;
+      // The moment of the event: the planet's geocentric ecliptic longitude
+      // passes the Sun's (an inner planet's inferior conjunction) or the
+      // point opposite it (an opposition). The least elongation comes hours
+      // off it when the planet stands north or south of the ecliptic.
+      const double target = b < 4 ? 0.0 : 180.0;
+      double f[3];
+      for (int k = 0; k < 3; ++k) {
+        int yy = y, mm = mo, dd = d;
+        AddDays(&yy, &mm, &dd, k - 1);
+        BodyData planet{}, sun{};
+        GetBodyData(&planet, static_cast<BodyId>(b), yy, mm, dd, 0, 0, 0);
+        GetBodyData(&sun, kBodySun, yy, mm, dd, 0, 0, 0);
+        f[k] = std::remainder(planet.eclipticLongitude - sun.eclipticLongitude - target, 360.0);
       }
-      double n = Extremum5(elong[0], elong[1], elong[2], elong[3], elong[4]);
-      int ey = y, em = mo, ed = d;
-      if (n <= 0) {
-        AddDays(&ey, &em, &ed, -1);
-        n += 1.0;
-      }
-      const int hour = static_cast<int>(24.0 * n);
-      AddPlanetEvent(0, b, 0, 0, kEventOpposition, static_cast<float>(a), ey, em, ed, hour, 0, 1, 0);
+      const double n = LongitudeCrossing(f[0], f[1], f[2]);
+      int ey = y, em = mo, ed = d, hour = 0, minute = 0;
+      AddMinutes(&ey, &em, &ed, &hour, &minute, static_cast<int>(std::lround(n * 1440.0)));
+      AddPlanetEvent(0, b, 0, 0, kEventOpposition, static_cast<float>(a), ey, em, ed, hour, minute, 1, 0);
       if (b < 4) {
         const double s = Separation(radec[b][0], radec[b][1], radec[10][0], radec[10][1]);
-        AddPlanetEvent(0, b, 0, 0, kEventConjunction, static_cast<float>(s), ey, em, ed, hour, 0, 1, 0);
+        AddPlanetEvent(0, b, 0, 0, kEventConjunction, static_cast<float>(s), ey, em, ed, hour, minute, 1, 0);
       }
     }
     for (int i = 2; i <= 9; ++i)

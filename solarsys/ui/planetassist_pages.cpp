@@ -187,6 +187,10 @@ void ProgressStep() { ShowWaitCursor(1); }
 }  // namespace
 
 void TableTime(char* out, int outSize, double hours) {
+  if (hours == kNoEventThatDay) {  // a planet's event that falls on the next day
+    std::snprintf(out, static_cast<size_t>(std::max(outSize, 0)), "-");
+    return;
+  }
   while (hours < 0) hours += 24.0;
   while (hours >= 24.0) hours -= 24.0;
   char text[32];
@@ -195,8 +199,8 @@ void TableTime(char* out, int outSize, double hours) {
   std::snprintf(out, static_cast<size_t>(std::max(outSize, 0)), "%s", text);
 }
 
-void PlanetRiseSet(int body, int year, int month, int day, double ra, double dec, double* rise, double* transit,
-                   double* set) {
+void PlanetRiseSet(int body, int year, int month, int day, double /*ra*/, double /*dec*/, double* rise,
+                   double* transit, double* set) {
   *rise = *transit = *set = 0;
   if (body == 0) {
     double dusk = 0;
@@ -208,8 +212,20 @@ void PlanetRiseSet(int body, int year, int month, int day, double ra, double dec
       if (*v > 24) *v -= 24.0;
     }
   } else {
-    Site site = ProgramSite();
-    QuickRiseSet(site, year, month, day, GetHorizonDeg(), ra, dec, rise, transit, set);
+    // The planet moves against the stars during the day: its places at 0 h
+    // of the day before, the day and the day after, interpolated.
+    double ras[3], decs[3];
+    for (int k = 0; k < 3; ++k) {
+      int y = year, m = month, d = day;
+      AddDays(&y, &m, &d, k - 1);
+      BodyData b{};
+      GetBodyData(&b, static_cast<BodyId>(body), y, m, d, 0, 0, 0);
+      ras[k] = b.ra;
+      decs[k] = b.dec;
+    }
+    const double h0 = HorizonRiseAltitude(ProgramSite(), GetHorizonDeg());
+    RiseTransitSet(year, month, day, 0, 0, 0, ras[0], decs[0], ras[1], decs[1], ras[2], decs[2], h0, rise, transit,
+                   set);
   }
 }
 

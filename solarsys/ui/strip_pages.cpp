@@ -277,16 +277,31 @@ void DrawTimeStrip() {
   planetViewMinute = keepMin;
   if (year) {
     planetPenY = static_cast<int>((JulianDay(keepY, keepM, keepD) - JulianDay(keepY, 1, 1)) * P / 365.0 + T);
-    planetViewMonth = 1;
-    planetViewDay = 1;
   } else {
     planetPenY = P > 0 ? (keepH * 60 + keepMin) * P / 1440 + T : T;
   }
-  DrawStripCursor(W / 2, planetPenY);
+  // The cursor stands on the row of the view's moment, and the picture and
+  // the labels are of that moment itself: a row is coarser than the moment,
+  // and the labels are where the view takes its date back from.
+  DrawStripCursorAt(W / 2, planetPenY, keepY, keepM, keepD, keepH, keepMin);
   EndFormOffscreen();
 }
 
 int DrawStripCursor(int x, int y) {
+  const int T = StripTop(), W = planetViewWidth, H = planetStripHeight, P = planetStripPeriod;
+  if (x < 0 || x >= W || y < T || y >= T + H || P <= 0) return 0;
+  const bool yearPage = YearPage();
+  const int days = yearPage ? (y - T) * 365 / P : (y - T) / P;
+  const int minutes = yearPage ? 0 : ((y - T) - days * P) * 1440 / P;
+  // A year strip starts on the 1st of January, a day strip at midnight.
+  int year = planetViewYear, month = yearPage ? 1 : planetViewMonth, day = yearPage ? 1 : planetViewDay;
+  int hour = 0, minute = 0;
+  AddDays(&year, &month, &day, days);
+  AddMinutes(&year, &month, &day, &hour, &minute, minutes);
+  return DrawStripCursorAt(x, y, year, month, day, hour, minute);
+}
+
+int DrawStripCursorAt(int x, int y, int year, int month, int day, int hour, int minute) {
   const int T = StripTop(), W = planetViewWidth, H = planetStripHeight, P = planetStripPeriod;
   if (x < 0 || x >= W || y < T || y >= T + H || P <= 0) return 0;
   if (planetCursorRect.x == 0 && planetCursorRect.y != 0 && planetViewSavedArea != nullptr) {
@@ -312,12 +327,6 @@ int DrawStripCursor(int x, int y) {
   SetForeColor(planetHighlightColor);
   DrawLine(W / 2 - SX(a), y, W / 2 - SX(b), y);
   DrawLine(W / 2 + SX(c), y, W / 2 + SX(a), y);
-  const bool yearPage = YearPage();
-  const int days = yearPage ? (y - T) * 365 / P : (y - T) / P;
-  const int minutes = yearPage ? 0 : ((y - T) - days * P) * 1440 / P;
-  int year = planetViewYear, month = planetViewMonth, day = planetViewDay, hour = 0, minute = 0;
-  AddDays(&year, &month, &day, days);
-  AddMinutes(&year, &month, &day, &hour, &minute, minutes);
   DrawPicture(W, H, T, year, month, day, hour, minute);
   char text[32];
   FormatDate(text, sizeof text, day, month, year);

@@ -20,3 +20,6 @@ void DrawTimeStrip();
 // -> 0 outside the strip, else moves the cursor to row y, draws the planet
 // for that moment, writes it into the date and time labels and -> 1.
 int DrawStripCursor(int x, int y);
+// The same with the moment given: the cursor on row y, the planet and the
+// labels of that moment.
+int DrawStripCursorAt(int x, int y, int year, int month, int day, int hour, int minute);

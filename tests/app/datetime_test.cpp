@@ -274,6 +274,25 @@ TEST_F(DateTimeTest, NowThenCancelLeavesTheTimeModeAsItWas) {
   EXPECT_EQ(prefs.timeUpdate, 0);
 }
 
+// The computer's clock keeps Universal Time; the form's Now is the site's
+// local time (Paris, one hour east), and its UT mode shows the clock itself.
+TEST_F(DateTimeTest, NowIsTheSitesLocalTimeAndUtModeShowsTheClock) {
+  UseManualClock({2030, 7, 8, 23, 10, 11});
+  currentLocation.gmtOffset = 60;
+  Moment out = Run({2021, 1, 2, 3, 4, 5}, [](HWND form) {
+    Press(form, dtNowButton);
+    EXPECT_EQ(dateTimeFormDay, 9);
+    EXPECT_EQ(dateTimeFormHour, 0);
+    EXPECT_EQ(Text(form, dtHourField), "00");
+    Choose(form, dtModeTrigger, dtModeList, 1);
+    EXPECT_EQ(dateTimeFormDay, 8);
+    EXPECT_EQ(Text(form, dtHourField), "23");
+    EXPECT_EQ(Text(form, dtMinuteField), "10");
+  });
+  EXPECT_EQ(out, (Moment{2030, 7, 9, 0, 10, 11}));
+  dateTimeFormUT = 0;
+}
+
 TEST_F(DateTimeTest, MoonPhasesAdvanceOneDayPerDay) {
   Run({2024, 1, 15, 12, 0, 0}, [](HWND) {
     // The full Moon of 25 January 2024 (index 7 is the full Moon).

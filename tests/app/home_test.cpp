@@ -181,12 +181,14 @@ TEST_F(HomeTest, TheTimerFollowsTheClockOnlyInAutomaticMode) {
   AdvanceTime(kHomeTimerMs);
   EXPECT_EQ(curHour, hour);
   EXPECT_EQ(curMinute, minute);
-  // Automatic: the panel follows the device's clock.
+  // Automatic: the panel follows the computer's clock, which keeps UT; the
+  // local time is Lyon's, an hour later.
   prefs.timeUpdate = 0;
-  UseManualClock({2024, 3, 5, 21, 40, 0}, TickCountMs());
+  UseManualClock({2024, 3, 5, 20, 40, 0}, TickCountMs());
   AdvanceTime(kHomeTimerMs);
   EXPECT_EQ(curMinute, 40);
   EXPECT_EQ(PanelText("Local"), ": 21h40");
+  EXPECT_EQ(PanelText("UT"), ": 20h40");
 }
 
 TEST_F(HomeTest, TheFirstRunShowsTheHelpAndOpensTheLocationForm) {

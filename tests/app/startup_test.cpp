@@ -40,6 +40,7 @@ class StartupTest : public AppTest {
     std::strcpy(currentLocation.name, "Lyon");
     SetLocationLatitude(latitude);
     currentLocation.longitude = longitude;
+    currentLocation.gmtOffset = 60;  // the harness clock is 21:30:17 there
     int i = 0;
     for (int v : saved) prefs.savedDateTime[i++] = v;
     prefs.timeUpdate = 1;  // manual: the home form keeps the restored moment

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/base/globals.h"
+#include "app/base/prefs.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -54,6 +55,40 @@ TEST(Ticks, FollowTheInjectedClock) {
   EXPECT_EQ(mo, 5);
   EXPECT_EQ(d, 6);
   EXPECT_EQ(s, 9);
+  platform::ResetClock();
+}
+
+// The system clock keeps Universal Time; the local time is the site's, from
+// its zone offset (daylight saving included), across days, months and years.
+TEST(Ticks, TheLocalTimeIsTheSitesFromTheClocksUniversalTime) {
+  struct Case {
+    platform::UtcDateTime utc;
+    int offset;  // minutes east of Greenwich
+    int year, month, day, hour, minute, second;
+  };
+  const Case cases[] = {
+      {{2025, 1, 15, 12, 0, 7}, 60, 2025, 1, 15, 13, 0, 7},       // Paris in winter
+      {{2025, 7, 15, 22, 30, 0}, 120, 2025, 7, 16, 0, 30, 0},     // Paris in summer, past midnight
+      {{2024, 12, 31, 23, 59, 59}, 60, 2025, 1, 1, 0, 59, 59},    // into the new year
+      {{2024, 3, 1, 3, 15, 0}, -300, 2024, 2, 29, 22, 15, 0},     // Boston, back into a leap day
+      {{2025, 6, 1, 20, 0, 0}, 345, 2025, 6, 2, 1, 45, 0},        // Kathmandu
+      {{2025, 6, 1, 20, 0, 0}, 0, 2025, 6, 1, 20, 0, 0},          // London in winter time
+  };
+  const int16_t kept = currentLocation.gmtOffset;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    platform::UseManualClock(c.utc);
+    currentLocation.gmtOffset = static_cast<int16_t>(c.offset);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    EXPECT_EQ(y, c.year);
+    EXPECT_EQ(mo, c.month);
+    EXPECT_EQ(d, c.day);
+    EXPECT_EQ(h, c.hour);
+    EXPECT_EQ(mi, c.minute);
+    EXPECT_EQ(s, c.second);
+  }
+  currentLocation.gmtOffset = kept;
   platform::ResetClock();
 }
 

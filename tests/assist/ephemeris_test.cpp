@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -128,6 +129,29 @@ TEST_F(EphemerisTable, PlanetRowsArePlacedAnewEachDate) {
     EXPECT_NEAR(ha, 0.0, 0.1) << r.day << "/" << r.month;
     // Its altitude at transit is 90 - |latitude - declination|.
     EXPECT_NEAR(r.transitAltitude, 90.0 - std::fabs(45.75 - r.dec), 0.5);
+  }
+}
+
+// A fixed place turns with the sidereal day, four minutes shorter than the
+// solar one: the Geminids' radiant (7.47 h, +33, taken as J2000 like a star)
+// rises, transits and sets within half a minute of PyEphem
+// (../solarsysui/data/planet_riseset_reference.py) from Lyon at 170 m.
+TEST_F(EphemerisTable, AFixedPlaceRisesTransitsAndSetsAsPyEphemHasIt) {
+  struct Case {
+    int year, month, day;
+    double rise, transit, set;
+  };
+  const Case cases[] = {
+#include "data/star_riseset_reference.inc"
+  };
+  const std::vector<EphemerisRow> rows = Rows(kCatMeteor, 67, {2024, 12, 14, 22, 0, 0}, 0);
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].day);
+    EXPECT_EQ(rows[i].day, cases[i].day);
+    EXPECT_NEAR(rows[i].rise, cases[i].rise, 0.5 / 60);
+    EXPECT_NEAR(rows[i].transit, cases[i].transit, 0.5 / 60);
+    EXPECT_NEAR(rows[i].set, cases[i].set, 0.5 / 60);
   }
 }
 

@@ -219,6 +219,36 @@ TEST_F(DayNightTest, FarNorthTheSunStaysUpInJuneAndDownInDecember) {
   EXPECT_LT(dayNightTable.rise[1], dayNightTable.rise[0]);
 }
 
+// The table's four rows are sunrise and sunset, then civil, nautical and
+// astronomical twilight: each within a minute of PyEphem
+// (data/twilight_reference.py), a summer night at 56 N that never gets darker
+// than nautical twilight among them.
+TEST_F(DayNightTest, TheRowsAreTheDayAndTheThreeTwilightsAsPyEphemHasThem) {
+  struct Case {
+    double latitude, longitudeWest;
+    int zone, year, month, day;
+    double times[8];  // rise and set of each row
+  };
+  const Case cases[] = {
+#include "data/twilight_reference.inc"
+  };
+  StartProgram();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.latitude << " " << c.year << "-" << c.month << "-" << c.day);
+    SetLocationLatitude(static_cast<float>(c.latitude));
+    currentLocation.longitude = static_cast<float>(c.longitudeWest);
+    currentLocation.gmtOffset = static_cast<int16_t>(c.zone);
+    SetNow(c.year, c.month, c.day, 12, 0);
+    formtest::Open(kDayNightFormId);
+    ASSERT_EQ(dayNightTableDrawn, 1);
+    for (int row = 0; row < kDayNightRows; ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_NEAR(dayNightTable.rise[row], c.times[2 * row], 1.0 / 60);
+      EXPECT_NEAR(dayNightTable.set[row], c.times[2 * row + 1], 1.0 / 60);
+    }
+  }
+}
+
 TEST_F(DayNightTest, TheScreenDecidesTheTableAndWhereTheSkyViewGoes) {
   StartProgram();
   formtest::Open(kDayNightFormId);
@@ -244,7 +274,7 @@ TEST_F(DayNightTest, TheScreenDecidesTheTableAndWhereTheSkyViewGoes) {
   }
   // Below the table the Sun is at the middle of the view (window coordinates).
   EXPECT_NEAR(dayNightSunRecord.screenX, 120, 3);
-  EXPECT_NEAR(dayNightSunRecord.screenY, (400 - 22 - 292) / 2, 3);
+  EXPECT_NEAR(dayNightSunRecord.screenY, (400 - 22 - kDayNightSkyTop) / 2, 3);
 }
 
 TEST_F(DayNightTest, TheControlsReachTheirForms) {

@@ -95,7 +95,7 @@ TEST_F(ObsLogFormTest, HomeShowsTheListAndTheChartsButtonOpensANewLogThatReturns
 }
 
 TEST_F(ObsLogFormTest, ANewLogIsFilledFromTheSkyAndRepeatsTheLastSave) {
-  SetClock({2024, 3, 5, 21, 59, 0});
+  SetClock({2024, 3, 5, 20, 59, 0});  // 21:59 at Lyon
   StartProgram();
   formtest::Tap(homeObserverLog);
   formtest::Tap(kObsLogNew);
@@ -156,7 +156,7 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
 
   // A new date starts the new log afresh.
   formtest::Type(kObsLogFilter, "Red");
-  UseManualClock({2024, 6, 20, 23, 10, 0}, 5000000);
+  UseManualClock({2024, 6, 20, 22, 10, 0}, 5000000);  // 23:10 at Lyon
   formtest::Tap(kObsLogNow);
   EXPECT_EQ(formtest::Text(kObsLogTime), "23:10");
   EXPECT_EQ(formtest::Text(kObsLogFilter), "None");
@@ -169,7 +169,7 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
   ChooseRow(Row("ngc 2392.log"));
   ASSERT_EQ(obsLogMode, 3);
   EXPECT_EQ(formtest::Text(kObsLogObject), "NGC 2392");
-  UseManualClock({2024, 7, 1, 1, 5, 0}, 6000000);
+  UseManualClock({2024, 7, 1, 0, 5, 0}, 6000000);
   formtest::Tap(kObsLogNow);
   EXPECT_EQ(formtest::Text(kObsLogTime), "01:05");
   EXPECT_EQ(formtest::Text(kObsLogObject), "NGC 2392");

@@ -353,10 +353,10 @@ class ChartCatalogTest : public ChartTargetTest {
   }
 
   // Where a J2000 place must land on the chart drawn last, worked out from
-  // the place itself: altitude and azimuth by the spherical formulas for the
-  // Sky Map and the Horizon View (which plot catalog places against the
-  // sidereal time of the moment), the place of date in the horizontal frame
-  // for the Whole and Visible Sky, and the J2000 direction for the Equatorial
+  // the place itself: altitude and azimuth of the place of date by the
+  // spherical formulas for the Sky Map and the Horizon View, the place of date
+  // in the horizontal frame for the Whole and Visible Sky, and the J2000
+  // direction for the Equatorial
   // Sky. false when the place lies behind the sky field or below the horizon
   // where the chart type leaves those out.
   static bool StarPixel(double raHours, double decDeg, double* x, double* y) {
@@ -364,8 +364,12 @@ class ChartCatalogTest : public ChartTargetTest {
     const int type = prefs.chartType;
     const double lat = currentLocation.latitude;
     if (type == chartSkyMap || type == chartHorizonView) {
-      const double alt = AltitudeFromEQ(chartLst, raHours, decDeg, lat) * kDeg;
-      const double az = AzimuthFromEQ(chartLst, raHours, decDeg, lat) * kDeg;
+      double ra = raHours, dec = decDeg;
+      PrecessNutateRADec(DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond,
+                                      currentLocation.gmtOffset),
+                         &ra, &dec);
+      const double alt = AltitudeFromEQ(chartLst, ra, dec, lat) * kDeg;
+      const double az = AzimuthFromEQ(chartLst, ra, dec, lat) * kDeg;
       if (alt < 0) return false;
       double X, Y;
       if (type == chartSkyMap) {

@@ -25,6 +25,8 @@
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "astro/altaz.h"
+#include "astro/calendar.h"
+#include "astro/precnut.h"
 #include "astro/constellation.h"
 #include "catalog/opendb.h"
 #include "catalog/tables.h"
@@ -145,7 +147,8 @@ TEST_F(ChartManualInput, RaDecButtonOffersTheCursorPositionAndAddsTheTypedPlace)
 TEST_F(ChartManualInput, AzAltButtonTurnsTheZenithIntoTheSiderealTimeAndLatitude) {
   const int records = selectionRecordCount;
   // The box opens on the cursor's azimuth and altitude: those of its sky
-  // place (ScreenToEq takes device points) at the chart's sidereal time.
+  // place (ScreenToEq takes device points and gives J2000, turned here to the
+  // chart's moment) at the chart's sidereal time.
   Choose(static_cast<int>(chartMenuFirstType) + static_cast<int>(chartSkyMap));
   ASSERT_EQ(prefs.chartType, chartSkyMap);
   chartCursorX = chartWidth / 2 - 30;
@@ -153,8 +156,11 @@ TEST_F(ChartManualInput, AzAltButtonTurnsTheZenithIntoTheSiderealTimeAndLatitude
   float cursorRa = 0, cursorDec = 0, lstNow = 0;
   ScreenToEq(chartCursorX, chartCursorY, &cursorRa, &cursorDec);
   GetChartLst(&lstNow);
-  const double expectAz = AzimuthFromEQ(lstNow, cursorRa, cursorDec, currentLocation.latitude);
-  const double expectAlt = AltitudeFromEQ(lstNow, cursorRa, cursorDec, currentLocation.latitude);
+  double raOfDate = cursorRa, decOfDate = cursorDec;
+  PrecessNutateRADec(DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset),
+                     &raOfDate, &decOfDate);
+  const double expectAz = AzimuthFromEQ(lstNow, raOfDate, decOfDate, currentLocation.latitude);
+  const double expectAlt = AltitudeFromEQ(lstNow, raOfDate, decOfDate, currentLocation.latitude);
   std::string captions, azText, altText;
   uitest::ModalProbe probe([&] {
     HWND box = GetActiveForm();

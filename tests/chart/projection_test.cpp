@@ -31,12 +31,13 @@ struct Plane {
 };
 Plane Fixed(double lstHours, double raHours, double decDeg) {
   Plane p{0, 12345, 54321};
-  p.ok = ProjectFixed(HoursFix(lstHours), HoursFix(raHours), DegFix(decDeg), &p.y, &p.x);
+  p.ok = ProjectFixedOfDate(HoursFix(lstHours), HoursFix(raHours), DegFix(decDeg), &p.y, &p.x);
   return p;
 }
 Plane Float(double lstHours, double raHours, double decDeg) {
   Plane p{0, 12345, 54321};
-  p.ok = EqToScreen(static_cast<float>(lstHours), static_cast<float>(raHours), static_cast<float>(decDeg), &p.y, &p.x);
+  p.ok = EqToScreenOfDate(static_cast<float>(lstHours), static_cast<float>(raHours), static_cast<float>(decDeg), &p.y,
+                          &p.x);
   return p;
 }
 
@@ -101,8 +102,8 @@ TEST_F(ChartTest, HourAngleWrapsByWholeTurns) {
   } cases[] = {{kFixThreeHalfPi, 0, -kFixHalfPi}, {0, 52707179, 52707177}, {3 * kFixFullTurn, 0, 0}};
   for (const Case& c : cases) {
     int32_t y1 = 0, x1 = 0, y2 = 0, x2 = 0;
-    const int ok1 = ProjectFixed(c.lst, c.ra, DegFix(60), &y1, &x1);
-    const int ok2 = ProjectFixed(c.sameLst, 0, DegFix(60), &y2, &x2);
+    const int ok1 = ProjectFixedOfDate(c.lst, c.ra, DegFix(60), &y1, &x1);
+    const int ok2 = ProjectFixedOfDate(c.sameLst, 0, DegFix(60), &y2, &x2);
     ASSERT_EQ(ok1, ok2);
     EXPECT_EQ(y1, y2);
     EXPECT_EQ(x1, x2);

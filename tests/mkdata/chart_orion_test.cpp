@@ -111,7 +111,8 @@ class ChartOrion : public MkdataReal {
     SetDefaultPrefs();
     charttest::ResetChartState();
     platform::SetProgramFolder(home);
-    target = charttarget::Open({kYear, kMonth, kDay, kHour, 0, 0}, std::string(NOCT_BINARY_DIR) + "/res");
+    target = charttarget::Open({kYear, kMonth, kDay, kHour - kZoneMinutes / 60, 0, 0},  // the clock keeps UT
+                               std::string(NOCT_BINARY_DIR) + "/res");
     SetLocationLatitude(static_cast<float>(kLatitude));
     currentLocation.longitude = static_cast<float>(-kEastLongitude);  // west positive
     currentLocation.gmtOffset = kZoneMinutes;
@@ -200,7 +201,11 @@ TEST_F(ChartOrion, BrightStarsSitWhereTheirAltitudeAndAzimuthPutThem) {
 
     // Turned, the Sky Map puts the centre above the zenith; the projection
     // takes the turn in whole degrees.
-    const Horizontal c = AltAz(lst, kOrion[4].raHours, kOrion[4].decDeg);
+    // Alnilam's place of date: the chart turns the catalogs' J2000 places to
+    // the equator of the moment.
+    double centreRa = kOrion[4].raHours, centreDec = kOrion[4].decDeg;
+    PrecessNutateRADec(kJdUt, &centreRa, &centreDec);
+    const Horizontal c = AltAz(lst, centreRa, centreDec);
     const double rho =
         type == chartSkyMap && k.redrawMode != 1 ? static_cast<int>(c.az * 180.0 / M_PI - 180.0) * M_PI / 180.0 : 0.0;
     double cX, cY;
@@ -217,28 +222,19 @@ TEST_F(ChartOrion, BrightStarsSitWhereTheirAltitudeAndAzimuthPutThem) {
       // Its sprite is on the screen there: the middle of a bright star's disk
       // is not the black background.
       EXPECT_NE(platform::GetSurfacePixel(target->bitmap, mark.x, mark.y), 0);
-      double X, Y;
-      PlanePoint(type, AltAz(lst, star.raHours, star.decDeg), rho, &X, &Y);
-      const double jx = chartWidth / 2 - (X - cX) * sx, jy = chartHeight / 2 - (Y - cY) * sy;
-      // The chart plots catalog places as they stand (J2000): within 1.5 px of
-      // that projection: the truncation to whole pixels (up to 1 px, for the
-      // star and for the centre) and the Q24 fixed-point sines and tangent
+      // The chart plots catalog places at their place of date: within 1.5 px
+      // of that projection: the truncation to whole pixels (up to 1 px, for
+      // the star and for the centre) and the Q24 fixed-point sines and tangent
       // (1e-4 of a plane unit, under 0.1 px here); whole packed seconds are
-      // under 0.05 px at this scale.
-      EXPECT_NEAR(mark.x, jx, 1.5);
-      EXPECT_NEAR(mark.y, jy, 1.5);
-      // Against the place of date, the tolerance adds the precession and
-      // nutation of the 25 years since J2000 that the chart leaves out
-      // (about 0.33 degrees, 3 px at this level).
+      // under 0.05 px at this scale. The 25 years of precession and nutation
+      // since J2000 (about 0.33 degrees) would be 3 px and more.
       double ra = star.raHours, dec = star.decDeg;
       PrecessNutateRADec(kJdUt, &ra, &dec);
+      double X, Y;
       PlanePoint(type, AltAz(lst, ra, dec), rho, &X, &Y);
       const double px = chartWidth / 2 - (X - cX) * sx, py = chartHeight / 2 - (Y - cY) * sy;
-      const double shift = std::hypot(px - jx, py - jy);
-      // 0.33 degrees: 3 px on the Sky Map at 9 px a degree, up to 5.6 px on
-      // the Horizon View (11 px a degree, azimuth widened by 1 / cos altitude).
-      EXPECT_LT(shift, type == chartSkyMap ? 3.5 : 6.0);
-      EXPECT_LE(std::hypot(mark.x - px, mark.y - py), shift + 1.5);
+      EXPECT_NEAR(mark.x, px, 1.5);
+      EXPECT_NEAR(mark.y, py, 1.5);
     }
   }
   EXPECT_TRUE(platform::RecordedBoxes().empty());

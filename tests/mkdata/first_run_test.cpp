@@ -174,7 +174,7 @@ TEST_P(FirstRun, Headless) {
   options.display.width = 240 * GetParam() / 96;
   options.display.height = 320 * GetParam() / 96;
   options.display.dpiX = options.display.dpiY = GetParam();
-  options.start = LocalDateTime{2025, 1, 15, 22, 0, 0};
+  options.start = UtcDateTime{2025, 1, 15, 22, 0, 0};
   options.windowedMessageBoxes = true;
   HeadlessStart(options);
   SetProgramFolder(root_ + "/home");

@@ -193,9 +193,10 @@ TEST_F(JupiterViewReal, RedSpotPageAndItsCalibration) {
 }
 
 // Saturn: the moons' day strip, then the rings' year strip from 1 January
-// with the cursor on the view's date; the offsets in pixels.
+// with the cursor on the view's date, which stays the view's; the offsets in
+// pixels.
 TEST_F(JupiterViewReal, SaturnsStripsAndTheirOffsets) {
-  SetClock({2023, 7, 1, 12, 0, 0});
+  SetClock({2023, 7, 1, 11, 0, 0});  // noon at Lyon
   StartProgram();
   formtest::Tap(homeSaturn);
   ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
@@ -207,7 +208,7 @@ TEST_F(JupiterViewReal, SaturnsStripsAndTheirOffsets) {
 
   formtest::Pick(kPvPageTrigger, kPvPageList, 1);
   EXPECT_EQ(planetViewPage, 1);
-  EXPECT_EQ(planetViewMonth * 100 + planetViewDay, 101);
+  EXPECT_EQ(planetViewMonth * 100 + planetViewDay, 701);
   EXPECT_EQ(planetPenY, static_cast<int>(181.0 * planetStripPeriod / 365.0 + StripTop()));
   // A tap 190 days down the strip: the labels show July.
   formtest::TapAt(planetViewWidth / 2, StripTop() + (190 * planetStripPeriod + 364) / 365);
@@ -282,7 +283,7 @@ TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
   formtest::Pick(kPvPageTrigger, kPvPageList, 3);
   auto sy = [](int v) { return static_cast<int>(v * screenScaleY); };
   EXPECT_EQ(planetStripHeight, planetViewHeight - sy(24) - sy(22) - sy(86) - sy(23));
-  EXPECT_EQ(planetViewMonth * 100 + planetViewDay, 101);
+  EXPECT_EQ(planetViewMonth * 100 + planetViewDay, 305);  // the view's date stays
   formtest::Tap(kPvBack);
 
   SelectPhaseView();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -207,6 +208,46 @@ TEST_F(PlanetViewReal, TheOtherModesOpenOnTheirFirstPage) {
     formtest::Tap(kPvBack);
     EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   }
+}
+
+// Showing a time-strip page places its cursor on the view's moment and
+// leaves that moment alone, however often the pages are changed: Mars'
+// Size page, Saturn's Satellites and Rings pages in turn.
+TEST_F(PlanetViewReal, ShowingAStripPageNeverMovesTheViewsDate) {
+  LinkData();
+  LinkMaps();
+  SetClock({2025, 12, 13, 20, 0, 0});  // 21:00 at Lyon
+  StartProgram();
+  char date[kDateTextSize];
+  FormatDate(date, sizeof date, 13, 12, 2025);
+  const auto expectDate = [&](const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(planetViewYear, 2025);
+    EXPECT_EQ(planetViewMonth, 12);
+    EXPECT_EQ(planetViewDay, 13);
+    EXPECT_EQ(formtest::Text(kPvDate), date);
+  };
+  OpenMars();
+  expectDate("Mars' view");
+  for (int round = 0; round < 3; ++round) {
+    formtest::Pick(kPvPageTrigger, kPvPageList, 3);
+    ASSERT_EQ(planetViewPage, 3);
+    expectDate("Mars' Size page");
+    formtest::Pick(kPvPageTrigger, kPvPageList, 0);
+    expectDate("Mars' Satellites page");
+  }
+  formtest::Pick(kPvPageTrigger, kPvPageList, 1);
+  expectDate("Mars' view again");
+  formtest::Tap(kPvBack);
+  formtest::Tap(homeSaturn);
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  for (int round = 0; round < 3; ++round) {
+    formtest::Pick(kPvPageTrigger, kPvPageList, 1);
+    expectDate("Saturn's Rings page");
+    formtest::Pick(kPvPageTrigger, kPvPageList, 0);
+    expectDate("Saturn's Satellites page");
+  }
+  EXPECT_EQ(formtest::Text(kPvTime), "21:00");
 }
 
 TEST_F(PlanetViewReal, TheUsersChartBackgroundIsSavedWhenTheProgramStopsWithTheFormOpen) {

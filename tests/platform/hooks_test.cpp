@@ -58,6 +58,6 @@ TEST(Clock, ManualClockAdvancesBySleep) {
   platform::UseManualClock({2012, 3, 5, 22, 10, 0}, 1000);
   platform::SleepMs(250);
   EXPECT_EQ(platform::TickCountMs(), 1250u);
-  EXPECT_EQ(platform::LocalNow().year, 2012);
+  EXPECT_EQ(platform::UtcNow().year, 2012);
   platform::ResetClock();
 }

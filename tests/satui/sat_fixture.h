@@ -87,7 +87,7 @@ class SatTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     UsePreset("lyon");
-    SetClock({2008, 9, 20, 14, 0, 0});
+    SetClock({2008, 9, 20, 13, 0, 0});  // 14:00 at Lyon
     // The form's state lives for the whole run: as at a program start.
     satelliteViewMode = 0;
     currentSatelliteIndex = -1;

@@ -595,7 +595,7 @@ platform::BoxAnswer CloseTheForm(const char* /*title*/, const char* text, platfo
 
 TEST_F(SatTest, TheFormClosedDuringThePositionReportDrawsNothingAfterIt) {
   // A set with a heavy drag, a year after its epoch: no position.
-  SetClock({2009, 9, 20, 14, 0, 0});
+  SetClock({2009, 9, 20, 13, 0, 0});
   Start({Record("DECAYED", WithChecksum("1 25544U 98067A   08264.51782528  .00100000  00000-0  99999-1 0  999"),
                 kIss2)});
   closeDuringReport = true;

@@ -58,7 +58,7 @@ class EncoderPage : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessOptions o;
-    o.start = LocalDateTime{2024, 1, 1, 20, 0, 0};
+    o.start = UtcDateTime{2024, 1, 1, 20, 0, 0};
     HeadlessStart(o);
     SetBoxEcho(false);
     ClearRecordedBoxes();

@@ -84,6 +84,30 @@ TEST_F(PlanetEvents, AYearFrom2014MatchesTheAlmanac) {
               Jd(eventRecords[i].year, eventRecords[i].month, eventRecords[i].day));
 }
 
+// Venus and Mercury pass the Sun a day apart in March 2025: each inferior
+// conjunction is one row, on its date (PyEphem, equal geocentric ecliptic
+// longitudes of date: Venus 2025-03-23 01:07 UT, Mercury 2025-03-24 19:48 UT;
+// Lyon's dates are the same).
+TEST_F(PlanetEvents, InferiorConjunctionsCloseTogetherAreOneRowEach) {
+  SearchPlanetEvents(2025, 3, 1, 90);
+  struct Expected {
+    int body, day;
+    double hourLocal;  // Lyon, UT + 1 h
+  };
+  for (const Expected& x : {Expected{3, 23, 2.12}, Expected{2, 24, 20.80}}) {
+    SCOPED_TRACE(x.body);
+    const auto found = Find(kEventOpposition, x.body);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->year, 2025);
+    EXPECT_EQ(found[0]->month, 3);
+    EXPECT_EQ(found[0]->day, x.day);
+    EXPECT_NEAR(found[0]->hour + found[0]->minute / 60.0, x.hourLocal, 0.25);
+    char row[64];
+    EventRowText(*found[0], row, sizeof row);
+    EXPECT_EQ(std::string(row), "2025/03/" + std::to_string(x.day) + " Inf. Conj.");
+  }
+}
+
 TEST_F(PlanetEvents, AMonthHoldsOneLunationOfEachPhase) {
   SearchPlanetEvents(2014, 1, 1, 30);
   const auto phases = Find(kEventMoonPhase, -1);
@@ -100,10 +124,14 @@ TEST_F(PlanetEvents, RecordsMergeByBodyAndKindAndTheListStopsAtAHundred) {
   ASSERT_EQ(eventCount, 6);
   EXPECT_FLOAT_EQ(eventRecords[0].value, 0.1f);
   EXPECT_EQ(eventRecords[0].day, 21);
-  // An opposition merges only with the last three records.
+  // An opposition found again merges with its record wherever other records
+  // came in between; the next year's is another opposition.
   AddPlanetEvent(0, 7, 0, 0, kEventOpposition, 0.8f, 2021, 2, 1, 0, 0, 1, 0);
   for (int i = 0; i < 3; ++i) AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, 0.0f, 2021, 3, i + 1, 0, 0, 1, 0);
   AddPlanetEvent(0, 7, 0, 0, kEventOpposition, 0.3f, 2021, 2, 2, 0, 0, 1, 0);
+  EXPECT_EQ(eventCount, 10);
+  EXPECT_EQ(eventRecords[6].day, 2);
+  AddPlanetEvent(0, 7, 0, 0, kEventOpposition, 0.5f, 2022, 2, 5, 0, 0, 1, 0);
   EXPECT_EQ(eventCount, 11);
   for (int i = 0; i < 200; ++i) AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, 0.0f, 2022, 1, 1, 0, 0, 1, 0);
   EXPECT_EQ(eventCount, kMaxPlanetEvents);

@@ -368,6 +368,37 @@ TEST_F(PlanetAssistant, TableTimesAndTheMoonRiseOfItsOwnDay) {
   EXPECT_NEAR(rise, 22.0 + 26.0 / 60.0, 2.0 / 60.0) << text;
 }
 
+// Mars and Jupiter move against the stars during the day and the sky turns in
+// sidereal time: rise, transit and set within half a minute of PyEphem
+// (data/planet_riseset_reference.py) at three latitudes, a retrograde Mars
+// among them.
+TEST_F(PlanetAssistant, PlanetRiseTransitAndSetMatchPyEphem) {
+  struct Case {
+    int year, month, day;
+    double latitude, longitudeWest;
+    int zone, height, body;
+    double rise, transit, set;
+  };
+  const Case cases[] = {
+#include "data/planet_riseset_reference.inc"
+  };
+  StartProgram();
+  prefs.horizonChoice = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "body " << c.body << " " << c.year << "-" << c.month << "-" << c.day
+                                    << " lat " << c.latitude);
+    SetLocationLatitude(static_cast<float>(c.latitude));
+    currentLocation.longitude = static_cast<float>(c.longitudeWest);
+    currentLocation.gmtOffset = static_cast<int16_t>(c.zone);
+    currentLocation.height = static_cast<int16_t>(c.height);
+    double rise = 0, transit = 0, set = 0;
+    PlanetRiseSet(c.body, c.year, c.month, c.day, 0, 0, &rise, &transit, &set);
+    EXPECT_NEAR(rise, c.rise, 0.5 / 60) << "rise";
+    EXPECT_NEAR(transit, c.transit, 0.5 / 60) << "transit";
+    EXPECT_NEAR(set, c.set, 0.5 / 60) << "set";
+  }
+}
+
 TEST_F(PlanetAssistant, QuittingWithTheFormOpenGivesTheChartWordsBack) {
   prefs.chartType = 0;
   prefs.chartViewOption = 1;

@@ -32,7 +32,7 @@ inline std::string BuildResourceDir() {
 }
 
 // Starts the headless screen at `now` and returns the chart target, current.
-inline DrawWindow* Open(platform::LocalDateTime now, const std::string& resourceDir) {
+inline DrawWindow* Open(platform::UtcDateTime now, const std::string& resourceDir) {
   platform::HeadlessStart(platform::HeadlessOptions{});
   platform::SetBoxEcho(false);
   platform::ClearRecordedBoxes();

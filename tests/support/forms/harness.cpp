@@ -11,6 +11,7 @@
 
 #include "app/base/arrays.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
@@ -49,7 +50,7 @@ void AppTest::SetUp() {
   SetStartupAllocFailure(0);
 }
 
-void AppTest::SetClock(const platform::LocalDateTime& now) {
+void AppTest::SetClock(const platform::UtcDateTime& now) {
   clock_ = now;
   platform::UseManualClock(clock_);
 }
@@ -155,6 +156,10 @@ void ProgramTest::UsePreset(const std::string& name) {
   SetLocationLatitude(preset->latitude);
   currentLocation.longitude = preset->longitude;
   currentLocation.gmtOffset = preset->zone;
+  // The saved observing moment is the clock's, at that place's local time.
+  int second = 0;
+  GetLocalDateTime(&prefs.savedDateTime[0], &prefs.savedDateTime[1], &prefs.savedDateTime[2],
+                   &prefs.savedDateTime[3], &prefs.savedDateTime[4], &second);
 }
 
 void ProgramTest::StartProgram(int dpi) {

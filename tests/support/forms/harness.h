@@ -55,12 +55,14 @@ class AppTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return root_ + "/" + name; }
   // Texts of the boxes shown since the start of the test.
   std::vector<std::string> Alerts() const;
-  // The manual clock's moment and the headless start's (before StartHeadless).
-  void SetClock(const platform::LocalDateTime& now);
+  // The manual clock's moment (Universal Time) and the headless start's
+  // (before StartHeadless).
+  void SetClock(const platform::UtcDateTime& now);
   std::string root_;
   std::string runtime_;
   std::string prefsPath_;
-  platform::LocalDateTime clock_{2024, 3, 5, 21, 30, 17};
+  // 21:30:17 local time at Lyon (one hour east), the tests' usual site.
+  platform::UtcDateTime clock_{2024, 3, 5, 20, 30, 17};
   bool headless_ = false;
 };
 
