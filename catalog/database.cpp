@@ -22,9 +22,12 @@ int DbOpen(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const ch
   if (n < 0 || static_cast<size_t>(n) >= sizeof txtBuffer) return 0;  // a cut path names another file
   DbFileHandle* h = nullptr;
   if (DbFileOpen(0, txtBuffer, mode == 0 ? kDbReadOnly : kDbWritableCopy, &h) != 0) {
-    DbFileGetLastError();
+    // A missing file is the user's choice (a catalog not installed); one that
+    // is there and refused is said.
+    ReportRefusedFile(DbFileLastOpenFailure());
     return 0;
   }
+  if (h->headerCount > h->recordCount) ReportUnreadRecords(h->path, h->headerCount, h->recordCount);
   pair->fileSlot = h;
   return 1;
 }
