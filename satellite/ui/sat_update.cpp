@@ -8,6 +8,7 @@
 #include "app/base/alert.h"
 #include "app/base/prefs.h"
 #include "catalog/database.h"
+#include "platform/hooks.h"
 #include "platform/net/http.h"
 #include "satellite/satgeom.h"
 #include "satellite/tle.h"
@@ -113,7 +114,9 @@ int UpdateTLEs(int mode) {
     platform::HttpOptions options = platform::HttpDefaults();
     options.maxBytes = kMaxElementFile;
     options.waiting = [] { ShowWaitCursor(1); };
+    options.progress = [](uint64_t received, uint64_t total) { return platform::BusyProgress(received, total); };
     const platform::HttpResult result = platform::HttpGet(url.c_str(), &body, options);
+    if (result.error == platform::HttpError::Cancelled) return stop();  // the user's choice: the rest too
     const std::vector<SatelliteRecord> sets =
         result.error == platform::HttpError::None ? SplitTleSets(std::string(body.begin(), body.end()))
                                                   : std::vector<SatelliteRecord>{};
