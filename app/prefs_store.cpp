@@ -102,7 +102,7 @@ void ShowPrefsDamageNotice() {
   damageLine2.clear();
 }
 
-bool SavePrefs() {
+bool SavePrefs(bool atStop) {
   PrefsBlob blob{};
   BuildPrefsBlob(&blob);
   errno = 0;
@@ -117,7 +117,10 @@ bool SavePrefs() {
     const int error = errno;
     const std::string line1 = "The preferences could not be saved to " + platform::Utf8ToCp1252(PrefsFilePath()) +
                               (error != 0 ? std::string(": ") + std::strerror(error) + "." : std::string("."));
-    ShowAlert(line1.c_str(), "The next start will not find them.");
+    if (atStop)
+      SayWithoutWindow(line1.c_str(), "The next start will not find them.");
+    else
+      ShowAlert(line1.c_str(), "The next start will not find them.");
   }
   return false;
 }

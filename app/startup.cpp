@@ -444,7 +444,7 @@ void StopApplication() {
   FreeSinCosCache();
   FreeSinCosTables();
   if (startupComplete) {
-    SavePrefs();
+    SavePrefs(true);
     SaveUserList("last_list");
   }
   if (prefs.nightMode != 0) SetNightSystemColors(0);
