@@ -31,6 +31,37 @@ namespace {
 // The small strips serve a display of 96 dots per inch or less.
 bool SmallScale() { return static_cast<int>(screenScaleX) <= 1; }
 
+// The download box is drawn between paints, when no drawing target is
+// bound: it draws on the open form through a context of its own, given back
+// at once.
+class FormTarget {
+ public:
+  explicit FormTarget(bool wanted = true) {
+    if (!wanted || GetDrawDC() != nullptr || !platform::IsWindow(currentFormWnd)) return;
+    form_ = currentFormWnd;
+    dc_ = platform::GetDC(form_);
+    if (dc_ != nullptr) SetDrawWindowDC(form_, dc_);
+  }
+  ~FormTarget() {
+    if (dc_ == nullptr) return;
+    if (GetDrawDC() == dc_) ReleaseDrawWindow();
+    platform::ReleaseDC(form_, dc_);
+  }
+  FormTarget(const FormTarget&) = delete;
+  FormTarget& operator=(const FormTarget&) = delete;
+
+ private:
+  platform::HWND form_ = nullptr;
+  platform::Dc* dc_ = nullptr;
+};
+
+// Where the frames of the busy icon go: the top-left of the small box, or
+// the top of the download box.
+int busyIconX = 0, busyIconY = 0;
+// The download box (progress and Cancel) is up instead of the small box.
+bool downloadBoxShown = false;
+uint64_t downloadShownKb = ~0ull, downloadShownTotalKb = ~0ull;
+
 void BusyShowFrame(int frame) {
   if (frame < 0) {  // the system wait cursor: the front end shows it
     busyCursorShown = 1;
@@ -46,13 +77,21 @@ void BusyShowFrame(int frame) {
     busyIconRect = Rectangle{x, y, width, height};
     busyIconBackground = GetDrawDC() != nullptr ? SaveRectangle(&busyIconRect, nullptr) : nullptr;
     busyIconShown = 1;
+    busyIconX = busyIconRect.x + static_cast<int>(screenScaleX);
+    busyIconY = busyIconRect.y + static_cast<int>(4 * screenScaleY);
+  }
+  if (downloadBoxShown) {
+    FormTarget target;
+    if (GetDrawDC() != nullptr) DrawIconScaled(kBusyFirstBitmap + frame % kBusyFrameCount, busyIconX, busyIconY, 0);
+    return;
   }
   if (GetDrawDC() == nullptr) return;
-  DrawIconScaled(kBusyFirstBitmap + frame % kBusyFrameCount, busyIconRect.x + static_cast<int>(screenScaleX),
-                 busyIconRect.y + static_cast<int>(4 * screenScaleY), 0);
+  DrawIconScaled(kBusyFirstBitmap + frame % kBusyFrameCount, busyIconX, busyIconY, 0);
 }
 
 void BusyHideFrame() {
+  FormTarget target(downloadBoxShown);
+  downloadBoxShown = false;
   if (busyIconShown) {
     if (busyIconBackground != nullptr) {
       if (GetDrawDC() != nullptr)
@@ -66,6 +105,109 @@ void BusyHideFrame() {
   busyCursorShown = 0;
 }
 
+// ---- the download box --------------------------------------------------------------
+int Scaled(int v, double scale) { return static_cast<int>(v * scale); }
+
+// Draws the frame of the download box and its Cancel button.
+void DrawDownloadBox(const Rectangle& box) {
+  const Rectangle cancel = DownloadCancelButtonRect();
+  PushDrawState();
+  SetBackColor(GetBackColor());
+  EraseRectangle(&box, 0);
+  SetForeColor(GetForeColor());
+  DrawRectangleFrame(0, &box);
+  DrawRectangleFrame(0, &cancel);
+  const int previous = GetCurrentFontId();
+  SetDrawFont(fontStd);
+  SetTextColorRef(GetForeColor());
+  platform::Dc* dc = GetDrawDC();
+  const platform::BkMode old = platform::SetBkMode(dc, platform::BkMode::Transparent);
+  const char label[] = "Cancel";
+  DrawChars(label, 6, cancel.x + (cancel.width - CharsWidth(label, 6)) / 2,
+            cancel.y + (cancel.height - Scaled(13, screenScaleY)) / 2);
+  platform::SetBkMode(dc, old);
+  SetDrawFont(previous);
+  PopDrawState();
+}
+
+// "123 KB of 456 KB" (or "123 KB" while the length is unknown) under the icon.
+void DrawDownloadCount(const Rectangle& box, uint64_t receivedKb, uint64_t totalKb) {
+  char text[48];
+  if (totalKb > 0)
+    std::snprintf(text, sizeof text, "%llu KB of %llu KB", static_cast<unsigned long long>(receivedKb),
+                  static_cast<unsigned long long>(totalKb));
+  else
+    std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>(receivedKb));
+  const Rectangle line{box.x + 2, box.y + Scaled(44, screenScaleY), box.width - 4, Scaled(14, screenScaleY)};
+  PushDrawState();
+  SetBackColor(GetBackColor());
+  EraseRectangle(&line, 0);
+  const int previous = GetCurrentFontId();
+  SetDrawFont(fontStd);
+  SetTextColorRef(GetForeColor());
+  platform::Dc* dc = GetDrawDC();
+  const platform::BkMode old = platform::SetBkMode(dc, platform::BkMode::Transparent);
+  const int length = static_cast<int>(std::strlen(text));
+  DrawChars(text, length, line.x + (line.width - CharsWidth(text, length)) / 2, line.y);
+  platform::SetBkMode(dc, old);
+  SetDrawFont(previous);
+  PopDrawState();
+}
+
+// The downloads' progress: the box comes up with its Cancel button at the
+// first report, the count follows, and what the user does meanwhile is read:
+// Escape or a tap on Cancel ends the download; other input is dropped (the
+// program is busy). The screen is handed to the display each time, so the
+// window stays drawn while the download waits.
+bool BusyProgressFrame(uint64_t received, uint64_t total) {
+  if (!downloadBoxShown) {
+    const int cursor = busyCursorShown;
+    BusyHideFrame();  // the small box, if it is up, gives way
+    busyCursorShown = cursor;
+    // What was asked to be painted before the download began is painted
+    // now, so the box stands over a whole screen.
+    platform::MSG paint;
+    while (platform::PeekMessage(&paint, nullptr, platform::WM_PAINT, platform::WM_PAINT, platform::PM_REMOVE))
+      platform::DispatchMessage(&paint);
+  }
+  FormTarget target;
+  if (!downloadBoxShown) {
+    busyIconRect = DownloadBoxRect();
+    busyIconBackground = GetDrawDC() != nullptr ? SaveRectangle(&busyIconRect, nullptr) : nullptr;
+    busyIconShown = 1;
+    downloadBoxShown = true;
+    busyIconX = busyIconRect.x + (busyIconRect.width - Scaled(40, screenScaleX)) / 2 + Scaled(1, screenScaleX);
+    busyIconY = busyIconRect.y + Scaled(4, screenScaleY);
+    downloadShownKb = downloadShownTotalKb = ~0ull;
+    if (GetDrawDC() != nullptr) {
+      DrawDownloadBox(busyIconRect);
+      DrawIconScaled(kBusyFirstBitmap, busyIconX, busyIconY, 0);
+    }
+  }
+  const uint64_t kb = received / 1024, totalKb = total / 1024;
+  if ((kb != downloadShownKb || totalKb != downloadShownTotalKb) && GetDrawDC() != nullptr) {
+    DrawDownloadCount(busyIconRect, kb, totalKb);
+    downloadShownKb = kb;
+    downloadShownTotalKb = totalKb;
+  }
+  bool cancel = false;
+  const Rectangle button = DownloadCancelButtonRect();
+  platform::MSG m;
+  while (platform::PeekMessage(&m, nullptr, platform::WM_KEYDOWN, platform::WM_CHAR, platform::PM_REMOVE))
+    if (m.message == platform::WM_KEYDOWN && m.wParam == static_cast<platform::WPARAM>(platform::VK_ESCAPE))
+      cancel = true;
+  while (platform::PeekMessage(&m, nullptr, platform::WM_MOUSEMOVE, platform::WM_LBUTTONDBLCLK, platform::PM_REMOVE)) {
+    if (m.message != platform::WM_LBUTTONDOWN) continue;
+    // The pen point in the drawing target's coordinates, through the screen.
+    platform::Point p{platform::GetXLParam(m.lParam), platform::GetYLParam(m.lParam)};
+    if (m.hwnd != nullptr) p = platform::ClientToScreen(m.hwnd, p);
+    if (drawWnd != nullptr) p = platform::ScreenToClient(static_cast<platform::HWND>(drawWnd), p);
+    if (p.x >= button.x && p.x < button.x + button.width && p.y >= button.y && p.y < button.y + button.height)
+      cancel = true;
+  }
+  return cancel;
+}
+
 void DrawWithBackground(const char* text, int length, int x, int y) {
   platform::Dc* dc = GetDrawDC();
   if (dc == nullptr) return;
@@ -76,10 +218,25 @@ void DrawWithBackground(const char* text, int length, int x, int y) {
 
 }  // namespace
 
+Rectangle DownloadBoxRect() {
+  int screenWidth = 0, screenHeight = 0;
+  GetDisplayExtent(&screenWidth, &screenHeight);
+  const int width = Scaled(140, screenScaleX), height = Scaled(90, screenScaleY);
+  return Rectangle{(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+}
+
+Rectangle DownloadCancelButtonRect() {
+  const Rectangle box = DownloadBoxRect();
+  const int width = Scaled(60, screenScaleX), height = Scaled(20, screenScaleY);
+  return Rectangle{box.x + (box.width - width) / 2, box.y + box.height - height - Scaled(6, screenScaleY), width,
+                   height};
+}
+
 void InstallBusyIndicator() {
   platform::BusyHooks hooks;
   hooks.show = BusyShowFrame;
   hooks.hide = BusyHideFrame;
+  hooks.progress = BusyProgressFrame;
   platform::SetBusyHooks(hooks);
 }
 

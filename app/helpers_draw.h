@@ -13,6 +13,11 @@
 constexpr int kBusyFirstBitmap = 6120;
 constexpr int kBusyFrameCount = 10;
 void InstallBusyIndicator();
+// The box a download shows while it waits (centred on the screen: the busy
+// icon, the kilobytes received, a Cancel button), and its Cancel button, in
+// the coordinates of the drawing target.
+Rectangle DownloadBoxRect();
+Rectangle DownloadCancelButtonRect();
 extern int busyIconShown;
 extern Rectangle busyIconRect;
 extern DrawWindow* busyIconBackground;

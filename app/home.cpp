@@ -23,6 +23,7 @@
 #include "app/helpers_draw.h"
 #include "app/startup.h"
 #include "astro/sidereal.h"
+#include "catalog/download.h"
 #include "catalog/object.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
@@ -394,8 +395,10 @@ int HomeFormHandleCommand(int id) {
         SwitchToForm(kPref1FormId);
       } else if (std::strcmp(entry, "Sync Comet & Sat.") == 0) {
         if (CheckInternetConnection()) {
+          fetchCancelled = 0;
           if (formServices.updateComets) formServices.updateComets(3);
-          if (formServices.updateTLEs) formServices.updateTLEs(2);
+          // A cancel of the comet download is a cancel of the whole sync.
+          if (formServices.updateTLEs && !fetchCancelled) formServices.updateTLEs(2);
         } else {
           ShowNetworkAlert();
         }

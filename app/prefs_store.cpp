@@ -1,6 +1,7 @@
 // Preference storage: the stored value is one file of at most 2096 bytes.
 #include "app/prefs_store.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 
 namespace {
 std::string prefsPathOverride;
+// A failed save was said and no save has succeeded since.
+bool saveFailureSaid = false;
 // The notice of the last load that found a damaged file; empty when none.
 std::string damageLine1, damageLine2;
 
@@ -99,8 +102,25 @@ void ShowPrefsDamageNotice() {
   damageLine2.clear();
 }
 
-void SavePrefs() {
+bool SavePrefs(bool atStop) {
   PrefsBlob blob{};
   BuildPrefsBlob(&blob);
-  PrefsWriteRegistry(kPrefsCreator, kPrefsId, blob.bytes, static_cast<uint16_t>(kPrefsBlobSize));
+  errno = 0;
+  if (PrefsWriteRegistry(kPrefsCreator, kPrefsId, blob.bytes, static_cast<uint16_t>(kPrefsBlobSize))) {
+    saveFailureSaid = false;  // a later failure is news again
+    return true;
+  }
+  // Said once until a save succeeds again: every preference page saves, and
+  // a folder that cannot be written fails each time the same way.
+  if (!saveFailureSaid) {
+    saveFailureSaid = true;
+    const int error = errno;
+    const std::string line1 = "The preferences could not be saved to " + platform::Utf8ToCp1252(PrefsFilePath()) +
+                              (error != 0 ? std::string(": ") + std::strerror(error) + "." : std::string("."));
+    if (atStop)
+      SayWithoutWindow(line1.c_str(), "The next start will not find them.");
+    else
+      ShowAlert(line1.c_str(), "The next start will not find them.");
+  }
+  return false;
 }

@@ -29,9 +29,13 @@ int LoadPrefs();
 // the file, where it was kept, and that the defaults are used. Nothing when
 // there is none; while no window can own the alert it waits for the first form.
 void ShowPrefsDamageNotice();
-// Stores currentLocation and prefs as one 2096-byte value. Failures are
-// silent; the previous value stays.
-void SavePrefs();
+// Stores currentLocation and prefs as one 2096-byte value. -> false when it
+// could not be written: the previous value stays, and the failure is said
+// with the file's path and the reason ("The preferences could not be saved
+// to <path>: <reason>."), once until a save succeeds again. The stop's save
+// (atStop) says it without a window: on standard error and in a box of the
+// front end's own.
+bool SavePrefs(bool atStop = false);
 
 // Puts a checked data-server address (empty for none) into prefs and hands it
 // to the downloads (dataServerBase, catalog/download.h). LoadPrefs hands over

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
+#include "platform/fs/fs.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "satellite/services.h"
@@ -210,7 +212,51 @@ socklen_t SocketAddress(const std::string& folder, sockaddr_un* addr) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(n));
 }
 
+// ---- stale temporary files -------------------------------------------------------------------
+// A save writes "<file>.tmpXXXXXX" beside its file and renames it over the
+// file; a kill in between leaves the temporary file behind. Such files of
+// ours (the preferences, the databases) are removed at the start, once they
+// are old enough not to be a console tool's save that runs right now.
+constexpr long kStaleTempSeconds = 10;
+
+bool IsOwnTempName(const std::string& name, bool configFolder) {
+  const std::size_t mark = name.rfind(".tmp");
+  if (mark == std::string::npos || name.size() != mark + 4 + 6) return false;
+  for (std::size_t i = mark + 4; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  const std::string base = name.substr(0, mark);
+  if (configFolder) return base == "prefs.bin";
+  for (const char* ext : {".ppc", ".eyp", ".loc"}) {
+    const std::size_t n = std::strlen(ext);
+    if (base.size() > n && base.compare(base.size() - n, n, ext) == 0) return true;
+  }
+  return false;
+}
+
+void RemoveStaleTempFilesIn(const std::string& folder, bool configFolder) {
+  if (folder.empty()) return;
+  const time_t now = time(nullptr);
+  for (const std::string& name : ListFolder(folder)) {
+    if (!IsOwnTempName(name, configFolder)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
+    if (now - st.st_mtime < kStaleTempSeconds) continue;
+    unlink(path.c_str());
+  }
+}
+
 }  // namespace
+
+void RemoveStaleTempFiles() {
+  const std::string prefsPath = PrefsFilePath();
+  const std::size_t slash = prefsPath.rfind('/');
+  if (slash != std::string::npos) RemoveStaleTempFilesIn(prefsPath.substr(0, slash), true);
+  for (const char* folder : {"", "data", "usercatalogs", "usercatalogs\\data"}) {
+    const std::string path = *folder ? ProgramPath(folder) : ProgramFolder();
+    if (FolderExists(path)) RemoveStaleTempFilesIn(path, false);
+  }
+}
 
 // ---- single instance ---------------------------------------------------------------------------
 std::string InstanceRuntimeFolder() {
@@ -222,7 +268,33 @@ std::string InstanceRuntimeFolder() {
   return folder;
 }
 
-bool TakeInstanceLock(const std::string& folder, InstanceLock* lock) {
+std::string InstanceDisplayName() { return SdlFrontRunning() ? SdlDisplayName() : std::string("headless"); }
+
+bool ReadInstanceHolder(const std::string& folder, InstanceHolder* holder) {
+  *holder = InstanceHolder{};
+  const int fd = open((folder + "/noctivane.lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  char text[256];
+  const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+  close(fd);
+  if (n <= 0) return false;
+  text[n] = 0;
+  char* lineEnd = std::strchr(text, '\n');
+  if (lineEnd == nullptr) return false;
+  *lineEnd = 0;
+  char* end = nullptr;
+  const long pid = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || pid <= 0) return false;
+  std::string display(lineEnd + 1);
+  if (!display.empty() && display.back() == '\n') display.pop_back();
+  for (char c : display)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  holder->pid = static_cast<int>(pid);
+  holder->display = display;
+  return true;
+}
+
+bool TakeInstanceLock(const std::string& folder, InstanceLock* lock, const std::string& display) {
   *lock = InstanceLock{};
   lock->folder = folder;
   struct stat st {};
@@ -236,6 +308,12 @@ bool TakeInstanceLock(const std::string& folder, InstanceLock* lock) {
     close(lock->lockFd);
     lock->lockFd = -1;
     return !held;
+  }
+  // Who holds it, for a second start to say: "<pid>\n<display>\n".
+  const std::string holder = std::to_string(getpid()) + "\n" + display + "\n";
+  if (ftruncate(lock->lockFd, 0) == 0) {
+    const ssize_t written = pwrite(lock->lockFd, holder.data(), holder.size(), 0);
+    (void)written;  // without it a second start only cannot say where
   }
   sockaddr_un addr{};
   const socklen_t length = SocketAddress(folder, &addr);
@@ -303,6 +381,7 @@ int StartApplication() {
   startupComplete = false;
   allocCount = 0;
   GetScreenScale();
+  RemoveStaleTempFiles();
   LoadPrefs();
   ShowPrefsDamageNotice();
   LoadSerialPortsFile();
@@ -365,7 +444,7 @@ void StopApplication() {
   FreeSinCosCache();
   FreeSinCosTables();
   if (startupComplete) {
-    SavePrefs();
+    SavePrefs(true);
     SaveUserList("last_list");
   }
   if (prefs.nightMode != 0) SetNightSystemColors(0);
@@ -443,6 +522,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         case cmdRaiseInstance:
           SetForegroundWindow(IsWindow(currentFormWnd) ? currentFormWnd : window);
+          SdlRaiseWindow();  // the desktop window too
           return 0;
         case cmdTitleTap:
         case cmdQuit:
@@ -486,7 +566,7 @@ void InstallFrame() {
   scopeFrame.activeFormId = [] { return currentFormWnd != nullptr ? GetActiveFormId() : 0; };
   // The Finder opens through the frame (its titled stub until the form exists).
   selectionServices.finderSwitchToForm = SwitchToForm;
-  selectionServices.savePrefs = SavePrefs;
+  selectionServices.savePrefs = [] { SavePrefs(); };
   formServices.requestImageSync = RequestImageSync;
   // Long computations of the astronomy layers show the wait cursor.
   busyServices.step = [] { ShowWaitCursor(1); };
@@ -500,6 +580,40 @@ void InstallFrame() {
   RegisterPrefPageForms();
 }
 
+namespace {
+
+// A second start of the same user: on the display of the running program its
+// window comes to the front; elsewhere (another display, a run without a
+// window) the user is told where it runs, on standard error and in a box.
+void SayAlreadyRunning(const std::string& folder, const std::string& display) {
+  InstanceHolder holder;
+  const bool known = ReadInstanceHolder(folder, &holder);
+  if (known && holder.display == display) {
+    AskInstanceToRaise(folder);
+    if (display == "headless")
+      std::fprintf(stderr, "noctivane: already running (process %d)\n", holder.pid);
+    else
+      std::fprintf(stderr, "noctivane: already running (process %d); its window is brought to the front\n",
+                   holder.pid);
+    return;
+  }
+  AskInstanceToRaise(folder);
+  char line1[200];
+  if (!known)
+    std::snprintf(line1, sizeof line1, "Noctivane is already running for this user.");
+  else if (holder.display == "headless")
+    std::snprintf(line1, sizeof line1, "Noctivane is already running without a window (headless, process %d).",
+                  holder.pid);
+  else
+    std::snprintf(line1, sizeof line1, "Noctivane is already running on display %.60s (process %d).",
+                  holder.display.c_str(), holder.pid);
+  // No window of this start exists: standard error and a box of the display's own.
+  SayHeldAlerts();
+  ShowAlert(line1, "Only one can run at a time: use that one, or end it and start again.");
+}
+
+}  // namespace
+
 int InitInstance(int showCommand) {
   failureReason = 0;
   // Another instance in this process, then one anywhere for this user.
@@ -510,8 +624,9 @@ int InitInstance(int showCommand) {
     return 0;
   }
   const std::string folder = InstanceRuntimeFolder();
-  if (!TakeInstanceLock(folder, &instanceLock)) {
-    AskInstanceToRaise(folder);
+  const std::string display = InstanceDisplayName();
+  if (!TakeInstanceLock(folder, &instanceLock, display)) {
+    SayAlreadyRunning(folder, display);
     failureReason = 1;
     return 0;
   }

@@ -106,6 +106,13 @@ void SetStartupAllocFailure(int nth);
 // "Can't Create window"). The program sets it from NOCTIVANE_FAULT=window.
 void SetStartupWindowFailure(bool fail);
 
+// Removes the temporary files a save killed half-way left behind (the
+// preferences' "prefs.bin.tmpXXXXXX" in their folder, "<name>.ppc.tmpXXXXXX"
+// and the user databases' ".eyp" / ".loc" ones in the program folder, data\,
+// usercatalogs\ and usercatalogs\data\), when at least 10 s old and the
+// user's own. The start runs it first.
+void RemoveStaleTempFiles();
+
 // ---- single instance -------------------------------------------------------------------
 // The runtime folder: $XDG_RUNTIME_DIR, else /tmp/noctivane-<uid> (made, mode 0700).
 std::string InstanceRuntimeFolder();
@@ -114,10 +121,21 @@ struct InstanceLock {
   int socketFd = -1;  // listens on <folder>/noctivane.sock for raise requests
   std::string folder;
 };
+// The display this start shows its window on (sdl_front's SdlDisplayName),
+// "headless" without a desktop window.
+std::string InstanceDisplayName();
 // Takes the program's lock in folder. False only when another instance holds
 // it. A folder that cannot be used (missing, not the user's own) gives true
-// without a lock: the program then runs without the test.
-bool TakeInstanceLock(const std::string& folder, InstanceLock* lock);
+// without a lock: the program then runs without the test. The holder writes
+// its process id and display into the lock file.
+bool TakeInstanceLock(const std::string& folder, InstanceLock* lock,
+                      const std::string& display = InstanceDisplayName());
+// Who holds the lock in folder, as it wrote itself; false when unknown.
+struct InstanceHolder {
+  int pid = 0;
+  std::string display;
+};
+bool ReadInstanceHolder(const std::string& folder, InstanceHolder* holder);
 // Asks the instance holding the lock in folder to come to the front.
 bool AskInstanceToRaise(const std::string& folder);
 // Reads one waiting raise request without blocking; true when there was one.

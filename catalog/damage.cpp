@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "app/base/alert.h"
+#include "platform/fs/fs.h"
 #include "platform/text.h"
 
 namespace {
@@ -116,6 +118,51 @@ void ReportDamagedFile(const std::string& path, int count, const char* one, cons
   char line[200];
   std::snprintf(line, sizeof line, "%s is damaged: %d %s skipped.", name.c_str(), count, count == 1 ? one : many);
   ShowAlert(line, "");
+}
+
+void ReportRefusedFile(const DbOpenFailure& failure) {
+  if (failure.kind == DbOpenProblem::None || failure.kind == DbOpenProblem::Missing || failure.path.empty()) return;
+  if (!reportedFiles.insert(failure.path).second) return;
+  const std::string name = platform::Utf8ToCp1252(failure.path.substr(failure.path.find_last_of('/') + 1));
+  const char* why = failure.error != 0 ? std::strerror(failure.error) : "unknown error";
+  char line1[200], line2[200];
+  std::snprintf(line2, sizeof line2, "The file was not opened.");
+  switch (failure.kind) {
+    case DbOpenProblem::Empty:
+      std::snprintf(line1, sizeof line1, "%s is damaged: it is empty or shorter than its header.", name.c_str());
+      break;
+    case DbOpenProblem::BadHeader:
+      std::snprintf(line1, sizeof line1, "%s is damaged: its header is not valid.", name.c_str());
+      break;
+    case DbOpenProblem::Cut:
+      std::snprintf(line1, sizeof line1, "%s is damaged: it is cut short (%u records promised, %u there).",
+                    name.c_str(), failure.promised, failure.held);
+      break;
+    case DbOpenProblem::Unreadable:
+      std::snprintf(line1, sizeof line1, "%s can't be opened: %s.", name.c_str(), why);
+      break;
+    case DbOpenProblem::CopyFailed: {
+      // Where the writable copy goes, as the user finds it in the program folder.
+      std::string folder = failure.path.substr(0, failure.path.find_last_of('/') + 1);
+      const std::string& home = platform::ProgramFolder();
+      if (folder.compare(0, home.size() + 1, home + "/") == 0) folder = folder.substr(home.size() + 1);
+      std::snprintf(line1, sizeof line1, "The database %s could not be prepared in %s: %s.", name.c_str(),
+                    platform::Utf8ToCp1252(folder).c_str(), why);
+      std::snprintf(line2, sizeof line2, "It is not opened until there is room and the folder can be written.");
+      break;
+    }
+    default:
+      return;
+  }
+  ShowAlertOrHold(line1, line2);
+}
+
+void ReportUnreadRecords(const std::string& path, uint32_t held, uint32_t used) {
+  if (held <= used || !reportedFiles.insert(path).second) return;
+  const std::string name = platform::Utf8ToCp1252(path.substr(path.find_last_of('/') + 1));
+  char line[200];
+  std::snprintf(line, sizeof line, "%s holds %u records; only the first %u are used.", name.c_str(), held, used);
+  ShowAlertOrHold(line, "The file is not changed by the program.");
 }
 
 void ForgetDamagedFiles() {

@@ -37,5 +37,14 @@ inline bool RecordDamaged(const DbFileHandle* h, int record) {
 // nothing for a count of 0.
 void ReportDamagedFile(const std::string& path, int count, const char* one, const char* many);
 
+// A file that is there but was refused at open (empty, cut short, a header
+// that does not fit, unreadable, or a writable copy that could not be made),
+// said once per file per run like a damaged one; nothing for a missing file.
+void ReportRefusedFile(const DbOpenFailure& failure);
+
+// A file holding more records than the program reads: "<file name> holds
+// 70000 records; only the first 65535 are used.", once per file per run.
+void ReportUnreadRecords(const std::string& path, uint32_t held, uint32_t used);
+
 // Forgets what was reported and remembered (a new run, in tests).
 void ForgetDamagedFiles();

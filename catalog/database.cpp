@@ -14,7 +14,8 @@ DbSlotPair defaultStarDatabasePtr, starCatalogDatabasePtr, objectDatabasePtr, us
     moonDatabasePtr, marsDatabasePtr, dreyerDatabasePtr, cometDatabasePtr, satelliteDatabasePtr,
     objectIndexDatabasePtr, crossRefDatabasePtr, tychoIndexDatabasePtr;
 
-int DbOpen(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const char* folder, const char* name) {
+namespace {
+int OpenSlots(DbSlotPair* pair, int mode, const char* folder, const char* name, bool sayRefusal) {
   if (!pair) return 0;
   pair->storeSlot = nullptr;
   pair->fileSlot = nullptr;
@@ -22,11 +23,23 @@ int DbOpen(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const ch
   if (n < 0 || static_cast<size_t>(n) >= sizeof txtBuffer) return 0;  // a cut path names another file
   DbFileHandle* h = nullptr;
   if (DbFileOpen(0, txtBuffer, mode == 0 ? kDbReadOnly : kDbWritableCopy, &h) != 0) {
-    DbFileGetLastError();
+    // A missing file is the user's choice (a catalog not installed); one that
+    // is there and refused is said.
+    if (sayRefusal) ReportRefusedFile(DbFileLastOpenFailure());
     return 0;
   }
+  if (h->headerCount > h->recordCount) ReportUnreadRecords(h->path, h->headerCount, h->recordCount);
   pair->fileSlot = h;
   return 1;
+}
+}  // namespace
+
+int DbOpen(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const char* folder, const char* name) {
+  return OpenSlots(pair, mode, folder, name, true);
+}
+
+int DbOpenUnsaid(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const char* folder, const char* name) {
+  return OpenSlots(pair, mode, folder, name, false);
 }
 
 void DbClose(DbSlotPair* pair) {

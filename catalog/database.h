@@ -21,8 +21,12 @@ extern DbSlotPair defaultStarDatabasePtr, starCatalogDatabasePtr, objectDatabase
     objectIndexDatabasePtr, crossRefDatabasePtr, tychoIndexDatabasePtr;
 
 // Joins folder and name and opens the file (mode 0 read only, any other value a
-// writable copy). No message.
+// writable copy). A file that is there but refused (damaged, unreadable, a
+// writable copy that cannot be made) is said once per file per run
+// (ReportRefusedFile, catalog/damage.h); a missing one is not.
 int DbOpen(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const char* folder, const char* name);
+// DbOpen for a caller that handles a refused file in its own words.
+int DbOpenUnsaid(DbSlotPair* pair, uint32_t type, uint32_t creator, int mode, const char* folder, const char* name);
 void DbClose(DbSlotPair* pair);
 uint32_t DbNumRecords(const DbSlotPair* pair, uint32_t multiplier);
 // Copies min(size, record size) bytes of record index and zero-fills the rest

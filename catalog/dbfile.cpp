@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -79,52 +80,86 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, cut);
 }
 
+DbOpenFailure lastOpenFailure;
+
+// Notes why the open failed; -> 1, DbFileOpen's failure.
+int Fail(DbOpenProblem kind, const std::string& path, int error = 0) {
+  lastOpenFailure.kind = kind;
+  lastOpenFailure.path = path;
+  lastOpenFailure.error = error;
+  return 1;
+}
+
 }  // namespace
 
+const DbOpenFailure& DbFileLastOpenFailure() { return lastOpenFailure; }
+
 int DbFileOpen(int card, const char* path, int mode, DbFileHandle** out) {
+  lastOpenFailure = DbOpenFailure{};
   if (!out) return 1;
   *out = nullptr;
-  if (!path || !*path) return 1;
+  if (!path || !*path) return Fail(DbOpenProblem::Missing, "");
   std::string real;
   FILE* f = nullptr;
   bool writable = mode != kDbReadOnly;
   if (!writable) {
     real = platform::ProgramPath(path);
-    if (!real.empty()) f = std::fopen(real.c_str(), "rb");
+    if (real.empty()) return Fail(DbOpenProblem::Missing, "");
+    f = std::fopen(real.c_str(), "rb");
+    if (!f) return Fail(errno == ENOENT ? DbOpenProblem::Missing : DbOpenProblem::Unreadable, real, errno);
   } else {
     platform::MakeFolder(platform::ProgramPath("usercatalogs", true));
     real = platform::ProgramPath(std::string("usercatalogs\\") + path, true);
-    if (!real.empty()) {
-      std::string parent = ParentOf(real);
-      if (!parent.empty()) platform::MakeFolder(parent);
+    if (real.empty()) return Fail(DbOpenProblem::Missing, "");
+    std::string parent = ParentOf(real);
+    if (!parent.empty()) platform::MakeFolders(parent);
+    f = std::fopen(real.c_str(), "r+b");
+    const int openError = errno;
+    if (!f && platform::PathExists(real)) return Fail(DbOpenProblem::Unreadable, real, openError);
+    if (!f) {
+      // The first use: the writable copy is made from the program folder's file.
+      std::string src = platform::ProgramPath(path);
+      if (src.empty() || !platform::PathExists(src)) return Fail(DbOpenProblem::Missing, src);
+      std::vector<uint8_t> original;
+      if (!platform::ReadWholeFile(src, &original)) return Fail(DbOpenProblem::Unreadable, src, errno);
+      if (!platform::WriteFileAtomic(real, original.data(), original.size()))
+        return Fail(DbOpenProblem::CopyFailed, real, errno);
       f = std::fopen(real.c_str(), "r+b");
-      if (!f) {
-        std::string src = platform::ProgramPath(path);
-        if (!src.empty() && platform::CopyFileOver(src, real)) f = std::fopen(real.c_str(), "r+b");
-      }
+      if (!f) return Fail(DbOpenProblem::CopyFailed, real, errno);
     }
   }
-  if (!f) return 1;
   long long length = OpenFileLength(f);
   if (length < kDbHeaderSize || std::fread(dbHeaderScratch, 1, kDbHeaderSize, f) != kDbHeaderSize) {
     std::fclose(f);
-    return 1;
+    return Fail(DbOpenProblem::Empty, real);
   }
   DbFileHeader hd = DbHeaderFromBytes(dbHeaderScratch);
   // A header is trusted only when it fits the file it heads.
-  bool sane = hd.recordSize <= kDbMaxRecordSize && (hd.recordSize > 0 || hd.recordCount == 0) &&
-              kDbHeaderSize + static_cast<long long>(hd.recordCount) * hd.recordSize <= length;
-  if (!sane) {
+  if (hd.recordSize > kDbMaxRecordSize || (hd.recordSize == 0 && hd.recordCount != 0)) {
     std::fclose(f);
+    return Fail(DbOpenProblem::BadHeader, real);
+  }
+  if (kDbHeaderSize + static_cast<long long>(hd.recordCount) * hd.recordSize > length) {
+    std::fclose(f);
+    Fail(DbOpenProblem::Cut, real);
+    lastOpenFailure.promised = hd.recordCount;
+    lastOpenFailure.held = static_cast<uint32_t>((length - kDbHeaderSize) / hd.recordSize);
     return 1;
   }
   DbFileHandle* h = new DbFileHandle;
   h->version = hd.version;
   h->recordCount = hd.recordCount;
+  h->headerCount = hd.recordCount;
   h->recordSize = hd.recordSize;
   h->file = f;
   h->path = real;
   h->writable = writable;
+  if (hd.recordCount > kDbMaxReadableRecords) {
+    // More than 16-bit indexes reach: the first records are read, and the
+    // file is never rewritten from them, which would lose the rest.
+    h->recordCount = kDbMaxReadableRecords;
+    h->writable = false;
+  }
   if (h->recordSize > 0) h->recordBuffer = static_cast<uint8_t*>(std::calloc(h->recordSize, 1));
   *out = h;
   return 0;

@@ -11,6 +11,9 @@
 #include <vector>
 
 constexpr uint32_t kDbHeaderSize = 16;
+// The program counts and indexes records in 16 bits: the most records of a
+// database it reads. A header that counts more is read up to this many.
+constexpr uint32_t kDbMaxReadableRecords = 0xFFFF;
 // The largest record any database of the program uses is far below this.
 constexpr uint32_t kDbMaxRecordSize = 65536;
 
@@ -37,7 +40,8 @@ enum DbOpenMode { kDbReadOnly = 0, kDbWritableCopy = 1 };
 struct DbFileHandle {
   uint32_t version = 0;
   uint32_t recordSize = 0;
-  uint32_t recordCount = 0;
+  uint32_t recordCount = 0;   // at most kDbMaxReadableRecords
+  uint32_t headerCount = 0;   // what the header says when the file was opened
   uint8_t* recordBuffer = nullptr;  // recordSize bytes, valid until the next operation
   FILE* file = nullptr;
   std::string path;   // the real path of the open file
@@ -60,8 +64,29 @@ void GetAppDirectory(char* out);
 // Opens program folder + path (mode 0, read only) or program folder +
 // "usercatalogs\" + path (mode 1; copied there from program folder + path on
 // first use). The header is checked: a record size of 0 only with no records,
-// at most kDbMaxRecordSize, and 16 + count x size within the file.
+// at most kDbMaxRecordSize, and 16 + count x size within the file. A header
+// counting more than kDbMaxReadableRecords gives a handle of that many
+// records that is not writable (headerCount keeps the header's count).
+// DbFileLastOpenFailure tells why an open failed.
 int DbFileOpen(int card, const char* path, int mode, DbFileHandle** out);
+
+// Why the last DbFileOpen failed (kind None after a success).
+enum class DbOpenProblem {
+  None,
+  Missing,      // no such file (nor, for a writable copy, its original)
+  Unreadable,   // there, but it cannot be opened (error: errno)
+  CopyFailed,   // the writable copy could not be made (error: errno)
+  Empty,        // shorter than its header
+  BadHeader,    // a record size out of range, or records of size 0
+  Cut,          // the header promises more records than the file holds
+};
+struct DbOpenFailure {
+  DbOpenProblem kind = DbOpenProblem::None;
+  std::string path;  // the file that failed (the copy's path for CopyFailed)
+  int error = 0;
+  uint32_t promised = 0, held = 0;  // Cut: records in the header and in the file
+};
+const DbOpenFailure& DbFileLastOpenFailure();
 
 // Creates program folder + "usercatalogs\" + name with an empty header
 // {0, type, 0, 0}, replacing any existing file.

@@ -5,8 +5,10 @@
 
 #include "app/base/alert.h"
 #include "platform/fs/fs.h"
+#include "platform/hooks.h"
 
 int32_t fetchRunning = 0;
+int32_t fetchCancelled = 0;
 std::vector<uint8_t>* fetchBuffer = nullptr;
 std::string dataServerBase;
 uint32_t dataServerParam1 = 1;
@@ -15,6 +17,9 @@ uint32_t dataServerRequestNumber = 90817263;
 namespace {
 
 void KeepBusy() { ShowWaitCursor(1); }
+
+// The busy box shows how far the download is and takes the user's Cancel.
+bool ShowProgress(uint64_t received, uint64_t total) { return platform::BusyProgress(received, total); }
 
 // "The answer is too large (more than 16384 KB)." for the current limit.
 void AlertTooLarge(const char* what, const char* name) {
@@ -29,9 +34,11 @@ void AlertTooLarge(const char* what, const char* name) {
 platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data, size_t maxBytes) {
   platform::HttpOptions options = platform::HttpDefaults();
   options.waiting = KeepBusy;
+  options.progress = ShowProgress;
   if (maxBytes > 0) options.maxBytes = maxBytes;
   const platform::HttpResult r = platform::HttpGet(url, data, options);
   HideWaitCursor(1);
+  fetchCancelled = r.error == platform::HttpError::Cancelled ? 1 : 0;
   return r;
 }
 
@@ -58,6 +65,8 @@ size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data) {
     case platform::HttpError::TooLarge:
       AlertTooLarge("answer", url);
       break;
+    case platform::HttpError::Cancelled:
+      break;  // the user's own choice: nothing to say
     default:
       ShowAlert("Failed to open URL", url);
       break;

@@ -11,6 +11,7 @@
 #include "platform/net/http.h"
 
 extern int32_t fetchRunning;                // 1 while GetData works
+extern int32_t fetchCancelled;              // 1 when the user cancelled the last FetchUrl
 extern std::vector<uint8_t>* fetchBuffer;  // the buffer GetData fills, null when none runs
 
 // The data server: base address (empty: no server, requests report "Web is
@@ -20,15 +21,17 @@ extern std::string dataServerBase;
 extern uint32_t dataServerParam1;
 extern uint32_t dataServerRequestNumber;  // 90817263 unless configured
 
-// GET url into *data with the busy indicator up while the request runs. No
-// message; *data holds the answer only on success (HttpGet). maxBytes 0: the
-// download limit of the HTTP defaults.
+// GET url into *data with the busy indicator up while the request runs; the
+// indicator shows the progress and the user may cancel (HttpError::Cancelled,
+// fetchCancelled set). No message; *data holds the answer only on success
+// (HttpGet). maxBytes 0: the download limit of the HTTP defaults.
 platform::HttpResult FetchUrl(const char* url, std::vector<uint8_t>* data, size_t maxBytes = 0);
 
 // GET url into *data. Returns the answer's size; *data then holds the answer
 // and one zero byte behind it, so a text reads as a C string. 0 on any
 // failure, reported by an alert (an answer over the limit is refused whole,
-// never cut), and *data holds just the zero byte.
+// never cut; a download the user cancelled is not reported), and *data holds
+// just the zero byte.
 size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data);
 
 // The data-server request for `what`, every query value percent-encoded;

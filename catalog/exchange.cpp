@@ -1,5 +1,6 @@
 #include "catalog/exchange.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,8 +171,12 @@ int32_t ParseLocationLine(const char* text, LocationRecord* out) {
   out->longitude = static_cast<float>(-value);  // the line is west positive, the record east positive
   if (!r.Next(field, 254) || !ParseNumber(field, &value)) return -1;
   out->latitude = static_cast<float>(value);
+  // Clock offsets on Earth lie between -12 and +14 hours; anything beyond
+  // is no offset (and would not fit the record's minutes).
   if (!r.Next(field, 254)) return -1;
-  out->gmtOffset = static_cast<int16_t>(std::atof(field) * 60.0);
+  const double hours = std::atof(field);  // a field without a number is 0
+  if (!(hours >= -12.0 && hours <= 14.0)) return -1;
+  out->gmtOffset = static_cast<int16_t>(std::lround(hours * 60.0));
   return r.Offset();
 }
 

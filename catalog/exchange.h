@@ -32,7 +32,8 @@ int FormatEyepieceLine(char* out, size_t outSize, const EyepieceRecord* rec);
 
 // Location line: country;code;town;longitude (west positive);latitude;UT offset hours
 // The record gets the longitude east positive. A value that is no number is
-// rejected; exactly 0 (the equator, the prime meridian) is accepted.
+// rejected; exactly 0 (the equator, the prime meridian) is accepted. An
+// offset outside -12 to +14 hours (the clocks of the Earth) rejects the line.
 int32_t ParseLocationLine(const char* text, LocationRecord* out);
 int FormatLocationLine(char* out, size_t outSize, const LocationRecord* rec);
 

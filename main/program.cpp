@@ -63,8 +63,7 @@ int RunHeadless(const std::string& screenshot, int dpi) {
   platform::HeadlessStart(options);
   int code = 0;
   if (!HeadlessProgramStart()) {
-    code = InitInstanceFailure() == 1 ? 0 : 1;
-    if (InitInstanceFailure() == 1) std::fprintf(stderr, "noctivane: already running\n");
+    code = InitInstanceFailure() == 1 ? 0 : 1;  // "already running" is said by the start itself
   } else {
     if (!screenshot.empty() && !platform::WriteScreenshot(screenshot)) {
       std::fprintf(stderr, "noctivane: cannot write %s\n", screenshot.c_str());

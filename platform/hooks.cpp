@@ -73,6 +73,9 @@ void BusyShow(int frame) {
   busyShown = true;
   if (busyHooks.show) busyHooks.show(frame);
 }
+bool BusyProgress(uint64_t received, uint64_t total) {
+  return busyHooks.progress != nullptr && busyHooks.progress(received, total);
+}
 void BusyHide() {
   ++busyHideCount;
   busyShown = false;

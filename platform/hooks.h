@@ -51,10 +51,15 @@ void SetBoxEcho(bool echoToStderr);  // default on; tests may silence it
 struct BusyHooks {
   void (*show)(int frame) = nullptr;  // called once per ShowWaitCursor step
   void (*hide)() = nullptr;
+  // A download's progress (bytes so far, announced length or 0): the front
+  // shows it and keeps the screen up; true when the user asked to cancel.
+  bool (*progress)(uint64_t received, uint64_t total) = nullptr;
 };
 void SetBusyHooks(BusyHooks hooks);
 void BusyShow(int frame);
 void BusyHide();
+// Hands a download's progress to the hook; false (go on) without one.
+bool BusyProgress(uint64_t received, uint64_t total);
 int BusyShowCount();  // steps since the last reset (observable by tests)
 int BusyHideCount();
 bool BusyShown();

@@ -45,6 +45,17 @@ void SetOwnedText(OwnedString* s, const char* text) {
   s->length = static_cast<int>(n);
 }
 
+// "line 3: /tmp/x is not a device under /dev/", short enough that two fit
+// in a message, with control bytes of a binary file shown as '?'.
+std::string RefusedLineText(const platform::SerialConfigProblem& p) {
+  constexpr size_t kReasonMax = 100;
+  std::string reason = p.reason;
+  if (reason.size() > kReasonMax) reason = reason.substr(0, kReasonMax - 3) + "...";
+  for (char& c : reason)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return "line " + std::to_string(p.line) + ": " + reason;
+}
+
 void ClosePortCompletely() {
   serialPort.Close();
   serialPortOpen = 0;
@@ -71,11 +82,18 @@ int LoadSerialPortsFile() {
     return 1;
   }
   const auto problems = platform::LoadSerialPortConfig(std::string(bytes.begin(), bytes.end()));
-  for (const auto& p : problems) {
-    const std::string text = name + " line " + std::to_string(p.line) + ": " + p.reason;
-    ShowAlertOrHold(text.c_str(), "");
+  if (problems.empty()) return 0;
+  // One message whatever the number of refused lines: a file full of junk
+  // must not stand between the user and the home form.
+  if (problems.size() == 1) {
+    ShowAlertOrHold((name + " " + RefusedLineText(problems[0])).c_str(), "");
+  } else {
+    const std::string head = name + ": " + std::to_string(problems.size()) + " lines refused" +
+                             (problems.size() > 2 ? ", the first two:" : ":");
+    const std::string lines = RefusedLineText(problems[0]) + "\n" + RefusedLineText(problems[1]);
+    ShowAlertOrHold(head.c_str(), lines.c_str());
   }
-  return static_cast<int>(problems.size());
+  return 1;
 }
 
 int BuildSerialPortList() {

@@ -27,10 +27,11 @@ int NopSerialBuffer(int size);
 // "COMn:" name.
 constexpr char kSerialPortsFileName[] = "serial_ports.conf";
 // Reads the port file into the port mapping (without the file the default
-// mapping applies) and reports each refused line in its own alert
-// ("serial_ports.conf line 3: /tmp/x is not a device under /dev/"), kept
-// for later when no window can show it yet. A file that cannot be read
-// leaves the mapping as it was. -> the number of alerts.
+// mapping applies) and reports the refused lines in one alert, kept for
+// later when no window can show it yet: a single line as
+// "serial_ports.conf line 3: /tmp/x is not a device under /dev/", more as
+// their number and the first two. A file that cannot be read leaves the
+// mapping as it was. -> the number of alerts (0 or 1).
 int LoadSerialPortsFile();
 
 int BuildSerialPortList();

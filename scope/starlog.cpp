@@ -33,7 +33,9 @@ bool IsStarLogFile(const std::string& path) {
 }
 
 int OpenSlots() {
-  return DbOpen(&starLogDatabasePtr, kStarLogType, kCreatorQRW1, kDbWritableCopy, kStarLogFolder, kStarLogFileName);
+  // A log that cannot be opened is set aside with its own message.
+  return DbOpenUnsaid(&starLogDatabasePtr, kStarLogType, kCreatorQRW1, kDbWritableCopy, kStarLogFolder,
+                      kStarLogFileName);
 }
 
 // Moves a file that is not a star log out of the way, so that creating a new

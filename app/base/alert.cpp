@@ -99,6 +99,8 @@ int ShowAlert(const char* line1, const char* line2) {
   return 0;
 }
 
+void SayWithoutWindow(const char* line1, const char* line2) { SayWithoutBox(Cut(line1), Cut(line2)); }
+
 void ShowAlertOrHold(const char* line1, const char* line2) {
   if (ShowAlertBox(line1, line2)) return;
   if (heldAlerts.size() < kMaxHeld)

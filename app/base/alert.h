@@ -9,6 +9,11 @@
 // the front end's own when one can be opened without a window.
 int ShowAlert(const char* line1, const char* line2);
 
+// Says it as ShowAlert says what no box can show (standard error, and a box
+// of the front end's own), for the stop, when the program's windows are
+// going and none may own a box any more.
+void SayWithoutWindow(const char* line1, const char* line2);
+
 // Shows the box like ShowAlert, or, while no window can own a box (early in
 // the start), keeps it for ShowHeldAlerts (at most 20 are kept; more are said
 // as ShowAlert says what it cannot show).

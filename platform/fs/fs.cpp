@@ -299,9 +299,19 @@ bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size
     fchmod(fd, mode);
     ok = fsync(fd) == 0;
   }
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(name.data());
+  int failure = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (ok && std::rename(name.data(), path.c_str()) != 0) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) {
+    ::unlink(name.data());
+    errno = failure;  // the caller says why
+  }
   return ok;
 }
 

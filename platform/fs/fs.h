@@ -68,7 +68,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::size
 
 // Writes data to a temporary file beside path, flushes it to the disk and
 // renames it over path. On any failure the temporary file is removed, path is
-// left as it was and false is returned.
+// left as it was and false is returned with errno telling why.
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size);
 
 // Copies src over dst (through WriteFileAtomic). False when src cannot be read.

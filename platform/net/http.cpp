@@ -39,22 +39,29 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 struct Progress {
   void (*waiting)();
+  bool (*progress)(uint64_t, uint64_t);
   uint32_t last;
+  bool cancelled = false;
 };
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   Progress* p = static_cast<Progress*>(user);
-  const uint32_t now = TickCountMs();
-  if (now - p->last >= kWaitingStepMs) {
-    p->last = now;
+  const uint32_t ticks = TickCountMs();
+  if (p->waiting && ticks - p->last >= kWaitingStepMs) {
+    p->last = ticks;
     p->waiting();
+  }
+  if (p->progress && p->progress(now > 0 ? static_cast<uint64_t>(now) : 0, total > 0 ? static_cast<uint64_t>(total) : 0)) {
+    p->cancelled = true;
+    return 1;  // the transfer ends with CURLE_ABORTED_BY_CALLBACK
   }
   return 0;
 }
 
 bool Is2xx(long status) { return status >= 200 && status <= 299; }
 
-HttpError Classify(CURLcode rc, long status, bool tooLarge, bool requestSent) {
+HttpError Classify(CURLcode rc, long status, bool tooLarge, bool requestSent, bool cancelled) {
+  if (cancelled && rc == CURLE_ABORTED_BY_CALLBACK) return HttpError::Cancelled;
   if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT)
     return HttpError::Unreachable;
   // A time-out before the request went out is a connection that never came.
@@ -153,7 +160,7 @@ HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOption
   if (!curl) return result;  // HttpError::Init
 
   Sink sink{body, options.maxBytes};
-  Progress progress{options.waiting, TickCountMs()};
+  Progress progress{options.waiting, options.progress, TickCountMs()};
   curl_easy_setopt(curl, CURLOPT_URL, url);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -169,11 +176,11 @@ HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOption
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  if (options.waiting) {
+  if (options.waiting || options.progress) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    options.waiting();
+    if (options.waiting) options.waiting();
   }
 
   const CURLcode rc = curl_easy_perform(curl);
@@ -184,7 +191,7 @@ HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOption
   curl_easy_cleanup(curl);
 
   result.status = status;
-  result.error = Classify(rc, status, sink.tooLarge, requestSize > 0);
+  result.error = Classify(rc, status, sink.tooLarge, requestSize > 0, progress.cancelled);
   if (result.error == HttpError::None) {
     result.bytes = body->size();
   } else {

@@ -31,6 +31,7 @@ enum class HttpError {
   Transfer,     // the answer broke off or could not be read
   Stalled,      // connected, but the answer stopped coming (stall window or total time-out)
   TooLarge,     // the answer is longer than the size limit
+  Cancelled,    // the caller's progress function asked to stop
 };
 
 struct HttpResult {
@@ -49,6 +50,11 @@ struct HttpOptions {
   // Called once when the request starts and then every 200 ms (clock ticks)
   // while it runs, so the caller can keep its busy indicator going.
   void (*waiting)() = nullptr;
+  // Called while the request runs (at least once a second, more often while
+  // bytes come) with the bytes received so far and the length the server
+  // announced (0 when unknown). Returning true cancels the request
+  // (HttpError::Cancelled).
+  bool (*progress)(uint64_t received, uint64_t total) = nullptr;
 };
 
 // The options of requests that do not pass their own: the values above until

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -347,6 +348,22 @@ void SdlFrontStop() {
 }
 
 bool SdlFrontRunning() { return window != nullptr; }
+
+void SdlRaiseWindow() {
+  if (window == nullptr) return;
+  SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
+}
+
+std::string SdlDisplayName() {
+  if (window == nullptr) return std::string();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  const char* variable = name == "x11" ? "DISPLAY" : name == "wayland" ? "WAYLAND_DISPLAY" : nullptr;
+  const char* value = variable ? std::getenv(variable) : nullptr;
+  if (value && *value) return value;
+  return name == "wayland" ? "wayland-0" : name;
+}
 void SdlSetStopTarget(HWND hwnd) { stopTarget = hwnd; }
 
 bool SdlPresent() {

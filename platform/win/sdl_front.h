@@ -33,6 +33,11 @@ const char* NoDisplayMessage();
 bool SdlFrontStart(const SdlOptions& options = SdlOptions{});
 void SdlFrontStop();
 bool SdlFrontRunning();
+// Brings the desktop window to the front (restored when minimised).
+void SdlRaiseWindow();
+// The display the window is on, as the session names it (":0" for X11, the
+// Wayland socket's name, else the video driver's); "" when not running.
+std::string SdlDisplayName();
 // The window that receives WM_COMMAND 1035 on a stop request.
 void SdlSetStopTarget(HWND hwnd);
 // Composes the screen and shows it in the window now.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -19,7 +21,9 @@
 #include "app/prefs_store.h"
 #include "catalog/download.h"
 #include "platform/hooks.h"
+#include "catalog/damage.h"
 #include "catalog/dbfile.h"
+#include "catalog/opendb.h"
 #include "catalog/selection.h"
 #include "platform/gfx/image.h"
 #include "platform/serial/serial_port.h"
@@ -135,15 +139,59 @@ TEST_F(StartupTest, ThePortFileIsReadAtTheStartAndItsBadLinesReported) {
     EXPECT_EQ(SerialDevicePath("COM3:"), peer.SlavePath());
     EXPECT_EQ(SerialDevicePath("COM4:"), "/dev/ttyUSB3");
     const std::vector<std::pair<std::string, bool>> want = {
-        {"serial_ports.conf line 3: /tmp/x is not a device under /dev/\n", c.foreground != nullptr},
-        {"serial_ports.conf line 4: /dev/../tmp/x is not a device under /dev/\n", c.foreground != nullptr},
-        {"serial_ports.conf line 5: COM10: is not a port name (COM1: to COM9:)\n", c.foreground != nullptr},
+        {"serial_ports.conf: 3 lines refused, the first two:\nline 3: /tmp/x is not a device under /dev/\n"
+         "line 4: /dev/../tmp/x is not a device under /dev/",
+         c.foreground != nullptr},
     };
     EXPECT_EQ(shown, want);
     EXPECT_TRUE(HeadlessProgramStop());
     HeadlessStop();
     headless_ = false;
   }
+  ClearSerialDevicePaths();
+}
+
+// A port file of junk (many bad lines, or no text at all) is said in one
+// message, with the number of refused lines and the first two, and the home
+// form comes next.
+TEST_F(StartupTest, APortFileFullOfBadLinesIsSaidOnceBeforeTheHomeForm) {
+  std::string manyLines;
+  for (int i = 0; i < 30000; ++i) manyLines += "x\n";
+  std::string binary(60 * 1024, '\0');
+  uint32_t seed = 12345;
+  for (char& c : binary) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  const struct {
+    const char* name;
+    std::string text;
+    const char* start;  // how the one message begins
+  } cases[] = {
+      {"30,000 bad lines", manyLines,
+       "serial_ports.conf: 30000 lines refused, the first two:\nline 1: x is not a port name (COM1: to COM9:)\n"
+       "line 2: x is not a port name"},
+      {"a binary file", binary, "serial_ports.conf: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
+    { std::ofstream(Path("home/serial_ports.conf"), std::ios::binary) << c.text; }
+    ClearRecordedBoxes();
+    StartHeadless();
+    ASSERT_EQ(HeadlessProgramStart(), 1);
+    EXPECT_EQ(GetActiveFormId(), 1950);
+    const std::vector<std::string> said = Alerts();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].substr(0, std::strlen(c.start)), c.start);
+    EXPECT_NE(said[0].find(" lines refused"), std::string::npos);
+    EXPECT_LE(said[0].size(), 511u);
+    for (unsigned char ch : said[0]) EXPECT_TRUE(ch >= 0x20 || ch == '\n');
+    EXPECT_TRUE(HeadlessProgramStop());
+    HeadlessStop();
+    headless_ = false;
+  }
+  std::filesystem::remove(Path("home/serial_ports.conf"));
   ClearSerialDevicePaths();
 }
 
@@ -404,3 +452,199 @@ TEST_F(StartupTest, ScreenshotsOfTheFirstFormAt96And192Dpi) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database file of count records of size bytes (the header may promise more).
+std::vector<uint8_t> Database(const char* type, uint32_t promised, uint32_t size, uint32_t held) {
+  std::vector<uint8_t> bytes(16 + static_cast<size_t>(held) * size, 0);
+  const uint32_t code = uint32_t(uint8_t(type[0])) << 24 | uint32_t(uint8_t(type[1])) << 16 |
+                        uint32_t(uint8_t(type[2])) << 8 | uint8_t(type[3]);
+  DbHeaderToBytes({24, code, promised, size}, bytes.data());
+  return bytes;
+}
+
+}  // namespace
+
+// Catalog files that are there but cannot be used are said, once per file
+// per run, with the reason: damaged ones (empty, cut short, a header that
+// does not fit), and the comet and satellite databases whose writable copy
+// cannot be made because the program folder cannot take it.
+TEST_F(StartupTest, CatalogFilesRefusedAtOpenAreSaidOncePerFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"damaged files",
+       [&] {
+         WriteFile(Path("home/data/noctivane_mars.ppc"), {});
+         WriteFile(Path("home/data/noctivane_comet.ppc"), Database("pl11", 5, 128, 2));
+         WriteFile(Path("home/data/noctivane_obj_1k_idx.ppc"), Database("pl90", 3, 0, 0));
+         std::vector<uint8_t> cut = Database("pl12", 4, 213, 3);
+         cut.resize(cut.size() - 100);  // the last record cut in the middle
+         WriteFile(Path("home/data/noctivane_satellites.ppc"), cut);
+       },
+       {"noctivane_mars.ppc is damaged: it is empty or shorter than its header.\nThe file was not opened.",
+        "noctivane_comet.ppc is damaged: it is cut short (5 records promised, 2 there).\nThe file was not opened.",
+        "noctivane_satellites.ppc is damaged: it is cut short (4 records promised, 2 there).\n"
+        "The file was not opened.",
+        "noctivane_obj_1k_idx.ppc is damaged: its header is not valid.\nThe file was not opened."}},
+      {"no room for the writable copies",
+       [&] {
+         WriteFile(Path("home/data/noctivane_comet.ppc"), Database("pl11", 1, 128, 1));
+         WriteFile(Path("home/data/noctivane_satellites.ppc"), Database("pl12", 1, 213, 1));
+         // usercatalogs\data cannot be made: a file stands in its place.
+         WriteFile(Path("home/usercatalogs/data"), {1});
+       },
+       {"The database noctivane_comet.ppc could not be prepared in usercatalogs/data/: Not a directory.\n"
+        "It is not opened until there is room and the folder can be written.",
+        "The database noctivane_satellites.ppc could not be prepared in usercatalogs/data/: Not a directory.\n"
+        "It is not opened until there is room and the folder can be written."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetDamagedFiles();  // a new run
+    std::filesystem::remove_all(Path("home/usercatalogs"));
+    for (const char* f : {"noctivane_mars.ppc", "noctivane_comet.ppc", "noctivane_obj_1k_idx.ppc",
+                          "noctivane_satellites.ppc"})
+      std::filesystem::remove(Path(std::string("home/data/") + f));
+    StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
+    c.prepare();
+    ClearRecordedBoxes();
+    StartHeadless();
+    ASSERT_EQ(HeadlessProgramStart(), 1);
+    EXPECT_EQ(GetActiveFormId(), 1950);
+    EXPECT_EQ(Alerts(), c.said);
+    // Opened again in the same run: nothing more is said.
+    ClearRecordedBoxes();
+    InitDatabases(1);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(HeadlessProgramStop());
+    HeadlessStop();
+    headless_ = false;
+  }
+}
+
+// Preferences that cannot be written are said, with the path and why, once
+// until a save works again; the stop says it when it is the first to fail.
+TEST_F(StartupTest, PreferencesThatCannotBeSavedAreSaidWithThePath) {
+  StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
+  StartHeadless();
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  // The folder of the preference file cannot be made: a file stands in its place.
+  const std::string blocked = Path("blocked");
+  WriteFile(blocked, {1});
+  SetPrefsFilePath(blocked + "/noctivane/prefs.bin");
+  ClearRecordedBoxes();
+  // The stop says it without a window: standard error and the display's own box.
+  static std::vector<std::string> ownerless;
+  ownerless.clear();
+  SetOwnerlessBoxHandler([](const char*, const char* text) {
+    ownerless.emplace_back(text);
+    return true;
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(HeadlessProgramStop());
+  const std::string onStderr = testing::internal::GetCapturedStderr();
+  SetOwnerlessBoxHandler(nullptr);
+  const std::string said = "The preferences could not be saved to " + blocked +
+                           "/noctivane/prefs.bin: Not a directory.\nThe next start will not find them.";
+  EXPECT_EQ(ownerless, std::vector<std::string>{said});
+  EXPECT_NE(onStderr.find("noctivane: The preferences could not be saved to " + blocked + "/noctivane/prefs.bin"),
+            std::string::npos)
+      << onStderr;
+  EXPECT_TRUE(Alerts().empty());
+  // While it keeps failing it is said once; a save that works ends that.
+  ClearRecordedBoxes();
+  EXPECT_FALSE(SavePrefs());
+  EXPECT_TRUE(Alerts().empty());
+  SetPrefsFilePath(prefsPath_);
+  EXPECT_TRUE(SavePrefs());
+  SetPrefsFilePath(blocked + "/noctivane/prefs.bin");
+  EXPECT_FALSE(SavePrefs());
+  EXPECT_EQ(Alerts(), std::vector<std::string>{said});
+  SetPrefsFilePath(prefsPath_);
+}
+
+// Temporary files a killed save left behind are removed at the start: ours
+// only (the preferences' and the databases'), and only stale ones.
+TEST_F(StartupTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
+  StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
+  const std::string config = prefsPath_.substr(0, prefsPath_.rfind('/'));
+  std::filesystem::create_directories(Path("home/usercatalogs/data"));
+  const struct {
+    std::string path;
+    bool old, removed;
+  } files[] = {
+      {config + "/prefs.bin.tmpAb12Cd", true, true},
+      {Path("home/usercatalogs/noctivane_user_objects.ppc.tmpZZ9x0q"), true, true},
+      {Path("home/usercatalogs/data/noctivane_comet.ppc.tmp000000"), true, true},
+      {Path("home/data/noctivane_moon.ppc.tmpQwErTy"), true, true},
+      {Path("home/usercatalogs/my_sites.loc.tmpabcdef"), true, true},
+      {Path("home/usercatalogs/noctivane_satellites.ppc.tmpNow123"), false, false},  // a save running now
+      {Path("home/usercatalogs/notes.txt.tmpAb12Cd"), true, false},                 // not ours
+      {Path("home/usercatalogs/x.ppc.tmpAb12C"), true, false},                      // not the pattern
+      {Path("home/userlists/y.ppc.tmpAb12Cd"), true, false},                        // not one of our folders
+      {config + "/other.bin.tmpAb12Cd", true, false},
+  };
+  for (const auto& f : files) {
+    WriteFile(f.path, {1, 2, 3});
+    if (f.old)
+      std::filesystem::last_write_time(f.path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  }
+  StartHeadless();
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(f.path), !f.removed) << f.path;
+  EXPECT_TRUE(HeadlessProgramStop());
+}
+
+// A second start says where the running program is: on its own display it
+// asks that window to the front; on another display, or beside a run without
+// a window, it says on standard error and in a box of the display's own (no
+// window of this start exists) that the program already runs, and where.
+TEST_F(StartupTest, ASecondStartSaysWhereTheProgramAlreadyRuns) {
+  const std::string pid = std::to_string(getpid());
+  const std::string line2 = "Only one can run at a time: use that one, or end it and start again.";
+  const struct {
+    const char* holderDisplay;
+    std::string box;  // "" when none
+    std::string stderrLine;
+  } cases[] = {
+      {"headless", "", "noctivane: already running (process " + pid + ")\n"},
+      {":7", "Noctivane is already running on display :7 (process " + pid + ").\n" + line2,
+       "noctivane: Noctivane is already running on display :7 (process " + pid + "). " + line2 + "\n"},
+  };
+  static std::vector<std::string> ownerless;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holderDisplay);
+    InstanceLock other;
+    ASSERT_TRUE(TakeInstanceLock(runtime_, &other, c.holderDisplay));
+    InstanceHolder holder;
+    ASSERT_TRUE(ReadInstanceHolder(runtime_, &holder));
+    EXPECT_EQ(holder.display, c.holderDisplay);
+    EXPECT_EQ(holder.pid, getpid());
+    StartHeadless();
+    // As on the desktop before the first window: no window owns a box, the
+    // display's own box shows what must be said.
+    ownerless.clear();
+    SetForegroundQuery([] { return false; });
+    SetOwnerlessBoxHandler([](const char*, const char* text) {
+      ownerless.emplace_back(text);
+      return true;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HeadlessProgramStart(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetForegroundQuery(nullptr);
+    SetOwnerlessBoxHandler(nullptr);
+    EXPECT_EQ(InitInstanceFailure(), 1);
+    EXPECT_EQ(ownerless, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    EXPECT_EQ(said, c.stderrLine);
+    EXPECT_TRUE(TakeRaiseRequest(&other));  // asked to come forward either way
+    ReleaseInstanceLock(&other);
+    HeadlessStop();
+    headless_ = false;
+  }
+}

@@ -25,6 +25,7 @@
 #include "platform/win/win.h"
 #include "tests/mkdata/mkdata_real_fixture.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/source_packages.h"
 
 namespace assisttest {
 
@@ -82,7 +83,7 @@ class AssistTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (HasFatalFailure()) return;
-    if (RealData::Home().empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::Home().empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::Built()) << RealData::Error();
     LinkData(true);
     // The assistants' state lives for the whole run: as at a program start.

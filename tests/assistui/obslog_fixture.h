@@ -9,6 +9,7 @@
 
 #include "tests/mkdata/mkdata_real_fixture.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/source_packages.h"
 
 struct AssistRealData : MkdataReal {
   static void Build() { SetUpTestSuite(); }
@@ -23,7 +24,7 @@ class AssistFormTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (HasFatalFailure()) return;
-    if (AssistRealData::Home().empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (AssistRealData::Home().empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(AssistRealData::Built()) << AssistRealData::Error();
     namespace fs = std::filesystem;
     const std::string data = Path("home/data");

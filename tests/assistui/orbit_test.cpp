@@ -3,6 +3,7 @@
 // files come from a server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/base/alert.h"
 #include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/draw.h"
 #include "app/forms.h"
+#include "app/helpers_draw.h"
 #include "app/home.h"
 #include "assist/orbitstate.h"
 #include "assist/ui/orbit_form.h"
@@ -27,6 +30,7 @@
 #include "catalog/opendb.h"
 #include "catalog/records.h"
 #include "platform/fs/fs.h"
+#include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
@@ -197,6 +201,73 @@ TEST_F(OrbitTest, HomeCometOpensTheAssistantAndSyncUpdatesTheComets) {
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"(1) Ceres", "(433) Eros", "C/2020 P1 (Parabola)",
                                                      "C/2021 H1 (Hyperbola)", "C/Mine", "2P/Encke"}));
   EXPECT_EQ(orbitCometIndex, 0);
+}
+
+// A sync waiting for a server that does not answer can be cancelled: Escape,
+// or a tap on the Cancel button of the box the download shows, ends it at
+// once; nothing is changed or said, and the rest of the sync (the minor
+// planets, the satellites) is not started.
+TEST_F(OrbitTest, ASyncWaitingForTheServerIsCancelledByEscapeOrTheCancelButton) {
+  const struct {
+    const char* name;
+    bool tap;
+  } cases[] = {{"Escape", false}, {"the Cancel button", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseDatabase({Record(kKindComet, "C/Old one")});
+    Serve(S::Stall(), S::Ok(AsteroidFile()));  // accepted, never answered
+    {
+      std::lock_guard<std::mutex> l(m);
+      requests.clear();
+    }
+    Start();
+    std::snprintf(prefs.iridiumUrl, sizeof prefs.iridiumUrl, "%s", server.Url("/iridium.txt").c_str());
+    platform::HWND form = GetActiveForm();
+    const bool tap = c.tap;
+    {
+      std::lock_guard<std::mutex> l(m);
+      // What the user does while the box is up (the request has arrived).
+      onFirstRequest = [form, tap] {
+        if (tap) {
+          const Rectangle b = DownloadCancelButtonRect();
+          PostMessage(form, WM_LBUTTONDOWN, 0, MakeLParam(b.x + b.width / 2, b.y + b.height / 2));
+          PostMessage(form, WM_LBUTTONUP, 0, MakeLParam(b.x + b.width / 2, b.y + b.height / 2));
+        } else {
+          PostMessage(form, WM_KEYDOWN, static_cast<WPARAM>(VK_ESCAPE), 0);
+        }
+      };
+    }
+    formtest::ClearAlerts();
+    const auto begun = std::chrono::steady_clock::now();
+    formtest::Pick(homeSettingsTrigger, homeSettingsList, 3);  // "Sync Comet & Sat."
+    const auto waited = std::chrono::steady_clock::now() - begun;
+    EXPECT_LT(waited, std::chrono::seconds(10));  // the stall window is 20 s
+    EXPECT_EQ(Requested(), std::vector<std::string>{"/comets.txt"});
+    EXPECT_TRUE(formtest::Alerts().empty());
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"C/Old one"});
+    EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+    {
+      std::lock_guard<std::mutex> l(m);
+      onFirstRequest = nullptr;
+    }
+    StopProgram();
+  }
+}
+
+// The box a download shows over the home form: the busy icon, the
+// kilobytes received of the announced length, and the Cancel button.
+TEST_F(OrbitTest, ScreenshotOfTheDownloadBox) {
+  formtest::Screenshot("download", "box", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    StartIn(mode);
+    const Rectangle cancel = DownloadCancelButtonRect();
+    const int x = cancel.x + 2, y = cancel.y + cancel.height / 2;
+    const uint16_t before = platform::ScreenPixel(x, y);
+    ShowWaitCursor(1);
+    EXPECT_FALSE(platform::BusyProgress(123 * 1024, 456 * 1024));
+    shoot("box");
+    HideWaitCursor(1);
+    EXPECT_EQ(platform::ScreenPixel(x, y), before);  // the box leaves nothing behind
+  });
 }
 
 TEST_F(OrbitTest, ReplacedAndRemovedCountsOfAnImport) {

@@ -59,16 +59,66 @@ TEST_F(DbTest, OpenChecksTheHeaderAgainstTheFile) {
   }
 }
 
-TEST_F(DbTest, CountAboveSixteenBitsIsSeenAsItsLowBits) {
-  WriteBytes(home / "data/big.ppc", MakeDb(7, 65537, 1));
-  DbFileHandle* h = nullptr;
-  ASSERT_EQ(DbFileOpen(0, "data\\big.ppc", 0, &h), 0);
-  EXPECT_EQ(DbFileNumRecords(h), 1);
+// A header counting more records than 16-bit indexes reach (70,000 user
+// objects) gives the first 65535, never the count's low bits (4,464), says
+// so once, and the file is never rewritten from the part read.
+TEST_F(DbTest, CountAboveWhatTheProgramReadsGivesTheFirst65535AndIsSaid) {
+  WriteBytes(home / "data/big.ppc", MakeDb(7, 70000, 1));
+  DbSlotPair pair;
+  ASSERT_EQ(DbOpen(&pair, DbTypeCode("pl13"), kCreatorQRW1, kDbWritableCopy, "data\\", "big.ppc"), 1);
+  DbFileHandle* h = pair.fileSlot;
+  EXPECT_EQ(DbFileNumRecords(h), 65535);
+  EXPECT_EQ(h->headerCount, 70000u);
   uint16_t v = 0, n = 0;
   DbFileGetInfo(h, &v, &n);
   EXPECT_EQ(v, 7);
-  EXPECT_EQ(n, 1);
-  DbFileClose(h);
+  EXPECT_EQ(n, 65535);
+  uint8_t* record = nullptr;
+  EXPECT_EQ(DbFileGetRecord(h, 65534, &record), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{
+                         "big.ppc holds 70000 records; only the first 65535 are used.\nThe file is not changed by "
+                         "the program."});
+  const std::vector<uint8_t> before = ReadBytes(home / "usercatalogs/data/big.ppc");
+  EXPECT_EQ(DbFileRemoveRecord(h, 0), 1);
+  uint16_t index = 0;
+  EXPECT_EQ(DbFileNewRecord(h, &index, 1), nullptr);
+  EXPECT_EQ(ReadBytes(home / "usercatalogs/data/big.ppc"), before);
+  DbClose(&pair);
+  ASSERT_EQ(DbOpen(&pair, DbTypeCode("pl13"), kCreatorQRW1, kDbWritableCopy, "data\\", "big.ppc"), 1);
+  EXPECT_EQ(Boxes().size(), 1u);  // once per file per run
+  DbClose(&pair);
+}
+
+// Files that are there but refused at open say why, once per file per run;
+// a missing file says nothing.
+TEST_F(DbTest, FilesRefusedAtOpenAreSaidOnce) {
+  ForgetDamagedFiles();
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* said;
+  } cases[] = {
+      {"empty", {}, "e0.ppc is damaged: it is empty or shorter than its header.\nThe file was not opened."},
+      {"count beyond the file", MakeDb(24, 3, 8, 5),
+       "e1.ppc is damaged: it is cut short (5 records promised, 3 there).\nThe file was not opened."},
+      {"huge record size", MakeDb(24, 0, 1u << 20), "e2.ppc is damaged: its header is not valid.\nThe file was not opened."},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ClearRecordedBoxes();
+    const std::string name = "e" + std::to_string(i++) + ".ppc";
+    WriteBytes(home / ("data/" + name), c.bytes);
+    DbSlotPair pair;
+    for (int run = 0; run < 2; ++run)
+      EXPECT_EQ(DbOpen(&pair, DbTypeCode("pl11"), kCreatorQRW1, kDbReadOnly, "data\\", name.c_str()), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.said});
+  }
+  platform::ClearRecordedBoxes();
+  DbSlotPair pair;
+  EXPECT_EQ(DbOpen(&pair, DbTypeCode("pl11"), kCreatorQRW1, kDbReadOnly, "data\\", "none.ppc"), 0);
+  EXPECT_EQ(DbOpen(&pair, DbTypeCode("pl11"), kCreatorQRW1, kDbWritableCopy, "data\\", "none.ppc"), 0);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(DbTest, WritableCopyIsMadeOnceAndThenUsed) {

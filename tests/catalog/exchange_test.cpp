@@ -82,6 +82,13 @@ TEST(LocationLine, ConvertsLongitudeAndAcceptsZero) {
   EXPECT_EQ(r.longitude, 0.0f);
   EXPECT_EQ(ParseLocationLine("X;XX;Nowhere;east;10;0\n", &r), -1);
   EXPECT_EQ(ParseLocationLine("X;XX;Nowhere;10;;0\n", &r), -1);
+  // Offsets beyond the clocks of the Earth are refused, the extremes taken.
+  for (const char* zone : {"622", "-622", "14.5", "-12.5", "1e9", "nan"})
+    EXPECT_EQ(ParseLocationLine((std::string("X;XX;Far;10;10;") + zone + "\n").c_str(), &r), -1) << zone;
+  ASSERT_GT(ParseLocationLine("KI;KI;Kiritimati;157.4;1.9;14\n", &r), 0);
+  EXPECT_EQ(r.gmtOffset, 840);
+  ASSERT_GT(ParseLocationLine("UM;UM;Baker;176.5;0.2;-12\n", &r), 0);
+  EXPECT_EQ(r.gmtOffset, -720);
   // Five fields and a trailing ';': the next line's first field is the offset.
   EXPECT_EQ(ParseLocationLine("A;AA;Town;1;2;\nB;BB;T2;3;4;5\n", &r), 17);
   EXPECT_EQ(r.gmtOffset, 0);

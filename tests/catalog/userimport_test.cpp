@@ -151,12 +151,14 @@ TEST_F(UserImport, ATextWithoutOneGoodLineChangesNothing) {
 
 TEST_F(UserImport, EyepiecesAndLocationsAreWrittenAndCounted) {
   Serve("/data/eyepiece_list.txt", S::Ok("Tele Vue;TV;Nagler 13mm;13;82;\nbad\nTakahashi;TAK;LE 5;5;52;\n"));
-  Serve("/data/location_list.txt", S::Ok("France;FR;Paris;-2.35;48.85;1\nChile;CL;La Silla;70.73;-29.26;-4\n"));
+  // An offset of 622 hours is no clock on Earth (and no 16-bit count of minutes): that line is refused.
+  Serve("/data/location_list.txt", S::Ok("France;FR;Paris;-2.35;48.85;1\nNowhere;NW;Far;1;2;622\n"
+                                         "Chile;CL;La Silla;70.73;-29.26;-4\n"));
   MakeDatabase("eyepiece_list.eyp", "pl62", 5, kEyepieceRecordSize);
   EXPECT_EQ(ImportEyepieceCatalog("eyepiece_list"), 1);
   EXPECT_EQ(ImportLocationCatalog("location_list"), 1);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"2 User eyepieces uploaded, 1 rejected\n",
-                                               "2 User locations uploaded, 0 rejected.\n"}));
+                                               "2 User locations uploaded, 1 rejected.\n"}));
   DbFileHandle* h = nullptr;
   ASSERT_EQ(DbFileOpen(0, "eyepiece_list.eyp", kDbWritableCopy, &h), 0);
   ASSERT_EQ(DbFileNumRecords(h), 2);

@@ -41,6 +41,7 @@
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/source_packages.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -87,7 +88,7 @@ class FinderTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (HasFatalFailure()) return;
-    if (RealData::Home().empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::Home().empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::Built()) << RealData::Error();
     // The shipped files, the Dreyer database replaced by the small one.
     const std::string data = Path("home/data");

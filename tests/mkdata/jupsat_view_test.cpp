@@ -34,6 +34,7 @@
 #include "solarsys/ui/strip_pages.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/source_packages.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class JupiterViewReal : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     FreeMoonSprites();

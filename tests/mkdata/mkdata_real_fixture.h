@@ -16,6 +16,7 @@
 #include "catalog/dbfile.h"
 #include "platform/fs/fs.h"
 #include "tools/mkdata/mkdata.h"
+#include "tests/support/source_packages.h"
 
 class MkdataReal : public ::testing::Test {
  protected:
@@ -46,7 +47,7 @@ class MkdataReal : public ::testing::Test {
     if (built) std::ofstream(marker).put('\n');
   }
   void SetUp() override {
-    if (home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(built) << error;
   }
   static uint32_t Count(const char* name) {

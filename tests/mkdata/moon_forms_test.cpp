@@ -35,6 +35,7 @@
 #include "solarsys/ui/moon_map.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/source_packages.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class MoonForms : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));

@@ -18,6 +18,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/source_packages.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class OrbitShipped : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));

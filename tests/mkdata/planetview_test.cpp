@@ -33,6 +33,7 @@
 #include "solarsys/ui/planetview.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/source_packages.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class PlanetViewReal : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     // Nothing kept from an earlier test of this process: the globe's texture

@@ -40,6 +40,7 @@
 #include "scope/serial.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/scope_sim.h"
+#include "tests/support/source_packages.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class SearchForms : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));

@@ -34,6 +34,7 @@
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/http_server.h"
+#include "tests/support/source_packages.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class UserDataForms : public ProgramTest {
 
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) GTEST_SKIP() << "the source packages are not installed (run scripts/setup.sh)";
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
     ASSERT_TRUE(RealData::built);
     ProgramTest::SetUp();
     fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));

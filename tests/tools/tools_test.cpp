@@ -1,6 +1,7 @@
 // The four console tools run as processes in a temporary folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -48,8 +49,10 @@ class ToolTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  ToolRun Tool(const std::string& tool, const std::string& args = "") {
-    std::string cmd = "cd '" + dir + "' && " NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args;
+  // timeoutSeconds > 0: a tool still running then is ended (status 124).
+  ToolRun Tool(const std::string& tool, const std::string& args = "", int timeoutSeconds = 0) {
+    const std::string limit = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
+    std::string cmd = "cd '" + dir + "' && " + limit + NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args;
     FILE* p = popen(cmd.c_str(), "r");
     ToolRun r{-1, ""};
     char buf[4096];
@@ -239,6 +242,9 @@ std::vector<ToolCase> ToolCases() {
   };
 }
 
+// The first line of a text, with its line end.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
 // An old database of recognisable bytes.
 std::string OldDatabase() {
   std::string old(400, '\0');
@@ -265,7 +271,10 @@ TEST_F(ToolTest, ListThatCannotBeReadKeepsTheOldDatabase) {
       if (folder) std::filesystem::create_directory(dir + "/" + c.list);
       r = Tool(c.tool);
       EXPECT_NE(r.status, 0) << folder;
-      EXPECT_EQ(r.out.rfind(c.cannotOpen, 0), 0u) << r.out;
+      if (folder)
+        EXPECT_EQ(r.out.rfind(FirstLine(c.cannotOpen) + c.list + " is not a regular file\n", 0), 0u) << r.out;
+      else
+        EXPECT_EQ(r.out.rfind(c.cannotOpen, 0), 0u) << r.out;
       EXPECT_EQ(Read(out), Bytes(OldDatabase()));
       EXPECT_EQ(Names().size(), folder ? 2u : 1u);  // no temporary file left
     }
@@ -513,4 +522,47 @@ TEST_F(ToolTest, EyepiecesFixedColumns) {
   EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 16 + 32), "Nagler Type 6 13mm");
   EXPECT_FLOAT_EQ(GetF32(b.data() + 16 + 64), 13.0f);
   EXPECT_FLOAT_EQ(GetF32(b.data() + 16 + 68), 82.0f);
+}
+
+// A list that is a FIFO (or any file that is not a regular one) is refused at
+// once instead of waiting for a writer: a message, exit 1, the old database kept.
+TEST_F(ToolTest, AListThatIsAFifoIsRefusedWithoutWaiting) {
+  for (const ToolCase& c : ToolCases()) {
+    SCOPED_TRACE(c.tool);
+    std::string out = OutName(*c.db);
+    Write(out, OldDatabase());
+    ASSERT_EQ(mkfifo((dir + "/" + c.list).c_str(), 0600), 0);
+    ToolRun r = Tool(c.tool, "", 20);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.rfind(FirstLine(c.cannotOpen) + c.list + " is not a regular file\n", 0), 0u) << r.out;
+    EXPECT_EQ(Read(out), Bytes(OldDatabase()));
+    Clear();
+  }
+}
+
+// The program reads at most 65535 records of a database: a list that gives
+// more is refused whole, with a message and exit 1, and the old database
+// stays; 65535 records are written.
+TEST_F(ToolTest, MoreRecordsThanTheProgramReadsAreRefused) {
+  const std::string line = "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0\n";
+  std::string list;
+  list.reserve(line.size() * 70000);
+  for (int i = 0; i < 70000; ++i) list += line;
+  const std::string out = OutName(userObjectToolDb);
+  Write(out, OldDatabase());
+  Write("user_object.txt", list);
+  ToolRun r = Tool("mkuserobjects");
+  ASSERT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Records written 70000, lines refused 0\nToo many records for " + out +
+                       " (at most 65535, the most the program reads): it is left as it was\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Read(out), Bytes(OldDatabase()));
+  EXPECT_EQ(Names().size(), 2u);  // no temporary file left
+  Write("user_object.txt", list.substr(0, line.size() * 65535));
+  r = Tool("mkuserobjects");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<uint8_t> b = Read(out);
+  ASSERT_EQ(b.size(), 16u + 65535u * 60u);
+  EXPECT_EQ(GetU32(b.data() + 8), 65535u);
 }

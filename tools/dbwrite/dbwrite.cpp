@@ -1,6 +1,8 @@
 #include "tools/dbwrite/dbwrite.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -219,20 +221,31 @@ bool ToolColumnsBlank(const std::string& line, size_t first, size_t last) {
 }
 
 FILE* OpenToolFile(const char* fileName) {
-  FILE* in = std::fopen(fileName, "r");
-  if (!in) return nullptr;
+  // Opened without waiting, then checked: the open of a FIFO or a device
+  // would otherwise wait for a writer that never comes.
+  const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(in);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     return nullptr;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* in = fdopen(fd, "r");
+  if (!in) close(fd);
   return in;
+}
+
+bool ToolFileIsNoList(const char* fileName) {
+  struct stat st;
+  return stat(fileName, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 FILE* OpenToolInput(const char* fileName, void (*usage)()) {
   FILE* in = OpenToolFile(fileName);
   if (!in) {
     std::printf("Can't open file %s\n", fileName);
+    if (ToolFileIsNoList(fileName)) std::printf("%s is not a regular file\n", fileName);
     usage();
   }
   return in;
@@ -280,8 +293,11 @@ int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*con
     std::printf("No records: %s left as it was\n", file);
     return 1;
   }
-  if (!ppcOutput && output.Written() > 0xFFFF) {  // the Palm header counts in 16 bits
-    std::printf("Too many records for %s (at most 65535): it is left as it was\n", file);
+  // The program counts and indexes records in 16 bits (and so does the Palm
+  // header): a longer database would be read as a cut one.
+  if (output.Written() > kDbMaxReadableRecords) {
+    std::printf("Too many records for %s (at most %u, the most the program reads): it is left as it was\n", file,
+                kDbMaxReadableRecords);
     return 1;
   }
   std::vector<uint8_t> bytes = ToolHeaderBytes(db, output.Written(), ppcOutput != 0);

@@ -76,11 +76,14 @@ bool ToolColumnsBlank(const std::string& line, size_t first, size_t last);
 // The same number test for a whole text.
 bool ToolTextNumber(const std::string& text, double* value);
 
-// Opens the tool's input list for reading: a regular file only (a folder of
-// that name cannot be read as a list). nullptr, saying nothing, when it fails.
+// Opens the tool's input list for reading: a regular file only (a folder, a
+// FIFO or a device of that name is not a list, and is never waited on).
+// nullptr, saying nothing, when it fails.
 FILE* OpenToolFile(const char* fileName);
-// OpenToolFile, saying "Can't open file <name>" and printing the usage when
-// it fails.
+// Whether something that is not a regular file stands under that name.
+bool ToolFileIsNoList(const char* fileName);
+// OpenToolFile, saying "Can't open file <name>" (and "<name> is not a
+// regular file" when ToolFileIsNoList) and printing the usage when it fails.
 FILE* OpenToolInput(const char* fileName, void (*usage)());
 
 // The new database while a converter makes it: its records, kept in memory
@@ -120,5 +123,7 @@ class ToolOutput {
 // records were written and lines refused, and replaces the output file of db
 // through a temporary file beside it. The old file stays as it was, and the
 // result is 1, when the list could not be opened or read, when no record
-// came out of it, or when the new file cannot be written; 0 when written.
+// came out of it, when it gave more records than the program reads
+// (kDbMaxReadableRecords), or when the new file cannot be written; 0 when
+// written.
 int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*convert)(ToolOutput*, const char*));

@@ -124,6 +124,7 @@ static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
   FILE* in = OpenToolFile("user_object.txt");
   if (!in) {
     std::printf("Can't open file\n");
+    if (ToolFileIsNoList("user_object.txt")) std::printf("user_object.txt is not a regular file\n");
     return;
   }
   uint32_t n = CountToolLines(in);
