@@ -90,11 +90,6 @@ void SetChartRotationFix(int degrees) {
   chartRotSinFix = static_cast<int32_t>(chartRotSin * 16777216.0f);
 }
 
-void GetChartRotation(float* cosOut, float* sinOut) {
-  if (cosOut) *cosOut = chartRotCos;
-  if (sinOut) *sinOut = chartRotSin;
-}
-
 int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX) {
   const FixAngle h = WrapHourAngle(static_cast<int64_t>(lst) - ra);
   int32_t cosH, sinH, cosD, sinD;

@@ -37,7 +37,6 @@ void UseJ2000Matrix();
 void UseDateMatrix();
 // Latitude terms from the current location, view-angle terms from degrees.
 void SetChartRotationFix(int degrees);
-void GetChartRotation(float* cosOut, float* sinOut);
 // Chart-plane pair of a position: 1, or 0 below the horizon (nothing written).
 int ProjectFixed(FixAngle lst, FixAngle ra, FixAngle dec, int32_t* planeY, int32_t* planeX);
 // Turns the projected bright stars and selection entries by degrees and maps
