@@ -34,7 +34,6 @@ int dateTimeFormOrigTime[3] = {0, 0, 0};
 int dateTimeFormSavedTimeUpdate = 0;
 int dateTimeFormUT = 0;
 int dateTimeFormModal = 0;
-int dateTimeFormTimeOnly = 0;
 int dateTimeFormMoonPhase[31] = {};
 Rectangle dateTimeCalendarRect{0, 46, 212, 216};
 Rectangle dateTimeDayRect{0, 0, 25, 24};
@@ -361,18 +360,15 @@ void DateTimeFormSetLocal() { dateTimeFormUT = 0; }
 int DateTimeFormIsModal() { return dateTimeFormModal; }
 
 int DateTimeFormCopyBack(int* year, int* month, int* day, int* hour, int* minute, int* second) {
-  const bool timeOnly = dateTimeFormTimeOnly != 0;
   bool changed = false;
-  if (!timeOnly && year && month && day)
+  if (year && month && day)
     changed = *year != dateTimeFormYear || *month != dateTimeFormMonth || *day != dateTimeFormDay;
   if (hour && minute && second)
     changed = changed || *hour != dateTimeFormHour || *minute != dateTimeFormMinute || *second != dateTimeFormSecond;
   if (!changed) return 0;
-  if (!timeOnly) {
-    if (year) *year = dateTimeFormYear;
-    if (month) *month = dateTimeFormMonth;
-    if (day) *day = dateTimeFormDay;
-  }
+  if (year) *year = dateTimeFormYear;
+  if (month) *month = dateTimeFormMonth;
+  if (day) *day = dateTimeFormDay;
   if (hour) *hour = dateTimeFormHour;
   if (minute) *minute = dateTimeFormMinute;
   if (second) *second = dateTimeFormSecond;
@@ -381,7 +377,7 @@ int DateTimeFormCopyBack(int* year, int* month, int* day, int* hour, int* minute
 }
 
 namespace {
-int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* second, int timeOnly) {
+int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* second) {
   RegisterDateTimeTemplate();
   rememberedForm = GetActiveForm();
   dateTimeFormYear = *year;
@@ -392,7 +388,6 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   dateTimeFormSecond = *second;
   dateTimeFormModal = 1;
   dateTimeFormCancelled = 0;
-  dateTimeFormTimeOnly = timeOnly;
   if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
   dateTimeFormOrigDate[0] = dateTimeFormYear;
   dateTimeFormOrigDate[1] = dateTimeFormMonth;
@@ -407,10 +402,7 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   // nothing behind.
   DateTimeFormFreeCalendar();
   dateTimeForm = nullptr;
-  if (timeOnly)
-    DateTimeFormCopyBack(nullptr, nullptr, nullptr, hour, minute, second);
-  else
-    DateTimeFormCopyBack(year, month, day, hour, minute, second);
+  DateTimeFormCopyBack(year, month, day, hour, minute, second);
   SetActiveForm(rememberedForm);
   // The box drew on itself: the form it was asked from is the drawing target
   // again before that form draws its answer.
@@ -423,16 +415,7 @@ int DateTimeDialogCancelled() { return dateTimeFormCancelled; }
 
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second) {
   if (!year || !month || !day || !hour || !minute || !second) return 1;
-  return RunModal(year, month, day, hour, minute, second, 0);
-}
-
-int TimeDialog(int year, int month, int day, int* hour, int* minute, int* second) {
-  if (!hour || !minute || !second) return 1;
-  int y = year, m = month, d = day;
-  RunModal(&y, &m, &d, hour, minute, second, 1);
-  dateTimeFormTimeOnly = 0;
-  *second = 0;
-  return 1;
+  return RunModal(year, month, day, hour, minute, second);
 }
 
 // ---- first paint and drawing ---------------------------------------------------------------------
@@ -455,7 +438,6 @@ void DateFormInit() {
     dateTimeFormHour = curHour;
     dateTimeFormMinute = curMinute;
     dateTimeFormSecond = curSecond;
-    dateTimeFormTimeOnly = 0;
     if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
     dateTimeFormOrigDate[0] = dateTimeFormYear;
     dateTimeFormOrigDate[1] = dateTimeFormMonth;
@@ -570,7 +552,6 @@ void MonthMoonPhases() {
 }
 
 int DateTimeCalendarTap(int x, int y) {
-  if (dateTimeFormTimeOnly) return 0;
   const Rectangle& cal = dateTimeCalendarRect;
   if (!PtInRectangle(x, y, &cal)) return 0;
   const int row = (y - cal.y + SY(12)) / SY(24) - 1;

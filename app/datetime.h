@@ -4,8 +4,8 @@
 // second, and the Julian date of the shown moment. Values are entered as
 // local time or as UT, or by typing a Julian date.
 //
-// It runs modally on six variables of its caller (DateTimeDialog, or
-// TimeDialog for a time of day on a given date); the values handed in and out
+// It runs modally on six variables of its caller (DateTimeDialog); the values
+// handed in and out
 // are always local time of the current location. The form switcher can also
 // open it as an ordinary form, which starts from the program's current date
 // and time and applies nothing.
@@ -49,7 +49,6 @@ extern int dateTimeFormOrigTime[3];  // hour, minute, second as received
 extern int dateTimeFormSavedTimeUpdate;
 extern int dateTimeFormUT;     // 1 UT, 0 local time
 extern int dateTimeFormModal;  // 1 while running as a modal dialog
-extern int dateTimeFormTimeOnly;
 extern int dateTimeFormMoonPhase[31];  // phase picture index 0..12 per day of the shown month
 extern Rectangle dateTimeCalendarRect;
 extern Rectangle dateTimeDayRect;
@@ -65,14 +64,11 @@ int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int*
 // 1 when the last modal date dialog ended by Cancel, for a caller that stops
 // there.
 int DateTimeDialogCancelled();
-// A time of day on the given date: only the hour and minute come back and
-// *second is set to 0. -> 1.
-int TimeDialog(int year, int month, int day, int* hour, int* minute, int* second);
 void DateTimeFormSetUT();
 void DateTimeFormSetLocal();
 int DateTimeFormIsModal();
 // Copies the form's values into the variables when any of them differs
-// (time-only mode: hour, minute, second only; year..day may then be null).
+// (a null year, month or day leaves the date out).
 // -> 1 when something changed, else 0.
 int DateTimeFormCopyBack(int* year, int* month, int* day, int* hour, int* minute, int* second);
 

@@ -212,11 +212,6 @@ double LongitudeFromText(const char* text) {
   return EndsWith(text, 'E') ? -v : v;
 }
 
-void LocationSetPosition(double longitude, double latitude, int16_t zoneOffset) {
-  SetLatitudeAndLongitude(latitude, longitude);
-  currentLocation.gmtOffset = zoneOffset;
-}
-
 // ---- loading and showing ------------------------------------------------------------------
 int LocationSavedSlot() { return locationSlotIndex < 0 ? 0 : locationSlotIndex; }
 

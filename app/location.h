@@ -83,9 +83,6 @@ double LatitudeFromText(const char* text);
 double LongitudeFromText(const char* text);
 
 // ---- operations ----------------------------------------------------------------------
-// Sets longitude (west positive), latitude with its sine and cosine, and the
-// zone offset of the current location; nothing else.
-void LocationSetPosition(double longitude, double latitude, int16_t zoneOffset);
 
 // Registers the form and its template 1200 with the switcher (the frame's install does).
 void RegisterLocationForm();

@@ -9,7 +9,9 @@ void ResetFormServices() { formServices = FormServices{}; }
 #define NOCT_LIST_EMPTY(table, entry) \
   if (!table.entry) out->push_back(#table "." #entry)
 
+// An entry added to a table and not to its list below fails these checks.
 void ListEmptyChartServices(std::vector<std::string>* out) {
+  static_assert(sizeof(ChartServices) == 8 * sizeof(void (*)()), "list every entry of ChartServices");
   NOCT_LIST_EMPTY(chartServices, setBitmaps);
   NOCT_LIST_EMPTY(chartServices, updateClock);
   NOCT_LIST_EMPTY(chartServices, getMoonBitmap);
@@ -21,11 +23,13 @@ void ListEmptyChartServices(std::vector<std::string>* out) {
 }
 
 void ListEmptyFormServices(std::vector<std::string>* out) {
+  static_assert(sizeof(FormServices) == 17 * sizeof(void (*)()), "list every entry of FormServices");
   NOCT_LIST_EMPTY(formServices, freeMoonFeatureList);
   NOCT_LIST_EMPTY(formServices, freeMoonFeatureIndex);
   NOCT_LIST_EMPTY(formServices, freeMoonSprites);
   NOCT_LIST_EMPTY(formServices, obsLogFreeRecord);
   NOCT_LIST_EMPTY(formServices, freeEventList);
+  NOCT_LIST_EMPTY(formServices, cameraLogFree);
   NOCT_LIST_EMPTY(formServices, offerRestoreAlignment);
   NOCT_LIST_EMPTY(formServices, initSelectionContext);
   NOCT_LIST_EMPTY(formServices, searchObjects);

@@ -33,6 +33,7 @@ struct FormServices {
   void (*freeMoonSprites)() = nullptr;
   void (*obsLogFreeRecord)() = nullptr;
   void (*freeEventList)() = nullptr;
+  void (*cameraLogFree)() = nullptr;
   // What the home form asks of the module forms.
   void (*offerRestoreAlignment)() = nullptr;
   void (*initSelectionContext)(int kindGroup, int catalog, int kind) = nullptr;

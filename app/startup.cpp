@@ -461,6 +461,7 @@ void StopApplication() {
   if (formServices.freeMoonSprites) formServices.freeMoonSprites();
   if (formServices.obsLogFreeRecord) formServices.obsLogFreeRecord();
   if (formServices.freeEventList) formServices.freeEventList();
+  if (formServices.cameraLogFree) formServices.cameraLogFree();
   FreeNutationTables();
   FreeIconStrips();
   FreeSelection();

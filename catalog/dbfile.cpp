@@ -29,11 +29,6 @@ DbFileHeader DbHeaderFromBytes(const uint8_t in[16]) {
   return h;
 }
 
-void GetAppDirectory(char* out) {
-  if (!out) return;
-  std::snprintf(out, 260, "%s/", platform::ProgramFolder().c_str());
-}
-
 namespace {
 
 // The one header scratch the file layer reads, patches and writes back.

@@ -57,10 +57,6 @@ struct DbFileHandle {
   bool allRecordsRead = false;
 };
 
-// Writes the program folder with a trailing '/' (at most 260 bytes with the
-// terminator); nothing when out is null.
-void GetAppDirectory(char* out);
-
 // Opens program folder + path (mode 0, read only) or program folder +
 // "usercatalogs\" + path (mode 1; copied there from program folder + path on
 // first use). The header is checked: a record size of 0 only with no records,

@@ -5,6 +5,8 @@ SelectionServices selectionServices;
 void ResetSelectionServices() { selectionServices = SelectionServices{}; }
 
 void ListEmptySelectionServices(std::vector<std::string>* out) {
+  // An entry added to the table and not below fails here.
+  static_assert(sizeof(SelectionServices) == 10 * sizeof(void (*)()), "list every entry of SelectionServices");
   if (!selectionServices.addObjectToSelection) out->push_back("selectionServices.addObjectToSelection");
   if (!selectionServices.invalidateChartList) out->push_back("selectionServices.invalidateChartList");
   if (!selectionServices.sortOrderTransit) out->push_back("selectionServices.sortOrderTransit");

@@ -477,6 +477,15 @@ bool SkyChartMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
       });
       return true;
     }
+    case WM_CHAR: {
+      const int direction = wParam == '+' || wParam == '=' ? 1 : wParam == '-' ? -1 : 0;
+      if (direction == 0) return false;
+      InPaint(form, [direction] {
+        ChartStepTime(direction);
+        SaveScreen();
+      });
+      return true;
+    }
     case WM_LBUTTONDOWN:
       BindFormAsDrawTarget(form);
       chartPenActive = ChartFormPenDown(GetXLParam(lParam), GetYLParam(lParam));
@@ -795,6 +804,11 @@ int ChartFormPenDown(int x, int y) {
 int ChartOnPen(int x, int y) {
   const Rectangle band{0, 0, chartWidth, 15};
   if (PtInRectangle(x, y, &band)) return 0;
+  if (chartTimeBox.width > 0 && PtInRectangle(x, y, &chartTimeBox)) {
+    chartTapStarted = 0;
+    ChartStepTime(x < chartTimeBox.x + chartTimeBox.width / 2 ? -1 : 1);
+    return 1;
+  }
   const Rectangle compass{0, chartHeight - 40, 60, 40};
   if (!prefs.chartHideCompass && PtInRectangle(x, y, &compass)) {
     if (currentSelection < 0 && chartObject.number > 0) {
@@ -850,6 +864,19 @@ void ChartOnKey(int key) {
   ChartKeyScroll(key, chartScopeTracking, chartZoom, &chartDragging, &chartShiftX, &chartShiftY, chartOffscreen,
                  chartBackColor, chartLineColor, white ? chartBlack : chartTextColor, chartRed, &chartRotation,
                  chartLeft, chartRight, chartTop, chartBottom);
+}
+
+void ChartStepTime(int direction) {
+  if (prefs.timeStep == 0) return;
+  // A step leaves the device clock: the chart's time runs on from the moment
+  // stepped to, as after a time set in the date and time form; otherwise the
+  // clock step that redraws the chart would read the device clock back.
+  if (prefs.timeUpdate == 0) {
+    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
+    prefs.timeUpdate = 1;
+  }
+  int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute, second = curSecond;
+  StepChartTime(direction, &year, &month, &day, &hour, &minute, &second);
 }
 
 // ---- chart menu ------------------------------------------------------------------------------

@@ -102,6 +102,10 @@ int ChartFormPenDown(int x, int y);
 int ChartPenExcluded(int x, int y);
 int ChartOnPen(int x, int y);
 void ChartOnKey(int key);
+// One step of the time-step preference, forward (+1) or back (-1), and the
+// chart redrawn at the new moment; the chart's time keys ('+' and '-') and a
+// tap on the info bar's date line (its left half back, its right half on).
+void ChartStepTime(int direction);
 // The shifted redraw of the Sky Map or Horizon View with the chart's own
 // values (the pen drag); -> the entry in the centre box or -1.
 int ChartShiftedRedraw();

@@ -48,6 +48,12 @@ DrawWindow* chartOffscreen = nullptr;
 double lastCentreRa = 0, lastCentreDec = 0;
 double centreApparentRa = 0, centreApparentDec = 0, centreAltitude = 0, centreAzimuth = 0;
 Rectangle cursorSaveRect = {0, 0, 0, 0};
+Rectangle chartTimeBox = {0, 0, 0, 0};
+
+namespace {
+// The date line of the last field info bar, in the field's own coordinates.
+Rectangle fieldTimeLine = {0, 0, 0, 0};
+}  // namespace
 DrawWindow* cursorSaveWindow = nullptr;
 double lastScopeDec = -1000.0;
 ColorRef constNameColor = MakeColorRef(153, 153, 153);
@@ -158,7 +164,12 @@ void SkyFieldPath() {
   }
   if (prefs.starCatalog != 0) OpenStarCatalog(chartZoom);
   OpenObjectIndex(chartZoom);
+  fieldTimeLine = Rectangle{0, 0, 0, 0};
   DrawSkyField(selectionPtr, count, &chartRect, chartOffscreen, chartZoom, chartFieldLon, chartFieldLat, 1);
+  // The field is drawn in its own coordinates and copied to its place.
+  if (fieldTimeLine.width > 0 && chartOffscreen != nullptr)
+    chartTimeBox = Rectangle{chartRect.x + fieldTimeLine.x, chartRect.y + fieldTimeLine.y, fieldTimeLine.width,
+                             fieldTimeLine.height};
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
   chartCursorX = chartRect.x + chartRect.width / 2;
   chartCursorY = chartRect.y + chartRect.height / 2;
@@ -383,6 +394,7 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   const int mode = centre->kind == kPlanetKind ? -1 : prefs.correctionMode;
   ApparentAltAz(centre->ra, centre->dec, &centreApparentRa, &centreApparentDec, &centreAltitude, &centreAzimuth, mode,
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  chartTimeBox = Rectangle{0, 0, 0, 0};
   if (prefs.chartHideInfoBar) return;
   SetBackColor(chartBackColor);
   SetTextColorRef(ChartStatusTextColour());
@@ -404,6 +416,7 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   const int y1 = std::min(chartBottom - ScaledY(12), chartBottom - placeHeight);
   const int y2 = std::min(chartBottom - ScaledY(20), y1 - TextHeightInFont(fontSmall));
   const Rectangle band{x1, y2, chartWidth - ScaledX(31) - x1, chartBottom - y2};
+  chartTimeBox = Rectangle{x1, y2, band.width, y1 - y2};
   SetForeColor(chartBackColor);
   FillRectangle(&band, 0);
   SetForeColor(chartRed);
@@ -456,8 +469,9 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   char line[96];
   std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
-  DrawTextSmall(line, static_cast<int>(std::strlen(line)), ScaledX(10) - 2 * ScaledY(-20) + 1 - ScaledX(-6),
-                H - ScaledY(12) - ScaledY(10));
+  const int timeX = ScaledX(10) - 2 * ScaledY(-20) + 1 - ScaledX(-6);
+  DrawTextSmall(line, static_cast<int>(std::strlen(line)), timeX, H - ScaledY(12) - ScaledY(10));
+  fieldTimeLine = Rectangle{timeX, H - ScaledY(22), std::max(0, field->width - ScaledX(31) - timeX), ScaledY(10)};
   char mag[16] = "";
   if (entry) std::snprintf(mag, sizeof mag, "%0.1f", entry->magnitude * 0.1);
   char lonText[32], latText[32];
@@ -487,6 +501,7 @@ void DrawSkyChart() {
     constNameColor = MakeColorRef(0, 0, 0);
   PrepareChartDrawing();
   chartRect = {0, ScaledY(21), chartWidth, chartHeight - ScaledY(21)};
+  chartTimeBox = Rectangle{0, 0, 0, 0};
   if (prefs.chartType >= chartWholeSky) {
     SkyFieldPath();
     return;

@@ -28,6 +28,10 @@ extern Rectangle cursorSaveRect;        // the screen under the cursor, refreshe
 extern DrawWindow* cursorSaveWindow;    // its saved pixels, null until made
 extern double lastScopeDec;             // -1000 makes the next telescope reading redraw its mark
 extern platform::ColorRef constNameColor;
+// The date and time line of the Sky Map's and Horizon View's info bar, in the
+// form's coordinates; empty while no such line shows (the sky fields, a hidden
+// info bar).
+extern Rectangle chartTimeBox;
 
 void DrawSkyChart();
 void PrepareChartDrawing();

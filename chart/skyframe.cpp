@@ -98,11 +98,6 @@ void SetChartRotationFix(int degrees) {
   chartRotSinFix = static_cast<int32_t>(chartRotSin * 16777216.0f);
 }
 
-void GetChartRotation(float* cosOut, float* sinOut) {
-  if (cosOut) *cosOut = chartRotCos;
-  if (sinOut) *sinOut = chartRotSin;
-}
-
 void SetChartPrecession(int year, int month, int day, int hour, int minute, int second) {
   const double jd = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
   if (jd == chartPrecessionJd) return;

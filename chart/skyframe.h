@@ -37,7 +37,6 @@ void UseJ2000Matrix();
 void UseDateMatrix();
 // Latitude terms from the current location, view-angle terms from degrees.
 void SetChartRotationFix(int degrees);
-void GetChartRotation(float* cosOut, float* sinOut);
 // The Sky Map's and the Horizon View's turn from the catalogs' J2000 places
 // to the true equator and equinox of the chart's moment (precession and
 // nutation), rebuilt with the chart's sidereal time: a catalog place is then

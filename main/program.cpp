@@ -111,6 +111,7 @@ std::vector<std::string> EmptyServices() {
   ListEmptyChartFormServices(&empty);
   ListEmptyBusyServices(&empty);
   ListEmptySatelliteServices(&empty);
+  ListEmptySolarSysServices(&empty);
   return empty;
 }
 

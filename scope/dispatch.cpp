@@ -31,6 +31,8 @@ ScopeFrameServices scopeFrame;
 void ResetScopeFrameServices() { scopeFrame = ScopeFrameServices{}; }
 
 void ListEmptyScopeFrameServices(std::vector<std::string>* out) {
+  // An entry added to the table and not below fails here.
+  static_assert(sizeof(ScopeFrameServices) == 3 * sizeof(void (*)()), "list every entry of ScopeFrameServices");
   if (!scopeFrame.switchToForm) out->push_back("scopeFrame.switchToForm");
   if (!scopeFrame.activeFormId) out->push_back("scopeFrame.activeFormId");
   if (!scopeFrame.chartTracking) out->push_back("scopeFrame.chartTracking");

@@ -32,18 +32,7 @@ constexpr uint32_t kDrainMaxMs = 2000;
 // A port file holds a line a port; anything longer is not one.
 constexpr size_t kPortsFileMaxBytes = 64 * 1024;
 
-const char* PortText(int index) {
-  OwnedString* s = StringArrayAt(&serialPortList, index);
-  return (s && s->text) ? s->text : "";
-}
-
-void SetOwnedText(OwnedString* s, const char* text) {
-  OwnedStringFree(s);
-  size_t n = std::strlen(text);
-  s->text = new char[n + 1];
-  std::memcpy(s->text, text, n + 1);
-  s->length = static_cast<int>(n);
-}
+const char* PortText(int index) { return OwnedStringText(StringArrayAt(&serialPortList, index)); }
 
 // "line 3: /tmp/x is not a device under /dev/", short enough that two fit
 // in a message, with control bytes of a binary file shown as '?'.
@@ -99,10 +88,10 @@ int LoadSerialPortsFile() {
 int BuildSerialPortList() {
   for (int i = 0; i < serialPortList.count; ++i) OwnedStringFree(&serialPortList.items[i]);
   serialPortList.count = 0;
-  SetOwnedText(StringArrayAt(&serialPortList, 0), "None");
+  OwnedStringAssign(StringArrayAt(&serialPortList, 0), "None");
   for (int n = 1; n <= 9; ++n) {
     std::snprintf(txtBuffer, sizeof txtBuffer, "COM%d:", n);
-    SetOwnedText(StringArrayAt(&serialPortList, n), txtBuffer);
+    OwnedStringAssign(StringArrayAt(&serialPortList, n), txtBuffer);
   }
   return serialPortList.count;
 }
@@ -246,10 +235,6 @@ int SetSerialLineFlags(int flags) {
   }
   return 1;
 }
-
-void ResetSerialState() {}
-
-int NopSerialBuffer(int) { return 0; }
 
 void SetSerialSettleMs(uint32_t ms) { settleMs = ms; }
 void SetSerialTimeouts(const platform::SerialTimeouts& t) {

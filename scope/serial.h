@@ -20,8 +20,6 @@ int WriteSerial(const char* text);                  // the text without its term
 int ReadSerial(uint8_t* buffer, int maxBytes);      // bytes read, 0 when none
 void FlushSerialInput();
 int SetSerialLineFlags(int flags);  // 1 applied, 0 not
-void ResetSerialState();
-int NopSerialBuffer(int size);
 
 // The port file of the program folder: which device stands behind each
 // "COMn:" name.

@@ -2,6 +2,9 @@
 // by the planet views' install at the program's start-up.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/gfx/surface.h"
 
 struct SolarSysServices {
@@ -22,4 +25,6 @@ struct SolarSysServices {
 };
 extern SolarSysServices solarsysServices;
 
-void ResetSolarSysServices();
+void ResetSolarSysServices();  // every entry empty again
+// Appends "solarsysServices.<entry>" for each empty entry.
+void ListEmptySolarSysServices(std::vector<std::string>* out);

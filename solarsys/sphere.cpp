@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "astro/fastsin.h"
@@ -12,6 +13,14 @@
 
 SolarSysServices solarsysServices;
 void ResetSolarSysServices() { solarsysServices = SolarSysServices{}; }
+void ListEmptySolarSysServices(std::vector<std::string>* out) {
+  // An entry added to the table and not below fails here.
+  static_assert(sizeof(SolarSysServices) == 4 * sizeof(void (*)()), "list every entry of SolarSysServices");
+  if (!solarsysServices.recolorPicture) out->push_back("solarsysServices.recolorPicture");
+  if (!solarsysServices.showMarsPicture) out->push_back("solarsysServices.showMarsPicture");
+  if (!solarsysServices.drawJupiterMoons) out->push_back("solarsysServices.drawJupiterMoons");
+  if (!solarsysServices.drawSaturnMoons) out->push_back("solarsysServices.drawSaturnMoons");
+}
 
 const char sphereMapNames[kSphereMapCount][15] = {
     "sky",      "sun",   "mercury",  "venus clouds", "venus ground", "earth",   "earth night",

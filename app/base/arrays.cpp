@@ -73,6 +73,22 @@ void OwnedStringFree(OwnedString* s) {
   s->length = 0;
 }
 
+const char* OwnedStringText(const OwnedString* s) { return s && s->text ? s->text : ""; }
+
+bool OwnedStringAssign(OwnedString* s, const char* text) {
+  if (!s) return false;
+  if (!text) text = "";
+  const size_t n = std::strlen(text);
+  if (s->text == nullptr || n > static_cast<size_t>(s->length)) {
+    OwnedStringFree(s);
+    s->text = new (std::nothrow) char[n + 1];
+    if (s->text == nullptr) return false;
+  }
+  std::memcpy(s->text, text, n + 1);
+  s->length = static_cast<int>(n);
+  return true;
+}
+
 OwnedStringArray::OwnedStringArray()
     : items(NewZeroed<OwnedString>(kArrayInitialCapacity)), capacity(items ? kArrayInitialCapacity : 0), count(0) {
   for (int i = 0; i < capacity; ++i) OwnedStringInit(&items[i]);

@@ -53,6 +53,12 @@ struct OwnedString {
 };
 void OwnedStringInit(OwnedString* s);  // no text, length 0
 void OwnedStringFree(OwnedString* s);  // frees the text when there is one; leaves it empty
+// The text, or "" when there is none.
+const char* OwnedStringText(const OwnedString* s);
+// A copy of text: into the buffer it has when that is long enough, else into
+// a new one; a null text leaves an empty text ("", length 0). False when no
+// buffer could be had (the string is then empty).
+bool OwnedStringAssign(OwnedString* s, const char* text);
 
 struct OwnedStringArray {
   OwnedString* items;

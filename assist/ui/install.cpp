@@ -2,6 +2,7 @@
 #include "assist/ui/install.h"
 
 #include "app/services.h"
+#include "assist/camera.h"
 #include "assist/ui/camera_form.h"
 #include "assist/ui/ccd_form.h"
 #include "assist/ui/checklist_form.h"
@@ -13,6 +14,7 @@
 #include "assist/ui/orbit_form.h"
 #include "assist/ui/orbit_update.h"
 #include "catalog/services.h"
+#include "solarsys/ui/planetassist_form.h"
 
 void InstallAssistUi() {
   // The object information and the ephemeris, which the Finder opens too.
@@ -33,4 +35,9 @@ void InstallAssistUi() {
   RegisterCcdAssistantForm();
   // The compass chart, also the chart's compass button.
   RegisterCompassChartForm();
+  // The compass draws in the planet assistant's offscreen picture and lets it
+  // go when it closes.
+  SetCompassSharedOffscreenRelease(FreePlanetOffscreen);
+  // The camera log's record buffer, freed at the program's stop.
+  formServices.cameraLogFree = CameraLogFree;
 }

@@ -478,8 +478,6 @@ void SelectPhaseView() {
   planetViewMode = kViewPhases;
 }
 
-int GetPlanetViewMode() { return planetViewMode; }
-int GetPlanetViewOrientation() { return planetViewOrientation; }
 
 void ShowPlanetViewPage() {
   HWND form = Form();

@@ -58,8 +58,6 @@ void SelectJupiterView();
 void SelectSaturnView();
 void SelectMarsView();
 void SelectPhaseView();
-int GetPlanetViewMode();
-int GetPlanetViewOrientation();
 
 // ---- the form --------------------------------------------------------------------------------
 void RegisterPlanetViewForm();

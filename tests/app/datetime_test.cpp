@@ -215,24 +215,6 @@ TEST_F(DateTimeTest, CalendarTapsChooseADayOrNothing) {
   EXPECT_EQ(monday.day, 2);
 }
 
-TEST_F(DateTimeTest, TimeOnlyModeIgnoresTheCalendarAndZeroesTheSecond) {
-  int hour = 5, minute = 7, second = 42;
-  uitest::ModalProbe probe([] {
-    HWND form = GetActiveForm();
-    RunUntilIdle();
-    const Point p = Cell(1, 1);
-    EXPECT_EQ(DateTimeCalendarTap(p.x, p.y), 0);
-    EXPECT_EQ(dateTimeFormDay, 11);
-    SetListSelection(dtHourPmList, 9);
-    SendMessage(form, WM_COMMAND, dtHourPmList, 0);
-    SendMessage(form, WM_COMMAND, cmdTitleTap, 0);
-  });
-  TimeDialog(2022, 8, 11, &hour, &minute, &second);
-  EXPECT_EQ(hour, 21);
-  EXPECT_EQ(minute, 7);
-  EXPECT_EQ(second, 0);
-}
-
 TEST_F(DateTimeTest, OkTakesTheTypedFieldsAndRefusesATimeOutOfRange) {
   Moment out = Run({2021, 1, 2, 3, 4, 5}, [](HWND form) {
     SetField(dtMinuteField, "75");

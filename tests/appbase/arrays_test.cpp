@@ -82,6 +82,30 @@ TEST(Arrays, OwnedStringsSurviveGrowth) {
   keep->length = 1;
 }
 
+// Assign reuses a buffer that is long enough and takes a new one otherwise;
+// no text reads as "".
+TEST(Arrays, OwnedStringAssignKeepsOrGrowsItsBuffer) {
+  OwnedString s;
+  OwnedStringInit(&s);
+  EXPECT_STREQ(OwnedStringText(&s), "");
+  EXPECT_STREQ(OwnedStringText(nullptr), "");
+  ASSERT_TRUE(OwnedStringAssign(&s, "COM12:"));
+  EXPECT_STREQ(OwnedStringText(&s), "COM12:");
+  EXPECT_EQ(s.length, 6);
+  const char* buffer = s.text;
+  ASSERT_TRUE(OwnedStringAssign(&s, "COM1:"));
+  EXPECT_EQ(s.text, buffer);
+  EXPECT_STREQ(OwnedStringText(&s), "COM1:");
+  ASSERT_TRUE(OwnedStringAssign(&s, "/dev/ttyUSB0"));
+  EXPECT_STREQ(OwnedStringText(&s), "/dev/ttyUSB0");
+  EXPECT_EQ(s.length, 12);
+  ASSERT_TRUE(OwnedStringAssign(&s, nullptr));
+  EXPECT_STREQ(OwnedStringText(&s), "");
+  EXPECT_EQ(s.length, 0);
+  EXPECT_FALSE(OwnedStringAssign(nullptr, "x"));
+  OwnedStringFree(&s);
+}
+
 TEST(Arrays, ProgramWideListsStartEmpty) {
   EXPECT_EQ(serialPortList.capacity, 10);
   EXPECT_EQ(memoFileList.capacity, 10);

@@ -3,6 +3,7 @@
 // chart types) with a screenshot of every step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -153,6 +154,72 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   EXPECT_EQ(skyChartForm, nullptr);
   EXPECT_EQ(chartOffscreen, nullptr);
   Shot("10-back");
+}
+
+// The chart's time keys and its date line step the chart's time by the
+// "Time Step" preference and draw the chart at the new moment; with the step
+// "None" they change nothing.
+TEST_F(ChartFormRun, TimeKeysAndDateLineStepTheChartTime) {
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(curHour, 21);
+  ASSERT_EQ(curMinute, 30);
+  float lst0 = 0;
+  GetChartLst(&lst0);
+
+  prefs.timeStep = 0;  // "None"
+  InjectChar('+');
+  RunUntilIdle();
+  EXPECT_EQ(curHour, 21);
+
+  prefs.timeStep = 6;  // "60 mn"
+  InjectChar('+');
+  RunUntilIdle();
+  EXPECT_EQ(curDay, 5);
+  EXPECT_EQ(curHour, 22);
+  EXPECT_EQ(curMinute, 30);
+  EXPECT_EQ(chartTimeCache[3], 22);  // the view was built for the new moment
+  float lst1 = 0;
+  GetChartLst(&lst1);
+  // One hour of clock time is 1.0027379 hours of sidereal time.
+  EXPECT_NEAR(std::fmod(lst1 - lst0 + 24.0f, 24.0f), 1.0027379f, 2e-4f);
+
+  InjectChar('-');
+  InjectChar('-');
+  RunUntilIdle();
+  EXPECT_EQ(curHour, 20);
+  EXPECT_EQ(chartTimeCache[3], 20);
+
+  // The stylus: the date line's right half steps on, its left half back.
+  ASSERT_GT(chartTimeBox.width, 0);
+  const int y = chartTimeBox.y + chartTimeBox.height / 2;
+  InjectTap(chartTimeBox.x + chartTimeBox.width - 4, y);
+  RunUntilIdle();
+  EXPECT_EQ(curHour, 21);
+  prefs.timeStep = 8;  // "1 day"
+  InjectTap(chartTimeBox.x + 4, y);
+  RunUntilIdle();
+  EXPECT_EQ(curDay, 4);
+  EXPECT_EQ(curHour, 21);
+  EXPECT_EQ(chartTimeCache[2], 4);
+  Shot("time-step-field");
+
+  // The same on the Sky Map, whose date line is drawn by the chart itself.
+  Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType);  // "• Sky Map"
+  ASSERT_EQ(prefs.chartType, chartSkyMap);
+  ASSERT_GT(chartTimeBox.width, 0);
+  float lstBefore = 0, lstAfter = 0;
+  GetChartLst(&lstBefore);
+  InjectTap(chartTimeBox.x + chartTimeBox.width - 4, chartTimeBox.y + chartTimeBox.height / 2);
+  RunUntilIdle();
+  EXPECT_EQ(curDay, 5);
+  EXPECT_EQ(curHour, 21);
+  GetChartLst(&lstAfter);
+  // A day of clock time is 24.0657 hours of sidereal time.
+  EXPECT_NEAR(lstAfter - lstBefore, 0.0657f, 2e-3f);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+  Shot("time-step-skymap");
 }
 
 // The chart as it opens, by day and by night at both densities.

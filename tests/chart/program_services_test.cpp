@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/base/formids.h"
 #include "app/base/globals.h"
+#include "app/draw/draw.h"
+#include "app/services.h"
+#include "assist/camera.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
@@ -29,6 +33,7 @@
 #include "scope/dispatch.h"
 #include "scope/serial.h"
 #include "solarsys/services.h"
+#include "solarsys/ui/planetassist_form.h"
 #include "tests/support/scope_sim.h"
 
 using namespace platform;
@@ -64,6 +69,40 @@ TEST_F(ProgramServices, TheStartUpFillsEveryService) {
   EXPECT_NE(selectionServices.showObjectImage, nullptr);
   EXPECT_NE(solarsysServices.drawJupiterMoons, nullptr);
   EXPECT_NE(solarsysServices.drawSaturnMoons, nullptr);
+  EXPECT_NE(solarsysServices.recolorPicture, nullptr);
+  EXPECT_NE(formServices.cameraLogFree, nullptr);
+}
+
+// The self-check names an entry of every table, the solar-system one too.
+TEST_F(ProgramServices, TheSelfCheckNamesAnEmptyEntryOfEveryTable) {
+  const auto keep = solarsysServices;
+  solarsysServices.drawJupiterMoons = nullptr;
+  formServices.cameraLogFree = nullptr;
+  const std::vector<std::string> empty = EmptyServices();
+  solarsysServices = keep;
+  EXPECT_EQ(empty, (std::vector<std::string>{"formServices.cameraLogFree", "solarsysServices.drawJupiterMoons"}));
+}
+
+// What the forms made is let go: closing the compass chart releases the
+// picture it shares with the planet assistant, and the program's stop frees
+// the camera log's record that the camera form made.
+TEST_F(ProgramServices, CompassCloseAndTheStopFreeWhatTheFormsMade) {
+  int error = 0;
+  dateCursorSave = CreateDibWindow(16, 16, 16, &error);
+  ASSERT_NE(dateCursorSave, nullptr);
+  SwitchToForm(kCompassChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kCompassChartFormId);
+  SwitchToForm(kHomeFormId);
+  RunUntilIdle();
+  EXPECT_EQ(dateCursorSave, nullptr);
+
+  SwitchToForm(kCameraControlFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kCameraControlFormId);
+  EXPECT_NE(cameraLog, nullptr);
+  StopProgram();
+  EXPECT_EQ(cameraLog, nullptr);
 }
 
 // An LX200 on a pseudo-terminal takes the slew; the chart that follows the

@@ -204,7 +204,7 @@ TEST_F(PlanetAssistant, PhaseOpensThePlanetViewOnMercuryAndKeepsThePage) {
   Page(2);
   Page(8);
   ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
-  EXPECT_EQ(GetPlanetViewMode(), kViewPhases);
+  EXPECT_EQ(planetViewMode, kViewPhases);
   EXPECT_EQ(formtest::Text(kPvTitle), "PhaseAssistant");
   EXPECT_EQ(planetViewPage, 0);  // "Mercury"
   EXPECT_EQ(planetPage, 2);
