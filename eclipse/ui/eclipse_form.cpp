@@ -134,6 +134,13 @@ struct DecFormatScope {
   DecFormatScope& operator=(const DecFormatScope&) = delete;
 };
 
+// "64\xB0" "53'" from 64.883: whole degrees and arc minutes to the nearest
+// minute, with the minus sign of an angle below zero ("-0\xB0" "30'").
+void FormatDegreesMinutes(char* out, std::size_t size, double degrees) {
+  const long minutes = std::lround(std::fabs(degrees) * 60.0);
+  std::snprintf(out, size, "%s%ld\xB0%02ld'", degrees < 0 && minutes > 0 ? "-" : "", minutes / 60, minutes % 60);
+}
+
 void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // Texts in the form's own colours (red on black at night).
@@ -780,10 +787,11 @@ void EclipseShowAtTime() {
   if (!ellipse) eclipseForm.centreDuration = NAN;
   if (eclipseShadow.centralStart >= 0) {
     SetDrawFont(1);
-    const double alt = eclipseShadow.moonAltitude, az = eclipseShadow.moonAzimuth;
-    std::snprintf(text, sizeof text, "Alt %d.%d\xB0  Azimuth %d.%d\xB0 %s", static_cast<int>(alt),
-                  static_cast<int>(std::fabs(std::fmod(alt * 60 + 0.5, 60.0))), static_cast<int>(az),
-                  static_cast<int>(std::fabs(std::fmod(az * 60 + 0.5, 60.0))), az < 180 ? "E" : "W");
+    const double az = eclipseShadow.moonAzimuth;
+    char alt[16], azimuth[16];
+    FormatDegreesMinutes(alt, sizeof alt, eclipseShadow.moonAltitude);
+    FormatDegreesMinutes(azimuth, sizeof azimuth, az);
+    std::snprintf(text, sizeof text, "Alt %s  Azimuth %s %s", alt, azimuth, az < 180 ? "E" : "W");
     DrawText(text, x1, line(4));
     SetDrawFont(0);
     FormatCentreLine(text, sizeof text, eclipseForm.centreDuration, eclipseShadow.speed);

@@ -4,14 +4,17 @@
 // published figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
+#include "app/draw/formstyle.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"
@@ -26,7 +29,9 @@
 #include "ephem/samplecache.h"
 #include "ephem/moon_elp.h"
 #include "ephem/sun.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
@@ -90,6 +95,52 @@ class EclipseFormTest : public ProgramTest {
   static void MapPoint(double lat, double lon, int* x, int* y) {
     *x = static_cast<int>((180.0 - lon) * kLargeMapPixelsPerDegLon) + eclipseForm.mapOffsetX;
     *y = static_cast<int>((90.0 - lat) * kLargeMapPixelsPerDegLat) + eclipseForm.mapOffsetY + eclipseForm.mapRect.y;
+  }
+  // True when the screen shows text in that font from x on the line at y
+  // (give or take a few pixels up or down), and nothing else up to a few
+  // pixels after it: the rows of ink of the text, drawn on its own, fall on
+  // the same pixels as the ink on the screen there, the page's background
+  // being the colour most of those pixels have.
+  static bool ShowsText(const std::string& text, platform::Font* font, int x, int y) {
+    Surface* picture = CreateSurface(1, 1, true);
+    Dc* dc = CreateDc(picture);
+    SelectFont(dc, font);
+    const Size size = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
+    DeleteDc(dc);
+    DestroySurface(picture);
+    const int width = size.cx + SX(4), height = size.cy;
+    picture = CreateSurface(width, height, true);
+    dc = CreateDc(picture);
+    SelectFont(dc, font);
+    FillRectColor(dc, Rect{0, 0, width, height}, MakeColorRef(255, 255, 255));
+    SetTextColor(dc, MakeColorRef(0, 0, 0));
+    SetBkColor(dc, MakeColorRef(255, 255, 255));
+    TextOut(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    const uint16_t white = GetSurfacePixel(picture, width - 1, 0);
+    auto ink = [&](int i, int j) { return GetSurfacePixel(picture, i, j) != white; };
+    int top = height, bottom = -1;
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i)
+        if (ink(i, j)) top = std::min(top, j), bottom = std::max(bottom, j);
+    const Surface* screen = Framebuffer();
+    bool found = false;
+    for (int dy = -SY(4); dy <= SY(8) && !found && bottom >= top; ++dy) {
+      std::map<uint16_t, int> counts;
+      for (int j = top; j <= bottom; ++j)
+        for (int i = 0; i < width; ++i) ++counts[GetSurfacePixel(screen, x + i, y + dy + j)];
+      uint16_t background = 0;
+      int most = 0;
+      for (const auto& [colour, n] : counts)
+        if (n > most) most = n, background = colour;
+      bool same = true;
+      for (int j = top; j <= bottom && same; ++j)
+        for (int i = 0; i < width && same; ++i)
+          same = ink(i, j) == (GetSurfacePixel(screen, x + i, y + dy + j) != background);
+      found = same;
+    }
+    DeleteDc(dc);
+    DestroySurface(picture);
+    return found;
   }
   static std::vector<uint16_t> MapPixels() {
     const Rectangle& r = eclipseForm.mapRect;
@@ -307,6 +358,29 @@ TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
   EXPECT_STREQ(text, "not on the central line");
   FormatCentreLine(text, sizeof text, 268.4, 2410);
   EXPECT_STREQ(text, "04m28s on center 2410km/h");
+}
+
+// The Moon's place on the solar Info page in degrees and minutes, as every
+// angle of the program is written: at the axis' ground point of 2024 April 8
+// 18:17 UT the Sun and the Moon stand 69.8 degrees high (NASA), shown as
+// "Alt 69\xB0" "50'", not "69.50".
+TEST_F(EclipseFormTest, InfoWritesTheMoonsAltitudeInDegreesAndMinutes) {
+  auto angle = [](double degrees) {
+    const long m = std::lround(std::fabs(degrees) * 60.0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%ld\xB0%02ld'", degrees < 0 && m > 0 ? "-" : "", m / 60, m % 60);
+    return std::string(text);
+  };
+  auto shown = [&]() {
+    const double az = eclipseShadow.moonAzimuth;
+    return "Alt " + angle(eclipseShadow.moonAltitude) + "  Azimuth " + angle(az) + (az < 180 ? " E" : " W");
+  };
+  OpenFromHome();
+  const int x1 = static_cast<int>(screenScaleX), line4 = 4 * (SY(2) + SY(13));
+  Select(1);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  EXPECT_NEAR(eclipseShadow.moonAltitude, 69.8, 0.15);
+  EXPECT_TRUE(ShowsText(shown(), boldFont, x1, line4)) << shown();
 }
 
 TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
