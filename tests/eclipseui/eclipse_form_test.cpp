@@ -383,6 +383,40 @@ TEST_F(EclipseFormTest, InfoWritesTheMoonsAltitudeInDegreesAndMinutes) {
   EXPECT_TRUE(ShowsText(shown(), boldFont, x1, line4)) << shown();
 }
 
+// Every line of the Info pages of a solar and of a lunar eclipse stops
+// short of the screen's right edge and of the time's "Set" button, at 96 and
+// 192 dpi: the last columns before them show the page's background only,
+// from the line under the place down to the small map or the bottom row.
+TEST_F(EclipseFormTest, InfoLinesStayWithinTheScreen) {
+  // The pixels of the columns [x0, x1) from row y0 to row y1 that differ from
+  // the colour most of them have.
+  auto stray = [](int x0, int x1, int y0, int y1) {
+    const Surface* screen = Framebuffer();
+    std::map<uint16_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ++counts[GetSurfacePixel(screen, x, y)];
+    int most = 0, all = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n), all += n;
+    return all - most;
+  };
+  for (int dpi : {96, 192}) {
+    for (int row : {1, 4}) {  // 2024 April 8, total; 2025 March 14, total lunar
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, row " + std::to_string(row));
+      screenScaleInt = -1;
+      StartIn({false, dpi});
+      formtest::Tap(homeEclipse);
+      Select(row);
+      formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+      const Rect set = GetWindowRect(formtest::Control(kEclSetTime));
+      const Rect back = GetWindowRect(formtest::Control(kEclBack));
+      const int bottom = eclipseList[row].body == 1 ? SX(224) : back.top;
+      const int width = eclipseForm.pageWidth;
+      EXPECT_EQ(stray(width - SX(2), width, 4 * (SY(2) + SY(13)), bottom), 0);
+      EXPECT_EQ(stray(set.left - SX(2), set.left, set.top, set.bottom), 0);
+    }
+  }
+}
+
 TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
   OpenFromHome();
   Select(1);  // 2024 April 8
