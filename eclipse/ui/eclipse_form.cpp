@@ -53,6 +53,7 @@ const double eclipseFilterValues[6] = {0, 4, 3, 2, -4, -1};
 namespace {
 
 int eclRedraw = 0;
+EclipseMapLabels pathLabels;
 ShellActivateInfo eclActivate;
 
 // The map's buffers: made at the first drawing, freed when the form closes.
@@ -588,7 +589,7 @@ void LunarEclipseContacts(const EclipseRecord& rec) {
     DrawText(text, x0 + SX(170), y);
   }
   SetDrawFont(fontStd);
-  if (found) EclipseVisibility(rec, d, x0, top, mapW, mapH);
+  if (found) EclipseVisibility(rec, d, x0, top, mapW, mapH, &pathLabels);
 }
 
 // The Diagram page of a lunar eclipse: the Moon's passage through the
@@ -1421,10 +1422,26 @@ void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, d
   *dy = whole((shadowDec - dec) * 60 * k / diameter);
 }
 
-int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height) {
+int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height,
+                      EclipseMapLabels* labels) {
   const ColorRef colour = prefs.nightMode ? MakeColorRef(0xE7, 0, 0) : MakeColorRef(0xE7, 0xE7, 0xE7);
   const ColorRef keptFore = SetForeColor(colour);
-  const ColorRef keptText = SetTextColorRef(prefs.nightMode ? GetForeColor() : colour);
+  // The curves are light on the dark map; the texts over it, on boxes of
+  // their own, must show on those: the form's text colour on its background
+  // (black on white by day, red on black at night).
+  const ColorRef keptText = SetTextColorRef(GetForeColor());
+  const ColorRef keptBack = SetBackColor(GetBackColor());
+  if (labels != nullptr) labels->count = 0;
+  // A text near a side of the map stays whole on it.
+  auto label = [&](const char* text, int x, int y) {
+    const int n = static_cast<int>(std::strlen(text));
+    const int w = CharsWidth(text, n);
+    x = std::max(x0, std::min(x, x0 + width - w));
+    DrawText(text, x, y);
+    Dc* dc = GetDrawDC();
+    if (labels == nullptr || dc == nullptr || labels->count >= static_cast<int>(std::size(labels->boxes))) return;
+    labels->boxes[labels->count++] = Rectangle{x, y, w, GetTextExtent(dc, text, n).cy};
+  };
   const struct {
     const char* tag;
     double jd;
@@ -1463,8 +1480,8 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     ++curves;
     const int back = std::strcmp(c.tag, "P4") == 0 ? 2 : 3;
     const int ty = middle + (c.lower ? SY(10) : 0);
-    if (first >= 0) DrawText(c.tag, x0 + first - back, ty);
-    if (last >= 0) DrawText(c.tag, x0 + last - back, ty);
+    if (first >= 0) label(c.tag, x0 + first - back, ty);
+    if (last >= 0) label(c.tag, x0 + last - back, ty);
   }
   // The point under the Moon at greatest eclipse.
   const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0);
@@ -1479,10 +1496,11 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
   const int y = static_cast<int>(y0 + half - half * dec / 90.0 - 2);
   const int type = static_cast<int>(rec.type);
   DrawIconScaled(4076 + type, x, y, 0);
-  DrawText("All Eclipse", x - SX(10), y + SY(8));
-  DrawText("Visible", x - SX(5), y + SY(16));
+  label("All Eclipse", x - SX(10), y + SY(8));
+  label("Visible", x - SX(5), y + SY(16));
   SetForeColor(keptFore);
-  if (!prefs.nightMode) SetTextColorRef(keptText);
+  SetTextColorRef(keptText);
+  SetBackColor(keptBack);
   return curves;
 }
 
@@ -1741,6 +1759,8 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
   }
   return count;
 }
+
+const EclipseMapLabels& EclipsePathLabels() { return pathLabels; }
 
 const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
 int EclipseTrackCount() { return mapBuffers.trackCount; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -413,6 +414,52 @@ TEST_F(EclipseFormTest, InfoLinesStayWithinTheScreen) {
       const int width = eclipseForm.pageWidth;
       EXPECT_EQ(stray(width - SX(2), width, 4 * (SY(2) + SY(13)), bottom), 0);
       EXPECT_EQ(stray(set.left - SX(2), set.left, set.top, set.bottom), 0);
+    }
+  }
+}
+
+// The contact tags and "All Eclipse" "Visible" over the lunar Path page's
+// map can be read, day and night, at 96 and 192 dpi: in each label's box
+// some pixels stand as far from the box's own colour as the form's text
+// from its background (or half a colour channel's range), and the box lies
+// whole on the screen.
+TEST_F(EclipseFormTest, LunarPathLabelsShowOnTheirBoxes) {
+  auto channels = [](uint16_t p) { return std::array<int, 3>{p >> 10 & 31, p >> 5 & 31, p & 31}; };
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(std::to_string(mode.dpi) + (mode.night ? " night" : " day"));
+    screenScaleInt = -1;
+    StartIn(mode);
+    formtest::Tap(homeEclipse);
+    Select(4);  // 2025 March 14, total: six curves
+    formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+    const EclipseMapLabels& labels = EclipsePathLabels();
+    ASSERT_GE(labels.count, 4);  // tags of curves that cross the equator, and the two words
+    // As far apart as the form's own text and background (the night's red
+    // is dim), or half a channel's range.
+    const ColorRef fore = GetForeColor(), back = GetBackColor();
+    int needed = 0;
+    for (int shift : {0, 8, 16}) {
+      const int f = static_cast<int>(fore >> shift & 255), b = static_cast<int>(back >> shift & 255);
+      needed = std::max(needed, std::abs(f - b) >> 3);
+    }
+    needed = std::min(needed, 16);
+    const Surface* screen = Framebuffer();
+    for (int i = 0; i < labels.count; ++i) {
+      const Rectangle& b = labels.boxes[i];
+      SCOPED_TRACE(i);
+      EXPECT_GE(b.x, 0);
+      EXPECT_LE(b.x + b.width, eclipseForm.pageWidth);
+      std::map<uint16_t, int> counts;
+      for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) ++counts[GetSurfacePixel(screen, x, y)];
+      uint16_t box = 0;
+      int most = 0;
+      for (const auto& [colour, n] : counts)
+        if (n > most) most = n, box = colour;
+      int contrast = 0;
+      for (const auto& [colour, n] : counts)
+        for (int c = 0; c < 3; ++c) contrast = std::max(contrast, std::abs(channels(colour)[c] - channels(box)[c]));
+      EXPECT_GE(contrast, needed) << b.x << "," << b.y;
     }
   }
 }
