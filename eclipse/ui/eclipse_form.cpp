@@ -204,10 +204,9 @@ class PageLines {
  public:
   explicit PageLines(int step) : step_(step) {}
   // The text at (x, y) of the page as designed, moved down by the lines
-  // added so far; the x it was drawn at.
-  // With shrink, a text too long for the rest of its line is drawn there in
-  // the small font when that fits.
-  int Put(const char* text, int x, int y, int indent, bool shrink = false) {
+  // added so far. With shrink, a text too long for the rest of its line is
+  // drawn there in the small font when that fits.
+  void Put(const char* text, int x, int y, int indent, bool shrink = false) {
     const int right = eclipseForm.pageWidth - SX(2);
     const int n = static_cast<int>(std::strlen(text));
     int width = CharsWidth(text, n);
@@ -235,7 +234,6 @@ class PageLines {
     DrawChars(text, n, x, lineY_);
     if (font >= 0) SetDrawFont(font);
     end_ = x + width;
-    return x;
   }
   // Texts in columns step apart from indent on the line at y, as many on a
   // line as fit, then on the lines below.
