@@ -53,6 +53,7 @@ const double eclipseFilterValues[6] = {0, 4, 3, 2, -4, -1};
 namespace {
 
 int eclRedraw = 0;
+EclipseMapLabels pathLabels;
 ShellActivateInfo eclActivate;
 
 // The map's buffers: made at the first drawing, freed when the form closes.
@@ -134,6 +135,13 @@ struct DecFormatScope {
   DecFormatScope& operator=(const DecFormatScope&) = delete;
 };
 
+// "64\xB0" "53'" from 64.883: whole degrees and arc minutes to the nearest
+// minute, with the minus sign of an angle below zero ("-0\xB0" "30'").
+void FormatDegreesMinutes(char* out, std::size_t size, double degrees) {
+  const long minutes = std::lround(std::fabs(degrees) * 60.0);
+  std::snprintf(out, size, "%s%ld\xB0%02ld'", degrees < 0 && minutes > 0 ? "-" : "", minutes / 60, minutes % 60);
+}
+
 void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // Texts in the form's own colours (red on black at night).
@@ -170,6 +178,94 @@ int PageBottom() {
 }
 
 void ErasePageArea() { EraseArea(0, SY(24), eclipseForm.pageWidth, PageBottom() - SY(24)); }
+
+// Delta T on the line of the time field, between the field and its "Set"
+// button: at its column when it fits there, else nearer the field and, if
+// need be, in the small font.
+void DrawDeltaTBesideTime(const char* text, int x, int y) {
+  Rectangle field{}, button{};
+  GetObjectBounds(Form(), kEclTime, &field);
+  GetObjectBounds(Form(), kEclSetTime, &button);
+  const int n = static_cast<int>(std::strlen(text));
+  const int left = field.x + field.width + SX(2), right = button.x - SX(2);
+  if (button.width <= 0 || CharsWidth(text, n) > right - left) SetDrawFont(fontSmall);
+  const int width = CharsWidth(text, n);
+  if (button.width > 0) x = std::max(left, std::min(x, right - width));
+  DrawChars(text, n, x, y);
+  SetDrawFont(fontStd);
+}
+
+// Texts of a page set down within the screen's width, in the current font.
+// A text goes at its column, or a space after the text before it on the
+// same line when that one reaches further; a text that would run past the
+// right edge starts a new line at the indent, and every line after it moves
+// down by one line step.
+class PageLines {
+ public:
+  explicit PageLines(int step) : step_(step) {}
+  // The text at (x, y) of the page as designed, moved down by the lines
+  // added so far. With shrink, a text too long for the rest of its line is
+  // drawn there in the small font when that fits.
+  void Put(const char* text, int x, int y, int indent, bool shrink = false) {
+    const int right = eclipseForm.pageWidth - SX(2);
+    const int n = static_cast<int>(std::strlen(text));
+    int width = CharsWidth(text, n);
+    if (y + shift_ != lineY_) {
+      lineY_ = y + shift_;
+      end_ = -1;
+    }
+    if (end_ >= 0) x = std::max(x, end_ + CharsWidth(" ", 1));
+    int font = -1;
+    if (shrink && x + width > right) {
+      font = SetDrawFont(fontSmall);
+      if (x + CharsWidth(text, n) <= right) {
+        width = CharsWidth(text, n);
+      } else {
+        SetDrawFont(font);
+        font = -1;
+      }
+    }
+    if (end_ >= 0 && x + width > right) {
+      shift_ += step_;
+      lineY_ += step_;
+      x = indent;
+    }
+    if (x + width > right) x = std::max(0, right - width);
+    DrawChars(text, n, x, lineY_);
+    if (font >= 0) SetDrawFont(font);
+    end_ = x + width;
+  }
+  // Texts in columns step apart from indent on the line at y, as many on a
+  // line as fit, then on the lines below.
+  void Flow(const char* text, int indent, int step, int y) {
+    const int right = eclipseForm.pageWidth - SX(2);
+    const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
+    step = std::max(step, width + CharsWidth(" ", 1));
+    int x = indent;
+    if (y + shift_ == lineY_ && end_ >= 0) {
+      while (x < end_) x += step;
+      if (x + width > right) {
+        shift_ += step_;
+        x = indent;
+      }
+    }
+    lineY_ = y + shift_;
+    DrawChars(text, static_cast<int>(std::strlen(text)), x, lineY_);
+    end_ = x + width;
+  }
+  // The lines added so far (in pixels), and a new count of them.
+  int Shift() const { return shift_; }
+  void SetShift(int shift) {
+    shift_ = shift;
+    lineY_ = -1;
+  }
+
+ private:
+  int step_;
+  int shift_ = 0;
+  int lineY_ = -1;
+  int end_ = -1;
+};
 
 int MapBitmap() { return static_cast<int>(screenScaleX) == 2 ? 6010 : 1221; }
 
@@ -327,15 +423,16 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   const int lh = SY(13);
   EraseArea(0, SY(68), eclipseForm.pageWidth, PageBottom() - SY(68));
   char text[96], num[kFormatDoubleSize], num2[kFormatDoubleSize];
+  PageLines lines(lh);
   const double dT = DeltaTOf(rec);
   std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT),
                 static_cast<int>(std::fmod(dT, 1.0) * 1000.0));
-  DrawText(text, SX(2), SY(68));
+  DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(lon, lat);
   LunarEclipseData d{};
   if (!LunarEclipseOf(rec, &d)) return;
-  int y = SY(68) + lh;
+  int y = SY(68);
   if (S >= 2) {
     // Where the Moon and the shadow stand at the chosen time, from the
     // Earth's centre; the hour taken within 12 hours of greatest eclipse.
@@ -351,25 +448,25 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
     GetBodyData(&shadow, kBodyEarthShadow, centre, instant, options);
     char a[32], b[32];
     SetDrawFont(fontMediumBold);
-    DrawText("Current Positions", SX(2), y);
+    lines.Put("Current Positions", SX(2), y, SX(7));
     SetDrawFont(fontMedium);
     DegToStr(a, sizeof a, AngularSeparation(moon.ra, moon.dec, shadow.ra, shadow.dec) / kDegToRad);
     std::snprintf(text, sizeof text, "(Visual separation %s)", a);
-    DrawText(text, SX(102), y);
+    lines.Put(text, SX(102), y, SX(7), true);
     const struct {
       const char* name;
       const BodyData& body;
     } rows[] = {{"Moon", moon}, {"Earth Shadow", shadow}};
     for (const auto& r : rows) {
       y += lh;
-      DrawText(r.name, SX(7), y);
-      DrawText(HMSToStr(a, sizeof a, r.body.ra), SX(117), y);
-      DrawText(DegToStr(b, sizeof b, r.body.dec), SX(177), y);
+      lines.Put(r.name, SX(7), y, SX(7));
+      lines.Put(HMSToStr(a, sizeof a, r.body.ra), SX(117), y, SX(7));
+      lines.Put(DegToStr(b, sizeof b, r.body.dec), SX(177), y, SX(7));
     }
     y += lh;
   }
   SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
-  DrawText("Eclipse Informations", SX(2), y + 4);
+  lines.Put("Eclipse Informations", SX(2), y + 4, SX(7));
   if (S >= 2) SetDrawFont(fontMedium);
   FormatDouble(num, sizeof num, d.gamma + 0.0005, 3);
   FormatDouble(num2, sizeof num2, rec.separation / 3600.0, 3);
@@ -377,37 +474,36 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
     std::snprintf(text, sizeof text, "(Gamma %s, Axis %s\xB0)", num, num2);
   else
     std::snprintf(text, sizeof text, "(Axis %s\xB0)", num2);
-  DrawText(text, SX(102), y + 4);
+  lines.Put(text, SX(102), y + 4, SX(7), true);
   y += lh;
-  DrawText("Penumbral Magnitude", SX(7), y + 4);
+  lines.Put("Penumbral Magnitude", SX(7), y + 4, SX(7));
   FormatDouble(num, sizeof num, d.penumbralMagnitude + 0.005, 2);
-  DrawText(num, SX(117), y + 4);
-  DrawText("Radius", SX(157), y + 4);
+  lines.Put(num, SX(117), y + 4, SX(7));
+  lines.Put("Radius", SX(157), y + 4, SX(7));
   FormatDouble(num, sizeof num, d.penumbraRadius, 3);
-  DrawText(num, SX(197), y + 4);
+  lines.Put(num, SX(197), y + 4, SX(7));
   y += lh;
-  DrawText("Umbral Magnitude", SX(7), y + 4);
+  lines.Put("Umbral Magnitude", SX(7), y + 4, SX(7));
   if (d.umbralMagnitude >= 0)
     FormatDouble(num, sizeof num, d.umbralMagnitude + 0.005, 2);
   else
     std::snprintf(num, sizeof num, "-");
-  DrawText(num, SX(117), y + 4);
-  DrawText("Radius", SX(157), y + 4);
+  lines.Put(num, SX(117), y + 4, SX(7));
+  lines.Put("Radius", SX(157), y + 4, SX(7));
   FormatDouble(num, sizeof num, d.umbraRadius, 3);
-  DrawText(num, SX(197), y + 4);
+  lines.Put(num, SX(197), y + 4, SX(7));
   y += lh + (S == 1 ? 2 : 0);
   SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
-  DrawText("Local Circumstances of Eclipse", SX(2), y + 4);
+  lines.Put("Local Circumstances of Eclipse", SX(2), y + 4, SX(7));
   if (S >= 2) SetDrawFont(fontMedium);
   const double greatestJd =
       DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0) - 1.0 / 172800.0;
   const int c = 4;
   if (eclipseForm.pageHeight > SY(240)) {
-    DrawText("Alt", SX(179), y + 4);
-    if (S >= 2) {
-      DrawText("Azt", SX(197), y + 4);
-      DrawText("Axis", SX(217), y + 4);
-    }
+    lines.Put("Alt", SX(179), y + 4, SX(7));
+    // The azimuth heads the last column: no column of values stands under
+    // a heading "Axis".
+    if (S >= 2) lines.Put("Azt", SX(197), y + 4, SX(7));
     const LunarRow rows[] = {{"Penumbra Start", ": P1=", d.p1, true},  {"Umbra Start", ": U1=", d.u1, d.u1 > 0},
                              {"Total start", ": U2=", d.u2, d.u2 > 0}, {"Greatest", " ", greatestJd, true},
                              {"Total End", ": U3=", d.u3, d.u3 > 0},   {"Umbra End", ": U4=", d.u4, d.u1 > 0},
@@ -415,24 +511,24 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
     for (const LunarRow& r : rows) {
       if (!r.shown || !std::isfinite(r.jd)) continue;
       y += lh;
-      DrawText(r.label, SX(7), y + 4);
-      DrawText(r.tag, SX(87), y + 4);
+      lines.Put(r.label, SX(7), y + 4, SX(7));
+      lines.Put(r.tag, SX(87), y + 4, SX(7));
       ContactTime(text, sizeof text, r.jd);
-      DrawText(text, SX(117 + c), y + 4);
+      lines.Put(text, SX(117 + c), y + 4, SX(7));
       int alt = 0, az = 0;
       MoonAltAz(r.jd, lat, lon, &alt, &az);
       std::snprintf(text, sizeof text, "%d\xB0", alt);
-      DrawText(text, SX(167 + 3 * c), y + 4);
+      lines.Put(text, SX(167 + 3 * c), y + 4, SX(7));
       if (S >= 2) {
         std::snprintf(text, sizeof text, "%d\xB0", az);
-        DrawText(text, SX(197 + c), y + 4);
+        lines.Put(text, SX(197 + c), y + 4, SX(7));
       }
     }
     SetDrawFont(fontStd);
     return;
   }
   std::snprintf(text, sizeof text, "(Greatest at %02d:%02d UT)", rec.hour, rec.minute);
-  DrawText(text, SX(162 + c), y + 4);
+  lines.Put(text, SX(162 + c), y + 4, SX(7));
   const struct {
     const char *label, *tag1, *tag2;
     double t1, t2;
@@ -443,13 +539,13 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   for (const auto& r : rows) {
     if (!r.shown) continue;
     y += lh;
-    DrawText(r.label, SX(7), y + 4);
-    DrawText(r.tag1, SX(67), y + 4);
+    lines.Put(r.label, SX(7), y + 4, SX(7));
+    lines.Put(r.tag1, SX(67), y + 4, SX(7));
     ContactTime(text, sizeof text, r.t1);
-    DrawText(text, SX(97 + c), y + 4);
-    DrawText(r.tag2, SX(157), y + 4);
+    lines.Put(text, SX(97 + c), y + 4, SX(7));
+    lines.Put(r.tag2, SX(157), y + 4, SX(7));
     ContactTime(text, sizeof text, r.t2);
-    DrawText(text, SX(197 + c), y + 4);
+    lines.Put(text, SX(197 + c), y + 4, SX(7));
   }
   SetDrawFont(fontStd);
 }
@@ -491,7 +587,7 @@ void LunarEclipseContacts(const EclipseRecord& rec) {
     DrawText(text, x0 + SX(170), y);
   }
   SetDrawFont(fontStd);
-  if (found) EclipseVisibility(rec, d, x0, top, mapW, mapH);
+  if (found) EclipseVisibility(rec, d, x0, top, mapW, mapH, &pathLabels);
 }
 
 // The Diagram page of a lunar eclipse: the Moon's passage through the
@@ -762,13 +858,14 @@ void EclipseShowAtTime() {
   }
   const int dTms = static_cast<int>(std::fmod(dT, 1.0) * 1000.0);
   std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT), dTms);
-  DrawText(text, SX(120), SY(3) + SY(24));
+  DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
   if (eclipseShadow.partialStart < 0)
     FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
                      eclipseShadow.pointLatitude, eclipseShadow.pointLongitude);
   int r = 4;
+  PageLines lines(lh);
   // The central phase on the axis: the same computation as the list's, at
   // the shadow's ground point of the chosen time. Near an end of the line
   // the shadow's ellipse and speed do not exist (the Moon on the horizon).
@@ -780,78 +877,78 @@ void EclipseShowAtTime() {
   if (!ellipse) eclipseForm.centreDuration = NAN;
   if (eclipseShadow.centralStart >= 0) {
     SetDrawFont(1);
-    const double alt = eclipseShadow.moonAltitude, az = eclipseShadow.moonAzimuth;
-    std::snprintf(text, sizeof text, "Alt %d.%d\xB0  Azimuth %d.%d\xB0 %s", static_cast<int>(alt),
-                  static_cast<int>(std::fabs(std::fmod(alt * 60 + 0.5, 60.0))), static_cast<int>(az),
-                  static_cast<int>(std::fabs(std::fmod(az * 60 + 0.5, 60.0))), az < 180 ? "E" : "W");
-    DrawText(text, x1, line(4));
+    const double az = eclipseShadow.moonAzimuth;
+    char alt[16], azimuth[16];
+    FormatDegreesMinutes(alt, sizeof alt, eclipseShadow.moonAltitude);
+    FormatDegreesMinutes(azimuth, sizeof azimuth, az);
+    std::snprintf(text, sizeof text, "Alt %s  Azimuth %s %s", alt, azimuth, az < 180 ? "E" : "W");
+    lines.Put(text, x1, line(4), x1);
     SetDrawFont(0);
     FormatCentreLine(text, sizeof text, eclipseForm.centreDuration, eclipseShadow.speed);
-    DrawText(text, x1, line(5));
+    lines.Put(text, x1, line(5), x1);
     SetDrawFont(2);
     const bool wide = eclipseForm.pageWidth > SX(240);
-    const int perLine = wide ? 4 : 3;
-    int x = 0, n = 6;
+    // As many durations on a line as fit, in columns 77 apart; the ellipse
+    // below moves down when they take more lines than the page leaves them.
+    const int before = lines.Shift();
     for (int i = 0; ellipse && i < kShadowLevels && eclipseShadow.levelDuration[i] != 0; ++i) {
       std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", eclipseShadow.levelDuration[i],
                     eclipseShadow.levelOffset[i], eclipseShadow.levelShift[i]);
-      DrawText(text, x + x1, line(n));
-      if ((i + 1) % perLine == 0) {
-        x = 0;
-        ++n;
-      } else {
-        x += SX(77);
-      }
+      lines.Flow(text, x1, SX(77), line(6));
     }
     SetDrawFont(1);
     const int e = wide ? 8 : 9;
+    const int levelLines = (lines.Shift() - before) / lh + 1;
+    lines.SetShift(before + std::max(0, 6 + levelLines - e) * lh);
     if (!ellipse) {
-      DrawText("Ellipse umbra: not on the central line", x1, line(e));
+      lines.Put("Ellipse umbra: not on the central line", x1, line(e), x1);
       r = e + 1;
     } else {
-      DrawText("Ellipse umbra", x1, line(e));
+      lines.Put("Ellipse umbra", x1, line(e), x1);
       if (GetScreenScale() > 1) SetDrawFont(4);
       // The direction of motion beta: its letter from the symbol font.
       const int lead = CharsWidth("  ", 2);
-      DrawSymbolChar('b', x1 + lead, line(e + 1));
+      DrawSymbolChar('b', x1 + lead, line(e + 1) + lines.Shift());
       std::snprintf(text, sizeof text, ": %d\xB0", eclipseShadow.direction);
-      DrawText(text, x1 + lead + CharsWidth("b", 1) + 1, line(e + 1));
+      lines.Put(text, x1 + lead + CharsWidth("b", 1) + 1, line(e + 1), x1);
       std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", eclipseShadow.semiMajor, eclipseShadow.moonAzimuthHalfTurn);
-      DrawText(text, SX(51), line(e + 1));
+      lines.Put(text, SX(51), line(e + 1), x1);
       std::snprintf(text, sizeof text, "  b: %dkm", eclipseShadow.semiMinor);
-      DrawText(text, SX(141), line(e + 1));
+      lines.Put(text, SX(141), line(e + 1), x1);
       std::snprintf(text, sizeof text, "  L: %dkm", eclipseShadow.northSouthExtent);
-      DrawText(text, x1, line(e + 2));
+      lines.Put(text, x1, line(e + 2), x1);
       std::snprintf(text, sizeof text, "  half Diam: %dkm", eclipseShadow.halfWidth);
-      DrawText(text, SX(51), line(e + 2));
+      lines.Put(text, SX(51), line(e + 2), x1);
       SetDrawFont(1);
       r = e + 3;
     }
   }
-  DrawText("Umbra transit", 1, line(r));
+  lines.Put("Umbra transit", 1, line(r), x1);
   SetDrawFont(4);
   const long m = std::lround(eclipseShadow.magnitude * 1000.0);
   if (eclipseShadow.obscuration < 1)
     std::snprintf(text, sizeof text, "(Total Eclipse m=%ld.%03ld)", m / 1000, m % 1000);
   else
     std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%ld.%03ld)", eclipseShadow.obscuration, m / 1000, m % 1000);
-  DrawText(text, SX(95), line(r));
+  lines.Put(text, SX(95), line(r), x1);
   char a[24], b[24];
   if (eclipseShadow.partialStart >= 0) {
-    DrawText("  Partial from", x1, line(r + 1));
-    DrawText(HMSToStr(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1));
-    DrawText(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1));
+    lines.Put("  Partial from", x1, line(r + 1), x1);
+    lines.Put(HMSToStr(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1), x1);
+    lines.Put(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1), x1);
   }
   if (eclipseShadow.centralStart >= 0) {
     // A hybrid eclipse is total at some places and annular at others.
-    DrawText(eclipseShadow.magnitude >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2));
-    DrawText(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2));
-    DrawText(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2));
+    lines.Put(eclipseShadow.magnitude >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2), x1);
+    lines.Put(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2), x1);
+    lines.Put(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2), x1);
   }
   // The map under it, centred on the place, with the shadow at that time;
   // the Map page centres itself on the place at its next drawing.
   eclipseForm.mapRecentre = 1;
-  const Rectangle small{0, SX(224), eclipseForm.pageWidth, PageBottom() - SX(224)};
+  // Below the last line of text.
+  const int mapTop = std::max(SX(224), line(r + 3) + lines.Shift());
+  const Rectangle small{0, mapTop, eclipseForm.pageWidth, PageBottom() - mapTop};
   if (small.height > 0) EclipseDrawMap(0, small);
   eclipseForm.mapRecentre = 1;
   SetDrawFont(0);
@@ -1323,10 +1420,26 @@ void LunarMarkOffset(double ra, double dec, double shadowRa, double shadowDec, d
   *dy = whole((shadowDec - dec) * 60 * k / diameter);
 }
 
-int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height) {
+int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x0, int y0, int width, int height,
+                      EclipseMapLabels* labels) {
   const ColorRef colour = prefs.nightMode ? MakeColorRef(0xE7, 0, 0) : MakeColorRef(0xE7, 0xE7, 0xE7);
   const ColorRef keptFore = SetForeColor(colour);
-  const ColorRef keptText = SetTextColorRef(prefs.nightMode ? GetForeColor() : colour);
+  // The curves are light on the dark map; the texts over it, on boxes of
+  // their own, must show on those: the form's text colour on its background
+  // (black on white by day, red on black at night).
+  const ColorRef keptText = SetTextColorRef(GetForeColor());
+  const ColorRef keptBack = SetBackColor(GetBackColor());
+  if (labels != nullptr) labels->count = 0;
+  // A text near a side of the map stays whole on it.
+  auto label = [&](const char* text, int x, int y) {
+    const int n = static_cast<int>(std::strlen(text));
+    const int w = CharsWidth(text, n);
+    x = std::max(x0, std::min(x, x0 + width - w));
+    DrawText(text, x, y);
+    Dc* dc = GetDrawDC();
+    if (labels == nullptr || dc == nullptr || labels->count >= static_cast<int>(std::size(labels->boxes))) return;
+    labels->boxes[labels->count++] = Rectangle{x, y, w, GetTextExtent(dc, text, n).cy};
+  };
   const struct {
     const char* tag;
     double jd;
@@ -1365,8 +1478,8 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     ++curves;
     const int back = std::strcmp(c.tag, "P4") == 0 ? 2 : 3;
     const int ty = middle + (c.lower ? SY(10) : 0);
-    if (first >= 0) DrawText(c.tag, x0 + first - back, ty);
-    if (last >= 0) DrawText(c.tag, x0 + last - back, ty);
+    if (first >= 0) label(c.tag, x0 + first - back, ty);
+    if (last >= 0) label(c.tag, x0 + last - back, ty);
   }
   // The point under the Moon at greatest eclipse.
   const double jd = DateTimeToJD(rec.year, rec.month, rec.day, rec.hour, rec.minute, 0, 0);
@@ -1381,10 +1494,11 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
   const int y = static_cast<int>(y0 + half - half * dec / 90.0 - 2);
   const int type = static_cast<int>(rec.type);
   DrawIconScaled(4076 + type, x, y, 0);
-  DrawText("All Eclipse", x - SX(10), y + SY(8));
-  DrawText("Visible", x - SX(5), y + SY(16));
+  label("All Eclipse", x - SX(10), y + SY(8));
+  label("Visible", x - SX(5), y + SY(16));
   SetForeColor(keptFore);
-  if (!prefs.nightMode) SetTextColorRef(keptText);
+  SetTextColorRef(keptText);
+  SetBackColor(keptBack);
   return curves;
 }
 
@@ -1643,6 +1757,8 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
   }
   return count;
 }
+
+const EclipseMapLabels& EclipsePathLabels() { return pathLabels; }
 
 const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
 int EclipseTrackCount() { return mapBuffers.trackCount; }

@@ -98,8 +98,18 @@ EclipseLocalContacts EclipseContactsAt(double lat, double lon);
 // The Moon's horizon at each contact that occurs, across a world map at
 // (x0, y0, width, height), with its tags, and the icon under the Moon at
 // greatest eclipse; the number of curves drawn.
+// The texts over the map, each in the form's colours on a box of the
+// form's background, whatever the map under it: the boxes they took go into
+// labels when given.
+struct EclipseMapLabels {
+  Rectangle boxes[14];  // two tags per curve, "All Eclipse" and "Visible"
+  int count = 0;
+};
 int EclipseVisibility(const struct EclipseRecord& rec, const LunarEclipseData& data, int x0, int y0, int width,
-                      int height);
+                      int height, EclipseMapLabels* labels = nullptr);
+
+// The labels over the map of the lunar Path page as its last drawing left them.
+const EclipseMapLabels& EclipsePathLabels();
 
 // The chosen UT hour of the solar Info page taken within the 24 hours from
 // 12 hours before the hour of greatest eclipse: -1 is the day before, 24

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
+#include "app/draw/formstyle.h"
 #include "app/controls.h"
 #include "app/datetime.h"
 #include "app/forms.h"
@@ -28,7 +31,9 @@
 #include "ephem/samplecache.h"
 #include "ephem/moon_elp.h"
 #include "ephem/sun.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
@@ -92,6 +97,52 @@ class EclipseFormTest : public ProgramTest {
   static void MapPoint(double lat, double lon, int* x, int* y) {
     *x = static_cast<int>((180.0 - lon) * kLargeMapPixelsPerDegLon) + eclipseForm.mapOffsetX;
     *y = static_cast<int>((90.0 - lat) * kLargeMapPixelsPerDegLat) + eclipseForm.mapOffsetY + eclipseForm.mapRect.y;
+  }
+  // True when the screen shows text in that font from x on the line at y
+  // (give or take a few pixels up or down), and nothing else up to a few
+  // pixels after it: the rows of ink of the text, drawn on its own, fall on
+  // the same pixels as the ink on the screen there, the page's background
+  // being the colour most of those pixels have.
+  static bool ShowsText(const std::string& text, platform::Font* font, int x, int y) {
+    Surface* picture = CreateSurface(1, 1, true);
+    Dc* dc = CreateDc(picture);
+    SelectFont(dc, font);
+    const Size size = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
+    DeleteDc(dc);
+    DestroySurface(picture);
+    const int width = size.cx + SX(4), height = size.cy;
+    picture = CreateSurface(width, height, true);
+    dc = CreateDc(picture);
+    SelectFont(dc, font);
+    FillRectColor(dc, Rect{0, 0, width, height}, MakeColorRef(255, 255, 255));
+    SetTextColor(dc, MakeColorRef(0, 0, 0));
+    SetBkColor(dc, MakeColorRef(255, 255, 255));
+    TextOut(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    const uint16_t white = GetSurfacePixel(picture, width - 1, 0);
+    auto ink = [&](int i, int j) { return GetSurfacePixel(picture, i, j) != white; };
+    int top = height, bottom = -1;
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i)
+        if (ink(i, j)) top = std::min(top, j), bottom = std::max(bottom, j);
+    const Surface* screen = Framebuffer();
+    bool found = false;
+    for (int dy = -SY(4); dy <= SY(8) && !found && bottom >= top; ++dy) {
+      std::map<uint16_t, int> counts;
+      for (int j = top; j <= bottom; ++j)
+        for (int i = 0; i < width; ++i) ++counts[GetSurfacePixel(screen, x + i, y + dy + j)];
+      uint16_t background = 0;
+      int most = 0;
+      for (const auto& [colour, n] : counts)
+        if (n > most) most = n, background = colour;
+      bool same = true;
+      for (int j = top; j <= bottom && same; ++j)
+        for (int i = 0; i < width && same; ++i)
+          same = ink(i, j) == (GetSurfacePixel(screen, x + i, y + dy + j) != background);
+      found = same;
+    }
+    DeleteDc(dc);
+    DestroySurface(picture);
+    return found;
   }
   static std::vector<uint16_t> MapPixels() {
     const Rectangle& r = eclipseForm.mapRect;
@@ -341,6 +392,109 @@ TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
   EXPECT_STREQ(text, "not on the central line");
   FormatCentreLine(text, sizeof text, 268.4, 2410);
   EXPECT_STREQ(text, "04m28s on center 2410km/h");
+}
+
+// The Moon's place on the solar Info page in degrees and minutes, as every
+// angle of the program is written: at the axis' ground point of 2024 April 8
+// 18:17 UT the Sun and the Moon stand 69.8 degrees high (NASA), shown as
+// "Alt 69\xB0" "50'", not "69.50".
+TEST_F(EclipseFormTest, InfoWritesTheMoonsAltitudeInDegreesAndMinutes) {
+  auto angle = [](double degrees) {
+    const long m = std::lround(std::fabs(degrees) * 60.0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%ld\xB0%02ld'", degrees < 0 && m > 0 ? "-" : "", m / 60, m % 60);
+    return std::string(text);
+  };
+  auto shown = [&]() {
+    const double az = eclipseShadow.moonAzimuth;
+    return "Alt " + angle(eclipseShadow.moonAltitude) + "  Azimuth " + angle(az) + (az < 180 ? " E" : " W");
+  };
+  OpenFromHome();
+  const int x1 = static_cast<int>(screenScaleX), line4 = 4 * (SY(2) + SY(13));
+  Select(1);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  EXPECT_NEAR(eclipseShadow.moonAltitude, 69.8, 0.15);
+  EXPECT_TRUE(ShowsText(shown(), boldFont, x1, line4)) << shown();
+}
+
+// Every line of the Info pages of a solar and of a lunar eclipse stops
+// short of the screen's right edge and of the time's "Set" button, at 96 and
+// 192 dpi: the last columns before them show the page's background only,
+// from the line under the place down to the small map or the bottom row.
+TEST_F(EclipseFormTest, InfoLinesStayWithinTheScreen) {
+  // The pixels of the columns [x0, x1) from row y0 to row y1 that differ from
+  // the colour most of them have.
+  auto stray = [](int x0, int x1, int y0, int y1) {
+    const Surface* screen = Framebuffer();
+    std::map<uint16_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ++counts[GetSurfacePixel(screen, x, y)];
+    int most = 0, all = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n), all += n;
+    return all - most;
+  };
+  for (int dpi : {96, 192}) {
+    for (int row : {1, 4}) {  // 2024 April 8, total; 2025 March 14, total lunar
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, row " + std::to_string(row));
+      screenScaleInt = -1;
+      StartIn({false, dpi});
+      formtest::Tap(homeEclipse);
+      Select(row);
+      formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+      const Rect set = GetWindowRect(formtest::Control(kEclSetTime));
+      const Rect back = GetWindowRect(formtest::Control(kEclBack));
+      const int bottom = eclipseList[row].body == 1 ? SX(224) : back.top;
+      const int width = eclipseForm.pageWidth;
+      EXPECT_EQ(stray(width - SX(2), width, 4 * (SY(2) + SY(13)), bottom), 0);
+      EXPECT_EQ(stray(set.left - SX(2), set.left, set.top, set.bottom), 0);
+    }
+  }
+}
+
+// The contact tags and "All Eclipse" "Visible" over the lunar Path page's
+// map can be read, day and night, at 96 and 192 dpi: in each label's box
+// some pixels stand as far from the box's own colour as the form's text
+// from its background (or half a colour channel's range), and the box lies
+// whole on the screen.
+TEST_F(EclipseFormTest, LunarPathLabelsShowOnTheirBoxes) {
+  auto channels = [](uint16_t p) { return std::array<int, 3>{p >> 10 & 31, p >> 5 & 31, p & 31}; };
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(std::to_string(mode.dpi) + (mode.night ? " night" : " day"));
+    screenScaleInt = -1;
+    StartIn(mode);
+    formtest::Tap(homeEclipse);
+    Select(4);  // 2025 March 14, total: six curves
+    formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+    const EclipseMapLabels& labels = EclipsePathLabels();
+    ASSERT_GE(labels.count, 4);  // tags of curves that cross the equator, and the two words
+    // As far apart as the form's own text and background (the night's red
+    // is dim), or half a channel's range.
+    const ColorRef fore = GetForeColor(), back = GetBackColor();
+    int needed = 0;
+    for (int shift : {0, 8, 16}) {
+      const int f = static_cast<int>(fore >> shift & 255), b = static_cast<int>(back >> shift & 255);
+      needed = std::max(needed, std::abs(f - b) >> 3);
+    }
+    needed = std::min(needed, 16);
+    const Surface* screen = Framebuffer();
+    for (int i = 0; i < labels.count; ++i) {
+      const Rectangle& b = labels.boxes[i];
+      SCOPED_TRACE(i);
+      EXPECT_GE(b.x, 0);
+      EXPECT_LE(b.x + b.width, eclipseForm.pageWidth);
+      std::map<uint16_t, int> counts;
+      for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) ++counts[GetSurfacePixel(screen, x, y)];
+      uint16_t box = 0;
+      int most = 0;
+      for (const auto& [colour, n] : counts)
+        if (n > most) most = n, box = colour;
+      int contrast = 0;
+      for (const auto& [colour, n] : counts)
+        for (int c = 0; c < 3; ++c) contrast = std::max(contrast, std::abs(channels(colour)[c] - channels(box)[c]));
+      EXPECT_GE(contrast, needed) << b.x << "," << b.y;
+    }
+  }
 }
 
 TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
