@@ -308,8 +308,6 @@ int PlotCatalogStars(int centreX, int centreY, int useFixed, int d, float zoomSc
     }
   }
   HideWaitCursor(1);
-  FlushKeyEvents();
-  FlushPenEvents();
   WriteStarMark(recorded, static_cast<uint32_t>(kStarBufferEndMark), 0, 0);
   return 0;
 }
@@ -365,8 +363,6 @@ int PlotCatalogStarsSmall(const Rectangle* area, int centreX, int centreY, int z
       }
     }
   }
-  FlushKeyEvents();
-  FlushPenEvents();
   WriteStarMark(recorded, static_cast<uint32_t>(kStarBufferEndMark), 0, 0);
   return 0;
 }
