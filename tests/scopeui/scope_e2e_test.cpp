@@ -260,6 +260,13 @@ TEST_P(ScopeEndToEnd, SetUpFollowGotoAndThePaddle) {
   EXPECT_LT(Apart(mount.gotos.back(), PlaceOf("Altair")), 0.5);
   AdvanceTime(1000);
   EXPECT_LT(Apart(SkyUnder(scopeMarkX, scopeMarkY), PlaceOf("Altair")), 0.5);
+  // Away to another form and back: the chart goes on following at once.
+  formtest::Open(kHomeFormId);
+  const auto moved = PlaceOf("Vega");
+  mount.Set(moved.first, moved.second);
+  formtest::Open(kSkyChartFormId);
+  AdvanceTime(1000);
+  EXPECT_LT(Apart(SkyUnder(scopeMarkX, scopeMarkY), moved), 0.5);
   formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // following off
   EXPECT_EQ(chartScopeTracking, 0);
 
