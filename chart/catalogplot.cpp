@@ -10,7 +10,6 @@
 #include "app/base/alert.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
-#include "app/controls.h"
 #include "app/draw/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
