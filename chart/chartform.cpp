@@ -514,7 +514,6 @@ void RegisterSkyChartForm() {
   chartForm.rebuildListPopups = RefillChartList;
   chartForm.setListSelection = ShowListPosition;
   chartForm.showToolBar = ShowToolbarState;
-  chartForm.flushPenEvents = FlushPenEvents;
   chartForm.drawObjectPicture = DrawChartObjectPicture;
 }
 
