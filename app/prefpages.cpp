@@ -336,11 +336,18 @@ void Pref1Setup(HWND form) {
   BuildSerialPortList();
   PrefInitPopup(form, kDriveTrigger, kDriveList, kDriveRows, 21, 16);
   PrefInitPopup(form, kConnectionTrigger, kConnectionList, kConnectionRows, 2);
+  // The port popups hold a row a port ("None", COM1: .. COM9:), each its own
+  // list: the GPS receiver and the camera have ports apart from the telescope's.
   const int ports = GetSerialPortCount();
   const int portPopups[3][2] = {
       {kScopePortTrigger, kScopePortList}, {kGpsPortTrigger, kGpsPortList}, {kCameraPortTrigger, kCameraPortList}};
   for (const auto& p : portPopups) {
-    InitPopup(form, p[0], p[1], ports, -1, 0);
+    for (int i = ports - 1; i >= 0; --i) {
+      char name[16];
+      GetSerialPortName(i, name, static_cast<int>(sizeof name));
+      AddListItem(form, p[1], name);
+    }
+    InitPopup(form, p[0], p[1], -1, -1, 0);
     Track(p[0]);
     SetPopupDrawFunc(form, p[0], DrawPortRow);
   }

@@ -10,7 +10,6 @@
 #include "app/base/alert.h"
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
-#include "app/controls.h"
 #include "app/draw/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
@@ -308,8 +307,6 @@ int PlotCatalogStars(int centreX, int centreY, int useFixed, int d, float zoomSc
     }
   }
   HideWaitCursor(1);
-  FlushKeyEvents();
-  FlushPenEvents();
   WriteStarMark(recorded, static_cast<uint32_t>(kStarBufferEndMark), 0, 0);
   return 0;
 }
@@ -365,8 +362,6 @@ int PlotCatalogStarsSmall(const Rectangle* area, int centreX, int centreY, int z
       }
     }
   }
-  FlushKeyEvents();
-  FlushPenEvents();
   WriteStarMark(recorded, static_cast<uint32_t>(kStarBufferEndMark), 0, 0);
   return 0;
 }

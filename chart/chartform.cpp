@@ -341,11 +341,15 @@ void ManualInput(int equatorial) {
 }  // namespace
 
 // ---- timer periods -----------------------------------------------------------------------
-unsigned ChartOpenTimerMs() { return prefs.chartCursorStyle == 1 ? 1000u : 10000u; }
-
 unsigned ChartPenUpTimerMs() {
   if (prefs.chartCursorStyle != 0) return 1000u;
   return chartScopeTracking ? 250u : 10000u;
+}
+
+// A chart opened while it follows the telescope keeps the pace of following.
+unsigned ChartOpenTimerMs() {
+  if (chartScopeTracking) return ChartPenUpTimerMs();
+  return prefs.chartCursorStyle == 1 ? 1000u : 10000u;
 }
 
 // The picture box at the top left: the screen under it is kept, then the
@@ -559,7 +563,6 @@ void RegisterSkyChartForm() {
   chartForm.rebuildListPopups = RefillChartList;
   chartForm.setListSelection = ShowListPosition;
   chartForm.showToolBar = ShowToolbarState;
-  chartForm.flushPenEvents = FlushPenEvents;
   chartForm.drawObjectPicture = DrawChartObjectPicture;
 }
 

@@ -679,7 +679,6 @@ void DrawSkyChart() {
   ClipToWindow();
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
   SetTextColorRef(chartBlack);
-  if (!chartScopeTracking) ChartModeHook(chartForm.flushPenEvents);
   if (!chartDragging && chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;
 }

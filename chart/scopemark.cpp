@@ -86,6 +86,24 @@ void RestoreArea(DrawWindow* saved, const Rectangle& rect, int x, int y, const R
   CopyRectangle(saved, window, &src, dx, dy, 0);
 }
 
+// The info bar of a sky field with the telescope's place, where the field's
+// own bar lies: a field drawn through the chart's offscreen window has its
+// bar there, moved down by the chart area's top when it is copied out, so the
+// bar is drawn there too and the bottom band copied out the same way.
+void DrawPlaceBarOverField(double ra, double dec, DrawWindow* window) {
+  const int viewFrame = prefs.mountType != 0;
+  if (chartOffscreen == nullptr || window == nullptr) {
+    DrawFieldPlaceInfoBar(&chartRect, ra, dec, viewFrame);
+    return;
+  }
+  DrawWindow* previous = SetDrawWindow(chartOffscreen);
+  DrawFieldPlaceInfoBar(&chartRect, ra, dec, viewFrame);
+  SetDrawWindow(previous);
+  const int band = static_cast<int>(50 * screenScaleY);
+  const Rectangle bottom{0, chartRect.height - band, chartRect.width, band};
+  CopyRectangle(chartOffscreen, window, &bottom, chartRect.x, chartRect.y + bottom.y, 0);
+}
+
 void StopTracking() {
   if (chartForm.scopeTimer) chartForm.scopeTimer(0);
   chartScopeTracking = 0;
@@ -241,13 +259,13 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
     if (visible && x >= chartRect.x && x < right && y >= chartRect.y && y < bottom) {
       currentSelection = -1;
       if (scopeSaveWindow) RestoreScopeArea(scopeMarkX - 8 * scale, scopeMarkY - 8 * scale, &chartRect, window);
+      // The telescope's place: right ascension and declination on an
+      // equatorial mount, else its place in the view frame.
+      DrawPlaceBarOverField(r, d, window);
       scopeMarkX = x;
       scopeMarkY = y;
       SaveScopeArea(window, x - 8 * scale, y - 8 * scale);
       if (!prefs.chartHideInfoBar) DrawScopeMark(kScopeMarkColour, x, y);
-      // The telescope's place: right ascension and declination on an
-      // equatorial mount, else its place in the view frame.
-      DrawFieldPlaceInfoBar(&chartRect, r, d, prefs.mountType != 0);
     } else {
       CentreChartOnRaDec(r, d);
       chartObject.ra = static_cast<float>(r);

@@ -19,6 +19,5 @@ void ListEmptyChartFormServices(std::vector<std::string>* out) {
   NOCT_LIST_EMPTY(setListSelection);
   NOCT_LIST_EMPTY(drawObjectPicture);
   NOCT_LIST_EMPTY(showToolBar);
-  NOCT_LIST_EMPTY(flushPenEvents);
   NOCT_LIST_EMPTY(freeSphereMap);
 }

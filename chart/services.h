@@ -22,7 +22,6 @@ struct ChartFormServices {
   void (*setListSelection)(int position) = nullptr;  // the object list popup shows position
   void (*drawObjectPicture)() = nullptr;           // saves the picture area, draws the picture
   void (*showToolBar)(int show) = nullptr;
-  void (*flushPenEvents)() = nullptr;
   // Called by ChangeNightMode before the night-mode box so that the sphere
   // maps of the planet views are loaded again, recoloured.
   void (*freeSphereMap)() = nullptr;

@@ -50,12 +50,20 @@ void DrawRotatedEllipse(int cx, int cy, float a, float b, float angleDegrees, in
 
 namespace {
 bool WhiteDayChart() { return prefs.chartBackground >= 2 && prefs.nightMode == 0; }
+
+// The cursor and telescope icons are 17 pixels square, drawn at the screen
+// scale; their centre goes on the point.
+constexpr int kMarkIconSize = 17;
+void DrawMarkIcon(int bitmapId, int x, int y) {
+  const int halfW = static_cast<int>(kMarkIconSize * screenScaleX) / 2;
+  const int halfH = static_cast<int>(kMarkIconSize * screenScaleY) / 2;
+  DrawIconScaled(bitmapId, x - halfW, y - halfH, 0);
+}
 }  // namespace
 
 void DrawCursorMark(int x, int y) {
   if (prefs.chartCursorStyle == 2) return;
-  const int scale = GetScreenScale();
-  DrawIconScaled(WhiteDayChart() ? 1687 : 1686, x - 8 * scale, y - 8 * scale, 0);
+  DrawMarkIcon(WhiteDayChart() ? 1687 : 1686, x, y);
 }
 
 void DrawScopeMark(platform::ColorRef colour, int x, int y) {
@@ -68,6 +76,6 @@ void DrawScopeMark(platform::ColorRef colour, int x, int y) {
     DrawLine(x, y + 8 * scale, x, y + 2 * scale);
     SetForeColor(old);
   } else {
-    DrawIconScaled(WhiteDayChart() ? 1689 : 1688, x - 8 * scale, y - 8 * scale + 1, 0);
+    DrawMarkIcon(WhiteDayChart() ? 1689 : 1688, x, y);
   }
 }

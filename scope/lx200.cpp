@@ -28,10 +28,11 @@ int SendCommand(const char* command) {
   return 0;
 }
 
-// Reads one reply of up to maxBytes into txtBuffer; returns the byte count.
+// Reads one reply of up to maxBytes into txtBuffer, ended by its '#'; returns
+// the byte count.
 int ReadReply(int maxBytes) {
   if (maxBytes > static_cast<int>(kTxtBufferSize) - 1) maxBytes = static_cast<int>(kTxtBufferSize) - 1;
-  int n = ReadSerial(reinterpret_cast<uint8_t*>(txtBuffer), maxBytes);
+  int n = ReadSerialReply(reinterpret_cast<uint8_t*>(txtBuffer), maxBytes, '#');
   txtBuffer[n] = 0;
   return n;
 }
@@ -204,12 +205,13 @@ int MeadeQueryEQ(double* raHours, double* decDeg) {
     EmulatedRead(raHours, decDeg);
     return 1;
   }
+  // Each reply ends at its '#', whichever precision the controller answers in.
   if (!WriteSerial("#:GR#")) return 0;
-  int n = ReadReply(meadeHighPrecision ? 9 : 8);
+  int n = ReadReply(10);
   double ra;
   if (!ParseMeadeRaReply(reinterpret_cast<const uint8_t*>(txtBuffer), n, &ra)) return 0;
   if (!WriteSerial(":GD#")) return 0;
-  n = ReadReply(meadeHighPrecision ? 10 : 7);
+  n = ReadReply(10);
   double dec;
   if (!ParseMeadeDecReply(reinterpret_cast<const uint8_t*>(txtBuffer), n, &dec)) return 0;
   *raHours = ra;

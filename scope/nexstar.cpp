@@ -149,7 +149,7 @@ int NexstarQueryEQ(double* raHours, double* decDeg) {
   if (!TextDrive(drive)) return 0;
   if (!WriteSerial("E")) return 0;
   if (drive == 15 && !WriteSerial("\r")) return 0;
-  int n = ReadSerial(reply, 10);
+  int n = ReadSerialReply(reply, 10, '#');
   return ParseNexstarTextReply(reply, n, raHours, decDeg);
 }
 

@@ -1,5 +1,8 @@
 #include "scope/serial.h"
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +32,10 @@ platform::SerialTimeouts timeouts;  // 400 ms interval, 1 ms/byte + 400 ms total
 constexpr int kDrainMaxBytes = 4096;
 constexpr uint32_t kDrainMaxMs = 2000;
 
+// The write pause is taken in steps of this length, so that it ends as soon
+// as the controller's answer has begun to arrive.
+constexpr uint32_t kPauseStepMs = 5;
+
 // A port file holds a line a port; anything longer is not one.
 constexpr size_t kPortsFileMaxBytes = 64 * 1024;
 
@@ -48,6 +55,31 @@ std::string RefusedLineText(const platform::SerialConfigProblem& p) {
 void ClosePortCompletely() {
   serialPort.Close();
   serialPortOpen = 0;
+}
+
+// True when input is waiting at the port now.
+bool InputWaiting() {
+  const int fd = serialPort.Fd();
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// The pause after a write: it gives a controller the time it needs before
+// the next command, and ends early once its answer is arriving (a controller
+// that answers is ready).
+void PauseAfterWrite(uint32_t ms) {
+  uint32_t waited = 0;
+  while (waited < ms && !InputWaiting()) {
+    const uint32_t step = ms - waited < kPauseStepMs ? ms - waited : kPauseStepMs;
+    platform::SleepMs(step);
+    waited += step;
+  }
+}
+
+uint32_t SteadyMs() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -178,7 +210,7 @@ int WriteSerial(const uint8_t* bytes, int length) {
     serialKeepOpen = 0;
     return 0;
   }
-  platform::SleepMs(static_cast<uint32_t>(SerialWritePauseMs()));
+  PauseAfterWrite(static_cast<uint32_t>(SerialWritePauseMs()));
   return 1;
 }
 
@@ -191,18 +223,50 @@ int ReadSerial(uint8_t* buffer, int maxBytes) {
   return static_cast<int>(serialPort.Read(buffer, static_cast<size_t>(maxBytes)));
 }
 
+int ReadSerialReply(uint8_t* buffer, int maxBytes, uint8_t endMark) {
+  if (!serialPortOpen || !buffer || maxBytes <= 0) return 0;
+  // Byte by byte under the usual time-out rule, so that the end mark ends the
+  // read at once instead of a wait on the silence after it.
+  const uint32_t start = SteadyMs();
+  const uint32_t total = timeouts.readTotalMultiplierMs * static_cast<uint32_t>(maxBytes) + timeouts.readTotalConstantMs;
+  int got = 0;
+  while (got < maxBytes) {
+    const uint32_t elapsed = SteadyMs() - start;
+    uint32_t wait = elapsed >= total ? 0 : total - elapsed;
+    if (got > 0 && timeouts.readIntervalMs && wait > timeouts.readIntervalMs) wait = timeouts.readIntervalMs;
+    platform::SerialTimeouts one = timeouts;
+    one.readIntervalMs = 0;
+    one.readTotalMultiplierMs = 0;
+    one.readTotalConstantMs = wait;
+    serialPort.SetTimeouts(one);
+    const bool read = serialPort.Read(buffer + got, 1) == 1;
+    serialPort.SetTimeouts(timeouts);
+    if (!read) break;
+    if (buffer[got++] == endMark) break;
+  }
+  return got;
+}
+
 void FlushSerialInput() {
   if (!serialPortOpen) return;
-  // One byte at a time until a read times out, within the drain bounds.
-  platform::SerialTimeouts oneByte = timeouts;
-  oneByte.readTotalConstantMs = timeouts.readIntervalMs;
-  serialPort.SetTimeouts(oneByte);
-  uint32_t start = platform::TickCountMs();
-  uint8_t b;
-  for (int n = 0; n < kDrainMaxBytes && serialPort.Read(&b, 1) == 1; ++n)
-    if (platform::TickCountMs() - start > kDrainMaxMs) break;
+  // What has arrived is read and dropped; the drain does not wait for more,
+  // so a command costs no time-out when nothing is pending.
+  platform::SerialTimeouts now{};
+  now.readIntervalMs = 0;
+  now.readTotalMultiplierMs = 0;
+  now.readTotalConstantMs = 0;
+  serialPort.SetTimeouts(now);
+  const uint32_t start = SteadyMs();
+  uint8_t chunk[256];
+  for (int n = 0; n < kDrainMaxBytes;) {
+    const size_t got = serialPort.Read(chunk, sizeof chunk);
+    if (got == 0) break;
+    n += static_cast<int>(got);
+    if (SteadyMs() - start > kDrainMaxMs) break;
+  }
+  // The output side is left alone: a command written just before may still
+  // be on its way to the controller.
   serialPort.SetTimeouts(timeouts);
-  serialPort.Purge();
 }
 
 int SetSerialLineFlags(int flags) {

@@ -1,7 +1,9 @@
 // The program's one serial port: telescope controllers, encoder boxes, the GPS
 // receiver and the camera release all go through it. Calls block the user
-// interface thread: an open settles for 3.5 s, every write drains stale input
-// first and pauses afterwards, a read waits for its time-outs.
+// interface thread: an open settles for 3.5 s; every write drops the stale
+// input already there (without waiting for more) and pauses afterwards, a
+// pause that ends as soon as the controller's answer begins to arrive; a read
+// returns when its bytes (or its end mark) are in, else at its time-outs.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,12 @@ uint8_t IsSerialPortOpen();
 int WriteSerial(const uint8_t* bytes, int length);  // 1 written, 0 not
 int WriteSerial(const char* text);                  // the text without its terminator
 int ReadSerial(uint8_t* buffer, int maxBytes);      // bytes read, 0 when none
+// A reply that ends with endMark (the LX200's and NexStar's '#'): read until
+// that byte arrives, maxBytes are in or the time-outs run out. -> bytes read,
+// the end mark included.
+int ReadSerialReply(uint8_t* buffer, int maxBytes, uint8_t endMark);
+// Drops the input that has arrived; does not wait, and never drops output
+// still on its way to the device.
 void FlushSerialInput();
 int SetSerialLineFlags(int flags);  // 1 applied, 0 not
 

@@ -784,10 +784,12 @@ void ObjInfoGoto() {
     ShowAlert("Please select at least one object.", "");
     return;
   }
+  // The telescope points now: the altitude is judged at the device clock,
+  // whatever moment the form shows.
   double ra = 0, dec = 0, lst = 0;
   PlaceNow(&ra, &dec, &lst);
   if (AltitudeFromEQ(lst, ra, dec, currentLocation.latitude) <= 2.0) {
-    ShowAlert("This object is below the horizon", "");
+    ShowAlert("This object is below the horizon now", "");
     return;
   }
   if (IsSunObject(&currentObject)) {

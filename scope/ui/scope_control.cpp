@@ -50,6 +50,10 @@ constexpr unsigned kReadoutPeriodMs = 600;
 constexpr uint32_t kKeyPollMs = 25;
 
 int scopeRedraw = 0;
+// Cleared when a read of the telescope fails while it should answer: the
+// form then stops reading it (each read would wait out its time-outs) and
+// keeps its buttons, until it is opened again.
+bool scopeAnswering = true;
 ShellActivateInfo scopeActivate;
 DrawWindow* scopeChartWindow = nullptr;
 int displayW = 240, displayH = 320;
@@ -139,11 +143,16 @@ void DrawReadoutField(double raHours, double decDeg, const int clock[6]) {
     InvalidateChartTime();
 }
 
-// Reads the telescope and draws the read-out.
+// Reads the telescope and draws the read-out. A telescope that stops
+// answering is said once; the form is not held up by it again.
 void ReadAndDraw() {
+  if (!scopeAnswering) return;
   double ra = 0, dec = 0;
   const int ok = GetScopePosition(&ra, &dec);
   DrawScopePosition(ra, dec, ok);
+  if (ok || emulationMode) return;
+  scopeAnswering = false;
+  ShowAlert("The telescope does not answer.", "Check its cable and Preference 1/7, then open ScopeControl again.");
 }
 
 void AfterDrawing() {
@@ -246,6 +255,7 @@ void ScopeControlInit() {
   HWND form = Form();
   PushFormHistory(kScopeControlFormId);
   chartScopeTracking = 1;
+  scopeAnswering = true;
   GetDisplayExtent(&displayW, &displayH);
   // The read-out and the pad end where the band of Ok and Stop starts.
   if (HWND ok = GetDlgItem(form, kScopeOkButton)) {
@@ -309,6 +319,13 @@ bool ScopeCommand(HWND form, int id, int listId, LRESULT* result) {
 
 bool ScopeMessage(HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   if (msg != WM_KEYDOWN) return false;
+  // Escape leaves as the title does: the telescope stops first.
+  if (static_cast<int>(wParam) == VK_ESCAPE) {
+    ScopeControlHandleControl(kScopeStopButton);
+    ScopeControlHandleControl(kScopeOkButton);
+    *result = 0;
+    return true;
+  }
   if (!ScopeControlHandleKey(static_cast<int>(wParam))) return false;
   *result = 0;
   return true;

@@ -230,6 +230,48 @@ TEST_F(PrefPagesTest, DriveChoiceShowsOrEmptiesTheEncoderRow) {
   EXPECT_EQ(Stored().scopeDrive, 5);
 }
 
+// Page 1/7 as a user sets up a telescope: every drive row of its popup, then
+// the telescope, GPS and camera ports, each from a popup of its own that lists
+// "None" and COM1: to COM9:.
+TEST_F(PrefPagesTest, DriveAndPortsArePickedFromTheirPopups) {
+  prefs.scopeDrive = 0;
+  prefs.scopePort = prefs.gpsPort = prefs.cameraPort = 0;
+  Open(1400);
+  for (int row = 0; row < 21; ++row) {
+    formtest::Pick(kDriveTrigger, kDriveList, row);
+    EXPECT_EQ(prefs.scopeDrive, row);
+  }
+  formtest::Pick(kDriveTrigger, kDriveList, 5);  // LX200
+  const struct {
+    int trigger, list, row;
+    int32_t PrefsBlock::*pref;
+  } ports[] = {{kScopePortTrigger, kScopePortList, 3, &PrefsBlock::scopePort},
+               {kGpsPortTrigger, kGpsPortList, 5, &PrefsBlock::gpsPort},
+               {kCameraPortTrigger, kCameraPortList, 9, &PrefsBlock::cameraPort}};
+  for (const auto& p : ports) {
+    SCOPED_TRACE(p.trigger);
+    HWND list = GetDlgItem(currentFormWnd, p.list);
+    ASSERT_EQ(ListViewGetItemCount(list), 10);
+    char first[16] = "", last[16] = "";
+    ListViewGetItemText(list, 0, first, sizeof first);
+    ListViewGetItemText(list, 9, last, sizeof last);
+    EXPECT_STREQ(first, "None");
+    EXPECT_STREQ(last, "COM9:");
+    formtest::Pick(p.trigger, p.list, p.row);
+    EXPECT_EQ(GetListSelection(p.list), p.row);
+  }
+  Done();
+  for (const auto& p : ports) {
+    EXPECT_EQ(prefs.*p.pref, p.row);
+    EXPECT_EQ(Stored().*p.pref, p.row);
+  }
+  EXPECT_EQ(prefs.scopeDrive, 5);
+  // The page opens again on the chosen rows.
+  Open(1400);
+  for (const auto& p : ports) EXPECT_EQ(GetPopupCtl(currentFormWnd, p.trigger)->selection, p.row);
+  Done();
+}
+
 // Picking the telescope or the GPS port reads the port file again: an edited
 // file takes effect then, and its refused lines are reported.
 TEST_F(PrefPagesTest, PickingAPortReadsThePortFileAgain) {

@@ -362,7 +362,7 @@ TEST_F(ObjInfoTest, GotoRefusesLowObjectsWhileCentringAsksOnlyBelowZero) {
   ShowSelected(PointAt(1.5, 10.0, 2024, 3, 5, 21, 30, 17));
   formtest::ClearAlerts();
   formtest::Tap(kObjInfoGotoButton);
-  EXPECT_TRUE(formtest::AlertContaining("This object is below the horizon"));
+  EXPECT_TRUE(formtest::AlertShown("This object is below the horizon now\n"));
   formtest::ClearAlerts();
   formtest::Tap(kObjInfoSkyButton);
   EXPECT_TRUE(formtest::Alerts().empty());
@@ -427,7 +427,7 @@ TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
   EXPECT_GT(std::stod(formtest::Text(kObjInfoAltField)), 30.0);
   formtest::ClearAlerts();
   formtest::Tap(kObjInfoGotoButton);
-  EXPECT_TRUE(formtest::AlertContaining("This object is below the horizon"));
+  EXPECT_TRUE(formtest::AlertShown("This object is below the horizon now\n"));
   EXPECT_EQ(curDay, 6);  // the form's date stays
   // The magnitude field tells what a magnitude is.
   formtest::ClearAlerts();

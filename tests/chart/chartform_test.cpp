@@ -46,9 +46,10 @@ TEST(ChartFormTimer, PeriodsByCursorStyleAndTracking) {
     int cursorStyle, tracking;
     unsigned openMs, penUpMs;
   };
-  // Fix, Blinking, None; following the telescope or not.
-  const Case cases[] = {{0, 0, 10000, 10000}, {0, 1, 10000, 250}, {1, 0, 1000, 1000},
-                        {1, 1, 1000, 1000},   {2, 0, 10000, 1000}, {2, 1, 10000, 1000}};
+  // Fix, Blinking, None; following the telescope or not. Opened while it
+  // follows, the chart keeps the pace it has after a pen-up.
+  const Case cases[] = {{0, 0, 10000, 10000}, {0, 1, 250, 250},   {1, 0, 1000, 1000},
+                        {1, 1, 1000, 1000},   {2, 0, 10000, 1000}, {2, 1, 1000, 1000}};
   const int savedStyle = prefs.chartCursorStyle, savedTracking = chartScopeTracking;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursorStyle * 10 + c.tracking);

@@ -270,3 +270,51 @@ TEST_F(ChartScreenTest, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart cursor sits centred on the chart's object on the Sky Map and on
+// a sky field, at 96 and 192 dpi: the pixels the mark adds to the screen
+// (the same chart drawn without a cursor, then with the fixed one) have
+// their centre on the object's point.
+TEST_F(ChartScreenTest, TheCursorIsCentredOnTheObjectAt96And192Dpi) {
+  for (int dpi : {96, 192}) {
+    for (int type : {0, 2}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
+      StopProgram();
+      prefs.chartType = type;
+      prefs.chartCursorStyle = 2;  // "None"
+      StartProgram(dpi);
+      OpenChart();
+      Choose(chartZoomTrigger, chartZoomList, 6);
+      const Surface* screen = Framebuffer();
+      ASSERT_NE(screen, nullptr);
+      std::vector<uint16_t> without;
+      for (int y = 0; y < screen->height; ++y)
+        for (int x = 0; x < screen->width; ++x) without.push_back(GetSurfacePixel(screen, x, y));
+      prefs.chartCursorStyle = 0;  // "Fix"
+      Choose(chartZoomTrigger, chartZoomList, 6);
+      screen = Framebuffer();
+      ASSERT_NE(screen, nullptr);
+      const int px = type == 0 ? chartCursorX : fieldCentreX, py = type == 0 ? chartCursorY : fieldCentreY;
+      const Point centre = ClientToScreen(currentFormWnd, Point{px, py});
+      int left = screen->width, right = -1, top = screen->height, bottom = -1;
+      const int reach = static_cast<int>(20 * screenScaleX);
+      for (int y = std::max(0, centre.y - reach); y < std::min(screen->height, centre.y + reach); ++y)
+        for (int x = std::max(0, centre.x - reach); x < std::min(screen->width, centre.x + reach); ++x) {
+          if (GetSurfacePixel(screen, x, y) == without[static_cast<size_t>(y) * screen->width + x]) continue;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      ASSERT_GE(right, 0) << "no cursor drawn";
+      // The 17-unit mark spans 17 x scale pixels around the point.
+      EXPECT_NEAR(right - left + 1, 17 * screenScaleX, 2 * screenScaleX);
+      EXPECT_NEAR((left + right) / 2.0, centre.x, 1.0);
+      EXPECT_NEAR((top + bottom) / 2.0, centre.y, 1.0);
+    }
+  }
+  prefs.chartCursorStyle = 0;
+  prefs.chartType = 0;
+}
+
+}  // namespace

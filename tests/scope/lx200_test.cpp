@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,6 +144,27 @@ TEST_F(Lx200, ReadsThePosition) {
   sim.On(":GD#", "-05" + kDeg + "30:15#");
   ASSERT_EQ(MeadeQueryEQ(&ra, &dec), 1);
   EXPECT_NEAR(dec, -(5.0 + 30.0 / 60 + 15.0 / 3600), 1e-9);
+}
+
+// A position read ends at each reply's '#': with long time-outs, neither the
+// drain before a command nor the read after it waits on the silence, and the
+// pause after a command ends once the answer is arriving. A reply in the
+// other precision than the probe's is read whole too.
+TEST_F(Lx200, APositionReadEndsAtTheRepliesEndMarks) {
+  Probe("+22" + kDeg + "01:00#");
+  ASSERT_EQ(MeadeConnect(), 1);
+  SetSerialTimeouts({3000, 1, 3000, 1, 400});
+  const auto start = std::chrono::steady_clock::now();
+  const uint32_t ticks = platform::TickCountMs();
+  double ra = 0, dec = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(MeadeQueryEQ(&ra, &dec), 1);
+  const auto realMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(realMs, 3000);  // one wait on silence would take 3 s
+  EXPECT_LT(platform::TickCountMs() - ticks, 3u * 125u);  // less than a full pause a read
+  sim.On("#:GR#", "05:34.5#");
+  ASSERT_EQ(MeadeQueryEQ(&ra, &dec), 1);
+  EXPECT_NEAR(ra, 5.0 + 34.5 / 60, 1e-9);
 }
 
 TEST_F(Lx200, FailedRepliesAreNoPosition) {

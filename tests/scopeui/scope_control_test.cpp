@@ -267,3 +267,65 @@ TEST_F(ScopeControlTest, EncoderBoxShowsItsPageAndTheRefreshRestartsTheTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tap on Stop or the Escape key, at any moment of the read-out's cycle
+// (also while the telescope is being read), is acted on within 0.2 s: Stop
+// sends the stop at once, Escape stops and leaves.
+TEST_F(ScopeControlTest, StopAndEscapeAreActedOnWithinAFifthOfASecond) {
+  std::vector<uint32_t> stops;
+  AnswerAsLx200();
+  sim.OnFixed("#:Q#", 0, [&stops](const std::string&) {
+    stops.push_back(TickCountMs());
+    return std::string();
+  });
+  StartWithDrive(5);
+  for (bool escape : {false, true}) {
+    for (uint32_t delay = 0; delay < 600; delay += 20) {
+      SCOPED_TRACE(std::string(escape ? "Escape" : "Stop") + " after " + std::to_string(delay) + " ms");
+      if (GetActiveFormId() != kScopeControlFormId) formtest::Open(kScopeControlFormId);
+      sim.WaitUntilAnswered();
+      stops.clear();
+      const uint32_t at = TickCountMs() + delay;
+      if (escape)
+        InjectKey(VK_ESCAPE, delay);
+      else
+        InjectTapOn(formtest::Control(kScopeStopButton), delay);
+      AdvanceTime(delay + 300);
+      sim.WaitUntilAnswered();
+      ASSERT_FALSE(stops.empty());
+      EXPECT_LE(stops.front() - at, 200u);
+      EXPECT_EQ(GetActiveFormId(), escape ? kHomeFormId : kScopeControlFormId);
+    }
+  }
+}
+
+// A telescope that stops answering: one message, then the form reads it no
+// more and its buttons still work.
+TEST_F(ScopeControlTest, ATelescopeThatStopsAnsweringIsSaidOnceAndTheFormStaysUsable) {
+  AnswerAsLx200();
+  StartWithDrive(5);
+  formtest::Open(kScopeControlFormId);
+  AdvanceTime(700);
+  EXPECT_FALSE(ReadoutValuesBlank());
+  sim.SetSilent(true);
+  formtest::ClearAlerts();
+  AdvanceTime(700);
+  EXPECT_EQ(formtest::Alerts(), (std::vector<std::string>{
+                                    "The telescope does not answer.\nCheck its cable and Preference 1/7, then open "
+                                    "ScopeControl again."}));
+  EXPECT_TRUE(ReadoutValuesBlank());
+  sim.WaitUntilAnswered();
+  sim.ClearRecord();
+  AdvanceTime(2000);
+  EXPECT_EQ(Count("#:GR#"), 0);
+  formtest::Tap(kScopeStopButton);
+  EXPECT_EQ(Count("#:Q#"), 1);
+  formtest::Tap(kScopeOkButton);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(formtest::Alerts().size(), 1u);
+}
+
+}  // namespace
