@@ -132,6 +132,8 @@ const int kAllControls[] = {kPaPageTrigger, kPaKindTrigger, kPaTitle,  kPaHelp, 
                             kPaBack,        kPaChart,       kPaFieldTrigger, kPaBodyTrigger, kPaStepTrigger,
                             kPaPeriodTrigger, kPaFilterTrigger, kPaEventList, kPaDate, kPaTime};
 
+const int kPageLabels[] = {kPaPeriodLabel, kPaFilterLabel};
+
 HWND Form() { return currentFormWnd; }
 
 void RewriteDate() {
@@ -265,10 +267,13 @@ void AssistantRelease(HWND form) {
 
 void RepaintControls(HWND form) {
   if (form == nullptr || !IsWindow(form)) return;
-  for (int id : kAllControls) {
+  auto repaint = [form](int id) {
     HWND c = GetDlgItem(form, id);
     if (c != nullptr && IsWindowVisible(c)) RedrawObject(form, id);
-  }
+  };
+  for (int id : kAllControls) repaint(id);
+  // The Events page's labels lie on the page that was cleared, as its controls do.
+  for (int id : kPageLabels) repaint(id);
 }
 
 void SaveWithControls(HWND form) {

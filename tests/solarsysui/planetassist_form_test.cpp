@@ -169,6 +169,22 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
   }
 }
 
+// The Events page's "Period" and "Filter" labels stay drawn after a choice
+// in either list.
+TEST_F(PlanetAssistant, PeriodAndFilterLabelsStayAfterAChoice) {
+  StartProgram();
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 1);
+  formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 0);
+  for (int id : {kPaPeriodLabel, kPaFilterLabel, kPaPeriodTrigger, kPaFilterTrigger}) {
+    SCOPED_TRACE(id);
+    EXPECT_GT(formtest::ColoursIn(id), 1) << "erased after the choice";
+  }
+  EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_after_choice"));
+}
+
 TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   StartProgram();
   const int chartType = prefs.chartType;
