@@ -261,8 +261,11 @@ void ShowToolbarState(int show) {
   // The drawing went over the whole chart: the buttons lying on it are drawn
   // again on top.
   for (int id : kCornerButtons) RedrawObject(skyChartForm, id);
-  if (show)
-    for (int id : kStripButtons) RedrawObject(skyChartForm, id);
+  if (!show) return;
+  for (int id : kStripButtons) RedrawObject(skyChartForm, id);
+  // The strip's two popup triggers lie on the chart as its buttons do.
+  for (int id : {chartViewTrigger, chartDirectionTrigger})
+    if (HWND c = GetDlgItem(skyChartForm, id); c != nullptr && IsWindowVisible(c)) RedrawObject(skyChartForm, id);
 }
 
 void ChartListRowDraw(int16_t row, const Rectangle* bounds, int /*selected*/) { DrawChartListItem(row, bounds); }

@@ -128,6 +128,16 @@ void EraseForm() {
   if (dc != nullptr) EraseBelowTitle(dc);
 }
 
+// After an erase: a control that stays shown is not painted again on its own.
+void RedrawShownControls(HWND form) {
+  for (const DialogItem& item : kLmItems) {
+    if (item.id == kLmPageList) continue;  // the drop-down list paints itself while open
+    HWND ctl = GetDlgItem(form, item.id);
+    if (ctl != nullptr && IsWindowVisible(ctl)) RedrawObject(form, item.id);
+  }
+  BindFormAsDrawTarget(form);
+}
+
 // A list file's stored name, date and time into the fields.
 void ShowListHeader(const std::string& path) {
   std::vector<uint8_t> header;
@@ -352,6 +362,7 @@ void RefreshListManager() {
   } else {
     SetListSelection(kLmList, -1);
   }
+  RedrawShownControls(form);
 }
 
 void ListManagerHelp(int page, const char** line1, const char** line2) {

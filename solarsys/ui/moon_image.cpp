@@ -83,24 +83,32 @@ double PreviousNewMoon(int year, int month, int day, int hour, int minute) {
   return newMoon;
 }
 
+void MoonPhaseInfoLines(char* line1, int size1, char* line2, int size2) {
+  // The program's moment is local, the new Moon's is UT: each says which.
+  char date[32];
+  FormatDate(date, sizeof date, curDay, curMonth, curYear);
+  std::snprintf(line1, static_cast<size_t>(size1), "%s %02d:%02d LT", date, curHour, curMinute);
+  int uy, um, ud, uh, umin, us;
+  JDToDate(DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, 0, currentLocation.gmtOffset), &uy, &um, &ud,
+           &uh, &umin, &us);
+  const double newMoon = PreviousNewMoon(uy, um, ud, uh, umin);
+  int ny, nm, nd, nh, nmin, ns;
+  JDToDateCarry(newMoon, &ny, &nm, &nd, &nh, &nmin, &ns);
+  FormatDate(date, sizeof date, nd, nm, ny);
+  std::snprintf(line2, static_cast<size_t>(size2), "New: %s %02d:%02d UT", date, nh, nmin);
+}
+
 void DrawMoonPhaseInfo(int y) {
   const platform::ColorRef oldText =
       SetTextColorRef(prefs.nightMode ? platform::MakeColorRef(GetNightRedLevel(), 0, 0) : platform::MakeColorRef(255, 255, 255));
   const platform::ColorRef oldBack = SetBackColor(platform::MakeColorRef(0, 0, 0));
-  char date[32];
-  FormatDate(date, sizeof date, curDay, curMonth, curYear);
-  char line[64];
-  std::snprintf(line, sizeof line, "%s %02d:%02d", date, curHour, curMinute);
+  char line1[64], line2[64];
+  MoonPhaseInfoLines(line1, sizeof line1, line2, sizeof line2);
   const int oldFont = GetCurrentFontId();
   if (GetScreenScale() > 1) SetDrawFont(fontMediumBold);
-  DrawTextSmall(line, static_cast<int>(std::strlen(line)), 0, y);
+  DrawTextSmall(line1, static_cast<int>(std::strlen(line1)), 0, y);
   SetDrawFont(fontStd);
-  const double newMoon = PreviousNewMoon(curYear, curMonth, curDay, curHour, curMinute);
-  int ny, nm, nd, nh, nmin, ns;
-  JDToDateCarry(newMoon, &ny, &nm, &nd, &nh, &nmin, &ns);
-  FormatDate(date, sizeof date, nd, nm, ny);
-  std::snprintf(line, sizeof line, "New: %s %02d:%02d", date, nh, nmin);
-  DrawTextSmall(line, static_cast<int>(std::strlen(line)), 0, y + static_cast<int>(14 * screenScaleY));
+  DrawTextSmall(line2, static_cast<int>(std::strlen(line2)), 0, y + static_cast<int>(14 * screenScaleY));
   SetDrawFont(oldFont);
   SetTextColorRef(oldText);
   SetBackColor(oldBack);

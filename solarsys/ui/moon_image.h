@@ -13,5 +13,8 @@ DrawWindow* DrawMoonImage(int mode, int year, int month, int day, int hour, int 
 void FreeMoonImage();
 // Julian date (UT) of the last new Moon before a date and time (taken as UT).
 double PreviousNewMoon(int year, int month, int day, int hour, int minute);
-// Two lines at height y: the program's date and time, and the last new Moon.
+// The Moon map's heading: the program's local date and time ("... LT") and
+// the last new Moon before that moment in UT ("New: ... UT").
+void MoonPhaseInfoLines(char* line1, int size1, char* line2, int size2);
+// Its two lines at height y.
 void DrawMoonPhaseInfo(int y);

@@ -81,8 +81,8 @@ const DialogItem kAssistantItems[] = {
     {kListViewClass, "", kPaFieldList, kListStyle, 37, 30, 26, 138},
     {kButtonClass, "", kPaBodyTrigger, 0, 15, 184, 56, 11},
     {kListViewClass, "", kPaBodyList, kListStyle, 15, 40, 60, 128},
-    {kStaticClass, "", kPaDate, kVis | SS_NOTIFY, 62, 185, 40, 10},
-    {kStaticClass, "", kPaTime, kVis | SS_NOTIFY, 104, 185, 20, 10},
+    {kStaticClass, "", kPaDate, kVis | SS_NOTIFY, 57, 185, 38, 10},
+    {kStaticClass, "", kPaTime, kVis | SS_NOTIFY, 96, 185, 29, 10},
     {kButtonClass, "", kPaNow, 0, 126, 184, 11, 11},
 };
 const DialogTemplate kAssistantTemplate{kPlanetsAssistantFormId, 0, 0, 0, 138, 180, "PlanetAssistant", kAssistantItems,
@@ -132,19 +132,19 @@ const int kAllControls[] = {kPaPageTrigger, kPaKindTrigger, kPaTitle,  kPaHelp, 
                             kPaBack,        kPaChart,       kPaFieldTrigger, kPaBodyTrigger, kPaStepTrigger,
                             kPaPeriodTrigger, kPaFilterTrigger, kPaEventList, kPaDate, kPaTime};
 
+const int kPageLabels[] = {kPaPeriodLabel, kPaFilterLabel};
+
 HWND Form() { return currentFormWnd; }
 
 void RewriteDate() {
+  int y, m, d, h, mi;
+  AssistantShownMoment(&y, &m, &d, &h, &mi);
   char text[kDateTextSize];
-  FormatDate(text, sizeof text, assistantDay, assistantMonth, assistantYear);
+  FormatDate(text, sizeof text, d, m, y);
   SetField(kPaDate, text);
 }
 
-void RewriteTime() {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", assistantHour, assistantMinute);
-  SetField(kPaTime, text);
-}
+void RewriteTime() { ShowAssistantTime(); }
 
 void Remember() {
   rememberedYear = assistantYear;
@@ -267,10 +267,13 @@ void AssistantRelease(HWND form) {
 
 void RepaintControls(HWND form) {
   if (form == nullptr || !IsWindow(form)) return;
-  for (int id : kAllControls) {
+  auto repaint = [form](int id) {
     HWND c = GetDlgItem(form, id);
     if (c != nullptr && IsWindowVisible(c)) RedrawObject(form, id);
-  }
+  };
+  for (int id : kAllControls) repaint(id);
+  // The Events page's labels lie on the page that was cleared, as its controls do.
+  for (int id : kPageLabels) repaint(id);
 }
 
 void SaveWithControls(HWND form) {
@@ -428,6 +431,7 @@ void PlanetAssistantDrawPage() {
   FreePlanetOffscreen();
   SetPopupList(kPaPageTrigger, kPaPageList, planetPage);
   RewriteDate();
+  ShowAssistantTime();
   Show(form, kPaDate, 1);
   if (planetPage == kPageSkyView) {
     Show(form, kPaChart, 0);

@@ -93,6 +93,11 @@ void DrawSunViewPage();
 void DrawPlanetTablePage();
 void DrawSkyViewPage();
 void DrawPlanetChartsPage(int year, int month, int kind);
+// The assistant's time in the time field, with its scale: "UT" on the Events
+// page, "LT" (local time) on the others.
+void ShowAssistantTime();
+// The assistant's date and time as the page shows them (UT on the Events page).
+void AssistantShownMoment(int* year, int* month, int* day, int* hour, int* minute);
 void DrawEventsPage();
 void DrawEventListItem(int row, const Rectangle* bounds);
 void DrawEventVisibilityMap();

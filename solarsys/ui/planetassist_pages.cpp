@@ -244,9 +244,8 @@ void DrawEclipticPage() {
   Rectangle strip{0, t, W, S};
   SetForeColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
   FillRectangle(&strip, 0);
+  ShowAssistantTime();
   char text[48];
-  std::snprintf(text, sizeof text, "%02d:%02d", assistantHour, assistantMinute);
-  SetField(kPaTime, text);
   SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
   SetBackColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
   const bool tall = planetScreenHeight > SY(320);
@@ -670,6 +669,26 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
 
 // ---- Events ----------------------------------------------------------------------------------
 
+void AssistantShownMoment(int* year, int* month, int* day, int* hour, int* minute) {
+  *year = assistantYear, *month = assistantMonth, *day = assistantDay, *hour = assistantHour,
+  *minute = assistantMinute;
+  if (planetPage != kPageEvents) return;
+  int second = 0;
+  JDToDateCarry(DateTimeToJD(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
+                             currentLocation.gmtOffset),
+                year, month, day, hour, minute, &second);
+}
+
+void ShowAssistantTime() {
+  // The assistant's moment is local; the events are found and listed in UT,
+  // and the Events page shows the moment in UT: the time field says which.
+  int y, m, d, h, mi;
+  AssistantShownMoment(&y, &m, &d, &h, &mi);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d %s", h, mi, planetPage == kPageEvents ? "UT" : "LT");
+  SetField(kPaTime, text);
+}
+
 void DrawEventsPage() {
   GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
   const Rectangle area = PageArea();
@@ -736,16 +755,14 @@ void DrawEventVisibilityMap() {
   const int e = FirstFilteredEvent() + row;
   if (e >= eventCount) return;
   const PlanetEvent ev = eventRecords[e];
-  assistantYear = ev.year;
-  assistantMonth = ev.month;
-  assistantDay = ev.day;
-  assistantHour = ev.hour;
-  assistantMinute = ev.minute;
+  // The event's moment is UT; the assistant keeps local time.
+  int second = 0;
+  JDToDateCarry(DateTimeToJD(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0) + currentLocation.gmtOffset / 1440.0,
+                &assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &second);
   char text[kDateTextSize];
-  FormatDate(text, sizeof text, assistantDay, assistantMonth, assistantYear);
+  FormatDate(text, sizeof text, ev.day, ev.month, ev.year);
   SetField(kPaDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", assistantHour, assistantMinute);
-  SetField(kPaTime, text);
+  ShowAssistantTime();
   const int W = SY(240), Hm = SY(120);
   int error = 0;
   DrawWindow* map = CreateDibWindow(W, Hm, 16, &error);
@@ -771,11 +788,9 @@ void DrawEventVisibilityMap() {
     Site site = ProgramSite();
     site.zoneMinutes = 0;
     BodyData d{};
-    GetBodyData(&d, static_cast<BodyId>(body), site, ProgramInstant(assistantYear, assistantMonth, assistantDay,
-                                                                      assistantHour, assistantMinute, 0),
+    GetBodyData(&d, static_cast<BodyId>(body), site, LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions()),
                 ProgramOptions());
-    const double G = LocalSiderealTime(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
-                                       0.0, 0);
+    const double G = LocalSiderealTime(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0.0, 0);
     double ha = G - d.ra;
     while (ha < 0) ha += 24.0;
     while (ha >= 24.0) ha -= 24.0;

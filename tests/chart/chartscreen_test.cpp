@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,49 @@ TEST_F(ChartScreenTest, StatusLinesStayWholeAfterAChangeAndReadAtNight) {
     // line's the rows above it.
     EXPECT_GT(CountPixels(Rect{0, chartHeight - line, corner, chartHeight}, text), 20);
     EXPECT_GT(CountPixels(Rect{0, chartHeight - 3 * line, corner, chartHeight - line}, text), 20);
+  }
+}
+
+// A tap on the chart (the object in its middle) leaves every button and
+// popup picture of the toolbar strip as it was.
+TEST_F(ChartScreenTest, ATapOnTheChartKeepsEveryToolbarPicture) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    OpenChart();
+    const int ids[] = {chartSettingsButton, chartLogButton,     chartNamesButton,      chartDrilldownButton,
+                       chartGridButton,     chartTelradButton,  chartDistanceButton,   chartRecentreButton,
+                       chartViewTrigger,    chartDirectionTrigger, chartRaDecInputButton, chartAzAltInputButton,
+                       chartGotoButton,     chartClockButton,   chartInfoButton,       chartToolbarButton};
+    std::vector<std::vector<uint16_t>> before;
+    auto pictures = [&] {
+      std::vector<std::vector<uint16_t>> out;
+      for (int id : ids) {
+        std::vector<uint16_t> pixels;
+        HWND c = formtest::Control(id);
+        if (c != nullptr && IsWindowVisible(c)) {
+          const Rect r = GetWindowRect(c);
+          for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(ScreenPixel(x, y));
+        }
+        out.push_back(pixels);
+      }
+      return out;
+    };
+    before = pictures();
+    formtest::TapAt(chartWidth / 2, chartHeight / 2);
+    const std::vector<std::vector<uint16_t>> after = pictures();
+    if (dpi == 96) {
+      EXPECT_TRUE(formtest::WriteScreenshotOf("chart", "after_star_tap"));
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+      SCOPED_TRACE(ids[i]);
+      EXPECT_EQ(before[i].empty(), after[i].empty());
+      EXPECT_TRUE(before[i] == after[i]) << "the picture changed after the tap";
+      if (!after[i].empty()) {
+        EXPECT_GT(formtest::ColoursIn(ids[i]), 1);
+      }
+    }
   }
 }
 

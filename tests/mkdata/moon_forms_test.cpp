@@ -383,6 +383,42 @@ TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {
   EXPECT_EQ(moonImageWindow, nullptr);
 }
 
+// The Moon map's heading says which time is which: the program's moment in
+// local time ("LT") and the last new Moon before it in UT ("UT"). Published
+// new Moons: 2024-02-09 22:59 UT and 2024-03-10 09:00 UT; at 09:30 local in
+// Lyon (08:30 UT) on March 10 the last one is still February's.
+TEST_F(MoonForms, TheMapHeadingMarksLocalAndUniversalTimes) {
+  const struct {
+    platform::LocalDateTime now;
+    int day, hour, minute;  // the new Moon, UT
+  } cases[] = {{{2024, 3, 5, 21, 30, 0}, 9, 22, 59}, {{2024, 3, 10, 9, 30, 0}, 9, 22, 59},
+               {{2024, 3, 10, 10, 30, 0}, 10, 9, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.now.day) + " " + std::to_string(c.now.hour));
+    SetClock(c.now);
+    StartProgram();
+    formtest::Open(kMoonMapFormId);
+    ASSERT_EQ(GetActiveFormId(), kMoonMapFormId);
+    char line1[64], line2[64];
+    MoonPhaseInfoLines(line1, sizeof line1, line2, sizeof line2);
+    const std::string local = line1, ut = line2;
+    char hm[8];
+    std::snprintf(hm, sizeof hm, "%02d:%02d", c.now.hour, c.now.minute);
+    EXPECT_EQ(local.substr(local.size() - 8), std::string(hm) + " LT") << local;
+    ASSERT_GT(ut.size(), 14u);
+    EXPECT_EQ(ut.substr(0, 5), "New: ");
+    EXPECT_EQ(ut.substr(ut.size() - 3), " UT") << ut;
+    const int hour = std::stoi(ut.substr(ut.size() - 8, 2)), minute = std::stoi(ut.substr(ut.size() - 5, 2));
+    EXPECT_NEAR(hour * 60 + minute, c.hour * 60 + c.minute, 3) << ut;
+    EXPECT_NE(ut.find(c.day == 9 ? "09" : "10"), std::string::npos) << ut;
+    EXPECT_NE(ut.find(c.day == 9 ? "02" : "03"), std::string::npos) << ut;
+    if (c.now.day == 5) {
+      EXPECT_TRUE(formtest::WriteScreenshotOf("moonmap", "heading"));
+    }
+    StopProgram();
+  }
+}
+
 TEST_F(MoonForms, MapTapReadsTheMirroredPicture) {
   StartProgram();
   formtest::Open(kMoonMapFormId);

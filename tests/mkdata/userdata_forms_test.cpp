@@ -257,6 +257,41 @@ TEST_F(UserDataForms, ASavedListLoadsIntoAnEmptyObservingListWithExactlyItsEntri
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// Save and a change of page redraw the form below its title: every label,
+// field and button must be drawn again, not left erased, at 96 and 192 dpi.
+TEST_F(UserDataForms, SaveAndAPageChangeKeepTheLabelsAndButtons) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "%s", server.Url("/data/").c_str());
+    OpenPage(0);
+    SelectObjects(0, 12, 0);  // the Messier objects
+    ASSERT_GT(selectionListCount, 0);
+    formtest::Type(kLmName, "messier");
+    formtest::Tap(kLmSave);
+    ASSERT_EQ(Listed(), std::vector<std::string>{"messier.lst"});
+    for (int id : {kLmNameLabel, kLmNameColon, kLmName, kLmDateLabel, kLmDateColon, kLmDate, kLmTime, kLmList,
+                   kLmBack, kLmLoad, kLmSave, kLmDelete}) {
+      SCOPED_TRACE(id);
+      EXPECT_GT(formtest::ColoursIn(id), 1) << "the control is erased after Save";
+    }
+    if (dpi == 96) {
+      EXPECT_TRUE(formtest::WriteScreenshotOf("listmanager", "saved"));
+    }
+    // The catalogs page to the locations page: the name and its buttons stay shown.
+    formtest::Pick(kLmPageTrigger, kLmPageList, 1);
+    formtest::Pick(kLmPageTrigger, kLmPageList, 2);
+    ASSERT_EQ(listManagerPage, 2);
+    for (int id : {kLmNameLabel, kLmNameColon, kLmName, kLmWebLine, kLmDownload, kLmBack, kLmLoad, kLmDelete}) {
+      SCOPED_TRACE(id);
+      EXPECT_GT(formtest::ColoursIn(id), 1) << "the control is erased after a page change";
+    }
+    // The next dpi in an environment of its own, as a new test would have it.
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(UserDataForms, CatalogPagesListTheirFilesAndLoadIntoTheirForms) {
   for (const char* f : {"usercatalogs/observing.ppc", "usercatalogs/abc.ppc", "usercatalogs/CAPS.PPC",
                         "usercatalogs/sites.loc", "usercatalogs/notes.txt", "usercatalogs/other.eyp"})

@@ -33,6 +33,38 @@ TEST_F(SatTest, ScreenshotsOfEveryView) {
   }
 }
 
+// A view chosen from the list replaces the one before it whole: the Pass
+// view reached from the Info view (a map and figures over the whole form) is
+// the same picture as the Pass view reached from the Data view (two lines of
+// text), with nothing of the Info view left.
+TEST_F(SatTest, ThePassViewAfterTheInfoViewLeavesNothingOfIt) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    std::vector<uint16_t> screens[2];
+    for (int from : {kSatViewData, kSatViewInfo}) {
+      if (running_) StopProgram();
+      satelliteViewMode = kSatViewInfo;
+      passCount = 0;
+      Start({Iss()}, dpi);
+      OpenForm();
+      if (from != kSatViewInfo) ChooseView(from);
+      ChooseView(kSatViewPass);
+      ASSERT_EQ(satelliteViewMode, kSatViewPass);
+      const platform::Surface* s = platform::Framebuffer();
+      std::vector<uint16_t>& out = screens[from == kSatViewInfo];
+      for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x) out.push_back(platform::GetSurfacePixel(s, x, y));
+    }
+    if (dpi == 96) {
+      EXPECT_TRUE(formtest::WriteScreenshotOf("satellites", "pass_after_info"));
+    }
+    ASSERT_EQ(screens[0].size(), screens[1].size());
+    int differing = 0;
+    for (size_t i = 0; i < screens[0].size(); ++i) differing += screens[0][i] != screens[1][i];
+    EXPECT_EQ(differing, 0) << "pixels of the Info view are left under the Pass view";
+  }
+}
+
 // The Globe view puts the chart's compass box at the right edge for the
 // satellite's direction, drawn on the chart's white background, and leaves
 // the user's chart background as it was.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,76 @@ TEST_F(PlanetAssistant, ThePageListLeavesNothingBehindAfterAChoice) {
   }
 }
 
+// The Events page lists and shows its times in UT, the other pages in local
+// time: the time field says which, whole, beside the date.
+TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    const struct {
+      int page;
+      const char* scale;
+    } pages[] = {{0, " LT"}, {7, " UT"}, {2, " LT"}};
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.page);
+      Page(p.page);
+      const std::string time = formtest::Text(kPaTime);
+      ASSERT_EQ(time.size(), 8u) << time;
+      EXPECT_EQ(time.substr(5), p.scale);
+      // The text fits its field and the date's field ends before it.
+      platform::HWND field = formtest::Control(kPaTime);
+      platform::Dc* dc = platform::GetDC(field);
+      ASSERT_NE(dc, nullptr);
+      const int width = platform::GetTextExtent(dc, time.c_str(), static_cast<int>(time.size())).cx;
+      platform::ReleaseDC(field, dc);
+      EXPECT_LE(width, platform::RectWidth(platform::GetWindowRect(field)));
+      EXPECT_LE(platform::GetWindowRect(formtest::Control(kPaDate)).right, platform::GetWindowRect(field).left);
+      EXPECT_GT(formtest::ColoursIn(kPaTime), 1);
+      if (dpi == 96 && p.page == 7) {
+        EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_ut"));
+      }
+    }
+    // Lyon is one hour east of UT: the program's 21:30 is 20:30 UT on the
+    // Events page. A chosen event shows its own UT moment there, and the
+    // local one on the other pages.
+    Page(7);
+    if (dpi == 96) {  // the assistant keeps its moment for the next opening
+      EXPECT_EQ(formtest::Text(kPaTime), "20:30 UT");
+    }
+    ASSERT_GT(eventCount, 0);
+    SetListSelection(kPaEventList, 0);
+    platform::SendMessage(GetActiveForm(), platform::WM_COMMAND, kPaEventList, 0);
+    platform::RunUntilIdle();
+    const PlanetEvent& ev = eventRecords[FirstFilteredEvent()];
+    char want[16];
+    std::snprintf(want, sizeof want, "%02d:%02d UT", ev.hour, ev.minute);
+    EXPECT_EQ(formtest::Text(kPaTime), want);
+    Page(0);
+    std::snprintf(want, sizeof want, "%02d:%02d LT", (ev.hour + 1) % 24, ev.minute);
+    EXPECT_EQ(formtest::Text(kPaTime), want);
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The Events page's "Period" and "Filter" labels stay drawn after a choice
+// in either list.
+TEST_F(PlanetAssistant, PeriodAndFilterLabelsStayAfterAChoice) {
+  StartProgram();
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 1);
+  formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 0);
+  for (int id : {kPaPeriodLabel, kPaFilterLabel, kPaPeriodTrigger, kPaFilterTrigger}) {
+    SCOPED_TRACE(id);
+    EXPECT_GT(formtest::ColoursIn(id), 1) << "erased after the choice";
+  }
+  EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_after_choice"));
+}
+
 TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   StartProgram();
   const int chartType = prefs.chartType;
@@ -158,11 +229,15 @@ TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) 
   PlanetAssistantHandleControl(kPaEventList);
   const PlanetEvent& e = eventRecords[FirstFilteredEvent() + 1];
   EXPECT_EQ(e.kind, kEventMoonPhase);
-  EXPECT_EQ(assistantDay, e.day);
-  EXPECT_EQ(assistantHour, e.hour);
+  // The event's UT moment, one hour later in Lyon's local time.
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
+  JDToDateCarry(DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0) + 60 / 1440.0, &y, &m, &d, &h, &mi, &sec);
+  EXPECT_EQ(assistantDay, d);
+  EXPECT_EQ(assistantHour, h);
   formtest::Tap(kPaChart);
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  EXPECT_EQ(curDay, e.day);
+  EXPECT_EQ(curDay, d);
+  EXPECT_EQ(curHour, h);
   EXPECT_EQ(prefs.timeUpdate, 1);
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "app/base/arrays.h"
 #include "app/base/globals.h"
@@ -330,6 +332,19 @@ void Type(int field, const std::string& text) {
 }
 
 std::string Text(int id) { return GetWindowTextString(Control(id)); }
+
+int ColoursIn(const Rect& screen) {
+  std::set<uint16_t> colours;
+  for (int y = screen.top; y < screen.bottom; ++y)
+    for (int x = screen.left; x < screen.right; ++x) colours.insert(ScreenPixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
+int ColoursIn(int id) {
+  HWND control = Control(id);
+  EXPECT_NE(control, nullptr) << "no control " << id;
+  return control != nullptr ? ColoursIn(GetWindowRect(control)) : 0;
+}
 
 void Answer(BoxAnswer answer) { QueueBoxAnswer(answer); }
 

@@ -136,6 +136,11 @@ void Pick(int trigger, int list, int row);
 void Type(int field, const std::string& text);
 // The text a control shows.
 std::string Text(int id);
+// The number of different colours on the screen inside the rectangle (screen
+// coordinates) or the control's area: 1 when nothing is drawn there but a
+// flat fill, as where a label or a button was erased.
+int ColoursIn(const platform::Rect& screen);
+int ColoursIn(int id);
 // The answer of the next Yes/No box (the headless boxes take it in order;
 // Yes when none is queued).
 void Answer(platform::BoxAnswer answer);
