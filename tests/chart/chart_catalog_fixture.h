@@ -315,6 +315,8 @@ class ChartCatalogTest : public ChartTargetTest {
     platform::SetProgramFolder("");
     ChartTargetTest::TearDown();
   }
+ public:
+  // The databases are opened once a run: a start after this opens them again.
   static void ForgetDatabases() {
     FreeConstellationBuffer();
     loadedConstellationSet = -1;
@@ -325,6 +327,7 @@ class ChartCatalogTest : public ChartTargetTest {
     brightStarNameCount = -1;
   }
 
+ protected:
   // Adds a list entry; returns its list position.
   int AddEntry(const char* label, int catalog, int number, int kind, double ra, double dec, int magnitude10) {
     SelectionRecord& rec = selectionPtr[selectionRecordCount];

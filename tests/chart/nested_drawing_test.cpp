@@ -28,15 +28,9 @@ namespace {
 
 using namespace platform;
 
-// The databases are opened once a run: a start after this opens them again.
+// The databases and what the damage check kept, forgotten: a start after this opens them again.
 void ForgetOpenDatabases() {
-  FreeConstellationBuffer();
-  loadedConstellationSet = -1;
-  CloseAllDatabases();
-  databasesOpen = 0;
-  starsPerRecord = 0;
-  defaultStarsLoaded = 0;
-  brightStarNameCount = -1;
+  charttest::ChartCatalogTest::ForgetDatabases();
   ForgetDamagedFiles();
 }
 

@@ -389,10 +389,10 @@ TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {
 // Lyon (08:30 UT) on March 10 the last one is still February's.
 TEST_F(MoonForms, TheMapHeadingMarksLocalAndUniversalTimes) {
   const struct {
-    platform::LocalDateTime now;
-    int day, hour, minute;  // the new Moon, UT
-  } cases[] = {{{2024, 3, 5, 21, 30, 0}, 9, 22, 59}, {{2024, 3, 10, 9, 30, 0}, 9, 22, 59},
-               {{2024, 3, 10, 10, 30, 0}, 10, 9, 0}};
+    platform::UtcDateTime now;  // the clock, UT: Lyon is an hour ahead in March
+    int day, hour, minute;      // the new Moon, UT
+  } cases[] = {{{2024, 3, 5, 20, 30, 0}, 9, 22, 59}, {{2024, 3, 10, 8, 30, 0}, 9, 22, 59},
+               {{2024, 3, 10, 9, 30, 0}, 10, 9, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.now.day) + " " + std::to_string(c.now.hour));
     SetClock(c.now);
@@ -403,7 +403,7 @@ TEST_F(MoonForms, TheMapHeadingMarksLocalAndUniversalTimes) {
     MoonPhaseInfoLines(line1, sizeof line1, line2, sizeof line2);
     const std::string local = line1, ut = line2;
     char hm[8];
-    std::snprintf(hm, sizeof hm, "%02d:%02d", c.now.hour, c.now.minute);
+    std::snprintf(hm, sizeof hm, "%02d:%02d", c.now.hour + 1, c.now.minute);  // local
     EXPECT_EQ(local.substr(local.size() - 8), std::string(hm) + " LT") << local;
     ASSERT_GT(ut.size(), 14u);
     EXPECT_EQ(ut.substr(0, 5), "New: ");
