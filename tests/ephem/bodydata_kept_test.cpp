@@ -243,8 +243,9 @@ TEST(BodyDataKept, PlacesMoveByNoMoreThanAHundredthOfAnArcsecond) {
       ExpectPlace(place, b.kept.ra, b.kept.dec, b.name);
       if (b.body == kBodyMoon) {
         EXPECT_NEAR(whole.distance, k.moonDistance, 1e-11);
-        EXPECT_NEAR(whole.eclipticLongitude, k.moonLambda, kTolerance);
-        EXPECT_NEAR(whole.eclipticLatitude, k.moonBeta, kTolerance);
+        // The ecliptic place is not compared: it is now turned with the true
+        // obliquity (checked against ERFA in the apparent-place tests), where
+        // these numbers were made with the mean one.
         EXPECT_NEAR(whole.illumination, k.moonIllumination, 1e-9);
         EXPECT_NEAR(whole.placeIllumination, k.moonPlaceIllumination, 1e-9);
       }

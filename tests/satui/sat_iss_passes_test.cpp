@@ -148,7 +148,7 @@ TEST_F(SatTest, GpsPassesAgreeWithAnIndependentPropagator) {
   ASSERT_EQ(file.sets.size(), 2u) << "tests/satellite/data/iss_passes.csv unread";
   const Reference& ref = file.sets[1];
   ASSERT_EQ(ref.passes.size(), 5u);
-  SetClock({2018, 1, 21, 14, 0, 0});
+  SetClock({2018, 1, 21, 13, 0, 0});  // UT: 14:00 at Lyon
   Start({Record("GPS BIIR-10 (PRN 22)", ref.line1, ref.line2)});
   const Site site = ProgramSite();
   OpenForm();

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/base/prefs.h"
+#include "astro/calendar.h"
+#include "astro/precnut.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"
@@ -190,10 +192,15 @@ bool MarkCentre(int x, int y, double* cx, double* cy) {
 }
 
 // The sky place under a point of the Sky Map.
+// The place of date under a screen point of the Sky Map (the chart hands back
+// catalog places, J2000; the telescope speaks of the moment).
 std::pair<double, double> SkyUnder(int x, int y) {
   float ra = 0, dec = 0;
   ScreenToEq(x, y, &ra, &dec);
-  return {ra, dec};
+  double raDate = ra, decDate = dec;
+  PrecessNutateRADec(DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset),
+                     &raDate, &decDate);
+  return {raDate, decDate};
 }
 
 // Degrees between two places (hours, degrees).
