@@ -44,7 +44,7 @@ namespace {
 using namespace platform;
 
 std::string Row(const EclipseRecord& r) {
-  static const char* const kTypes[] = {"", "Penumbral", "Partial", "Annular", "Total"};
+  static const char* const kTypes[] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
   char text[48];
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %s %s", r.year, r.month, r.day, r.body == 1 ? "Sun" : "Moon",
                 kTypes[static_cast<int>(r.type)]);
