@@ -334,9 +334,10 @@ void Type(int field, const std::string& text) {
 std::string Text(int id) { return GetWindowTextString(Control(id)); }
 
 int ColoursIn(const Rect& screen) {
+  const Surface* composed = Framebuffer();  // the screen composed once, not once a pixel
   std::set<uint16_t> colours;
   for (int y = screen.top; y < screen.bottom; ++y)
-    for (int x = screen.left; x < screen.right; ++x) colours.insert(ScreenPixel(x, y));
+    for (int x = screen.left; x < screen.right; ++x) colours.insert(GetSurfacePixel(composed, x, y));
   return static_cast<int>(colours.size());
 }
 
