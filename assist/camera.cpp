@@ -14,7 +14,6 @@
 #include "catalog/dbfile.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
-#include "platform/serial/serial_port.h"
 #include "platform/text.h"
 
 CameraLogRecord* cameraLog = nullptr;
@@ -28,7 +27,6 @@ constexpr uint32_t kCameraLogType = DbTypeCode("pl30");
 
 DbSlotPair cameraLogDb;
 CameraView view;
-uint32_t settleMs = 3500;
 std::unique_ptr<CameraRelease> release;
 
 std::string CameraLogPath() {
@@ -72,57 +70,7 @@ void SetRunning(bool running) {
 // Whole seconds of a span, rounded up.
 int Seconds(int64_t ms) { return static_cast<int>((ms + 999) / 1000); }
 
-class SerialCameraRelease : public CameraRelease {
- public:
-  bool Open(int portIndex) override {
-    if (port_.IsOpen()) return true;
-    if (portIndex < 1 || portIndex > 9) {
-      ShowAlert("No camera port selected.", "");
-      return false;
-    }
-    if (prefs.scopeDrive != 0 && portIndex == prefs.scopePort) {
-      ShowAlert("The camera can't use the telescope port.", "Please select another camera port.");
-      return false;
-    }
-    char name[8];
-    std::snprintf(name, sizeof name, "COM%d:", portIndex);
-    const std::string device = platform::SerialDevicePath(name);
-    if (device.empty() || !port_.Open(device)) {
-      ShowAlert("Can't open serial port", name);
-      return false;
-    }
-    if (!port_.Apply(platform::SerialLineSettings{})) {
-      ShowAlert("Can't set serial port parameters", "");
-      port_.Close();
-      return false;
-    }
-    platform::SleepMs(settleMs);
-    return true;
-  }
-  bool Hold() override {
-    platform::SerialLineSettings s;
-    s.dtrActive = true;
-    s.rtsActive = true;
-    s.rtsHandshake = true;
-    s.ctsFlowControl = true;
-    if (port_.IsOpen() && port_.Apply(s)) return true;
-    ShowAlert("Can't set serial port parameters", "");
-    port_.Close();
-    return false;
-  }
-  void Drop() override {
-    if (port_.IsOpen()) port_.Apply(platform::SerialLineSettings{});
-  }
-  void Close() override { port_.Close(); }
-
- private:
-  platform::SerialPort port_;
-};
-
-CameraRelease& Release() {
-  if (!release) release = MakeSerialCameraRelease();
-  return *release;
-}
+CameraRelease* Release() { return release.get(); }
 
 }  // namespace
 
@@ -213,14 +161,10 @@ void CameraLogDel(int index) {
   if (index >= 0 && index < NumCameraLogs()) DbDeleteRecord(&cameraLogDb, index, 1);
 }
 
-std::unique_ptr<CameraRelease> MakeSerialCameraRelease() { return std::make_unique<SerialCameraRelease>(); }
-
 void SetCameraRelease(std::unique_ptr<CameraRelease> r) {
   if (release) release->Close();
   release = std::move(r);
 }
-
-void SetCameraSettleMs(uint32_t ms) { settleMs = ms; }
 
 void SetCameraView(const CameraView& v) { view = v; }
 
@@ -232,9 +176,8 @@ void CameraSetSeries(int shots, int exposureSec, int delaySec) {
 
 int CameraShotStart() {
   if (camera.shotsLeft < 1) return 0;
-  CameraRelease& r = Release();
-  if (!r.Open(prefs.cameraPort)) return 0;
-  if (!r.Hold()) return 0;
+  CameraRelease* r = Release();
+  if (!r || !r->Open(prefs.cameraPort) || !r->Hold()) return 0;
   SetRunning(true);
   ClearStatus();
   char text[40];
@@ -257,9 +200,10 @@ void CameraShotStop() {
     camera.seriesRunning = false;
     SetRunning(false);
   }
-  CameraRelease& r = Release();
-  r.Drop();
-  r.Close();
+  if (CameraRelease* r = Release()) {
+    r->Drop();
+    r->Close();
+  }
   camera.exposing = false;
   platform::PlayNamedSound("stopTimer");
 }

@@ -45,8 +45,8 @@ void CameraLogUpdate(int index, const CameraLogRecord* data);
 void CameraLogDel(int index);
 
 // ---- the release ------------------------------------------------------------------
-// The lines of the release cable. The real one owns its own port handle on
-// the camera port; tests put a fake in its place.
+// The lines of the release cable. The program's start-up installs the one on
+// the camera port (the camera form's module); tests may put a fake in its place.
 class CameraRelease {
  public:
   virtual ~CameraRelease() = default;
@@ -59,13 +59,8 @@ class CameraRelease {
   virtual void Drop() = 0;
   virtual void Close() = 0;
 };
-// The release on the serial port (messages: "No camera port selected.", "The
-// camera can't use the telescope port.", the port's own failures).
-std::unique_ptr<CameraRelease> MakeSerialCameraRelease();
-// The release the sequencer uses; null puts the serial one back.
+// The release the sequencer uses; without one no shot starts.
 void SetCameraRelease(std::unique_ptr<CameraRelease> release);
-// The wait after opening the port (default 3500 ms, through the clock's sleep).
-void SetCameraSettleMs(uint32_t ms);
 
 // ---- the sequencer ----------------------------------------------------------------
 // What the sequencer shows on the camera form.

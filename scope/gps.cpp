@@ -9,24 +9,55 @@
 #include "app/base/helpers.h"
 #include "app/base/prefs.h"
 #include "platform/hooks.h"
+#include "scope/serial.h"
 
 namespace {
 
 constexpr int kReceiveBufferSize = 1024;
 constexpr int kReadChunk = 80;
 constexpr int kMaxEmptyReads = 11;
-// A receiver that trickles bytes must not hold the program: the burst ends
-// after this many reads or this much time.
+// A receiver that trickles bytes or floods noise must not hold the program:
+// the burst ends after this many reads or this much time.
 constexpr int kMaxReads = 200;
 constexpr uint32_t kMaxBurstMs = 15000;
-constexpr uint32_t kDefaultSettleMs = 3500;
 constexpr int kHemisphereSize = 10;  // at most 9 characters
+// An NMEA sentence is at most 82 characters with its '$' and line end; a
+// longer line is noise (a receiver in another mode, a wrong speed), and is
+// dropped as it arrives so that it cannot fill the burst.
+constexpr int kMaxLineBytes = 128;
 
-platform::SerialPort gpsPort;
+// Keeps the bytes of lines no longer than kMaxLineBytes. A line starts after
+// a line end or at a '$'.
+struct LineFilter {
+  int lineStart = 0;   // where the current line began in the kept bytes
+  bool dropping = false;  // inside a line too long to keep
+
+  // Filters the n bytes at data[from] in place: -> the new end of the kept bytes.
+  int Keep(uint8_t* data, int from, int n) {
+    int kept = from;
+    for (int r = from; r < from + n; ++r) {
+      const uint8_t c = data[r];
+      const bool lineEnd = c == '\r' || c == '\n';
+      if (dropping) {
+        if (c != '$' && !lineEnd) continue;
+        dropping = false;
+      }
+      if (c == '$') lineStart = kept;
+      data[kept++] = c;
+      if (lineEnd) lineStart = kept;
+      if (kept - lineStart > kMaxLineBytes) {
+        kept = lineStart;
+        dropping = true;
+      }
+    }
+    return kept;
+  }
+};
+
+SerialDevicePort gpsPort({"No GPS port is selected.", "Please select one using Preference 1/6.",
+                          "The GPS can't use the telescope port.", "Please select another GPS port."});
 uint8_t* gpsReceiveBuffer = nullptr;
 uint8_t gpsStatus[2] = {0, 0};
-uint32_t gpsSettleMs = kDefaultSettleMs;
-platform::SerialTimeouts gpsTimeouts;
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
@@ -169,34 +200,7 @@ int GpsDecodeBurst(const uint8_t* data, int length, int localHour, char* latText
   return 0;
 }
 
-int GpsOpenPort(int portIndex) {
-  if (gpsPort.IsOpen()) return 1;
-  if (portIndex < 1 || portIndex > 9) {
-    ShowAlert("No GPS port is selected.", "Please select one using Preference 1/6.");
-    return 0;
-  }
-  if (portIndex == prefs.scopePort) {
-    ShowAlert("The GPS can't use the telescope port.", "Please select another GPS port.");
-    return 0;
-  }
-  char name[8];
-  std::snprintf(name, sizeof name, "COM%d:", portIndex);
-  std::string device = platform::SerialDevicePath(name);
-  if (device.empty() || !gpsPort.Open(device)) {
-    ShowAlert("Can't open serial port", name);
-    return 0;
-  }
-  platform::SerialLineSettings s;
-  s.baud = 4800;
-  if (!gpsPort.Apply(s)) {
-    ShowAlert("Can't set serial port parameters", "");
-    gpsPort.Close();
-    return 0;
-  }
-  gpsPort.SetTimeouts(gpsTimeouts);
-  platform::SleepMs(gpsSettleMs);
-  return 1;
-}
+int GpsOpenPort(int portIndex) { return gpsPort.Open(portIndex, 4800); }
 
 void GpsClosePort() { gpsPort.Close(); }
 
@@ -220,24 +224,18 @@ void GpsClearState() {
 int GpsReadPosition(void*, int, char* latText, char* lonText, double* altitude, int16_t* utcHourOffset) {
   if (!gpsReceiveBuffer || !gpsPort.IsOpen()) return 0;
   int total = 0, empty = 0, reads = 0;
+  LineFilter filter;
   const uint32_t start = platform::TickCountMs();
   while (total < kGpsBurstBytes) {
-    int n = static_cast<int>(gpsPort.Read(gpsReceiveBuffer + total, kReadChunk));
+    const int n = gpsPort.Read(gpsReceiveBuffer + total, kReadChunk);
     if (n <= 0) {
       if (++empty >= kMaxEmptyReads) return 0;
+    } else {
+      total = filter.Keep(gpsReceiveBuffer, total, n);
     }
-    total += n > 0 ? n : 0;
     if (++reads >= kMaxReads || platform::TickCountMs() - start > kMaxBurstMs) break;
   }
   int localHour = 0;
   GetLocalDateTime(nullptr, nullptr, nullptr, &localHour, nullptr, nullptr);
   return GpsDecodeBurst(gpsReceiveBuffer, total, localHour, latText, lonText, altitude, utcHourOffset);
 }
-
-void SetGpsSerialTimings(uint32_t settleMs, const platform::SerialTimeouts& timeouts) {
-  gpsSettleMs = settleMs;
-  gpsTimeouts = timeouts;
-  if (gpsPort.IsOpen()) gpsPort.SetTimeouts(timeouts);
-}
-
-void ResetGpsSerialTimings() { SetGpsSerialTimings(kDefaultSettleMs, platform::SerialTimeouts{}); }

@@ -3,16 +3,14 @@
 // longitude texts of the location form, with the altitude and the difference
 // between the receiver's UTC hour and the device's local hour.
 //
-// The reader owns its own port handle on the GPS port (4800 baud), apart from
-// the telescope's port; the telescope's own port is refused.
+// The reader holds the GPS port (4800 baud) through the serial module, apart
+// from the telescope's port; the telescope's own port is refused.
 //
 // Use: GpsOpenPort(prefs.gpsPort), GpsAllocBuffers, GpsClearState,
 // GpsReadPosition, GpsFreeBuffers, GpsClosePort.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/serial/serial_port.h"
 
 int GpsOpenPort(int portIndex);  // 1 open; 0 with a message
 void GpsClosePort();
@@ -44,7 +42,3 @@ void GpsFormatLongitude(char* out, const char* nmeaLongitude, const char* hemisp
 constexpr int kGpsTextSize = 12;
 constexpr int kGpsBurstBytes = 800;
 constexpr int kGpsScanBytes = 720;
-
-// Tests shorten the waits (defaults: 3500 ms settle, the serial time-outs).
-void SetGpsSerialTimings(uint32_t settleMs, const platform::SerialTimeouts& timeouts);
-void ResetGpsSerialTimings();

@@ -21,6 +21,7 @@ namespace {
 
 platform::SerialPort serialPort;
 uint8_t serialPortOpen = 0;
+int openPortIndex = 0;  // the index of the open port, 0 when none
 int serialKeepOpen = 0;
 
 constexpr uint32_t kDefaultSettleMs = 3500;
@@ -55,6 +56,55 @@ std::string RefusedLineText(const platform::SerialConfigProblem& p) {
 void ClosePortCompletely() {
   serialPort.Close();
   serialPortOpen = 0;
+  openPortIndex = 0;
+}
+
+// Opens the port of that name with the configuration every open applies (the
+// caller's speed, 8 data bits, no parity, one stop bit, no flow control, DTR
+// and RTS off), the time-outs and the settle. False with the message shown;
+// *settingsRead false when the device's own settings had to stay.
+bool OpenConfigured(platform::SerialPort& port, const char* name, int baud, bool* settingsRead) {
+  const std::string device = platform::SerialDevicePath(name);
+  if (device.empty() || !port.Open(device)) {
+    ShowAlert("Can't open serial port", name);
+    return false;
+  }
+  platform::SerialLineSettings s;
+  *settingsRead = port.GetSettings(&s);
+  if (*settingsRead) {
+    s = platform::SerialLineSettings{};
+    s.baud = baud;
+    if (!port.Apply(s)) {
+      ShowAlert("Can't set serial port parameters", "");
+      port.Close();
+      return false;
+    }
+  }
+  port.SetTimeouts(timeouts);
+  platform::SleepMs(settleMs);
+  return true;
+}
+
+// The line flags of SetSerialLineFlags applied to the settings the port has.
+bool ApplyLineFlags(platform::SerialPort& port, int flags) {
+  platform::SerialLineSettings s;
+  if (!port.GetSettings(&s)) return false;
+  s.dtrActive = true;
+  s.rtsActive = true;
+  s.ctsFlowControl = (flags & 0x20) != 0;
+  // Bits only switch things on: stop bits, parity and data bits stay as
+  // they were unless a flag asks for a change.
+  if (flags & 0x01) s.twoStopBits = true;
+  if (flags & 0x02) s.parityEnabled = true;
+  if (flags & 0x04) s.evenParity = true;
+  s.rtsHandshake = (flags & 0x10) != 0;
+  switch (flags & 0xC0) {
+    case 0xC0: s.dataBits = 8; break;
+    case 0x80: s.dataBits = 7; break;
+    case 0x40: s.dataBits = 6; break;
+    default: break;
+  }
+  return port.Apply(s);
 }
 
 // True when input is waiting at the port now.
@@ -147,36 +197,14 @@ int OpenSerialPort(int portIndex, int baud) {
     emulationMode = 1;
     return 0;
   }
-  const char* name = PortText(portIndex);
-  std::string device = platform::SerialDevicePath(name);
-  if (device.empty() || !serialPort.Open(device)) {
+  bool settingsRead = false;
+  if (!OpenConfigured(serialPort, PortText(portIndex), baud, &settingsRead)) {
     serialKeepOpen = 0;
-    ShowAlert("Can't open serial port", name);
     return 0;
   }
-  platform::SerialLineSettings s;
-  if (serialPort.GetSettings(&s)) {
-    s.baud = baud;
-    s.dataBits = 8;
-    s.parityEnabled = false;
-    s.evenParity = false;
-    s.twoStopBits = false;
-    s.ctsFlowControl = false;
-    s.rtsHandshake = false;
-    s.dtrActive = false;
-    s.rtsActive = false;
-    if (!serialPort.Apply(s)) {
-      serialKeepOpen = 0;
-      ShowAlert("Can't set serial port parameters", "");
-      serialPort.Close();
-      return 0;
-    }
-  } else {
-    serialKeepOpen = 0;
-  }
-  serialPort.SetTimeouts(timeouts);
-  platform::SleepMs(settleMs);
+  if (!settingsRead) serialKeepOpen = 0;
   serialPortOpen = 1;
+  openPortIndex = portIndex;
   return 1;
 }
 
@@ -271,27 +299,7 @@ void FlushSerialInput() {
 
 int SetSerialLineFlags(int flags) {
   if (!serialPortOpen) return 0;
-  platform::SerialLineSettings s;
-  bool ok = serialPort.GetSettings(&s);
-  if (ok) {
-    s.dtrActive = true;
-    s.rtsActive = true;
-    s.ctsFlowControl = (flags & 0x20) != 0;
-    // Bits only switch things on: stop bits, parity and data bits stay as
-    // they were unless a flag asks for a change.
-    if (flags & 0x01) s.twoStopBits = true;
-    if (flags & 0x02) s.parityEnabled = true;
-    if (flags & 0x04) s.evenParity = true;
-    s.rtsHandshake = (flags & 0x10) != 0;
-    switch (flags & 0xC0) {
-      case 0xC0: s.dataBits = 8; break;
-      case 0x80: s.dataBits = 7; break;
-      case 0x40: s.dataBits = 6; break;
-      default: break;
-    }
-    ok = serialPort.Apply(s);
-  }
-  if (!ok) {
+  if (!ApplyLineFlags(serialPort, flags)) {
     ShowAlert("Can't set serial port parameters", "");
     serialKeepOpen = 0;
     ClosePortCompletely();
@@ -308,4 +316,48 @@ void SetSerialTimeouts(const platform::SerialTimeouts& t) {
 void ResetSerialTimings() {
   settleMs = kDefaultSettleMs;
   SetSerialTimeouts(platform::SerialTimeouts{});
+}
+
+bool IsTelescopePort(int portIndex) {
+  if (portIndex <= 0) return false;
+  return (prefs.scopeDrive != 0 && portIndex == prefs.scopePort) || (serialPortOpen && portIndex == openPortIndex);
+}
+
+int SerialDevicePort::Open(int portIndex, int baud) {
+  if (port_.IsOpen()) return 1;
+  if (serialPortList.count < 2) BuildSerialPortList();
+  if (portIndex < 1 || portIndex >= serialPortList.count) {
+    ShowAlert(alerts_.noPort, alerts_.noPortHint);
+    return 0;
+  }
+  if (IsTelescopePort(portIndex)) {
+    ShowAlert(alerts_.telescopePort, alerts_.telescopePortHint);
+    return 0;
+  }
+  bool settingsRead = false;
+  if (!OpenConfigured(port_, PortText(portIndex), baud, &settingsRead)) return 0;
+  baud_ = baud;
+  return 1;
+}
+
+void SerialDevicePort::Close() { port_.Close(); }
+
+int SerialDevicePort::Read(uint8_t* buffer, int maxBytes) {
+  if (!port_.IsOpen() || !buffer || maxBytes <= 0) return 0;
+  return static_cast<int>(port_.Read(buffer, static_cast<size_t>(maxBytes)));
+}
+
+int SerialDevicePort::SetLineFlags(int flags) {
+  if (!port_.IsOpen()) return 0;
+  if (ApplyLineFlags(port_, flags)) return 1;
+  ShowAlert("Can't set serial port parameters", "");
+  port_.Close();
+  return 0;
+}
+
+void SerialDevicePort::ResetLines() {
+  if (!port_.IsOpen()) return;
+  platform::SerialLineSettings s;
+  s.baud = baud_;
+  port_.Apply(s);
 }

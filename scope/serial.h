@@ -1,5 +1,5 @@
-// The program's one serial port: telescope controllers, encoder boxes, the GPS
-// receiver and the camera release all go through it. Calls block the user
+// The program's serial ports: telescope controllers, encoder boxes, the GPS
+// receiver and the camera release all go through this module. Calls block the user
 // interface thread: an open settles for 3.5 s; every write drops the stale
 // input already there (without waiting for more) and pauses afterwards, a
 // pause that ends as soon as the controller's answer begins to arrive; a read
@@ -49,6 +49,49 @@ int SerialWritePauseMs();
 
 // Tests shorten the waits; the defaults are the real ones (3500 ms settle,
 // 400 ms time-outs).
-void SetSerialSettleMs(uint32_t ms);
+void SetSerialSettleMs(uint32_t ms);  // the telescope's port and the device ports
 void SetSerialTimeouts(const platform::SerialTimeouts& timeouts);
 void ResetSerialTimings();
+
+// ---- the port of a device beside the telescope ------------------------------------
+// The GPS receiver and the camera release hold a port of their own while they
+// work, apart from the telescope's connection (which may stay open the whole
+// session). It is named, mapped, configured and timed as the telescope's port,
+// and is never the telescope's.
+
+// What a device says when no port is chosen for it, or the telescope's.
+struct SerialDeviceAlerts {
+  const char* noPort;
+  const char* noPortHint;
+  const char* telescopePort;
+  const char* telescopePortHint;
+};
+
+// True when portIndex is the telescope's port: the port of the selected drive,
+// or the port the telescope's connection holds open.
+bool IsTelescopePort(int portIndex);
+
+class SerialDevicePort {
+ public:
+  explicit SerialDevicePort(const SerialDeviceAlerts& alerts) : alerts_(alerts) {}
+  SerialDevicePort(const SerialDevicePort&) = delete;
+  SerialDevicePort& operator=(const SerialDevicePort&) = delete;
+
+  // Opens port portIndex (1..9) as OpenSerialPort does, with its messages and
+  // its settle; 1 open (also when already open), 0 with a message. No port
+  // chosen and the telescope's port are refused with the device's alerts.
+  int Open(int portIndex, int baud);
+  void Close();
+  bool IsOpen() const { return port_.IsOpen(); }
+  // As ReadSerial: up to maxBytes within the time-outs; 0 when none or not open.
+  int Read(uint8_t* buffer, int maxBytes);
+  // As SetSerialLineFlags, failure included (the message, the port closed).
+  int SetLineFlags(int flags);
+  // The lines as the open left them: DTR and RTS off, no handshake.
+  void ResetLines();
+
+ private:
+  platform::SerialPort port_;
+  SerialDeviceAlerts alerts_;
+  int baud_ = 0;
+};

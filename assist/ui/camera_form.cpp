@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/base/alert.h"
 #include "app/base/globals.h"
@@ -19,6 +20,7 @@
 #include "assist/camera.h"
 #include "astro/numtext.h"
 #include "platform/win/controls.h"
+#include "scope/serial.h"
 
 using namespace platform;
 
@@ -381,4 +383,27 @@ int CameraFormHandleControl(int controlId) {
   }
 }
 
-void InstallCameraControl() { RegisterForm(kCameraControlForm); }
+namespace {
+
+// The release cable on the camera port, through the serial module.
+class SerialCameraRelease : public CameraRelease {
+ public:
+  bool Open(int portIndex) override { return port_.Open(portIndex, 9600) == 1; }
+  // DTR on, RTS on handshake, CTS output flow, 8 bits.
+  bool Hold() override { return port_.SetLineFlags(0xF0) == 1; }
+  void Drop() override { port_.ResetLines(); }
+  void Close() override { port_.Close(); }
+
+ private:
+  SerialDevicePort port_{{"No camera port selected.", "", "The camera can't use the telescope port.",
+                          "Please select another camera port."}};
+};
+
+}  // namespace
+
+std::unique_ptr<CameraRelease> MakeSerialCameraRelease() { return std::make_unique<SerialCameraRelease>(); }
+
+void InstallCameraControl() {
+  RegisterForm(kCameraControlForm);
+  SetCameraRelease(MakeSerialCameraRelease());
+}

@@ -2,6 +2,10 @@
 // release cable, its run, and the camera log of saved series.
 #pragma once
 
+#include <memory>
+
+#include "assist/camera.h"
+
 enum CameraControlId {
   kCamTitle = 8000,
   kCamStart = 5301,
@@ -39,5 +43,9 @@ constexpr unsigned kCameraTimerMs = 500;
 // The form's actions by control id; 1 when handled.
 int CameraFormHandleControl(int controlId);
 
-// Registers the form.
+// The release cable on the camera port (messages: "No camera port selected.",
+// "The camera can't use the telescope port.", the port's own failures).
+std::unique_ptr<CameraRelease> MakeSerialCameraRelease();
+
+// Registers the form and installs the release on the camera port.
 void InstallCameraControl();

@@ -21,6 +21,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "scope/gps.h"
+#include "scope/serial.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/pty_peer.h"
 
@@ -312,7 +313,8 @@ TEST_F(LocationFormTest, LargeMapCentresOnThePlaceAndPansAcrossTheDateLine) {
 TEST_F(LocationFormTest, GpsFillsTheCoordinatesOrKeepsThemWithoutAFix) {
   PtyPeer receiver;
   ASSERT_TRUE(receiver.Ok());
-  SetGpsSerialTimings(0, {20, 1, 20, 1, 400});
+  SetSerialSettleMs(0);
+  SetSerialTimeouts({20, 1, 20, 1, 400});
   SetSerialDevicePath("COM5:", receiver.SlavePath());
   HWND form = OpenForm();
   prefs.gpsPort = 5;
@@ -335,7 +337,7 @@ TEST_F(LocationFormTest, GpsFillsTheCoordinatesOrKeepsThemWithoutAFix) {
   Command(form, kLocGpsButton);
   EXPECT_TRUE(AlertShown("No GPS port is selected.\nPlease select one using Preference 1/6."));
   EXPECT_NEAR(currentLocation.latitude, 48.117, 1e-3);
-  ResetGpsSerialTimings();
+  ResetSerialTimings();
   ClearSerialDevicePaths();
 }
 

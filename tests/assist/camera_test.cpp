@@ -13,9 +13,7 @@
 #include "catalog/dbfile.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
-#include "platform/serial/serial_port.h"
 #include "tests/catalog/temp_folder.h"
-#include "tests/support/pty_peer.h"
 
 namespace {
 
@@ -184,34 +182,6 @@ TEST_F(Camera, AShotStartedJustBeforeTheTickWrapStillEnds) {
   EXPECT_GE(lineEvents[2].at - lineEvents[1].at, 5000u);
   EXPECT_LE(lineEvents[2].at - lineEvents[1].at, 5500u);
   EXPECT_FALSE(camera.seriesRunning);
-}
-
-TEST_F(Camera, TheSerialReleaseRefusesPortsItMayNotUseAndWorksAPseudoTerminal) {
-  auto release = MakeSerialCameraRelease();
-  prefs.cameraPort = 0;
-  EXPECT_FALSE(release->Open(0));
-  prefs.scopeDrive = 3;
-  prefs.scopePort = 2;
-  EXPECT_FALSE(release->Open(2));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"No camera port selected.\n",
-                                               "The camera can't use the telescope port.\n"
-                                               "Please select another camera port."}));
-
-  PtyPeer peer;
-  ASSERT_TRUE(peer.Ok());
-  platform::SetSerialDevicePath("COM4:", peer.SlavePath());
-  SetCameraSettleMs(0);
-  platform::ClearRecordedBoxes();
-  ASSERT_TRUE(release->Open(4));
-  EXPECT_TRUE(release->Hold());
-  release->Drop();
-  release->Close();
-  EXPECT_TRUE(Boxes().empty());
-  // The port is free again: it opens once more.
-  EXPECT_TRUE(release->Open(4));
-  release->Close();
-  SetCameraSettleMs(3500);
-  platform::ClearSerialDevicePaths();
 }
 
 TEST_F(Camera, TheCameraLogIsMadeWhenMissingAndKeepsItsRecords) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "scope/serial.h"
 #include "tests/assistui/obslog_fixture.h"
 #include "tests/support/pty_peer.h"
 
@@ -142,6 +144,70 @@ TEST_F(CameraFormTest, StopEndsTheSeriesAndOkGoesBack) {
   EXPECT_TRUE(PlayedSounds().empty());
   formtest::Tap(kCamOk);
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+}
+
+TEST_F(CameraFormTest, AReleaseNamedInThePortFileHoldsThatDevice) {
+  PtyPeer cable;
+  ASSERT_TRUE(cable.Ok());
+  std::ofstream(Path("home/serial_ports.conf")) << "COM6: " << cable.SlavePath() << "\n";
+  prefs.cameraPort = 6;
+  StartProgram();
+  OpenCamera();
+  formtest::Type(kCamShots, "1");
+  formtest::Type(kCamExposure, "2");
+  formtest::Tap(kCamStart);
+  EXPECT_TRUE(camera.exposing);
+  EXPECT_FALSE(cable.SlaveClosed());
+  RunSeries();
+  EXPECT_FALSE(camera.seriesRunning);
+  EXPECT_TRUE(cable.SlaveClosed());  // the shot's end let the cable's port go
+  EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST(SerialCameraRelease, RefusesPortsItMayNotUseAndWorksAPseudoTerminal) {
+  SetDefaultPrefs();
+  SetBoxEcho(false);
+  ClearRecordedBoxes();
+  SetSerialSettleMs(0);
+  auto boxes = [] {
+    std::vector<std::string> r;
+    for (auto& b : RecordedBoxes()) r.push_back(b.text);
+    return r;
+  };
+  auto release = MakeSerialCameraRelease();
+  EXPECT_FALSE(release->Open(0));
+  prefs.scopeDrive = 3;
+  prefs.scopePort = 2;
+  EXPECT_FALSE(release->Open(2));
+  // Without a drive the port preference names nothing in use, but the port
+  // the telescope's connection holds open stays its own.
+  PtyPeer scope;
+  ASSERT_TRUE(scope.Ok());
+  SetSerialDevicePath("COM5:", scope.SlavePath());
+  prefs.scopeDrive = 0;
+  prefs.scopePort = 0;
+  ASSERT_EQ(OpenSerialPort(5, 9600), 1);
+  EXPECT_FALSE(release->Open(5));
+  CloseSerialPort();
+  const std::string refused = "The camera can't use the telescope port.\nPlease select another camera port.";
+  EXPECT_EQ(boxes(), (std::vector<std::string>{"No camera port selected.\n", refused, refused}));
+
+  PtyPeer peer;
+  ASSERT_TRUE(peer.Ok());
+  SetSerialDevicePath("COM4:", peer.SlavePath());
+  ClearRecordedBoxes();
+  ASSERT_TRUE(release->Open(4));
+  EXPECT_TRUE(release->Hold());
+  release->Drop();
+  release->Close();
+  EXPECT_TRUE(boxes().empty());
+  // The port is free again: it opens once more.
+  EXPECT_TRUE(release->Open(4));
+  release->Close();
+  EXPECT_TRUE(peer.SlaveClosed());
+  ResetSerialTimings();
+  ClearSerialDevicePaths();
+  SetDefaultPrefs();
 }
 
 TEST_F(CameraFormTest, Screens) {

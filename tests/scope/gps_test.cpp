@@ -4,11 +4,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "app/base/prefs.h"
 #include "platform/hooks.h"
+#include "platform/fs/fs.h"
+#include "platform/serial/serial_port.h"
 #include "scope/serial.h"
+#include "tests/catalog/temp_folder.h"
 #include "tests/support/pty_peer.h"
 
 namespace {
@@ -133,13 +137,14 @@ class GpsReader : public ::testing::Test {
     platform::SetBoxEcho(false);
     platform::ClearRecordedBoxes();
     platform::UseManualClock({2024, 1, 1, 1, 0, 0}, 0);
-    SetGpsSerialTimings(0, {20, 1, 20, 1, 400});
-    SetSerialTimeouts({60, 1, 60, 1, 400});  // short, yet safe on a loaded machine
+    SetSerialSettleMs(0);
+    SetSerialTimeouts({20, 1, 20, 1, 400});
     emulationMode = 0;
     ASSERT_TRUE(receiver.Ok());
     ASSERT_TRUE(scope.Ok());
     platform::SetSerialDevicePath("COM5:", receiver.SlavePath());
     platform::SetSerialDevicePath("COM3:", scope.SlavePath());
+    prefs.scopeDrive = 5;
     prefs.scopePort = 3;
     prefs.gpsPort = 5;
   }
@@ -148,9 +153,9 @@ class GpsReader : public ::testing::Test {
     GpsFreeBuffers();
     SetSerialKeepOpen(0);
     CloseSerialPort();
-    ResetGpsSerialTimings();
     ResetSerialTimings();
     platform::ClearSerialDevicePaths();
+    platform::SetProgramFolder("");
     platform::ResetClock();
   }
   PtyPeer receiver;
@@ -196,4 +201,41 @@ TEST_F(GpsReader, RefusesTheTelescopePortAndNoPort) {
   EXPECT_EQ(platform::RecordedBoxes().size(), 2u);
   EXPECT_EQ(emulationMode, 0);  // only the telescope paths turn on emulation
   EXPECT_EQ(GpsIsPortOpen(), 0);
+}
+
+TEST_F(GpsReader, RefusesThePortTheTelescopeHoldsOpen) {
+  // Without a drive the telescope's port preference names nothing in use.
+  prefs.scopeDrive = 0;
+  ASSERT_EQ(GpsOpenPort(3), 1);
+  GpsClosePort();
+  // The telescope's connection stays on COM3 though the preference moved on.
+  ASSERT_EQ(OpenSerialPort(3, 9600), 1);
+  SetSerialKeepOpen(1);
+  prefs.scopePort = 4;
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(GpsOpenPort(3), 0);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "The GPS can't use the telescope port.\nPlease select another GPS port.");
+  EXPECT_EQ(GpsIsPortOpen(), 0);
+  EXPECT_EQ(IsSerialPortOpen(), 1);
+}
+
+TEST_F(GpsReader, AReceiverNamedInThePortFileIsReadPastANoiseFlood) {
+  TempFolder home;
+  platform::SetProgramFolder(home.path);
+  std::ofstream(home / kSerialPortsFileName) << "COM7: " << receiver.SlavePath() << "\n";
+  ASSERT_EQ(LoadSerialPortsFile(), 0);
+  prefs.gpsPort = 7;
+  ASSERT_EQ(GpsOpenPort(prefs.gpsPort), 1);
+  GpsAllocBuffers();
+  // A line longer than the receive buffer, then sound sentences: the noise is
+  // dropped, the first GGA behind it read.
+  std::string burst = std::string(1500, 'x') + "\r\n" + std::string(300, '$') + "\r\n";
+  while (burst.size() < 2800) burst += kGga;
+  receiver.Send(burst);
+  char lat[kGpsTextSize] = "", lon[kGpsTextSize] = "";
+  double altitude = 0;
+  EXPECT_EQ(GpsReadPosition(nullptr, 0, lat, lon, &altitude, nullptr), 1);
+  EXPECT_STREQ(lat, "48\xB0" "07'01 N");
+  EXPECT_EQ(altitude, 545.0);
 }

@@ -24,6 +24,13 @@ class PtyPeer {
   bool Ok() const { return master_ >= 0 && !slavePath_.empty(); }
   const std::string& SlavePath() const { return slavePath_; }
 
+  // True once the program has opened the port and closed it again (the
+  // master side hangs up while no one holds the slave).
+  bool SlaveClosed() const {
+    pollfd p{master_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0;
+  }
+
   void Send(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
 
   // Everything that arrives within ms milliseconds of quiet.
