@@ -228,10 +228,10 @@ TEST_F(GpsReader, AReceiverNamedInThePortFileIsReadPastANoiseFlood) {
   prefs.gpsPort = 7;
   ASSERT_EQ(GpsOpenPort(prefs.gpsPort), 1);
   GpsAllocBuffers();
-  // A line longer than the receive buffer, then sound sentences: the noise is
-  // dropped, the first GGA behind it read.
-  std::string burst = std::string(1500, 'x') + "\r\n" + std::string(300, '$') + "\r\n";
-  while (burst.size() < 2800) burst += kGga;
+  // A line longer than the receive buffer with the GGA sentence glued to its
+  // end, then RMC sentences of another place: the noise is dropped, the GGA kept.
+  std::string burst = std::string(1500, 'x') + kGga;
+  while (burst.size() < 2400) burst += kRmc;
   receiver.Send(burst);
   char lat[kGpsTextSize] = "", lon[kGpsTextSize] = "";
   double altitude = 0;
