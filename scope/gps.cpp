@@ -1,13 +1,9 @@
 #include "scope/gps.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "app/base/alert.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
-#include "app/base/prefs.h"
 #include "platform/hooks.h"
 #include "scope/serial.h"
 
