@@ -136,8 +136,9 @@ namespace {
 // (counted in the Laplace plane from that plane's ascending node on the ICRF
 // equator) turns back once in nodePeriod years, the argument of periapsis on
 // once in periapsisPeriod years, and the mean longitude advances at the
-// sidereal rate n. Over 2024-2026 these elements keep both moons within a
-// few degrees of their orbits' numerical ephemerides.
+// sidereal rate n. Over 2024-2026 they put both moons on the side and at the
+// distance (within a tenth) PyEphem's satellite theory gives in at least 99
+// samples of 100.
 struct MarsMoonElements {
   double a;                // semi-major axis, km
   double e;                // eccentricity
