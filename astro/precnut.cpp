@@ -394,17 +394,21 @@ void NutationMatrix(double jd, double m[9]) {
   m[8] = n.cp * n.st * n.sm + n.ct * n.cm;
 }
 
+void PrecessionNutationMatrix(double jd, double m[9]) {
+  double p[9], n[9], nt[9];
+  PrecessionMatrix(jd, p);
+  NutationMatrix(jd, n);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) nt[3 * i + j] = n[3 * j + i];
+  MatMul3(nt, p, m);
+}
+
 void PrecessNutateRADec(double jd, double* raHours, double* decDeg) {
   const double a = *raHours * kHourToRad;
   const double d = *decDeg * kDegToRad;
   const double v[3] = {std::cos(d) * std::sin(a), std::cos(d) * std::cos(a), std::sin(d)};
   if (!pnKept || jd != pnDate) {
-    double p[9], n[9], nt[9];
-    PrecessionMatrix(jd, p);
-    NutationMatrix(jd, n);
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) nt[3 * i + j] = n[3 * j + i];
-    MatMul3(nt, p, pnMatrix);
+    PrecessionNutationMatrix(jd, pnMatrix);
     pnDate = jd;
     pnKept = true;
   }

@@ -40,6 +40,11 @@ void PrecessionMatrix(double jd, double m[9]);
 // mean into true.
 void NutationMatrix(double jd, double m[9]);
 
+// y-first J2000.0 vector -> y-first vector of the true equator and equinox
+// of jd (m . v): the precession matrix, then the transpose of the nutation
+// matrix (which turns true into mean).
+void PrecessionNutationMatrix(double jd, double m[9]);
+
 // Replaces a J2000.0 place by the place on the true equator and equinox of
 // jd. The combined matrix is kept for the last jd.
 void PrecessNutateRADec(double jd, double* raHours, double* decDeg);

@@ -67,14 +67,8 @@ void BuildChartMatrices(int year, int month, int day, int hour, int minute, int 
   chartLstOffset = 52707178 - lstFix;
   if (chartLstOffset < 0) chartLstOffset += 105414357;
 
-  // J2000 -> mean equator of date (P), then mean -> true: the transpose of
-  // the nutation matrix, which turns true into mean.
-  double p[9], n[9], nt[9], pn[9], h[9], f[9];
-  PrecessionMatrix(jd, p);
-  NutationMatrix(jd, n);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) nt[3 * r + c] = n[3 * c + r];
-  MatMul3(nt, p, pn);
+  double pn[9], h[9], f[9];
+  PrecessionNutationMatrix(jd, pn);
   HorizonMatrix(year, month, day, hour, minute, second, h);
   MatMul3(h, pn, f);
   for (int i = 0; i < 9; ++i) {
@@ -102,14 +96,7 @@ void SetChartPrecession(int year, int month, int day, int hour, int minute, int 
   const double jd = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
   if (jd == chartPrecessionJd) return;
   chartPrecessionJd = jd;
-  // J2000 -> mean equator of date (P), then mean -> true: the transpose of
-  // the nutation matrix, which turns true into mean.
-  double p[9], n[9], nt[9];
-  PrecessionMatrix(jd, p);
-  NutationMatrix(jd, n);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) nt[3 * r + c] = n[3 * c + r];
-  MatMul3(nt, p, chartPrecession);
+  PrecessionNutationMatrix(jd, chartPrecession);
   for (int i = 0; i < 9; ++i) chartPrecessionFix[i] = static_cast<int32_t>(std::lround(chartPrecession[i] * 16777216.0));
   ++chartPrecessionGeneration;
 }

@@ -41,7 +41,7 @@ void SetChartRotationFix(int degrees);
 // to the true equator and equinox of the chart's moment (precession and
 // nutation), rebuilt with the chart's sidereal time: a catalog place is then
 // drawn where it stands at that moment, next to the planets of date.
-extern double chartPrecession[9];       // y-first vectors, as PrecessionMatrix
+extern double chartPrecession[9];       // y-first vectors, as PrecessionNutationMatrix
 extern int32_t chartPrecessionFix[9];   // the same in Q24
 void SetChartPrecession(int year, int month, int day, int hour, int minute, int second);
 // A place of the chart's moment turned back to J2000 (the transpose).

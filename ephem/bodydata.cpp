@@ -24,10 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 constexpr double kRadToDeg = 180.0 / kPi;
 
-// General precession in longitude, degrees per Julian century (J2000.0 to
-// the equinox of date).
-constexpr double kPrecessionDegPerCentury = 1.396971;
-
 // True obliquity of date (radians) as the apparent Sun and Moon take it.
 double TrueObliquityOfDate(double T) {
   double dPsi = 0.0, dEps = 0.0;
@@ -117,33 +113,41 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site
       break;
     case kBodyPluto: {
       // The apparent place as the planets have it: Pluto where it was when
-      // the light left it, the annual aberration, the nutation and the true
-      // obliquity of date.
-      const double R = sun.radius;
-      double l = 0.0, b = 0.0, r = 0.0, lambda = 0.0, delta = 0.0, beta = 0.0, tau = 0.0;
-      for (int pass = 0; pass < 2; ++pass) {
-        PlutoHeliocentric(T - tau / 36525.0, &l, &b, &r);
-        // The series is referred to J2000.0, the Sun to the equinox of date.
-        l += kPrecessionDegPerCentury * T * kDegToRad;
-        const double dl = l - sun.trueLongitude;
-        const double x = r * std::cos(b) * std::cos(dl) + R;
-        const double y = r * std::cos(b) * std::sin(dl);
-        lambda = std::atan2(y, x) + sun.trueLongitude;
-        delta = std::sqrt(r * r + 2.0 * r * R * std::cos(b) * std::cos(dl) + R * R);
-        beta = std::asin(r * std::sin(b) / delta);
-        tau = 0.0057755183 * delta;  // days
+      // the light left it, seen from the Earth's heliocentric place, with
+      // the light's deflection, the annual aberration, the precession and
+      // the nutation.
+      trueObliquity = TrueObliquityOfDate(T);
+      double tdb = jd, eb[3], ev[3], eh[3], ehv[3];
+      if (EarthStateVectors(jd, &earthBody, &tdb, eb, ev, eh, ehv) != 0) {
+        // Outside the Earth's ephemeris: the low-precision Sun, no aberration.
+        const double l = sun.trueLongitude + kPi;
+        const double ofDate[3] = {sun.radius * std::cos(l), sun.radius * std::sin(l) * std::cos(eps0),
+                                  sun.radius * std::sin(l) * std::sin(eps0)};
+        Precession(jd, ofDate, 2451545.0, eh);
+        ev[0] = ev[1] = ev[2] = 0.0;
       }
-      constexpr double kAberration = 20.49552 / 3600.0 * kDegToRad;
-      const double toSun = sun.trueLongitude - lambda;
-      double dPsi = 0.0, dEps = 0.0;
-      NutationSeries(T, &dPsi, &dEps);
-      lambda += -kAberration * std::cos(toSun) / std::cos(beta) + dPsi / 3600.0 * kDegToRad;
-      beta += -kAberration * std::sin(toSun) * std::sin(beta);
-      trueObliquity = eps0 + dEps / 3600.0 * kDegToRad;
-      out->ra = std::atan2(std::cos(trueObliquity) * std::sin(lambda) - std::sin(trueObliquity) * std::tan(beta),
-                           std::cos(lambda));
-      out->dec = std::asin(std::sin(beta) * std::cos(trueObliquity) +
-                           std::cos(beta) * std::sin(trueObliquity) * std::sin(lambda));
+      // The series' J2000.0 ecliptic turned into the J2000.0 equator.
+      constexpr double kEps2000 = 23.4392911 * kDegToRad;
+      const double ce = std::cos(kEps2000), se = std::sin(kEps2000);
+      double l = 0.0, b = 0.0, r = 0.0, geo[3] = {0.0, 0.0, 0.0}, tau = 0.0;
+      for (int pass = 0; pass < 3; ++pass) {
+        PlutoHeliocentric((tdb - tau - 2451545.0) / 36525.0, &l, &b, &r);
+        const double x = r * std::cos(b) * std::cos(l), y = r * std::cos(b) * std::sin(l), z = r * std::sin(b);
+        geo[0] = x - eh[0];
+        geo[1] = y * ce - z * se - eh[1];
+        geo[2] = y * se + z * ce - eh[2];
+        tau = std::sqrt(geo[0] * geo[0] + geo[1] * geo[1] + geo[2] * geo[2]) * 0.0057755183;
+      }
+      const double delta = tau / 0.0057755183;
+      const double R = std::sqrt(eh[0] * eh[0] + eh[1] * eh[1] + eh[2] * eh[2]);
+      double deflected[3], aberrated[3], mean[3], apparent[3], raHours = 0.0, decDeg = 0.0;
+      LightDeflection(geo, eh, deflected);
+      ApplyAberration(deflected, ev, tau, aberrated);
+      Precession(2451545.0, aberrated, tdb, mean);
+      NutateVector(tdb, 0, mean, apparent);
+      VectorToRADec(apparent, &raHours, &decDeg);
+      out->ra = raHours * 15.0 * kDegToRad;
+      out->dec = decDeg * kDegToRad;
       out->distance = delta;
       PhaseAndMagnitude(kBodyPluto, delta, r, R, &out->magnitude, &out->illumination, &out->elongation);
       out->diameter = ApparentDiameter(kBodyPluto, delta);

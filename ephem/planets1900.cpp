@@ -1,5 +1,5 @@
-// Planet elements referred to 1900 January 0.5, and Pluto by the first seven
-// terms of its periodic series.
+// Planet elements referred to 1900 January 0.5, and Pluto by its periodic
+// series.
 #include "ephem/planets1900.h"
 
 #include <cmath>
@@ -66,19 +66,60 @@ const Elements1900 kElements[8] = {
      {110.318223, 1.3506963, 0.0004014, 0}},
 };
 
-// Pluto's periodic terms: A sin(arg) + B cos(arg) for longitude (degrees),
-// latitude (degrees) and radius (AU); arguments P, 2P .. 6P and S - P.
+// Pluto's periodic terms (Meeus, Astronomical Algorithms, 2nd ed., table
+// 37.A, after Chapront): A sin(arg) + B cos(arg) with arg = j J + s S + p P,
+// J, S and P the mean longitudes of Jupiter, Saturn and Pluto; longitude
+// and latitude in 1e-6 degree, radius in 1e-7 AU. The whole series holds
+// Pluto within an arc second from 1885 to 2099; its first seven terms alone
+// leave up to a minute of arc.
 struct PlutoTerm {
-  double lonA, lonB, latA, latB, radA, radB;
+  int8_t j, s, p;
+  int32_t lonA, lonB, latA, latB, radA, radB;
 };
-const PlutoTerm kPlutoTerms[7] = {
-    {-19.799805, 19.850055, -5.452852, -14.974862, 6.6865439, 6.8951812},
-    {0.897144, -4.954829, 3.527812, 1.67279, -1.1827535, -0.0332538},
-    {0.611149, 1.211027, -1.050748, 0.327647, 0.1593179, -0.143889},
-    {-0.341243, -0.189585, 0.17869, -0.292153, -0.0018444, 0.048322},
-    {0.129287, -0.034992, 0.01865, 0.10034, -0.0065977, -0.0085431},
-    {-0.038164, 0.030893, -0.030697, -0.025823, 0.0031174, 0.0006032},
-    {0.020442, -0.009987, -0.004878, 0.011248, -0.0005794, 0.0022161},
+const PlutoTerm kPlutoTerms[] = {
+    {0, 0, 1, -19799805, 19850055, -5452852, -14974862, 66865439, 68951812},
+    {0, 0, 2, 897144, -4954829, 3527812, 1672790, -11827535, -332538},
+    {0, 0, 3, 611149, 1211027, -1050748, 327647, 1593179, -1438890},
+    {0, 0, 4, -341243, -189585, 178690, -292153, -18444, 483220},
+    {0, 0, 5, 129287, -34992, 18650, 100340, -65977, -85431},
+    {0, 0, 6, -38164, 30893, -30697, -25823, 31174, -6032},
+    {0, 1, -1, 20442, -9987, 4878, 11248, -5794, 22161},
+    {0, 1, 0, -4063, -5071, 226, -64, 4601, 4032},
+    {0, 1, 1, -6016, -3336, 2030, -836, -1729, 234},
+    {0, 1, 2, -3956, 3039, 69, -604, -415, 702},
+    {0, 1, 3, -667, 3572, -247, -567, 239, 723},
+    {0, 2, -2, 1276, 501, -57, 1, 67, -67},
+    {0, 2, -1, 1152, -917, -122, 175, 1034, -451},
+    {0, 2, 0, 630, -1277, -49, -164, -129, 504},
+    {1, -1, 0, 2571, -459, -197, 199, 480, -231},
+    {1, -1, 1, 899, -1449, -25, 217, 2, -441},
+    {1, 0, -3, -1016, 1043, 589, -248, -3359, 265},
+    {1, 0, -2, -2343, -1012, -269, 711, 7856, -7832},
+    {1, 0, -1, 7042, 788, 185, 193, 36, 45763},
+    {1, 0, 0, 1199, -338, 315, 807, 8663, 8547},
+    {1, 0, 1, 418, -67, -130, -43, -809, -769},
+    {1, 0, 2, 120, -274, 5, 3, 263, -144},
+    {1, 0, 3, -60, -159, 2, 17, -126, 32},
+    {1, 0, 4, -82, -29, 2, 5, -35, -16},
+    {1, 1, -3, -36, -29, 2, 3, -19, -4},
+    {1, 1, -2, -40, 7, 3, 1, -15, 8},
+    {1, 1, -1, -14, 22, 2, -1, -4, 12},
+    {1, 1, 0, 4, 13, 1, -1, 5, 6},
+    {1, 1, 1, 5, 2, 0, -1, 3, 1},
+    {1, 1, 3, -1, 0, 0, 0, 6, -2},
+    {2, 0, -6, 2, 0, 0, -2, 2, 2},
+    {2, 0, -5, -4, 5, 2, 2, -2, -2},
+    {2, 0, -4, 4, -7, -7, 0, 14, 13},
+    {2, 0, -3, 14, 24, 10, -8, -63, 13},
+    {2, 0, -2, -49, -34, -3, 20, 136, -236},
+    {2, 0, -1, 163, -48, 6, 5, 273, 1065},
+    {2, 0, 0, 9, -24, 14, 17, 251, 149},
+    {2, 0, 1, -4, 1, -2, 0, -25, -9},
+    {2, 0, 2, -3, 1, 0, 0, 9, -2},
+    {2, 0, 3, 1, 3, 0, 0, -8, 7},
+    {3, 0, -2, -3, -1, 0, 1, 2, -10},
+    {3, 0, -1, 5, -3, 0, 0, 19, 35},
+    {3, 0, 0, 0, 0, 1, 0, 10, 3},
 };
 
 }  // namespace
@@ -96,21 +137,19 @@ void PlanetElements1900(BodyId body, double T, double* a, double* e, double* i, 
 }
 
 void PlutoHeliocentric(double T, double* longitude, double* latitude, double* radius) {
-  const double S = (50.08 + 1222.1138 * T) * kDegToRad;
-  const double P = (238.96 + 144.96 * T) * kDegToRad;
-  double lon = 238.958116 + 144.96 * T;
-  double lat = -3.908239;
-  double rad = 40.7241346;
-  for (int k = 0; k < 7; ++k) {
-    const double arg = k < 6 ? (k + 1) * P : S - P;
-    const double s = std::sin(arg);
-    const double c = std::cos(arg);
-    const PlutoTerm& t = kPlutoTerms[k];
-    lon += t.lonA * s + t.lonB * c;
-    lat += t.latA * s + t.latB * c;
-    rad += t.radA * s + t.radB * c;
+  const double J = 34.35 + 3034.9057 * T;
+  const double S = 50.08 + 1222.1138 * T;
+  const double P = 238.96 + 144.96 * T;
+  double lon = 0.0, lat = 0.0, rad = 0.0;
+  for (const PlutoTerm& t : kPlutoTerms) {
+    const double arg = (t.j * J + t.s * S + t.p * P) * kDegToRad;
+    const double sa = std::sin(arg);
+    const double ca = std::cos(arg);
+    lon += t.lonA * sa + t.lonB * ca;
+    lat += t.latA * sa + t.latB * ca;
+    rad += t.radA * sa + t.radB * ca;
   }
-  *longitude = std::fmod(lon, 360.0) * kDegToRad;
-  *latitude = std::fmod(lat, 360.0) * kDegToRad;
-  *radius = rad;
+  *longitude = std::fmod(238.958116 + 144.96 * T + lon * 1e-6, 360.0) * kDegToRad;
+  *latitude = std::fmod(-3.908239 + lat * 1e-6, 360.0) * kDegToRad;
+  *radius = 40.7241346 + rad * 1e-7;
 }

@@ -1,4 +1,4 @@
-// Planet orbital elements referred to 1900 January 0.5, and Pluto by a short
+// Planet orbital elements referred to 1900 January 0.5, and Pluto by its
 // periodic series.
 #pragma once
 
@@ -12,5 +12,5 @@ void PlanetElements1900(BodyId body, double T, double* a, double* e, double* i, 
 
 // Pluto's heliocentric ecliptic longitude and latitude (radians, fmod by a
 // turn: a negative value stays negative) and radius (AU), equinox J2000.0.
-// T: Julian centuries of TT from J2000.0.
+// T: Julian centuries of TT from J2000.0; the series is made for 1885-2099.
 void PlutoHeliocentric(double T, double* longitude, double* latitude, double* radius);

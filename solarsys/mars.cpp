@@ -6,6 +6,7 @@
 #include "astro/observer.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
+#include "astro/precnut.h"
 #include "ephem/bodydata.h"
 
 namespace {
@@ -127,35 +128,65 @@ void MarsViewGeometry(double jd, MarsView* out) {
 
 namespace {
 
-// A moon on a circular orbit in Mars' equator plane (the eccentricities,
-// 0.015 and 0.0002, and the inclinations to it, 1.1 and 1.8 degrees, move it
-// by less than two degrees): its orbital longitude, counted in that plane
-// from the ascending node of Mars' equator on the Earth's equator of
-// J2000.0, is lambda0 + n (t - J2000.0), t in dynamical time less the light
-// time to the Earth.
-struct MarsMoonOrbit {
-  double radiusInMarsRadii;
-  double degreesPerDay;  // sidereal mean motion
+// The mean orbital elements of Phobos and Deimos referred to their local
+// Laplace planes, epoch 1950 January 1.0 TT, from the JPL ephemeris MAR080
+// (R. A. Jacobson, "The orbits and masses of the Martian satellites and the
+// libration of Phobos", AJ 139, 668, 2010; as tabulated in JPL's Planetary
+// Satellite Mean Elements). Each orbit is a precessing ellipse: the node
+// (counted in the Laplace plane from that plane's ascending node on the ICRF
+// equator) turns back once in nodePeriod years, the argument of periapsis on
+// once in periapsisPeriod years, and the mean longitude advances at the
+// sidereal rate n. Over 2024-2026 they put both moons on the side and at the
+// distance (within a tenth) PyEphem's satellite theory gives in at least 99
+// samples of 100.
+struct MarsMoonElements {
+  double a;                // semi-major axis, km
+  double e;                // eccentricity
+  double periapsis;        // argument of periapsis, degrees
+  double meanAnomaly;      // degrees
+  double inclination;      // to the Laplace plane, degrees
+  double node;             // degrees
+  double n;                // mean longitude rate, degrees a day
+  double periapsisPeriod;  // years
+  double nodePeriod;       // years
+  double poleRA, poleDec;  // the Laplace plane's pole (ICRF), degrees
 };
-constexpr MarsMoonOrbit kMarsMoons[2] = {{9376.0 / 3396.19, 1128.8445850}, {23458.0 / 3396.19, 285.1618790}};
+constexpr MarsMoonElements kMarsMoons[2] = {
+    {9376.0, 0.0151, 150.057, 91.059, 1.075, 207.784, 1128.8447569, 1.1316, 2.2617, 317.671, 52.893},
+    {23458.0, 0.0002, 260.729, 325.329, 1.788, 24.525, 285.1618790, 27.3703, 54.5367, 316.657, 53.529},
+};
+constexpr double kElementsEpochTT = 2433282.5;
+constexpr double kMarsRadiusKm = 3396.19;  // equatorial
 
-// Unit vectors of Mars' equator frame (J2000.0 equator): Q towards the
-// ascending node, N ninety degrees on in the equator, for the IAU pole at T
-// centuries.
-void MarsEquatorFrame(double T, double Q[3], double N[3]) {
-  const double a0 = (317.68143 - 0.1061 * T) * kRad, d0 = (52.88650 - 0.0609 * T) * kRad;
+// The Mars-centred place of a moon at a Julian date of TT, in Mars radii,
+// on the mean equator and equinox of J2000.0.
+void MarsMoonPlace(const MarsMoonElements& el, double jdTT, double v[3]) {
+  const double t = jdTT - kElementsEpochTT;
+  const double periapsisRate = 360.0 / (el.periapsisPeriod * 365.25);
+  const double nodeRate = -360.0 / (el.nodePeriod * 365.25);
+  const double omega = (el.periapsis + periapsisRate * t) * kRad;
+  const double node = (el.node + nodeRate * t) * kRad;
+  // The mean longitude (node + periapsis + anomaly) moves at n.
+  const double M = std::remainder((el.meanAnomaly + (el.n - periapsisRate - nodeRate) * t) * kRad, 2 * kPi);
+  double E = M;
+  for (int k = 0; k < 6; ++k) E = M + el.e * std::sin(E);
+  const double nu = 2.0 * std::atan2(std::sqrt(1.0 + el.e) * std::sin(E / 2), std::sqrt(1.0 - el.e) * std::cos(E / 2));
+  const double r = el.a * (1.0 - el.e * std::cos(E)) / kMarsRadiusKm;
+  const double u = omega + nu, ci = std::cos(el.inclination * kRad), si = std::sin(el.inclination * kRad);
+  // In the Laplace frame: X towards the plane's node on the equator, Z its pole.
+  const double X = r * (std::cos(node) * std::cos(u) - std::sin(node) * std::sin(u) * ci);
+  const double Y = r * (std::sin(node) * std::cos(u) + std::cos(node) * std::sin(u) * ci);
+  const double Z = r * std::sin(u) * si;
+  const double a0 = el.poleRA * kRad, d0 = el.poleDec * kRad;
   const double P[3] = {std::cos(d0) * std::cos(a0), std::cos(d0) * std::sin(a0), std::sin(d0)};
-  Q[0] = -std::sin(a0);
-  Q[1] = std::cos(a0);
-  Q[2] = 0.0;
-  N[0] = P[1] * Q[2] - P[2] * Q[1];
-  N[1] = P[2] * Q[0] - P[0] * Q[2];
-  N[2] = P[0] * Q[1] - P[1] * Q[0];
+  const double Q[3] = {-std::sin(a0), std::cos(a0), 0.0};
+  const double N[3] = {P[1] * Q[2] - P[2] * Q[1], P[2] * Q[0] - P[0] * Q[2], P[0] * Q[1] - P[1] * Q[0]};
+  for (int i = 0; i < 3; ++i) v[i] = X * Q[i] + Y * N[i] + Z * P[i];
 }
 
 // Mars seen from the Earth's centre at a Julian date (UT): the unit vector
-// (mean equator of J2000.0 taken for that of date: the frame turns by less
-// than half a degree in a lifetime of observing) and the distance in AU.
+// on the true equator and equinox of date, the distance in AU and the date
+// in TT.
 void MarsFromEarth(double jdUT, double g[3], double* distance, double* jdTT) {
   Options options;
   options.correctionMode = kCorrectionGeocentric;
@@ -170,49 +201,27 @@ void MarsFromEarth(double jdUT, double g[3], double* distance, double* jdTT) {
   *jdTT = instant.JdTT();
 }
 
-// Phobos: the orbital longitude at J2000.0 (TT) from the Mars-centred
-// position of the IMCCE ephemeris (Lainey et al. 2007) at that instant,
-// (-0.000013308157, -0.000058444725, -0.000021266023) AU.
-double PhobosLongitudeAtJ2000() {
-  const double v[3] = {-0.000013308157, -0.000058444725, -0.000021266023};
-  double Q[3], N[3];
-  MarsEquatorFrame(0.0, Q, N);
-  return std::atan2(v[0] * N[0] + v[1] * N[1] + v[2] * N[2], v[0] * Q[0] + v[1] * Q[1] + v[2] * Q[2]);
-}
-
-// Deimos: at the moment 2452822.06971 (UT, 2003 July 1) it stood in front of
-// Mars on the line of sight from the Earth.
-double DeimosLongitudeAtJ2000() {
-  constexpr double kEpoch = 2452822.06971;
-  double g[3], dist = 0, jdTT = 0, Q[3], N[3];
-  MarsFromEarth(kEpoch, g, &dist, &jdTT);
-  MarsEquatorFrame((jdTT - 2451545.0) / 36525.0, Q, N);
-  const double toEarth = std::atan2(-(g[0] * N[0] + g[1] * N[1] + g[2] * N[2]), -(g[0] * Q[0] + g[1] * Q[1] + g[2] * Q[2]));
-  return toEarth - kMarsMoons[1].degreesPerDay * kRad * (jdTT - 0.0057755183 * dist - 2451545.0);
-}
-
 }  // namespace
 
 void MarsMoonPositions(double jd, const MarsView* /*view*/, double x[2], double y[2], int visible[2],
                        int screenScale) {
-  static const double lambda0[2] = {PhobosLongitudeAtJ2000(), DeimosLongitudeAtJ2000()};
   // One Mars radius is s pixels: the disk within which a moon behind Mars is
   // hidden.
   const double s = 6.0 * screenScale;
-  double g[3], dist = 0, jdTT = 0, Q[3], N[3];
+  double g[3], dist = 0, jdTT = 0;
   MarsFromEarth(jd, g, &dist, &jdTT);
-  MarsEquatorFrame((jdTT - 2451545.0) / 36525.0, Q, N);
-  const double t = jdTT - 0.0057755183 * dist - 2451545.0;  // when the light left
+  const double tLeft = jdTT - 0.0057755183 * dist;  // when the light left
   // The sky at Mars: east and north unit vectors, and the direction to the
   // Earth.
   const double a = std::atan2(g[1], g[0]), d = std::asin(g[2]);
   const double east[3] = {-std::sin(a), std::cos(a), 0.0};
   const double north[3] = {-std::sin(d) * std::cos(a), -std::sin(d) * std::sin(a), std::cos(d)};
   for (int k = 0; k < 2; ++k) {
-    const double lambda = lambda0[k] + kMarsMoons[k].degreesPerDay * kRad * t;
-    const double r = kMarsMoons[k].radiusInMarsRadii;
-    double v[3];
-    for (int i = 0; i < 3; ++i) v[i] = r * (std::cos(lambda) * Q[i] + std::sin(lambda) * N[i]);
+    double v2000[3], mean[3], v[3];
+    MarsMoonPlace(kMarsMoons[k], tLeft, v2000);
+    // Onto the true equator of date, the frame of Mars' place.
+    Precession(2451545.0, v2000, jdTT, mean);
+    NutateVector(jdTT, 0, mean, v);
     const double e = v[0] * east[0] + v[1] * east[1] + v[2] * east[2];
     const double n = v[0] * north[0] + v[1] * north[1] + v[2] * north[2];
     const double towardsEarth = -(v[0] * g[0] + v[1] * g[1] + v[2] * g[2]);

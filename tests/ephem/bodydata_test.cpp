@@ -261,8 +261,43 @@ TEST(BodyDataApparent, EclipticLatitudesAndPluto) {
     EXPECT_LT(std::fabs(sun.eclipticLatitude) * 3600.0, 1.5);
     EXPECT_NEAR(moon.eclipticLatitude * 3600.0, c.moonLatArcsec, 4.0);
     const double east = std::remainder(pluto.ra - c.plutoRa, 24.0) * 54000.0 * std::cos(c.plutoDec * kDegToRad);
-    // The seven-term series itself leaves about half a minute.
+    // A loose bound; PlutoAgainstPyEphem below holds the precision.
     EXPECT_LT(std::hypot(east, (pluto.dec - c.plutoDec) * 3600.0), 40.0);
+  }
+}
+
+// Pluto's apparent geocentric place against PyEphem 4.1.4 (its own Pluto
+// theory, with its Delta T) every five years 1950-2050, written by
+// make_pluto_places.py. The published series drifts from that theory by up
+// to 14" towards 2050 (its astrometric places alone do); light time,
+// deflection, aberration, precession and nutation add under an arc second.
+// The shortened series with the longitude-only precession was up to 85" off.
+TEST(BodyDataApparent, PlutoAgainstPyEphem) {
+  struct Case {
+    double jdUT, deltaT, ra, dec;
+  };
+  const Case cases[] = {
+      {2433282.5, 29.15, 9.5310418, 23.293430}, {2435167.5, 31.12, 10.0887510, 23.014722}, {2437055.5, 33.30, 10.6941957, 21.828059},
+      {2438942.5, 36.12, 11.4002208, 19.293279}, {2440830.5, 40.83, 12.2052349, 15.496145}, {2442717.5, 46.29, 13.0587246, 11.030381},
+      {2444239.5, 50.54, 13.7540309, 7.393413}, {2446125.5, 54.43, 14.5329366, 3.055684}, {2448012.5, 57.08, 15.2416536, -1.418591},
+      {2449899.5, 61.21, 15.9344163, -6.295695}, {2451788.5, 64.01, 16.6768381, -11.271808}, {2453675.5, 64.82, 17.5016518, -15.632928},
+      {2455197.5, 66.07, 18.2313307, -18.299537}, {2457082.5, 67.71, 19.0679276, -20.509926}, {2458970.5, 69.96, 19.8060998, -21.981165},
+      {2460857.5, 73.36, 20.4242472, -23.062600}, {2462745.5, 78.29, 20.9670986, -23.682463}, {2464632.5, 84.62, 21.5112491, -23.501546},
+      {2466154.5, 90.65, 21.9868154, -22.601188}, {2468040.5, 99.16, 22.5827465, -21.049982}, {2469927.5, 108.69, 23.1306731, -19.472275},
+  };
+  Site site;
+  Options options;
+  options.correctionMode = kCorrectionGeocentric;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.jdUT);
+    Instant instant;
+    instant.jdUT = c.jdUT;
+    instant.deltaT = c.deltaT;
+    BodyData pluto{};
+    GetBodyData(&pluto, kBodyPluto, site, instant, options);
+    const double east = std::remainder(pluto.ra - c.ra, 24.0) * 54000.0 * std::cos(c.dec * kDegToRad);
+    const double error = std::hypot(east, (pluto.dec - c.dec) * 3600.0);
+    EXPECT_LT(error, c.jdUT < 2451545.0 ? 5.0 : 15.0);
   }
 }
 

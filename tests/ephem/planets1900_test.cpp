@@ -35,14 +35,14 @@ TEST(PlanetElements1900, RowsAtTheEpochAndOutsideTheTable) {
 }
 
 // Meeus, Astronomical Algorithms, example 37.a (1992 October 13.0 TD):
-// l = 232.74009, b = 14.58782 deg, r = 29.711111 AU from the full series.
-// The seven terms kept here leave about 0.01 deg and 0.003 AU.
-TEST(PlutoHeliocentric, AgreesWithTheFullSeries) {
+// l = 232.74071, b = 14.58782 deg, r = 29.711111 AU, to the last published
+// digit (the first seven terms alone leave 0.01 deg and 0.003 AU).
+TEST(PlutoHeliocentric, AgreesWithThePublishedExample) {
   double l = 0, b = 0, r = 0;
   PlutoHeliocentric(-0.072183436, &l, &b, &r);
-  EXPECT_NEAR(l * kRadToDeg, 232.74009, 0.015);
-  EXPECT_NEAR(b * kRadToDeg, 14.58782, 0.015);
-  EXPECT_NEAR(r, 29.711111, 0.005);
+  EXPECT_NEAR(l * kRadToDeg, 232.74071, 1e-5);
+  EXPECT_NEAR(b * kRadToDeg, 14.58782, 1e-5);
+  EXPECT_NEAR(r, 29.711111, 1e-6);
 }
 
 // Against the independent approximate Keplerian elements (JPL) of the
