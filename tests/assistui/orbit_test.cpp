@@ -600,7 +600,21 @@ TEST_F(OrbitTest, TheThreeDViewDrawsKnownOrbitsOnTheirPixels) {
     EXPECT_FALSE(red(cx + px, cy + py)) << c.what;
     if (c.onOrbit.empty()) {
       EXPECT_FALSE(red(cx + 32, cy)) << c.what << " draws an orbit line";
+      continue;
     }
+    // Turned by the stylus, the comet's place (from its elements, drawn by
+    // its icon) stays on its orbit line, which passes out of the icon.
+    comet.incl = 40, comet.node = 70;
+    BuildOrbit3DScene(&comet, 2460600.5, planets, 5, scene);
+    DrawOrbitDiagram(window, &rect, scene, 2, 60, 0, 30, 5);
+    double view[9];
+    ViewMatrix(60, 0, 30, view);
+    int x = 0, y = 0;
+    ProjectOrbitPoint(view, scene[1].pos, 5, cx, cy, &x, &y);
+    int near = 0;
+    for (int dy = -12; dy <= 12; dy += 3)
+      for (int dx = -12; dx <= 12; dx += 3) near += red(x + dx, y + dy);
+    EXPECT_GT(near, 0) << c.what << " turned: the place at " << x << ", " << y << " is off the orbit";
   }
   DeleteDrawWindow(window);
 }
