@@ -299,6 +299,7 @@ void PrepareChartDrawing() {
   }
   if (chartZoom < 0) chartZoom = 0;
   if (chartZoom > kMaxZoomLevel) chartZoom = kMaxZoomLevel;
+  SetChartFontSizes(chartZoom);
   ApplyViewOrientation(chartZoom, &chartFlipX, &chartFlipY);
   GetZoomMagLimits(chartZoom, &chartStarLimit, &chartObjectLimit);
   chartObjLimit10 = static_cast<int>(chartObjectLimit * 10);
@@ -654,12 +655,7 @@ void DrawSkyChart() {
     if (rec.kind != kPlanetKind && rec.magnitude > chartObjLimit10)
       DrawObjectSymbol(chartObject.kind, chartObject.number, chartCursorX, chartCursorY);
     if (rec.catalog != kHrCatalog) {
-      int previousFont = -1;
-      if (scale != 1) {
-        static const int kFontOfSize[3] = {4, 0, 1};
-        const int size = (prefs.fontSize >= 0 && prefs.fontSize <= 2) ? prefs.fontSize : 0;
-        previousFont = SetDrawFont(kFontOfSize[size]);
-      }
+      const int previousFont = chartLabelFonts.centre >= 0 ? SetDrawFont(chartLabelFonts.centre) : -1;
       char label[sizeof rec.label + 1];
       std::memcpy(label, rec.label, sizeof rec.label);
       label[sizeof rec.label] = 0;

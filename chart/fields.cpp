@@ -248,7 +248,7 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
   SetForeColor(Ref(fieldWhiteColor));
   // Bright stars with their letters.
   if (prefs.chartStarsMode != 1) {
-    const int oldFont = SetDrawFont(fontMedium);
+    const int oldFont = SetDrawFont(chartLabelFonts.starLetters);
     const bool pixels = !fullDraw && prefs.chartStarsAsPixel && zoom <= 5;
     char text[8];
     for (int i = 0; i < kDefaultStarCount; ++i) {
@@ -265,7 +265,7 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
         DrawSymbolChar(g, s.screenX - 6, s.screenY);
       if (s.flamsteed != 0 && zoom > 7) {
         const int n = std::snprintf(text, sizeof text, "%d", static_cast<int>(s.flamsteed));
-        const int f = SetDrawFont(fontSmall);
+        const int f = SetDrawFont(chartLabelFonts.numbers);
         DrawTextSmall(text, n, s.screenX + 2, s.screenY + 3);
         SetDrawFont(f);
       }

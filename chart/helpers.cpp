@@ -1,5 +1,6 @@
 #include "chart/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -497,68 +498,95 @@ void DrawFovLabel(int x, int y, int level) {
 
 namespace {
 
-void MatPoint(const int32_t* m, int32_t vx, int32_t vy, int32_t* ox, int32_t* oy) {
+// m x (vx, vy, 0): the turned x and y, and the depth z (positive away from the
+// viewer: screen x right, y down).
+void MatPoint(const int32_t* m, int32_t vx, int32_t vy, int32_t* ox, int32_t* oy, int32_t* oz) {
   int32_t v[3] = {vx, vy, 0};
   FixMatVec(m, v);
   *ox = v[0];
   *oy = v[1];
+  *oz = v[2];
 }
 
-}  // namespace
+// The largest semi-axis in 1/4096 pixel whose turned points stay within 32 bits.
+constexpr int64_t kOrbitAxisLimit = int64_t{1} << 30;
 
-void DrawOrbitEllipse(const int32_t* m, int cx, int cy, int a, int b, int, int, int, int,
-                      platform::ColorRef colourUpper, platform::ColorRef colourLower) {
-  if (a == 0 || b == 0) return;
-  const FixAngle step = (a / b == 1 && b / a == 1) ? 3513804 : 1171268;
-  auto P = [&](FixAngle t, int32_t* px, int32_t* py) {
+// An ellipse with semi-axes A and B in 1/4096 pixel centred at (cx, cy),
+// turned by m. Half of it is computed and mirrored through the centre. The
+// chords are 12 degrees of eccentric angle for a circle and 4 degrees
+// otherwise, halved while a chord would stand more than a pixel off the curve
+// (a planet's orbit at a large zoom stays round). Each chord takes the first
+// colour on the far side of the centre (turned depth above 0), the second on
+// the near side.
+void DrawTurnedEllipse(const int32_t* m, int cx, int cy, int64_t A, int64_t B, platform::ColorRef far,
+                       platform::ColorRef near) {
+  if (A <= 0 || B <= 0 || A > kOrbitAxisLimit || B > kOrbitAxisLimit) return;
+  int chords = A / B == 1 && B / A == 1 ? 15 : 45;
+  const double radius = static_cast<double>(std::max(A, B)) / 4096.0;
+  while (chords < 1440 && radius * (1.0 - std::cos(kPi / (2.0 * chords))) > 1.0) chords *= 2;
+  auto P = [&](FixAngle t, int32_t* px, int32_t* py, int32_t* pz) {
     int32_t c, s;
     FixSinCos(t, &c, &s);
     int32_t x, y;
-    MatPoint(m, Q24Product(c, a << 12), Q24Product(s, b << 12), &x, &y);
+    MatPoint(m, static_cast<int32_t>((c * A) >> 24), static_cast<int32_t>((s * B) >> 24), &x, &y, pz);
     *px = x >> 12;
     *py = y >> 12;
   };
-  int32_t s1x, s1y, s2x, s2y;
-  P(26353530, &s1x, &s1y);
-  P(79060590, &s2x, &s2y);
+  constexpr FixAngle kFrom = 79060590, kHalfTurn = 52707060;  // 270 degrees, and 180 down to 90
+  int32_t s1x, s1y, s2x, s2y, unused;
+  P(kFrom - kHalfTurn, &s1x, &s1y, &unused);
+  P(kFrom, &s2x, &s2y, &unused);
+  // The sum of the two opposite points corrects the rounding of the centre.
   const int32_t Sx = s1x + s2x, Sy = s1y + s2y;
-  int have = 0;
   int32_t qx = 0, qy = 0;
-  for (FixAngle t = 79060590; t >= 26353530; t -= step) {
-    int32_t px, py;
-    P(t, &px, &py);
-    if (have) {
-      const platform::ColorRef first = py < 0 ? colourUpper : colourLower;
-      const platform::ColorRef second = py < 0 ? colourLower : colourUpper;
-      DrawLineColor(cx + px, cy + py, cx + qx, cy + qy, first);
-      DrawLineColor(cx + Sx - px, cy + Sy - py, cx + Sx - qx, cy + Sy - qy, second);
-    }
-    have = 1;
+  P(kFrom, &qx, &qy, &unused);
+  for (int k = 1; k <= chords; ++k) {
+    const FixAngle t = kFrom - static_cast<FixAngle>(int64_t{k} * kHalfTurn / chords);
+    int32_t px, py, pz;
+    P(t, &px, &py, &pz);
+    const bool away = pz > 0;
+    DrawLineColor(cx + px, cy + py, cx + qx, cy + qy, away ? far : near);
+    DrawLineColor(cx + Sx - px, cy + Sy - py, cx + Sx - qx, cy + Sy - qy, away ? near : far);
     qx = px;
     qy = py;
   }
 }
 
-void DrawOrbitParabola(const int32_t* m, int cx, int cy, int q, int, int, int, int, platform::ColorRef colourUpper,
-                       platform::ColorRef colourLower) {
-  SetForeColor(colourLower);
+}  // namespace
+
+void DrawOrbitEllipse(const int32_t* m, int cx, int cy, int a, int b, int, int, int, int,
+                      platform::ColorRef colourFar, platform::ColorRef colourNear) {
+  if (a <= 0 || b <= 0) return;
+  DrawTurnedEllipse(m, cx, cy, int64_t{a} << 12, int64_t{b} << 12, colourFar, colourNear);
+}
+
+void DrawOrbitCircle(const int32_t* m, int cx, int cy, int64_t radius4096, int, int, int, int,
+                     platform::ColorRef colourFar, platform::ColorRef colourNear) {
+  DrawTurnedEllipse(m, cx, cy, radius4096, radius4096, colourFar, colourNear);
+}
+
+void DrawOrbitParabola(const int32_t* m, int cx, int cy, int64_t q, int, int, int, int, platform::ColorRef colourFar,
+                       platform::ColorRef colourNear) {
+  // Beyond this the far points of the branches leave 32 bits.
+  if (q <= 0 || q > (int64_t{1} << 29)) return;
+  SetForeColor(colourNear);
   int have = 0;
   int32_t ux0 = 0, uy0 = 0, lx0 = 0, ly0 = 0;
   for (FixAngle h = 0; h <= 23425360; h += 1171268) {
-    const int32_t u = FixTan(h);
-    const int32_t X = static_cast<int32_t>((static_cast<int64_t>(kQ24One - Q24Product(u, u)) * q) >> 28);
-    const int32_t Y = static_cast<int32_t>((static_cast<int64_t>(u) * 2 * q) >> 28);
-    int32_t ux, uy, lx, ly;
-    MatPoint(m, X, Y, &ux, &uy);
-    MatPoint(m, X, -Y, &lx, &ly);
+    const int64_t u = FixTan(h);
+    const int32_t X = static_cast<int32_t>(((kQ24One - ((u * u) >> 24)) * q) >> 28);
+    const int32_t Y = static_cast<int32_t>((u * 2 * q) >> 28);
+    int32_t ux, uy, uz, lx, ly, lz;
+    MatPoint(m, X, Y, &ux, &uy, &uz);
+    MatPoint(m, X, -Y, &lx, &ly, &lz);
     ux >>= 8;
     uy >>= 8;
     lx >>= 8;
     ly >>= 8;
     if (have) {
-      SetForeColor(uy < 0 ? colourUpper : colourLower);
+      SetForeColor(uz > 0 ? colourFar : colourNear);
       DrawLine(cx + ux0, cy + uy0, cx + ux, cy + uy);
-      SetForeColor(ly < 0 ? colourUpper : colourLower);
+      SetForeColor(lz > 0 ? colourFar : colourNear);
       DrawLine(cx + lx0, cy + ly0, cx + lx, cy + ly);
     }
     have = 1;
@@ -569,12 +597,13 @@ void DrawOrbitParabola(const int32_t* m, int cx, int cy, int q, int, int, int, i
   }
 }
 
-void DrawAxisTriad(const int32_t* m, int x, int y, int, int, int, int, int, int, platform::ColorRef colour) {
+void DrawAxisTriad(const int32_t* m, int x, int y, int size, int, int, int, int, int, platform::ColorRef colour) {
   static const char kLetters[3] = {'x', 'y', 'z'};
+  const int64_t length = size > 0 ? size : 16;
   SetTextColorRef(colour);
   for (int i = 0; i < 3; ++i) {
     SetForeColor(colour);
-    int dx = m[i] >> 20, dy = m[3 + i] >> 20;
+    int dx = static_cast<int>((m[i] * length) >> 24), dy = static_cast<int>((m[3 + i] * length) >> 24);
     DrawLine(x, y, x + dx, y + dy);
     if (i == 2) {
       dx += dx < 0 ? -4 : 4;
@@ -582,7 +611,7 @@ void DrawAxisTriad(const int32_t* m, int x, int y, int, int, int, int, int, int,
     }
     const int previous = GetCurrentFontId();
     if (previous == 0) SetDrawFont(2);
-    DrawChars(&kLetters[i], 1, x + dx, y + dy);
+    DrawTextPlain(&kLetters[i], 1, x + dx, y + dy);  // on a transparent background while transparentText is set
     SetDrawFont(previous);
   }
 }

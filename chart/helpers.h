@@ -44,11 +44,26 @@ int FovLabelWidth(int level);
 // The two lines of the field-of-view label; 0 (nothing written) for a level
 // outside 0..12.
 int FormatFovLabel(int level, char* line1, int size1, char* line2, int size2);
-void DrawOrbitEllipse(const int32_t* m, int cx, int cy, int a, int b, int ignored1, int ignored2, int ignored3,
-                      int ignored4, platform::ColorRef colourUpper, platform::ColorRef colourLower);
-void DrawOrbitParabola(const int32_t* m, int cx, int cy, int q, int ignored1, int ignored2, int ignored3,
-                       int ignored4, platform::ColorRef colourUpper, platform::ColorRef colourLower);
-void DrawAxisTriad(const int32_t* m, int x, int y, int ignored1, int ignored2, int ignored3, int ignored4,
+// The orbit diagram's pieces, turned by the Q24 matrix m (the view times the
+// orbit plane; screen x right, y down). Each chord of an orbit takes colourFar
+// where the orbit turns away from the viewer (turned depth above 0) and
+// colourNear where it comes towards the viewer. The four values after the
+// size (a draw mode and three angles) are not read.
+// An ellipse of semi-axes a and b pixels centred at (cx, cy); nothing when a
+// or b is 0 or above 262144.
+void DrawOrbitEllipse(const int32_t* m, int cx, int cy, int a, int b, int drawMode, int angle1, int angle2,
+                      int angle3, platform::ColorRef colourFar, platform::ColorRef colourNear);
+// A circle of radius radius4096 / 4096 pixels centred at (cx, cy) (at most
+// 2^30, 262144 pixels).
+void DrawOrbitCircle(const int32_t* m, int cx, int cy, int64_t radius4096, int drawMode, int angle1, int angle2,
+                     int angle3, platform::ColorRef colourFar, platform::ColorRef colourNear);
+// A parabola with its focus at (cx, cy) and the perihelion distance q / 4096
+// pixels (at most 2^29), out to a true anomaly of 160 degrees on either side.
+void DrawOrbitParabola(const int32_t* m, int cx, int cy, int64_t q, int drawMode, int angle1, int angle2,
+                       int angle3, platform::ColorRef colourFar, platform::ColorRef colourNear);
+// The x, y and z axes from (x, y) with their letters, a unit axis size pixels
+// long (16 when size is 0).
+void DrawAxisTriad(const int32_t* m, int x, int y, int size, int ignored2, int ignored3, int ignored4,
                    int ignored5, int ignored6, platform::ColorRef colour);
 void SetChartBitmaps(int white);
 void ChangeNightMode();

@@ -97,9 +97,27 @@ void ClearChartHitBuffers() {
   ClearObjectHitBuffer();
 }
 
+ChartLabelFonts chartLabelFonts;
+
+void SetChartFontSizes(int zoomLevel) {
+  ChartLabelFonts f;
+  f.zoom = zoomLevel < 0 ? 0 : (zoomLevel > kMaxZoomLevel ? kMaxZoomLevel : zoomLevel);
+  // On a dense screen the centre object's name follows the Font Size
+  // preference (Small, Medium, Large); at scale 1 the standard font is already
+  // the smallest that reads.
+  if (GetScreenScale() > 1) {
+    static const int kFontOfSize[3] = {fontMedium, fontStd, fontBold};
+    f.centre = kFontOfSize[prefs.fontSize >= 0 && prefs.fontSize <= 2 ? prefs.fontSize : 0];
+  }
+  f.starLetters = fontMedium;
+  f.numbers = fontSmall;
+  chartLabelFonts = f;
+}
+
 int SetChartZoom(int level) {
   if (level < 0) level = 0;
   if (level > kMaxZoomLevel) level = kMaxZoomLevel;
+  SetChartFontSizes(level);
   chartCentredSelection = -2;
   if (prefs.chartType == chartHorizonView)
     horizonZoom = level;

@@ -89,6 +89,16 @@ void ChartTimeStepSize(int timeStep, int* minutes, int* days);
 void StepChartTime(int direction, int* year, int* month, int* day, int* hour, int* minute, int* second);
 void SetLookDirection(int row);
 void SetChartTracks(int on);
+// The drawing layer's fonts of the chart's labels, as SetChartFontSizes chose
+// them for a zoom level, the screen scale and the Font Size preference.
+struct ChartLabelFonts {
+  int zoom = 0;         // the level they were chosen for
+  int centre = -1;      // the name of the chart's centre object; -1 keeps the current font
+  int starLetters = 4;  // the bright stars' Greek letters in a sky field (medium)
+  int numbers = 2;      // Flamsteed numbers, drawn from level 7 on (small)
+};
+extern ChartLabelFonts chartLabelFonts;
+void SetChartFontSizes(int zoomLevel);
 void SetChartStandalone(int on);
 // The observing place changed: the sidereal time of the chart's clock, the
 // view matrices, the projected list and the Moon icon are computed afresh.

@@ -34,6 +34,7 @@
 #include "catalog/object.h"
 #include "catalog/selection.h"
 #include "chart/fields.h"
+#include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/symbols.h"
 #include "chart/taps.h"
@@ -507,37 +508,18 @@ void OrbitInit3D(int zoom) {
   BuildOrbit3DScene(have ? &rec : nullptr, jd, points, orbit3DZoom, orbit3DObjects);
 }
 
-void DrawOrbitPolyline(const double view[9], const Orbit3DObject& o, int zoom, int cx, int cy, ColorRef upper,
-                       ColorRef lower) {
-  // The ellipse around its centre (the focus at the Sun), in 72 steps.
-  const double scale = std::ldexp(1.0, zoom);
-  const double a = static_cast<double>(o.a) / scale, b = static_cast<double>(o.b) / scale;
-  int px = 0, py = 0;
-  for (int k = 0; k <= 72; ++k) {
-    const double t = k * 3.14159265358979323846 / 36.0;
-    const double u = a * std::cos(t) - o.focus, v = b * std::sin(t);
-    const double pos[3] = {o.matrix[0] * u + o.matrix[1] * v, o.matrix[3] * u + o.matrix[4] * v,
-                           o.matrix[6] * u + o.matrix[7] * v};
-    int x = 0, y = 0;
-    ProjectOrbitPoint(view, pos, zoom, cx, cy, &x, &y);
-    if (k > 0) DrawLineColor(px, py, x, y, pos[2] >= 0 ? upper : lower);
-    px = x, py = y;
-  }
+// A double matrix as the chart's orbit pieces take it: Q24, each entry held
+// within +-1.
+void ToQ24(const double in[9], int32_t out[9]) {
+  for (int k = 0; k < 9; ++k) out[k] = static_cast<int32_t>(std::lround(std::clamp(in[k], -1.0, 1.0) * kQ24One));
 }
 
-void DrawOrbitCircleOf(const double view[9], const Orbit3DObject& o, int zoom, int cx, int cy, ColorRef colour) {
-  int px = 0, py = 0;
-  for (int k = 0; k <= 72; ++k) {
-    const double t = k * 3.14159265358979323846 / 36.0;
-    const double u = o.q * std::cos(t), v = o.q * std::sin(t);
-    const double pos[3] = {o.matrix[0] * u + o.matrix[1] * v, o.matrix[3] * u + o.matrix[4] * v,
-                           o.matrix[6] * u + o.matrix[7] * v};
-    int x = 0, y = 0;
-    ProjectOrbitPoint(view, pos, zoom, cx, cy, &x, &y);
-    if (k > 0) DrawLineColor(px, py, x, y, colour);
-    px = x, py = y;
-  }
+void Product(const double a[9], const double b[9], double out[9]) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
 }
+
+int Pixels(double v) { return static_cast<int>(std::lround(std::clamp(v, -1048576.0, 1048576.0))); }
 
 }  // namespace
 
@@ -553,34 +535,46 @@ void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbi
   Colour(night ? 0 : 0, 0, night ? 0 : 70);
   FillRectangle(&rect, 0);
   const int cx = (rect.x + rect.width) / 2, cy = (rect.y + rect.height) / 2;
-  double view[9];
+  // The places on the screen (ProjectOrbitPoint) have the ecliptic's north up
+  // at the starting angles; the orbit pieces take the same view as a turn
+  // into screen x right, y down and the depth away from the viewer, which is
+  // the view turned half a turn about its x axis.
+  double view[9], screen[9];
   ViewMatrix(angle1, angle2, angle3, view);
+  ViewMatrix(angle1 + 180.0, angle2, angle3, screen);
   const ColorRef label = night ? Ref(red, 0, 0) : Ref(200, 200, 200);
-  const ColorRef planetUpper = night ? Ref(203, 0, 0) : Ref(0, 0, 133);
-  const ColorRef planetLower = night ? Ref(255, 0, 0) : Ref(0, 0, 203);
-  const ColorRef objectUpper = Ref(133, 0, 0), objectLower = Ref(204, 0, 0);
-  // The axes.
-  const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const char* const axisNames[] = {"x", "y", "z"};
-  const int ax = SX(20), ay = SX(70);
-  for (int k = 0; k < 3; ++k) {
-    int x = 0, y = 0;
-    double p[3];
-    for (int r = 0; r < 3; ++r) p[r] = axes[k][r] * SY(20) / std::ldexp(1.0, zoom);
-    ProjectOrbitPoint(view, p, zoom, ax, ay, &x, &y);
-    DrawLineColor(ax, ay, x, y, label);
-    SetTextColorRef(label);
-    DrawTextSmall(axisNames[k], 1, x, y);
-  }
+  const ColorRef planetFar = night ? Ref(203, 0, 0) : Ref(0, 0, 133);
+  const ColorRef planetNear = night ? Ref(255, 0, 0) : Ref(0, 0, 203);
+  const ColorRef objectFar = Ref(133, 0, 0), objectNear = Ref(204, 0, 0);
+  int32_t axes[9];
+  ToQ24(screen, axes);
+  DrawAxisTriad(axes, SX(20), SX(70), SY(20), 0, 0, 0, 0, 0, label);
   SetTextColorRef(label);
+  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, 7));
   for (int i = 0; i < std::min(count, kOrbit3DCount); ++i) {
     const Orbit3DObject& o = objects[i];
     if (!Orbit3DDrawn(o, i)) continue;
     if (i > 0) {
-      if (o.kind == kOrbitEllipse && o.a > 0)
-        DrawOrbitPolyline(view, o, zoom, cx, cy, i == 1 ? objectUpper : planetUpper, i == 1 ? objectLower : planetLower);
-      else if (o.kind == kOrbitNearParabolic)
-        DrawOrbitCircleOf(view, o, zoom, cx, cy, objectLower);
+      double turned[9];
+      Product(screen, o.matrix, turned);
+      int32_t m[9];
+      ToQ24(turned, m);
+      const ColorRef far = i == 1 ? objectFar : planetFar, near = i == 1 ? objectNear : planetNear;
+      if (o.kind == kOrbitEllipse && o.a > 0 && o.b > 0) {
+        // The ellipse's centre lies a e from the Sun, away from the perihelion.
+        const int ex = cx + Pixels(-turned[0] * o.focus * scale), ey = cy + Pixels(-turned[3] * o.focus * scale);
+        const int a = static_cast<int>(std::min<int64_t>(o.a, INT32_MAX));
+        const int b = static_cast<int>(std::min<int64_t>(o.b, INT32_MAX));
+        if (a == b)
+          DrawOrbitCircle(m, ex, ey, int64_t{a} << 12, 0, angle1, angle2, angle3, far, near);
+        else
+          DrawOrbitEllipse(m, ex, ey, a, b, 0, angle1, angle2, angle3, far, near);
+      } else if (o.kind == kOrbitNearParabolic) {
+        // Near e = 1 the parabola of the same perihelion follows the orbit
+        // through the inner solar system, where the object is seen.
+        DrawOrbitParabola(m, cx, cy, std::llround(std::min(o.q * scale * 4096.0, 1e15)), 0, angle1, angle2, angle3,
+                          far, near);
+      }
     }
     int x = 0, y = 0;
     ProjectOrbitPoint(view, o.pos, zoom, cx, cy, &x, &y);
@@ -682,6 +676,7 @@ void SkyViewZoom(int level) {
     skyAltitude = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * 180.0 / 3.14159265358979323846);
   }
   skyZoom = std::clamp(level, 0, kFovCount - 1);
+  SetChartFontSizes(skyZoom);
   OrbitFormUpdate(orbitCometIndex);
   orbitTapX = orbitDiagramRect.x + orbitDiagramRect.width / 2;
   orbitTapY = orbitDiagramRect.y + orbitDiagramRect.height / 2;
@@ -1040,6 +1035,7 @@ void OrbitFormInit() {
   prefs.chartType = 2;
   prefs.chartObjNames = 0;
   ResetSkyCentre();
+  SetChartFontSizes(skyZoom);
   if (!skyRecords) skyRecords = new (std::nothrow) SelectionRecord[15]();
   int width = 0, height = 0;
   ScreenSize(&width, &height);

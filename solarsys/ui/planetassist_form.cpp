@@ -190,6 +190,7 @@ void PlanetAssistantInit() {
   HoldChartWords();
   eventFilter = 0;
   PushFormHistory(kPlanetsAssistantFormId);
+  SetChartFontSizes(skyZoomLevel);
   SetChartTracks(1);
   skyViewAzimuth = skyViewAltitude = 0;
   if (assistantDay < 0 && curYear == 0) {
@@ -537,6 +538,7 @@ int PlanetAssistantHandleControl(int id) {
       RecentreOnTapPoint();
       skyZoomLevel = row;
       SetPopupList(kPaFieldTrigger, kPaFieldList, row);
+      SetChartFontSizes(row);
       PlanetAssistantDrawPage();
       skyCentreX = planetChartRect.x + planetChartRect.width / 2;
       skyCentreY = planetChartRect.y + planetChartRect.height / 2;

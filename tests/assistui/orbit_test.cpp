@@ -30,6 +30,7 @@
 #include "catalog/opendb.h"
 #include "catalog/records.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/surface.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
@@ -549,3 +550,71 @@ TEST_F(OrbitTest, AnEmptyDatabaseOpensQuietlyAndOffersNewAndImport) {
 }
 
 }  // namespace
+
+// The 3D view from the starting angles looks down on the ecliptic from the
+// north (its y axis up) at 2^zoom = 32 pixels per AU. A comet of q = 1 AU,
+// e = 0.5 and perihelion 90 degrees from the node in the ecliptic has its
+// perihelion 1 AU up from the Sun, its aphelion 3 AU down and the ends of its
+// minor axis (b = 2 sqrt(0.75) AU) 1 AU below the Sun; a parabolic comet with
+// the perihelion on the x axis reaches 2q up and down at right angles to it
+// (the latus rectum); a hyperbolic one (e 1.5) has no orbit line.
+TEST_F(OrbitTest, TheThreeDViewDrawsKnownOrbitsOnTheirPixels) {
+  Start();
+  struct Case {
+    const char* what;
+    float e, peri;
+    std::vector<std::pair<double, double>> onOrbit;  // AU: x right, y up from the Sun
+  };
+  const double b = 2 * std::sqrt(0.75);
+  const std::vector<Case> cases = {
+      {"ellipse", 0.5f, 90, {{0, 1}, {0, -3}, {b, -1}, {-b, -1}}},
+      {"parabola", 1.0f, 0, {{1, 0}, {0, 2}, {0, -2}}},
+      {"hyperbola", 1.5f, 0, {}},
+  };
+  int error = 0;
+  DrawWindow* window = CreateDibWindow(400, 400, 16, &error);
+  ASSERT_NE(window, nullptr);
+  const Rectangle rect{0, 0, 400, 400};
+  const int cx = 200, cy = 200;
+  // Red of the selected object's orbit within a pixel of (x, y).
+  auto red = [&](double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const ColorRef c = PixelToColorRef(GetSurfacePixel(window->bitmap, static_cast<int>(std::lround(x)) + dx,
+                                                           static_cast<int>(std::lround(y)) + dy));
+        if (ColorRefRed(c) > 100 && ColorRefGreen(c) == 0 && ColorRefBlue(c) == 0) return true;
+      }
+    return false;
+  };
+  const float planets[11][3] = {};
+  for (const Case& c : cases) {
+    CometRecord comet = Record(kKindComet, c.what);
+    comet.q = 1.0f, comet.e = c.e, comet.peri = c.peri, comet.node = 0, comet.incl = 0;
+    Orbit3DObject scene[kOrbit3DCount];
+    BuildOrbit3DScene(&comet, 2460374.5, planets, 5, scene);
+    DrawOrbitDiagram(window, &rect, scene, 2, 0, 0, 0, 5);
+    for (const auto& [x, y] : c.onOrbit)
+      EXPECT_TRUE(red(cx + 32 * x, cy - 32 * y)) << c.what << " misses (" << x << ", " << y << ") AU";
+    // Half-way between the Sun and the perihelion lies inside every orbit.
+    const double px = c.peri == 90 ? 0 : 16, py = c.peri == 90 ? -16 : 0;
+    EXPECT_FALSE(red(cx + px, cy + py)) << c.what;
+    if (c.onOrbit.empty()) {
+      EXPECT_FALSE(red(cx + 32, cy)) << c.what << " draws an orbit line";
+      continue;
+    }
+    // Turned by the stylus, the comet's place (from its elements, drawn by
+    // its icon) stays on its orbit line, which passes out of the icon.
+    comet.incl = 40, comet.node = 70;
+    BuildOrbit3DScene(&comet, 2460600.5, planets, 5, scene);
+    DrawOrbitDiagram(window, &rect, scene, 2, 60, 0, 30, 5);
+    double view[9];
+    ViewMatrix(60, 0, 30, view);
+    int x = 0, y = 0;
+    ProjectOrbitPoint(view, scene[1].pos, 5, cx, cy, &x, &y);
+    int near = 0;
+    for (int dy = -12; dy <= 12; dy += 3)
+      for (int dx = -12; dx <= 12; dx += 3) near += red(x + dx, y + dy);
+    EXPECT_GT(near, 0) << c.what << " turned: the place at " << x << ", " << y << " is off the orbit";
+  }
+  DeleteDrawWindow(window);
+}
