@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The memo's file name for the program's current date and time
 // ("20240305_noctimemo_0709.txt").
@@ -15,3 +16,20 @@ std::string MemoFileName();
 int ExportMemo(const char* text);
 // The exports call it after ExportMemo; there is nothing left to do.
 void EndMemoExport();
+// ExportMemo that tells its callers how it went: false after the alert when
+// the memo could not be written. *fileName (optional) gets the memo's name.
+bool WriteMemo(const char* text, std::string* fileName);
+
+// The exports offered to the user: the selection as user-object lines (the
+// lines a user catalog import reads back) and the satellite elements as
+// three-line sets. Each tells the user where the memo went and returns the
+// entries written; 0 when there was nothing to export or the memo could not
+// be written (both said in an alert).
+int ExportSelectionMemo();
+int ExportSatelliteMemo();
+
+// The folder of the memos (userlists\ under the program folder), made when
+// missing, and the names of its memo files ("*.txt", any case) in the order
+// the folder gives them.
+std::string MemoFolder();
+std::vector<std::string> ListMemoFiles();
