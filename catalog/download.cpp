@@ -12,6 +12,7 @@
 int32_t fetchRunning = 0;
 int32_t fetchCancelled = 0;
 std::vector<uint8_t>* fetchBuffer = nullptr;
+int32_t fetchFromMemo = 0;
 std::string dataServerBase;
 uint32_t dataServerParam1 = 1;
 uint32_t dataServerRequestNumber = 90817263;
@@ -129,11 +130,13 @@ int LoadMemoInstead(const char* what, std::vector<uint8_t>* buffer) {
 
 int GetData(int32_t mode, const char* what, std::vector<uint8_t>* buffer) {
   fetchBuffer = buffer;
+  fetchFromMemo = 0;
   if (!buffer) return 0;
   buffer->assign(1, 0);
   fetchRunning = 1;
   int result = 0;
   const int memo = mode == 4 ? -1 : LoadMemoInstead(what, buffer);
+  fetchFromMemo = memo == 1 ? 1 : 0;
   if (memo >= 0) {
     result = memo;
   } else if (mode == 4) {

@@ -13,6 +13,7 @@
 extern int32_t fetchRunning;                // 1 while GetData works
 extern int32_t fetchCancelled;              // 1 when the user cancelled the last FetchUrl
 extern std::vector<uint8_t>* fetchBuffer;  // the buffer GetData fills, null when none runs
+extern int32_t fetchFromMemo;              // 1 when the last GetData's data came from a memo
 
 // The data server: base address (empty: no server, requests report "Web is
 // not reachable"), the values of "param1" and "param3". The program sets the
