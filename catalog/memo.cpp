@@ -20,25 +20,22 @@ std::string MemoFileName() {
   return name;
 }
 
-bool WriteMemo(const char* text, std::string* fileName) {
+int ExportMemo(const char* text, std::string* fileName, bool* written) {
   const std::string name = MemoFileName();
   if (fileName) *fileName = name;
+  if (written) *written = false;
   const std::string folder = MemoFolder();
   const std::string path = platform::ProgramPath("userlists\\" + name, true);
   if (path.empty() || folder.empty() || !platform::FolderExists(folder)) {
     ShowAlert("Can't open memo:", name.c_str());
-    return false;
+    return 1;
   }
   const std::size_t length = text ? std::strlen(text) : 0;
   if (!platform::WriteFileAtomic(path, text ? text : "", length)) {
     ShowAlert("Error while exporting memo.", name.c_str());
-    return false;
+    return 1;
   }
-  return true;
-}
-
-int ExportMemo(const char* text) {
-  WriteMemo(text, nullptr);
+  if (written) *written = true;
   return 1;
 }
 
@@ -64,10 +61,11 @@ std::vector<std::string> ListMemoFiles() {
 namespace {
 
 // Tells the user where the memo went ("userlists\<name>"), after a write that
-// succeeded; a failed one was reported by WriteMemo.
+// succeeded; a failed one was reported by ExportMemo.
 int FinishExport(const std::string& text, const char* what, int count) {
   std::string name;
-  const bool written = WriteMemo(text.c_str(), &name);
+  bool written = false;
+  ExportMemo(text.c_str(), &name, &written);
   EndMemoExport();
   if (!written) return 0;
   char line[96];

@@ -11,14 +11,13 @@ std::string MemoFileName();
 
 // Writes text as the memo of the current minute (an earlier memo of the same
 // minute is replaced). Failures are reported ("Can't open memo:", "Error
-// while exporting memo."); the result is 1 in every case, so the callers go on
-// with their own message.
-int ExportMemo(const char* text);
+// while exporting memo."); the result is 1 in every case. Callers that tell
+// the user where the memo went take its name (fileName) and whether it was
+// written (written), so that a failure is never followed by their success
+// message.
+int ExportMemo(const char* text, std::string* fileName = nullptr, bool* written = nullptr);
 // The exports call it after ExportMemo; there is nothing left to do.
 void EndMemoExport();
-// ExportMemo that tells its callers how it went: false after the alert when
-// the memo could not be written. *fileName (optional) gets the memo's name.
-bool WriteMemo(const char* text, std::string* fileName);
 
 // The exports offered to the user: the selection as user-object lines (the
 // lines a user catalog import reads back) and the satellite elements as
