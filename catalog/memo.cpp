@@ -60,7 +60,7 @@ std::vector<std::string> ListMemoFiles() {
 
 namespace {
 
-// Tells the user where the memo went ("userlists\<name>"), after a write that
+// Tells the user where the memo went (its whole path), after a write that
 // succeeded; a failed one was reported by ExportMemo.
 int FinishExport(const std::string& text, const char* what, int count) {
   std::string name;
@@ -70,7 +70,7 @@ int FinishExport(const std::string& text, const char* what, int count) {
   if (!written) return 0;
   char line[96];
   std::snprintf(line, sizeof line, "%d %s exported as a memo:", count, what);
-  ShowAlert(line, ("userlists\\" + name).c_str());
+  ShowAlert(line, platform::ProgramPath("userlists\\" + name).c_str());
   return count;
 }
 

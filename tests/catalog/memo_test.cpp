@@ -66,7 +66,8 @@ TEST(MemoExport, TheSelectionExportSaysWhereOnlyWhenTheMemoWasWritten) {
   platform::ClearRecordedBoxes();
   EXPECT_EQ(ExportSelectionMemo(), 2);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "2 objects exported as a memo:\nuserlists\\20240305_noctimemo_0709.txt");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+            "2 objects exported as a memo:\n" + (home / "userlists/20240305_noctimemo_0709.txt"));
   const auto bytes = ReadBytes(home / "userlists/20240305_noctimemo_0709.txt");
   const std::string memo(bytes.begin(), bytes.end());
   EXPECT_EQ(memo.rfind("NGC;224;M31;", 0), 0u) << memo;

@@ -464,8 +464,8 @@ TEST_F(UserDataForms, TheSelectionExportedAsAMemoImportsBackAsAUserCatalog) {
   OpenPage(1);
   formtest::ClearAlerts();
   formtest::Tap(kLmMemo);
-  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{
-                                    "110 objects exported as a memo:\nuserlists\\20240305_noctimemo_2130.txt"});
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"110 objects exported as a memo:\n" +
+                                                         Path("home/userlists/20240305_noctimemo_2130.txt")});
   const std::vector<uint8_t> bytes = ReadFile(Path("home/userlists/20240305_noctimemo_2130.txt"));
   const std::string memo(bytes.begin(), bytes.end());
   // One user-object line per entry, the entry's own catalog and number, the

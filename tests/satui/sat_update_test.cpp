@@ -232,8 +232,8 @@ TEST_F(SatUpdateTest, ElementsExportedAsAMemoComeBackThroughImport) {
   OpenForm();
   ChooseView(kSatViewData);
   formtest::Tap(kSatMemoButton);
-  EXPECT_EQ(formtest::Alerts(),
-            std::vector<std::string>{"2 satellites exported as a memo:\nuserlists\\20080920_noctimemo_1400.txt"});
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"2 satellites exported as a memo:\n" +
+                                                         Path("home/userlists/20080920_noctimemo_1400.txt")});
   const std::vector<uint8_t> bytes = ReadFile(Path("home/userlists/20080920_noctimemo_1400.txt"));
   const std::string memo(bytes.begin(), bytes.end());
   EXPECT_EQ(memo, std::string("ISS (ZARYA)\n") + kIss1 + "\n" + kIss2 + "\nBRAVO\n" + b.line1 + "\n" + b.line2 + "\n");
