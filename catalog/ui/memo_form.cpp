@@ -1,8 +1,5 @@
 #include "catalog/ui/memo_form.h"
 
-#include <cstring>
-#include <strings.h>
-
 #include "app/base/alert.h"
 #include "app/controls.h"
 #include "app/customctl.h"
