@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "app/base/alert.h"
+#include "catalog/memo.h"
+#include "catalog/services.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 
 int32_t fetchRunning = 0;
 int32_t fetchCancelled = 0;
 std::vector<uint8_t>* fetchBuffer = nullptr;
+int32_t fetchFromMemo = 0;
 std::string dataServerBase;
 uint32_t dataServerParam1 = 1;
 uint32_t dataServerRequestNumber = 90817263;
@@ -110,13 +113,33 @@ int ReadImportFile(const char* what, std::vector<uint8_t>* buffer) {
 
 }  // namespace
 
+int LoadMemoInstead(const char* what, std::vector<uint8_t>* buffer) {
+  if (!buffer || !selectionServices.runMemoImport || ListMemoFiles().empty()) return -1;
+  if (AskYesNo("Load the data from a memo file instead?", what ? what : "")) return -1;
+  std::vector<uint8_t>* const outerBuffer = fetchBuffer;
+  const int32_t outerRunning = fetchRunning;
+  buffer->assign(1, 0);
+  fetchBuffer = buffer;
+  fetchRunning = 1;
+  selectionServices.runMemoImport();
+  fetchRunning = outerRunning;
+  fetchBuffer = outerBuffer;
+  if (buffer->empty() || buffer->back() != 0) buffer->push_back(0);
+  return buffer->size() > 1 ? 1 : 0;
+}
+
 int GetData(int32_t mode, const char* what, std::vector<uint8_t>* buffer) {
   fetchBuffer = buffer;
+  fetchFromMemo = 0;
   if (!buffer) return 0;
   buffer->assign(1, 0);
   fetchRunning = 1;
   int result = 0;
-  if (mode == 4) {
+  const int memo = mode == 4 ? -1 : LoadMemoInstead(what, buffer);
+  fetchFromMemo = memo == 1 ? 1 : 0;
+  if (memo >= 0) {
+    result = memo;
+  } else if (mode == 4) {
     result = ReadImportFile(what, buffer);
   } else if (mode == 5) {
     result = LoadFileFromUrl(what, buffer) > 0 ? 1 : 0;

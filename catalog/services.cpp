@@ -6,7 +6,7 @@ void ResetSelectionServices() { selectionServices = SelectionServices{}; }
 
 void ListEmptySelectionServices(std::vector<std::string>* out) {
   // An entry added to the table and not below fails here.
-  static_assert(sizeof(SelectionServices) == 10 * sizeof(void (*)()), "list every entry of SelectionServices");
+  static_assert(sizeof(SelectionServices) == 11 * sizeof(void (*)()), "list every entry of SelectionServices");
   if (!selectionServices.addObjectToSelection) out->push_back("selectionServices.addObjectToSelection");
   if (!selectionServices.invalidateChartList) out->push_back("selectionServices.invalidateChartList");
   if (!selectionServices.sortOrderTransit) out->push_back("selectionServices.sortOrderTransit");
@@ -17,4 +17,5 @@ void ListEmptySelectionServices(std::vector<std::string>* out) {
   if (!selectionServices.savePrefs) out->push_back("selectionServices.savePrefs");
   if (!selectionServices.openEphemeris) out->push_back("selectionServices.openEphemeris");
   if (!selectionServices.showObjectImage) out->push_back("selectionServices.showObjectImage");
+  if (!selectionServices.runMemoImport) out->push_back("selectionServices.runMemoImport");
 }

@@ -34,6 +34,11 @@ struct SelectionServices {
   // The picture view of an object's picture (name, catalog row), full screen or in a box.
   int (*showObjectImage)(const char* name, int x, int y, int width, int height, int fullScreen, int folderKind,
                          int catalog) = nullptr;
+  // The memo import form over the open form while a data request waits
+  // (fetchRunning, fetchBuffer): its Import puts the chosen memo's text into
+  // the request's buffer. Returns when the user closed the form; the program
+  // goes on painting and running its timers meanwhile.
+  void (*runMemoImport)() = nullptr;
 };
 extern SelectionServices selectionServices;
 

@@ -44,8 +44,6 @@ struct ImportText {
   const char* at(std::size_t offset) const { return bytes.data() + offset; }
 };
 
-// Downloads <name>.txt into *text; false after the kind's alert when nothing
-// usable came (no 2xx answer, an empty one, or a markup page).
 // True for a text in UTF-8 with characters beyond ASCII (a text the program
 // or an editor of this platform wrote); a Windows-1252 text with such
 // characters is almost never valid UTF-8.
@@ -64,11 +62,21 @@ bool IsUtf8BeyondAscii(const uint8_t* p, std::size_t n) {
   return beyond;
 }
 
+// Downloads <name>.txt (or loads the memo the user chose instead) into *text;
+// false after the kind's alert when nothing usable came (no 2xx answer, an
+// empty one, or a markup page), silently when the user left the memo form.
 bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* text) {
   const std::string address = UserDataAddress(name);
   std::vector<uint8_t> data;
-  const platform::HttpResult r = FetchUrl(address.c_str(), &data);
-  if (r.error != platform::HttpError::None || data.empty() || data[0] == 0 || data[0] == '<') {
+  const int memo = LoadMemoInstead(address.c_str(), &data);
+  if (memo == 0) return false;  // the user left the memo form without a memo
+  if (memo == 1) {
+    data.pop_back();  // the zero byte behind the memo's text
+  } else {
+    const platform::HttpResult r = FetchUrl(address.c_str(), &data);
+    if (r.error != platform::HttpError::None) data.clear();
+  }
+  if (data.empty() || data[0] == 0 || data[0] == '<') {
     ShowAlert(kind.failLine, (address + kind.testHint).c_str());
     return false;
   }

@@ -19,6 +19,7 @@
 #include "app/home.h"
 #include "catalog/bytes.h"
 #include "catalog/listfile.h"
+#include "catalog/memo.h"
 #include "catalog/selection.h"
 #include "catalog/ui/tripper_form.h"
 #include "catalog/userimport.h"
@@ -57,6 +58,7 @@ const DialogItem kLmItems[] = {
     {kButtonClass, "<", kLmBack, kVis, 2, 167, 14, 12},
     {kButtonClass, "Load", kLmLoad, kVis, 20, 167, 14, 12},
     {kButtonClass, "Save", kLmSave, kVis, 38, 167, 14, 12},
+    {kButtonClass, "Memo", kLmMemo, 0, 56, 167, 26, 12},
     {kButtonClass, "Del", kLmDelete, kVis, 122, 167, 14, 12},
 };
 const DialogTemplate kLmTemplate{kListManagerFormId, 0, 0, 0, 138, 180, "ListManager", kLmItems,
@@ -262,7 +264,7 @@ void ListManagerLayout(HWND form, int width, int height) {
   int dx = 0, dy = 0;
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
   MoveObject(form, kLmHelp, dx, 0, 0, 0);
-  for (int id : {kLmBack, kLmLoad, kLmSave}) MoveObject(form, id, 0, dy, 0, 0);
+  for (int id : {kLmBack, kLmLoad, kLmSave, kLmMemo}) MoveObject(form, id, 0, dy, 0, 0);
   MoveObject(form, kLmDelete, dx, dy, 0, 0);
   MoveObject(form, kLmList, 0, 0, dx, dy);
 }
@@ -273,6 +275,7 @@ void ListManagerSetUp(HWND form) {
   InitButton(form, kLmBack, 5074, 0, 0);
   InitButton(form, kLmLoad, 5147, 0, 0);
   InitButton(form, kLmSave, 5148, 0, 0);
+  InitButton(form, kLmMemo, -1, 0, 0);
   InitButton(form, kLmDelete, 1975, 0, 0);
   for (int i = kListManagerPages - 1; i >= 0; --i) AddListItem(form, kLmPageList, kPageRows[i]);
   InitPopup(form, kLmPageTrigger, kLmPageList, -1, kListManagerPages, 0);
@@ -282,7 +285,7 @@ void ListManagerSetUp(HWND form) {
 
 void ListManagerReleaseControls(HWND form) {
   for (int id : {kLmTitle, kLmHelp, kLmPageTrigger, kLmName, kLmDate, kLmTime, kLmList, kLmBack, kLmLoad, kLmSave,
-                 kLmDelete, kLmDownload})
+                 kLmDelete, kLmDownload, kLmMemo})
     ReleaseControl(form, id);
   lmRedraw = 1;
 }
@@ -339,7 +342,7 @@ void RefreshListManager() {
     for (int id : {kLmDownload, kLmWebLine}) Show(form, id, 0);
     EraseForm();
     for (int id : {kLmNameLabel, kLmNameColon, kLmDateLabel, kLmDateColon, kLmName, kLmDate, kLmTime, kLmSave,
-                   kLmDelete})
+                   kLmDelete, kLmMemo})
       Show(form, id, 1);
     SetField(kLmName, kNewListName);
     const SelectionCriteria& c = selectionCriteria;
@@ -348,6 +351,8 @@ void RefreshListManager() {
     SetField(kLmName, kDefaultNames[page]);
     ListManagerScan(page);
     for (int id : {kLmDate, kLmTime, kLmSave, kLmDateLabel, kLmDateColon}) Show(form, id, 0);
+    // The selection goes out as user-object lines: a user catalog reads them back.
+    Show(form, kLmMemo, page == 1 ? 1 : 0);
     EraseForm();
     for (int id : {kLmNameLabel, kLmNameColon, kLmName, kLmWebLine, kLmDownload, kLmDelete}) Show(form, id, 1);
   } else {
@@ -391,6 +396,7 @@ int ListManagerHandleControl(int controlId) {
     case kLmLoad: Load(); return 1;
     case kLmSave: Save(); return 1;
     case kLmDelete: Delete(); return 1;
+    case kLmMemo: ExportSelectionMemo(); return 1;
     case kLmHelp: {
       const char* line1 = "";
       const char* line2 = "";

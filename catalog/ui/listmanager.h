@@ -1,8 +1,10 @@
 // The list manager (form 1050, "ListManager"): the user's own files on five
 // pages (saved object lists, user catalogs, locations, eyepieces, observer
 // logs). A page lists its files; Load makes one current and opens the form
-// that uses it, Del removes it, Save keeps the selection as a list, and "@"
-// downloads a catalog of the typed name from the data address.
+// that uses it, Del removes it, Save keeps the selection as a list, Memo
+// exports the selection as user-object lines to a memo (Lists and User
+// Catalogs pages), and "@" downloads a catalog of the typed name from the data
+// address, or loads a memo in its place when the user chooses one.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ enum ListManagerCtl : int {
   kLmDownload = 1060,
   kLmPageTrigger = 1061,
   kLmPageList = 1062,
+  kLmMemo = 1063,
   kLmNameLabel = 138,
   kLmNameColon = 139,
   kLmDateLabel = 140,

@@ -1,8 +1,5 @@
 #include "catalog/ui/memo_form.h"
 
-#include <cstring>
-#include <strings.h>
-
 #include "app/base/alert.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -12,6 +9,8 @@
 #include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "catalog/download.h"
+#include "catalog/memo.h"
+#include "catalog/services.h"
 #include "catalog/userimport.h"
 #include "platform/fs/fs.h"
 #include "platform/win/controls.h"
@@ -24,6 +23,8 @@ namespace {
 
 int memoFormFirstPaint = 0;
 ShellActivateInfo memoActivate;
+HWND memoWindow = nullptr;        // the form while it is open, as a form or over one
+HWND memoPreviousForm = nullptr;  // the active form under the memo form while a request waits
 
 constexpr uint32_t kRowListStyle =
     LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | LVS_OWNERDATA | WS_BORDER;
@@ -37,8 +38,6 @@ const DialogItem kMemoItems[] = {
 const DialogTemplate kMemoTemplate{kImportMemoFormId, 0, 0, 0, 138, 180, "Import Memo File", kMemoItems,
                                    static_cast<int>(sizeof kMemoItems / sizeof kMemoItems[0])};
 
-std::string MemoFolder() { return ProgramPath("userlists", true); }
-
 // The chosen memo's path; empty without a chosen row.
 std::string ChosenMemo() {
   const int row = GetListSelection(kMemoList);
@@ -49,13 +48,8 @@ std::string ChosenMemo() {
 }
 
 void MemoImportFillList() {
-  memoFiles.clear();
-  const std::string folder = MemoFolder();
-  MakeFolders(folder);
-  for (const std::string& name : ListFolder(folder))
-    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".txt") == 0 && FileExists(folder + "/" + name))
-      memoFiles.push_back(name);
-  HWND list = GetDlgItem(currentFormWnd, kMemoList);
+  memoFiles = ListMemoFiles();
+  HWND list = memoWindow ? GetDlgItem(memoWindow, kMemoList) : nullptr;
   if (list != nullptr) SetListChoices(list, nullptr, static_cast<int>(memoFiles.size()));
 }
 
@@ -86,6 +80,15 @@ void MemoImportPreview() {
   ShowAlert("Beginning of memo data:", reinterpret_cast<const char*>(head.data()));
 }
 
+// A memo is text the program or an editor wrote: control characters other
+// than tabs, line and page ends (or a zero, which would end the text early)
+// mean a damaged or foreign file.
+bool LooksLikeText(const std::vector<uint8_t>& data) {
+  for (uint8_t c : data)
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) return false;
+  return true;
+}
+
 // Loads the chosen memo into the waiting request's buffer: at most 65535 bytes
 // and a zero behind them. Nothing without a waiting request.
 void MemoImportLoad() {
@@ -99,6 +102,10 @@ void MemoImportLoad() {
   }
   if (data.empty()) {
     ShowAlert("Can't read file.", "");
+    return;
+  }
+  if (!LooksLikeText(data)) {
+    ShowAlert("This memo is damaged (it is no text); nothing was loaded:", path.c_str());
     return;
   }
   data.push_back(0);
@@ -152,6 +159,7 @@ const FormDesc kImportMemoForm{
     .dialog = &kMemoTemplate,
     .titleId = kMemoTitle,
     .title = "Import Memo File",
+    .window = &memoWindow,
     .redraw = &memoFormFirstPaint,
     .activate = &memoActivate,
     .setUp = MemoSetUp,
@@ -163,6 +171,68 @@ const FormDesc kImportMemoForm{
     .listRows = kMemoRows,
     .release = MemoRelease,
 };
+
+// ---- the form over another one while a data request waits -----------------------------
+// A modal dialog: the request's call waits in its loop, which goes on painting
+// and running timers; the form below stays open and becomes active again.
+
+void MemoDialogSetUp(HWND form) {
+  InitDialogTitle(form, kMemoTitle, "Import Memo File");
+  memoPreviousForm = SwapActiveForm(form);
+  MemoSetUp(form);
+}
+
+void EndMemoDialog(HWND form) {
+  MemoRelease(form);
+  SetActiveForm(memoPreviousForm);
+  EndDialog(form, 0);
+}
+
+// Done (the title, Ok, or Import's end), a close from the window or the
+// switcher, and Cancel all end the dialog.
+bool MemoDialogMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (msg == WM_CLOSE ||
+      (msg == WM_COMMAND && (LoWord(wParam) == cmdTitleTap || LoWord(wParam) == cmdCloseForm ||
+                             LoWord(wParam) == IDCANCEL))) {
+    EndMemoDialog(form);
+    *result = 1;
+    return true;
+  }
+  return false;
+}
+
+const FormDesc kImportMemoDialog{
+    .formId = kImportMemoFormId,
+    .dialog = &kMemoTemplate,
+    .window = &memoWindow,
+    .redraw = &memoFormFirstPaint,
+    .activate = &memoActivate,
+    .setUp = MemoDialogSetUp,
+    .layout = MemoImportLayout,
+    .draw = MemoImportFormInit,
+    .bottomMargin = 22,
+    .underlineTitle = true,
+    .done = FormDone::kCommand,
+    .command = MemoCommand,
+    .listRows = kMemoRows,
+    .message = MemoDialogMessage,
+    .release = MemoRelease,
+};
+
+void RunMemoImport() {
+  HWND owner = GetActiveForm();
+  memoPreviousForm = owner;
+  DialogBoxIndirect(&kMemoTemplate, owner, FormProc, FormParam(kImportMemoDialog));
+  memoWindow = nullptr;
+  SetActiveForm(owner);
+  if (owner == nullptr || !IsWindow(owner)) return;
+  // The memo form's paints kept its own picture as the saved screen: the form
+  // below draws itself whole again.
+  const FormDesc* desc = FormOf(owner);
+  if (desc != nullptr && desc->redraw != nullptr) *desc->redraw = 1;
+  BindFormAsDrawTarget(owner);
+  InvalidateRect(owner, nullptr, true);
+}
 
 }  // namespace
 
@@ -183,4 +253,7 @@ int MemoImportHandleControl(int controlId) {
   }
 }
 
-void RegisterImportMemoForm() { RegisterForm(kImportMemoForm); }
+void RegisterImportMemoForm() {
+  RegisterForm(kImportMemoForm);
+  selectionServices.runMemoImport = RunMemoImport;
+}

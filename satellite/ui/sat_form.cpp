@@ -24,6 +24,7 @@
 #include "astro/calendar.h"
 #include "astro/numtext.h"
 #include "catalog/database.h"
+#include "catalog/memo.h"
 #include "catalog/records.h"
 #include "platform/win/controls.h"
 #include "satellite/flare.h"
@@ -101,6 +102,7 @@ const DialogItem kSatItems[] = {
     {kStaticClass, "", kSatDateLabel, kField, 64, 168, 40, 10},
     {kStaticClass, "", kSatTimeLabel, kField, 105, 168, 19, 10},
     {kButtonClass, "Now", kSatNowButton, kVis, 124, 167, 13, 12},
+    {kButtonClass, "Memo", kSatMemoButton, 0, 16, 167, 23, 12},
     {kButtonClass, "Sync", kSatSyncButton, 0, 40, 167, 28, 12},
     {kButtonClass, "Import", kSatImportButton, 0, 72, 167, 30, 12},
     {kButtonClass, "Delete", kSatDeleteButton, 0, 106, 167, 30, 12},
@@ -109,7 +111,7 @@ const DialogTemplate kSatTemplate{kSatellitesAssistantFormId, 0, 0, 0, 138, 180,
                                   static_cast<int>(sizeof kSatItems / sizeof kSatItems[0])};
 
 const int kButtons[] = {kSatInfoButton, kSatBackButton, kSatRowButton, kSatNowButton,
-                        kSatSyncButton, kSatImportButton, kSatDeleteButton};
+                        kSatSyncButton, kSatImportButton, kSatDeleteButton, kSatMemoButton};
 const int kLabels[] = {kSatDateLabel, kSatTimeLabel, kSatLine1Label, kSatLine2Label};
 const int kPopups[][2] = {{kSatViewTrigger, kSatViewList},           {kSatSatelliteTrigger, kSatSatelliteList},
                           {kSatElevationTrigger, kSatElevationList}, {kSatClockTrigger, kSatClockList},
@@ -180,7 +182,8 @@ void ShowControlsOf(int view) {
   Show(kSatElevationTrigger, events);
   Show(kSatRowList, events);
   Show(kSatRowButton, events);
-  for (int id : {kSatLine1Label, kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton}) Show(id, data);
+  for (int id : {kSatLine1Label, kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton, kSatMemoButton})
+    Show(id, data);
   for (int id : {kSatDateLabel, kSatTimeLabel, kSatNowButton}) Show(id, !data);
 }
 
@@ -595,7 +598,7 @@ void ShowSatelliteView(int index) {
   if (form == nullptr) return;
   for (int id : {kSatSatelliteTrigger, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatElevationTrigger,
                  kSatRowButton, kSatDateLabel, kSatTimeLabel, kSatNowButton, kSatBackButton, kSatLine1Label,
-                 kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton})
+                 kSatLine2Label, kSatSyncButton, kSatImportButton, kSatDeleteButton, kSatMemoButton})
     if (IsWindowVisible(GetDlgItem(form, id))) RedrawObject(form, id);
   BindFormAsDrawTarget(form);
 }
@@ -634,7 +637,7 @@ void SatSetUp(HWND form) {
   InitButton(form, kSatBackButton, 5074, 0, 0);
   InitButton(form, kSatRowButton, prefs.nightMode != 0 ? 5138 : 5094, 0, 0);
   InitButton(form, kSatNowButton, 120, 0, 0);
-  for (int id : {kSatSyncButton, kSatImportButton, kSatDeleteButton}) InitButton(form, id, -1, 0, 0);
+  for (int id : {kSatSyncButton, kSatImportButton, kSatDeleteButton, kSatMemoButton}) InitButton(form, id, -1, 0, 0);
   for (int id : kLabels) InitLabel(form, id, 0);  // tappable: the date box, the element lines' text box
   auto fill = [&](int trigger, int list, const char* const* rows, int count, int selection) {
     for (int i = count - 1; i >= 0; --i) AddListItem(form, list, rows[i]);
@@ -656,7 +659,7 @@ void SatLayout(HWND form, int width, int height) {
   int dx = 0, dy = 0;
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
   for (int id : {kSatInfoButton, kSatViewTrigger, kSatElevationTrigger}) MoveObject(form, id, dx, 0, 0, 0);
-  for (int id : {kSatBackButton, kSatRowButton, kSatClockTrigger, kSatSpanTrigger, kSatFieldTrigger})
+  for (int id : {kSatBackButton, kSatRowButton, kSatClockTrigger, kSatSpanTrigger, kSatFieldTrigger, kSatMemoButton})
     MoveObject(form, id, 0, dy, 0, 0);
   for (int id : {kSatTimeLabel, kSatDateLabel, kSatNowButton, kSatImportButton, kSatSyncButton, kSatDeleteButton})
     MoveObject(form, id, dx, dy, 0, 0);
@@ -809,9 +812,13 @@ void HandleControl(int id) {
       passCount = 0;
       Redraw();
       return;
+    case kSatMemoButton:
+      ExportSatelliteMemo();
+      return;
     case kSatSyncButton:
     case kSatImportButton:
-      if (!CheckInternetConnection()) {
+      // Without the network a memo may still stand in for the element files.
+      if (!CheckInternetConnection() && ListMemoFiles().empty()) {
         ShowAlert("Network connexion is not available.", "Please enable it to be able to use this feature.");
       } else {
         UpdateTLEs(id == kSatSyncButton ? 2 : 3);

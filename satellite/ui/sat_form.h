@@ -32,6 +32,7 @@ enum SatFormControl {
   kSatSpanList = 2824,
   kSatDeleteButton = 2825,
   kSatSyncButton = 2827,
+  kSatMemoButton = 2828,
   kSatTitle = 8029,
 };
 

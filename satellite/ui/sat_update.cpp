@@ -109,11 +109,14 @@ int UpdateTLEs(int mode) {
     SetWaitCursorMode(0);
     return 0;
   };
+  bool fromMemo = false;
   for (const std::string& url : urls) {
+    if (fromMemo) break;  // the memo the user chose stands in for the whole update
     std::vector<uint8_t> body;
     ShowWaitCursor(1);
     // A failed download is said by the download layer, with its reason.
     if (!GetData(5, url.c_str(), &body)) return stop();
+    fromMemo = fetchFromMemo != 0;
     ShowWaitCursor(1);
     const size_t size = body.empty() ? 0 : body.size() - 1;  // the zero byte behind the answer
     if (size > kMaxElementFile) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/base/globals.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 #include "temp_folder.h"
@@ -31,5 +33,56 @@ TEST(MemoExport, NamedByTheMinuteAndReplacedWithinIt) {
   EXPECT_EQ(ExportMemo("text"), 1);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
   EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open memo:\n20240305_noctimemo_0709.txt");
+  platform::SetProgramFolder("");
+}
+
+// The selection export tells the user where the memo went only when it was
+// written; an empty selection writes nothing.
+TEST(MemoExport, TheSelectionExportSaysWhereOnlyWhenTheMemoWasWritten) {
+  TempFolder home;
+  platform::SetProgramFolder(home.path);
+  platform::SetBoxEcho(false);
+  platform::ClearRecordedBoxes();
+  curYear = 2024, curMonth = 3, curDay = 5, curHour = 7, curMinute = 9;
+  SelectionRecord* const savedPtr = selectionPtr;
+  const int32_t savedCount = selectionRecordCount, savedCapacity = selectionCapacity;
+
+  selectionPtr = nullptr;
+  selectionRecordCount = -1;
+  EXPECT_EQ(ExportSelectionMemo(), 0);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Please select at least one object\n");
+  EXPECT_TRUE(platform::ListFolder(home / "userlists").empty());
+
+  SelectionRecord entries[2];
+  std::snprintf(entries[0].label, sizeof entries[0].label, "M31");
+  entries[0].catalog = kCatNgc;
+  entries[0].number = 224;
+  std::snprintf(entries[1].label, sizeof entries[1].label, "M45");
+  entries[1].catalog = kCatMessier;
+  entries[1].number = 45;
+  selectionPtr = entries;
+  selectionRecordCount = selectionCapacity = 2;
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(ExportSelectionMemo(), 2);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+            "2 objects exported as a memo:\n" + (home / "userlists/20240305_noctimemo_0709.txt"));
+  const auto bytes = ReadBytes(home / "userlists/20240305_noctimemo_0709.txt");
+  const std::string memo(bytes.begin(), bytes.end());
+  EXPECT_EQ(memo.rfind("NGC;224;M31;", 0), 0u) << memo;
+  EXPECT_NE(memo.find("\nM;45;M45;"), std::string::npos) << memo;
+
+  // The memo cannot be made: its alert alone, no word of an export.
+  std::filesystem::remove_all(home / "userlists");
+  WriteBytes(home / "userlists", {'x'});
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(ExportSelectionMemo(), 0);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open memo:\n20240305_noctimemo_0709.txt");
+
+  selectionPtr = savedPtr;
+  selectionRecordCount = savedCount;
+  selectionCapacity = savedCapacity;
   platform::SetProgramFolder("");
 }

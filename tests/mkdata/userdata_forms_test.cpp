@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/prefs_store.h"
+#include "catalog/database.h"
 #include "catalog/download.h"
 #include "catalog/listfile.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
+#include "catalog/ui/criteria_form.h"
 #include "catalog/ui/listmanager.h"
 #include "catalog/ui/memo_form.h"
 #include "catalog/ui/tripper_form.h"
@@ -33,6 +36,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/http_server.h"
 #include "tests/support/source_packages.h"
 
@@ -97,6 +101,33 @@ class UserDataForms : public ProgramTest {
     WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   }
   std::vector<std::string> Listed() const { return listManagerFiles; }
+
+  // "@" on the list manager with the user's Yes to loading a memo instead:
+  // in the memo form that opens over the list manager, the user taps the
+  // memo's row and Import. False when no memo form came.
+  static bool DownloadFromMemo(const std::string& memo) {
+    formtest::Answer(BoxAnswer::Yes);
+    HWND listManager = GetActiveForm();
+    bool formSeen = false;
+    uitest::ModalProbe probe([&] {
+      HWND box = GetActiveForm();
+      if (box == listManager || box == nullptr || GetDlgItem(box, kMemoList) == nullptr) return;
+      // The rows are there: the form was painted while the request waits.
+      const auto found = std::find(memoFiles.begin(), memoFiles.end(), memo);
+      if (found == memoFiles.end()) return;
+      formSeen = true;
+      HWND list = GetDlgItem(box, kMemoList);
+      const int row = static_cast<int>(found - memoFiles.begin());
+      ListViewEnsureVisible(list, row, false);
+      Rect r;
+      if (!ListViewGetItemRect(list, row, &r)) return;
+      const Point at = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      InjectTap(at.x, at.y);
+      InjectTapOn(GetDlgItem(box, kMemoImport));
+    });
+    formtest::Tap(kLmDownload);
+    return formSeen;
+  }
 };
 
 }  // namespace
@@ -408,6 +439,104 @@ TEST_F(UserDataForms, TheMemoFormPreviewsAndLoadsIntoAWaitingRequest) {
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
 }
 
+// The selection exported as a memo comes back as a user catalog through the
+// memo form that stands in for the download; a damaged memo changes nothing.
+TEST_F(UserDataForms, TheSelectionExportedAsAMemoImportsBackAsAUserCatalog) {
+  Start();
+  formtest::Open(kSelectionCriteriaFormId);
+  HWND catalogs = formtest::Control(kCritCatalogList);
+  int messierRow = -1;
+  for (int row = 0; row < ListViewGetItemCount(catalogs) && messierRow < 0; ++row) {
+    char text[64];
+    ListViewGetItemText(catalogs, row, text, sizeof text);
+    if (std::strncmp(text, "Messier", 7) == 0) messierRow = row;
+  }
+  ASSERT_GE(messierRow, 0);
+  formtest::Pick(kCritCatalogTrigger, kCritCatalogList, messierRow);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(selectionRecordCount, 110);
+
+  // Export: on the User Catalogs page.
+  OpenPage(0);
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kLmMemo)));
+  OpenPage(2);
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kLmMemo)));
+  OpenPage(1);
+  formtest::ClearAlerts();
+  formtest::Tap(kLmMemo);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"110 objects exported as a memo:\n" +
+                                                         Path("home/userlists/20240305_noctimemo_2130.txt")});
+  const std::vector<uint8_t> bytes = ReadFile(Path("home/userlists/20240305_noctimemo_2130.txt"));
+  const std::string memo(bytes.begin(), bytes.end());
+  // One user-object line per entry, the entry's own catalog and number, the
+  // label the list shows.
+  std::set<std::string> messier, labels;
+  for (int m = 1; m <= 110; ++m) messier.insert("M" + std::to_string(m));
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < memo.size(); at = memo.find('\n', at) + 1, ++lines) {
+    const std::size_t first = memo.find(';', at), second = memo.find(';', first + 1);
+    labels.insert(memo.substr(second + 1, memo.find(';', second + 1) - second - 1));
+    if (memo.find('\n', at) == std::string::npos) break;
+  }
+  EXPECT_EQ(lines, 110u);
+  EXPECT_EQ(labels, messier);
+  EXPECT_NE(memo.find("\nNGC;224;M31;"), std::string::npos);
+
+  // Import: "@" with the memo in place of the download.
+  formtest::Type(kLmName, "messier_memo");
+  formtest::ClearAlerts();
+  ASSERT_TRUE(DownloadFromMemo("20240305_noctimemo_2130.txt"));
+  EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+  EXPECT_EQ(GetActiveForm(), currentFormWnd);
+  const std::vector<std::string> alerts = formtest::Alerts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.front(), "Load the data from a memo file instead?\n" + server.Url("/data/messier_memo.txt"));
+  EXPECT_EQ(alerts.back(), "110 User Objects uploaded, 0 rejected\n");
+  EXPECT_STREQ(prefs.userCatalogName, "messier_memo.ppc");
+  ASSERT_EQ(NumUserObjects(), 110);
+  // M31 where the catalogs put it (J2000 00h42m44.3s +41 16' 09"), to the
+  // exported text's precision.
+  bool m31 = false;
+  labels.clear();
+  for (int i = 0; i < NumUserObjects(); ++i) {
+    ObjectRecord rec;
+    ASSERT_TRUE(GetUserObjectRecord(i, &rec));
+    labels.insert(rec.name);
+    if (std::strcmp(rec.name, "M31") != 0) continue;
+    m31 = true;
+    EXPECT_EQ(rec.catalog, kCatNgc);
+    EXPECT_EQ(rec.number, 224);
+    EXPECT_NEAR(rec.ra, 0.71231, 0.0005);
+    EXPECT_NEAR(rec.dec, 41.2692, 0.005);
+  }
+  EXPECT_TRUE(m31);
+  EXPECT_EQ(labels, messier);
+  EXPECT_TRUE(paths.empty()) << "the memo stands in for the data server";
+
+  // Shown: the catalog loads into the observing list.
+  ASSERT_EQ(Listed(), std::vector<std::string>{"messier_memo.ppc"});
+  ChooseRow(kLmList, 0);
+  formtest::Tap(kLmLoad);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  ASSERT_GT(selectionRecordCount, 0);
+  for (int i = 0; i < selectionRecordCount; ++i) EXPECT_EQ(messier.count(selectionPtr[i].label), 1u);
+
+  // A damaged memo: said, and the catalog of that name keeps its objects.
+  const std::vector<uint8_t> catalogBefore = ReadFile(Path("home/usercatalogs/messier_memo.ppc"));
+  std::string garbage;
+  for (int i = 0; i < 600; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+  Touch("userlists/garbage.txt", garbage);
+  OpenPage(1);
+  formtest::Type(kLmName, "messier_memo");
+  formtest::ClearAlerts();
+  ASSERT_TRUE(DownloadFromMemo("garbage.txt"));
+  EXPECT_TRUE(formtest::AlertContaining("This memo is damaged (it is no text); nothing was loaded:"))
+      << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_FALSE(formtest::AlertContaining("uploaded"));
+  EXPECT_EQ(ReadFile(Path("home/usercatalogs/messier_memo.ppc")), catalogBefore);
+  EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+}
+
 TEST_F(UserDataForms, Screenshots) {
   Touch("userlists/observing.lst");
   Touch("userlists/20240305_noctimemo_2130.txt", "M;31;Andromeda\n");
@@ -424,5 +553,19 @@ TEST_F(UserDataForms, Screenshots) {
   formtest::Screenshot("importmemo", "list", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
     formtest::Open(kImportMemoFormId);
+  });
+  // Over the list manager while its download waits for a memo.
+  formtest::Screenshot("importmemo", "waiting", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    StartIn(mode);
+    OpenPage(1);
+    formtest::Type(kLmName, "from_memo");  // the kept user_object.ppc above is no catalog
+    formtest::Answer(BoxAnswer::Yes);
+    uitest::ModalProbe probe([&] {
+      shoot("waiting");
+      SendMessage(GetActiveForm(), WM_COMMAND, static_cast<WPARAM>(cmdTitleTap), 0);
+    });
+    formtest::Tap(kLmDownload);
+    EXPECT_EQ(GetActiveForm(), currentFormWnd);
+    shoot("closed");  // the list manager drawn whole again
   });
 }

@@ -17,8 +17,12 @@
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/records.h"
+#include "catalog/ui/memo_form.h"
+#include "platform/win/controls.h"
+#include "platform/win/headless.h"
 #include "satellite/ui/sat_update.h"
 #include "tests/satui/sat_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/http_server.h"
 
 namespace sattest {
@@ -213,6 +217,56 @@ TEST_F(SatUpdateTest, AFailedSecondFileKeepsTheFirstFilesChangesWithoutSummary) 
   EXPECT_EQ(UpdateTLEs(2), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ALPHA/") + a2.line1}));
   EXPECT_FALSE(formtest::AlertContaining("TLE updated"));
+}
+
+// The Data view's Memo writes the satellites' element sets; with the
+// network away, Import takes that memo in place of the element files, and the
+// deleted satellite comes back.
+TEST_F(SatUpdateTest, ElementsExportedAsAMemoComeBackThroughImport) {
+  const SatelliteRecord b = Numbered("BRAVO", 10002);
+  StartWith({Iss(), b});
+  SetConnectionCheckUrl("");  // no network
+  struct Restore {
+    ~Restore() { SetConnectionCheckUrl("http://www.example.com/"); }
+  } restore;
+  OpenForm();
+  ChooseView(kSatViewData);
+  formtest::Tap(kSatMemoButton);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"2 satellites exported as a memo:\n" +
+                                                         Path("home/userlists/20080920_noctimemo_1400.txt")});
+  const std::vector<uint8_t> bytes = ReadFile(Path("home/userlists/20080920_noctimemo_1400.txt"));
+  const std::string memo(bytes.begin(), bytes.end());
+  EXPECT_EQ(memo, std::string("ISS (ZARYA)\n") + kIss1 + "\n" + kIss2 + "\nBRAVO\n" + b.line1 + "\n" + b.line2 + "\n");
+
+  formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+  formtest::Tap(kSatDeleteButton);
+  ASSERT_EQ(NumSatellites(), 1);
+
+  formtest::ClearAlerts();
+  formtest::Answer(platform::BoxAnswer::Yes);
+  using platform::HWND;
+  HWND form = GetActiveForm();
+  bool memoForm = false;
+  uitest::ModalProbe probe([&] {
+    HWND box = GetActiveForm();
+    if (box == form || box == nullptr || memoFiles.empty()) return;
+    memoForm = true;
+    HWND list = platform::GetDlgItem(box, kMemoList);
+    platform::Rect r;
+    if (list == nullptr || !platform::ListViewGetItemRect(list, 0, &r)) return;
+    const platform::Point at = platform::ClientToScreen(list, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    platform::InjectTap(at.x, at.y);
+    platform::InjectTapOn(platform::GetDlgItem(box, kMemoImport));
+  });
+  formtest::Tap(kSatImportButton);
+  EXPECT_TRUE(memoForm);
+  const std::vector<std::string> alerts = formtest::Alerts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.front(), "Load the data from a memo file instead?\n" + server.Url("/iridium.txt"));
+  EXPECT_EQ(alerts.back(), "1 TLE updated and 1 new TLE added.\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ISS (ZARYA)/") + kIss1, std::string("BRAVO/") + b.line1}));
+  std::lock_guard<std::mutex> l(m);
+  EXPECT_TRUE(paths.empty()) << "the memo stands in for both element files";
 }
 
 // Random bytes, and valid sets with random damage, never crash the walker
