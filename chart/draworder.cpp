@@ -78,6 +78,11 @@ int TextHeightInFont(int font) {
 }
 int ScaledX(double v) { return static_cast<int>(v * screenScaleX); }
 
+// The left end of a status line that would start at x: right of the
+// field-of-view legend, which the chart form draws over the lower left
+// corner after the drawing, on a background of its own.
+int RightOfFovLegend(int x) { return std::max(x, FovLabelWidth(chartZoom) + ScaledX(3)); }
+
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
 
 int ListRecordCount() {
@@ -409,8 +414,8 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   // the chart and nothing of an earlier, longer line shows between them.
   // Right of the field-of-view label, which the chart form draws in the
   // lower left corner after the drawing.
-  const int shift = std::max(0, FovLabelWidth(chartZoom) + ScaledX(3) - (ScaledX(7) - 2 * ScaledY(-20)));
-  const int x1 = ScaledX(7) - 2 * ScaledY(-20) + shift;
+  const int x1 = RightOfFovLegend(ScaledX(7) - 2 * ScaledY(-20));
+  const int shift = x1 - (ScaledX(7) - 2 * ScaledY(-20));
   const int x2 = ScaledX(6) - 2 * ScaledY(-20) - ScaledX(-7) + shift;
   const int placeHeight = TextHeightInFont(0);
   const int y1 = std::min(chartBottom - ScaledY(12), chartBottom - placeHeight);
@@ -469,7 +474,10 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   char line[96];
   std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
-  const int timeX = ScaledX(10) - 2 * ScaledY(-20) + 1 - ScaledX(-6);
+  // Both lines right of the field-of-view legend, the date line indented
+  // as on the Sky Map.
+  const int placeX = RightOfFovLegend(ScaledX(10) - 2 * ScaledY(-20) + 1);
+  const int timeX = placeX - ScaledX(-6);
   DrawTextSmall(line, static_cast<int>(std::strlen(line)), timeX, H - ScaledY(12) - ScaledY(10));
   fieldTimeLine = Rectangle{timeX, H - ScaledY(22), std::max(0, field->width - ScaledX(31) - timeX), ScaledY(10)};
   char mag[16] = "";
@@ -484,7 +492,7 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
     DegFixToStr(latText, sizeof latText, lat);
     std::snprintf(line, sizeof line, "%s  %s  %s   ", lonText, latText, mag);
   }
-  DrawTextPlain(line, static_cast<int>(std::strlen(line)), ScaledX(10) - 2 * ScaledY(-20) + 1, H - ScaledY(12));
+  DrawTextPlain(line, static_cast<int>(std::strlen(line)), placeX, H - ScaledY(12));
   SetTransparentText(previousTransparent ? previousTransparent : 1);
   SetBackColor(previousBack);
 }
