@@ -127,12 +127,16 @@ void ResetChartArea() {
   chartClipRect = {chartLeft, chartTop, chartRight - chartLeft, chartBottom - chartTop};
 }
 
+// The sky fields' view matrices at the chart's time, in the frame of the type.
+void SetFieldTime() {
+  if (chartTimeValid) return;
+  SetChartTime(prefs.chartType == chartEquatorialSky ? 0 : 1, curYear, curMonth, curDay, curHour, curMinute,
+               curSecond, 1);
+  chartTimeValid = 1;
+}
+
 void SkyFieldPath() {
-  if (!chartTimeValid) {
-    SetChartTime(prefs.chartType == chartEquatorialSky ? 0 : 1, curYear, curMonth, curDay, curHour, curMinute,
-                 curSecond, 1);
-    chartTimeValid = 1;
-  }
+  SetFieldTime();
   const int count = ListRecordCount();
   if (!chartListProjected) {
     const int before = selectionListCount;
@@ -337,6 +341,19 @@ void ProjectListRecord(SelectionRecord* rec, float lstHours) {
   }
   rec->offChart = ok ? 0 : 1;
   rec->viewZ = rec->offChart;
+}
+
+void ProjectChartListForType() {
+  const int count = ListRecordCount();
+  if (prefs.chartType <= chartHorizonView) {
+    // The drawing projects the list again and places it on the screen.
+    for (int i = 0; i < count; ++i) ProjectListRecord(&selectionPtr[i], chartLst);
+    chartListProjected = 0;
+    return;
+  }
+  SetFieldTime();
+  ProjectObjectList(selectionPtr, count);
+  chartListProjected = 1;
 }
 
 void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected, int* dragging) {
