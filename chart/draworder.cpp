@@ -667,11 +667,12 @@ void DrawSkyChart() {
                       chartBottom);
 
   cursorSaveRect = {chartCursorX - 8 * scale, chartCursorY - 8 * scale, 78 * scale, 28 * scale};
-  if (cursorSaveWindow == nullptr) {
+  // The screen under the cursor, as it is before the cursor and its label
+  // are drawn: a tap that moves the cursor puts it back.
+  if (cursorSaveWindow == nullptr)
     cursorSaveWindow = CreateDibWindow(cursorSaveRect.width, cursorSaveRect.height, 16, nullptr);
-  } else if (GetDisplayWindow()) {
+  if (cursorSaveWindow != nullptr && GetDisplayWindow())
     CopyRectangle(GetDisplayWindow(), cursorSaveWindow, &cursorSaveRect, 0, 0, 0);
-  }
 
   SetTextColorRef(NonZero(chartTextColor));
   if (currentSelection >= 0 && count > 0) {

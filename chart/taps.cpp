@@ -416,6 +416,10 @@ int ChartHandleTap(int x, int y) {
     ShowAlert("Please use Palm Keys to control your scope", "");
     return 1;
   }
+  // The cursor moves: the screen under the old one, kept when it was drawn,
+  // comes back first, so that only the new one shows.
+  if (cursorSaveWindow != nullptr && cursorSaveRect.width > 0 && GetDrawWindow() != nullptr)
+    RestoreCursorArea(cursorSaveRect.x, cursorSaveRect.y, &chartClipRect, GetDrawWindow());
   ChartHitTest(x, y, ChartHitRadius(CurrentLevel()));
   const int record = GetSelectionItem(currentSelection);
   if (record >= 0 && selectionPtr) selectionPtr[record].forceShown = 1;
