@@ -411,11 +411,16 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
                 lstM);
 }
 
-void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
+void ComputeCentrePlace(const ObjectRecord* centre) {
   if (!centre) return;
   const int mode = centre->kind == kPlanetKind ? -1 : prefs.correctionMode;
   ApparentAltAz(centre->ra, centre->dec, &centreApparentRa, &centreApparentDec, &centreAltitude, &centreAzimuth, mode,
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
+}
+
+void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
+  if (!centre) return;
+  ComputeCentrePlace(centre);
   chartTimeBox = Rectangle{0, 0, 0, 0};
   if (prefs.chartHideInfoBar) return;
   SetBackColor(chartBackColor);

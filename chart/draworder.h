@@ -54,6 +54,10 @@ void TurnSkyMapToCentre(ObjectRecord* centre, float* rotation, float lstHours);
 // records the chart's list holds after a change of chart type.
 void ProjectChartListForType();
 
+// The apparent place of the chart's centre object at the chart's time
+// (centreApparentRa/Dec, centreAltitude/Azimuth), as the info bar shows it.
+void ComputeCentrePlace(const ObjectRecord* centre);
+
 // The two info-bar lines as drawn (for the chart and for the tap handler).
 void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* line1, int size1, char* line2,
                           int size2);

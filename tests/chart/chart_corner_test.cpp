@@ -1,6 +1,7 @@
-// The field-of-view legend in the chart's lower left corner ("FOV 10°",
-// "O<10, S<8") beside the date and place lines, at narrow fields in every
-// chart type at 96 and 192 dpi: the legend covers nothing of them.
+// The chart's lower left corner beside the date and place lines, at 96 and
+// 192 dpi: neither the field-of-view legend ("FOV 10°", "O<10, S<8") at
+// narrow fields in every chart type nor the compass after a tap covers
+// anything of them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,7 +27,7 @@ using namespace platform;
 namespace {
 
 // The program at Lyon, 2024-03-05 21:30, the chart on Jupiter.
-class ChartLegend : public ProgramTest {
+class ChartCorner : public ProgramTest {
  protected:
   static void Choose(int trigger, int list, int row) {
     SetListSelection(list, row);
@@ -55,7 +56,7 @@ class ChartLegend : public ProgramTest {
 // new level (a); the same chart drawn again without the legend (b), and once
 // more with the info bar hidden (c), tell the legend's pixels (a != b) and
 // those of the date and place lines (b != c) apart: none is both.
-TEST_F(ChartLegend, TheLegendCoversNothingOfTheDateAndPlaceLines) {
+TEST_F(ChartCorner, TheLegendCoversNothingOfTheDateAndPlaceLines) {
   for (int dpi : {96, 192}) {
     prefs.chartType = chartWholeSky;
     prefs.chartHideCompass = 1;
@@ -93,6 +94,45 @@ TEST_F(ChartLegend, TheLegendCoversNothingOfTheDateAndPlaceLines) {
     }
   }
   prefs.chartHideCompass = 0;
+  prefs.chartType = chartWholeSky;
+}
+
+// A tap on the Sky Map and the Horizon View updates the compass and the info
+// lines in place. The same tap with the compass shown (a) and hidden (b), and
+// with the info lines hidden as well (c): the lines' pixels (b != c) are the
+// same with the compass (a == b).
+TEST_F(ChartCorner, TheCompassAfterATapCoversNothingOfTheDateAndPlaceLines) {
+  for (int dpi : {96, 192}) {
+    for (int type : {chartSkyMap, chartHorizonView}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
+      prefs.chartType = type;
+      if (running_) StopProgram();
+      StartProgram(dpi);
+      formtest::Open(kSkyChartFormId);
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      // An empty place of the sky right of the middle: the cursor moves there
+      // and the chart stays.
+      const int x = chartWidth / 2 + static_cast<int>(20 * screenScaleX), y = chartHeight / 2;
+      auto tap = [&](int hideCompass, int hideInfoBar) {
+        prefs.chartHideCompass = hideCompass;
+        prefs.chartHideInfoBar = hideInfoBar;
+        Choose(chartZoomTrigger, chartZoomList, 4);  // drawn without the compass
+        formtest::TapAt(x, y);
+        return BottomBand();
+      };
+      const std::vector<uint16_t> a = tap(0, 0), b = tap(1, 0), c = tap(1, 1);
+      prefs.chartHideCompass = prefs.chartHideInfoBar = 0;
+      int compass = 0, lines = 0, covered = 0;
+      for (size_t i = 0; i < a.size(); ++i) {
+        compass += a[i] != b[i];
+        lines += b[i] != c[i];
+        covered += a[i] != b[i] && b[i] != c[i];
+      }
+      ASSERT_GT(compass, 0) << "no compass drawn";
+      ASSERT_GT(lines, 0) << "no date and place lines drawn";
+      EXPECT_EQ(covered, 0) << "pixels of the date and place lines under the compass";
+    }
+  }
   prefs.chartType = chartWholeSky;
 }
 
