@@ -22,6 +22,7 @@
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "chart/catalogplot.h"
+#include "chart/chartform.h"
 #include "chart/colors.h"
 #include "chart/fields.h"
 #include "chart/helpers.h"
@@ -78,10 +79,14 @@ int TextHeightInFont(int font) {
 }
 int ScaledX(double v) { return static_cast<int>(v * screenScaleX); }
 
-// The left end of a status line that would start at x: right of the
-// field-of-view legend, which the chart form draws over the lower left
-// corner after the drawing, on a background of its own.
-int RightOfFovLegend(int x) { return std::max(x, FovLabelWidth(chartZoom) + ScaledX(3)); }
+// The left end of a status line that would start at x: on the chart form,
+// right of the field-of-view legend, which the form draws over the lower left
+// corner after the drawing, on a background of its own. The sky fields other
+// forms lend have no legend.
+int RightOfFovLegend(int x) {
+  if (skyChartForm == nullptr) return x;
+  return std::max(x, FovLabelWidth(chartZoom) + ScaledX(3));
+}
 
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
 
