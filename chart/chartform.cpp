@@ -940,6 +940,9 @@ void ChartMenu() {
   UpdateChartClock(1);
   FreeScopeSaveAreas();
   chartZoom = SetChartZoom(GetListSelection(chartZoomList) >= 0 ? GetListSelection(chartZoomList) : chartZoom);
+  // Which records the list holds depends on the new type's projection, not
+  // on where the last drawing of the old type placed them.
+  ProjectChartListForType();
   ApplyChartListCommand();
   if (keptRecord >= 0) {
     const int pos = FindInSelection(keptRecord);

@@ -22,6 +22,7 @@
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "chart/catalogplot.h"
+#include "chart/chartform.h"
 #include "chart/colors.h"
 #include "chart/fields.h"
 #include "chart/helpers.h"
@@ -78,6 +79,15 @@ int TextHeightInFont(int font) {
 }
 int ScaledX(double v) { return static_cast<int>(v * screenScaleX); }
 
+// The left end of a status line that would start at x: on the chart form,
+// right of the field-of-view legend, which the form draws over the lower left
+// corner after the drawing, on a background of its own. The sky fields other
+// forms lend have no legend.
+int RightOfFovLegend(int x) {
+  if (skyChartForm == nullptr) return x;
+  return std::max(x, FovLabelWidth(chartZoom) + ScaledX(3));
+}
+
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
 
 int ListRecordCount() {
@@ -122,12 +132,16 @@ void ResetChartArea() {
   chartClipRect = {chartLeft, chartTop, chartRight - chartLeft, chartBottom - chartTop};
 }
 
+// The sky fields' view matrices at the chart's time, in the frame of the type.
+void SetFieldTime() {
+  if (chartTimeValid) return;
+  SetChartTime(prefs.chartType == chartEquatorialSky ? 0 : 1, curYear, curMonth, curDay, curHour, curMinute,
+               curSecond, 1);
+  chartTimeValid = 1;
+}
+
 void SkyFieldPath() {
-  if (!chartTimeValid) {
-    SetChartTime(prefs.chartType == chartEquatorialSky ? 0 : 1, curYear, curMonth, curDay, curHour, curMinute,
-                 curSecond, 1);
-    chartTimeValid = 1;
-  }
+  SetFieldTime();
   const int count = ListRecordCount();
   if (!chartListProjected) {
     const int before = selectionListCount;
@@ -335,6 +349,19 @@ void ProjectListRecord(SelectionRecord* rec, float lstHours) {
   rec->viewZ = rec->offChart;
 }
 
+void ProjectChartListForType() {
+  const int count = ListRecordCount();
+  if (prefs.chartType <= chartHorizonView) {
+    // The drawing projects the list again and places it on the screen.
+    for (int i = 0; i < count; ++i) ProjectListRecord(&selectionPtr[i], chartLst);
+    chartListProjected = 0;
+    return;
+  }
+  SetFieldTime();
+  ProjectObjectList(selectionPtr, count);
+  chartListProjected = 1;
+}
+
 void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected, int* dragging) {
   if (*listProjected == 0) {
     if (selectionPtr && selectionRecordCount >= GetListCapacity()) selectionRecordCount = GetListCapacity() - 5;
@@ -390,11 +417,16 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
                 lstM);
 }
 
-void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
+void ComputeCentrePlace(const ObjectRecord* centre) {
   if (!centre) return;
   const int mode = centre->kind == kPlanetKind ? -1 : prefs.correctionMode;
   ApparentAltAz(centre->ra, centre->dec, &centreApparentRa, &centreApparentDec, &centreAltitude, &centreAzimuth, mode,
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
+}
+
+void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
+  if (!centre) return;
+  ComputeCentrePlace(centre);
   chartTimeBox = Rectangle{0, 0, 0, 0};
   if (prefs.chartHideInfoBar) return;
   SetBackColor(chartBackColor);
@@ -410,8 +442,8 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   // the chart and nothing of an earlier, longer line shows between them.
   // Right of the field-of-view label, which the chart form draws in the
   // lower left corner after the drawing.
-  const int shift = std::max(0, FovLabelWidth(chartZoom) + ScaledX(3) - (ScaledX(7) - 2 * ScaledY(-20)));
-  const int x1 = ScaledX(7) - 2 * ScaledY(-20) + shift;
+  const int x1 = RightOfFovLegend(ScaledX(7) - 2 * ScaledY(-20));
+  const int shift = x1 - (ScaledX(7) - 2 * ScaledY(-20));
   const int x2 = ScaledX(6) - 2 * ScaledY(-20) - ScaledX(-7) + shift;
   const int placeHeight = TextHeightInFont(0);
   const int y1 = std::min(chartBottom - ScaledY(12), chartBottom - placeHeight);
@@ -470,7 +502,10 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   char line[96];
   std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
-  const int timeX = ScaledX(10) - 2 * ScaledY(-20) + 1 - ScaledX(-6);
+  // Both lines right of the field-of-view legend, the date line indented
+  // as on the Sky Map.
+  const int placeX = RightOfFovLegend(ScaledX(10) - 2 * ScaledY(-20) + 1);
+  const int timeX = placeX - ScaledX(-6);
   DrawTextSmall(line, static_cast<int>(std::strlen(line)), timeX, H - ScaledY(12) - ScaledY(10));
   fieldTimeLine = Rectangle{timeX, H - ScaledY(22), std::max(0, field->width - ScaledX(31) - timeX), ScaledY(10)};
   char mag[16] = "";
@@ -485,7 +520,7 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
     DegFixToStr(latText, sizeof latText, lat);
     std::snprintf(line, sizeof line, "%s  %s  %s   ", lonText, latText, mag);
   }
-  DrawTextPlain(line, static_cast<int>(std::strlen(line)), ScaledX(10) - 2 * ScaledY(-20) + 1, H - ScaledY(12));
+  DrawTextPlain(line, static_cast<int>(std::strlen(line)), placeX, H - ScaledY(12));
   SetTransparentText(previousTransparent ? previousTransparent : 1);
   SetBackColor(previousBack);
 }
@@ -643,11 +678,12 @@ void DrawSkyChart() {
                       chartBottom);
 
   cursorSaveRect = {chartCursorX - 8 * scale, chartCursorY - 8 * scale, 78 * scale, 28 * scale};
-  if (cursorSaveWindow == nullptr) {
+  // The screen under the cursor, as it is before the cursor and its label
+  // are drawn: a tap that moves the cursor puts it back.
+  if (cursorSaveWindow == nullptr)
     cursorSaveWindow = CreateDibWindow(cursorSaveRect.width, cursorSaveRect.height, 16, nullptr);
-  } else if (GetDisplayWindow()) {
+  if (cursorSaveWindow != nullptr && GetDisplayWindow())
     CopyRectangle(GetDisplayWindow(), cursorSaveWindow, &cursorSaveRect, 0, 0, 0);
-  }
 
   SetTextColorRef(NonZero(chartTextColor));
   if (currentSelection >= 0 && count > 0) {

@@ -48,6 +48,15 @@ void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected
 // in viewZ are 1 when it lies below the horizon.
 void ProjectListRecord(SelectionRecord* rec, float lstHours);
 void TurnSkyMapToCentre(ObjectRecord* centre, float* rotation, float lstHours);
+// Projects every list record for the current chart type at the chart's time,
+// as the next drawing does: on the Sky Map and the Horizon View the
+// below-horizon flags, on the sky fields the view vectors. What decides which
+// records the chart's list holds after a change of chart type.
+void ProjectChartListForType();
+
+// The apparent place of the chart's centre object at the chart's time
+// (centreApparentRa/Dec, centreAltitude/Azimuth), as the info bar shows it.
+void ComputeCentrePlace(const ObjectRecord* centre);
 
 // The two info-bar lines as drawn (for the chart and for the tap handler).
 void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* line1, int size1, char* line2,

@@ -416,13 +416,21 @@ int ChartHandleTap(int x, int y) {
     ShowAlert("Please use Palm Keys to control your scope", "");
     return 1;
   }
+  // The cursor moves: the screen under the old one, kept when it was drawn,
+  // comes back first, so that only the new one shows.
+  if (cursorSaveWindow != nullptr && cursorSaveRect.width > 0 && GetDrawWindow() != nullptr)
+    RestoreCursorArea(cursorSaveRect.x, cursorSaveRect.y, &chartClipRect, GetDrawWindow());
   ChartHitTest(x, y, ChartHitRadius(CurrentLevel()));
   const int record = GetSelectionItem(currentSelection);
   if (record >= 0 && selectionPtr) selectionPtr[record].forceShown = 1;
-  // Update in place: info bar, then the cursor with the screen under it kept.
-  DrawChartInfoBar(chartLst, &chartObject);
+  // Update in place, in the order of the full drawing: the compass, then the
+  // info bar (its lines start right of the compass's box; drawn the other way
+  // round the box would cover their start), then the cursor with the screen
+  // under it kept. The compass shows the new place's direction.
+  ComputeCentrePlace(&chartObject);
   DrawAzAltCompass(0, chartBottom + static_cast<int>(-10 * screenScaleX) - static_cast<int>(20 * screenScaleY),
                    static_cast<FixAngle>(centreAzimuth * degToFix), static_cast<FixAngle>(centreAltitude * degToFix));
+  DrawChartInfoBar(chartLst, &chartObject);
   if (chartObject.kind != 30 && chartObject.kind != 0 && chartForm.drawObjectPicture) chartForm.drawObjectPicture();
   const int s = GetScreenScale();
   SaveCursorArea(GetDrawWindow(), chartCursorX - 8 * s, chartCursorY - 8 * s);

@@ -31,8 +31,13 @@
 #include "catalog/ui/dreyerdesc.h"
 #include "catalog/ui/finder.h"
 #include "catalog/ui/pictures.h"
+#include "chart/catalogplot.h"
 #include "chart/chartform.h"
+#include "chart/draworder.h"
 #include "chart/fields.h"
+#include "chart/view.h"
+#include "chart/projection.h"
+#include "catalog/stars.h"
 #include "tests/mkdata/mkdata_real_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/surface.h"
@@ -487,6 +492,80 @@ TEST_F(FinderTest, Screenshots) {
     EXPECT_TRUE(viewSeen);
     EXPECT_EQ(GetActiveFormId(), kFinderAssistantFormId);
   });
+}
+
+// An object found with the chart's Finder button, then a bright star tapped
+// on the Sky Map: each stays the chart's current entry, named by the "Obj"
+// trigger, through every change of chart type (Lyon, 21:30: M42 and
+// the stars of the winter sky are up).
+TEST_F(FinderTest, WhatTheFinderOrATapChoseStaysNamedThroughEveryChartType) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    if (running_) StopProgram();
+    prefs.chartType = 0;  // Sky Map
+    StartProgram(dpi);
+    formtest::Open(kSkyChartFormId);
+    auto choose = [](int trigger, int list, int row) {
+      SetListSelection(list, row);
+      SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(trigger, list), 0);
+      RunUntilIdle();
+    };
+    auto current = [] {
+      return currentSelection >= 0 && currentSelection < selectionListCount ? GetSelectionItem(currentSelection)
+                                                                            : -1;
+    };
+    auto keptThroughEveryChange = [&](int record) {
+      for (int from = 0; from < 5; ++from)
+        for (int to = 0; to < 5; ++to) {
+          if (from == to) continue;
+          SCOPED_TRACE("chart type " + std::to_string(from) + " -> " + std::to_string(to));
+          choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + from);
+          choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + to);
+          EXPECT_EQ(current(), record);
+          EXPECT_STREQ(GetPopupCtl(GetActiveForm(), chartObjTrigger)->label, "");
+        }
+      choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + 0);
+    };
+    formtest::Tap(chartFinderButton);
+    Find(kCatMessier, "42");
+    formtest::Tap(kFinderOkButton);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    const int m42 = current();
+    ASSERT_GE(m42, 0);
+    ASSERT_EQ(selectionPtr[m42].number, 1976);  // NGC 1976
+    keptThroughEveryChange(m42);
+
+    choose(chartZoomTrigger, chartZoomList, 5);  // 45 degrees
+    // A bright star away from the edges and from every entry of the list and
+    // deep-sky object on the chart (a tap takes those first).
+    const BrightStar* star = nullptr;
+    const int margin = static_cast<int>(30 * screenScaleX);
+    auto clear = [&](const BrightStar& s) {
+      for (int i = 0; i < selectionRecordCount; ++i)
+        if (selectionPtr[i].offChart == 0 && std::abs(selectionPtr[i].screenX - s.screenX) < margin &&
+            std::abs(selectionPtr[i].screenY - s.screenY) < margin)
+          return false;
+      for (int i = 0; i < CountObjectMarks(); ++i)
+        if (std::abs(GetObjectMark(i).x - s.screenX) < margin && std::abs(GetObjectMark(i).y - s.screenY) < margin)
+          return false;
+      return true;
+    };
+    for (const BrightStar& s : brightStarList)
+      if (s.hidden == 0 && (s.magnitude >> 4) <= 4 && s.screenX > margin && s.screenX < chartWidth - margin &&
+          s.screenY > 2 * margin && s.screenY < chartHeight - 2 * margin && clear(s)) {
+        star = &s;
+        break;
+      }
+    ASSERT_NE(star, nullptr) << "no bright star on the chart";
+    formtest::TapAt(star->screenX, star->screenY);
+    const int tapped = current();
+    ASSERT_GE(tapped, 0);
+    ASSERT_NE(tapped, m42);
+    EXPECT_EQ(selectionPtr[tapped].kind, 30);  // a star
+    keptThroughEveryChange(tapped);
+  }
+  prefs.chartType = 2;
 }
 
 }  // namespace

@@ -65,6 +65,53 @@ TEST_F(SatTest, ThePassViewAfterTheInfoViewLeavesNothingOfIt) {
   }
 }
 
+// And back: the Info view after the Pass view with a pass chosen in its list
+// (which moves the form's time to the pass) is the same picture as the Info
+// view after the Data view at that time, with nothing of the list left.
+TEST_F(SatTest, TheInfoViewAfterAChosenPassLeavesNothingOfIt) {
+  auto screen = [] {
+    const platform::Surface* s = platform::Framebuffer();
+    std::vector<uint16_t> out;
+    for (int y = 0; y < s->height; ++y)
+      for (int x = 0; x < s->width; ++x) out.push_back(platform::GetSurfacePixel(s, x, y));
+    return out;
+  };
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    passCount = 0;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ChooseView(kSatViewPass);
+    ASSERT_GT(passCount, 1);
+    // A tap on the list's second row.
+    const platform::Rect list = platform::GetWindowRect(formtest::Control(kSatRowList));
+    const platform::Point corner = platform::ScreenToClient(currentFormWnd, platform::Point{list.left, list.top});
+    formtest::TapAt(corner.x + SX(20), corner.y + SY(20));
+    ASSERT_EQ(passSelection, 1);
+    ChooseView(kSatViewInfo);
+    const std::vector<uint16_t> afterPass = screen();
+    if (dpi == 96) {
+      EXPECT_TRUE(formtest::WriteScreenshotOf("satellites", "info_after_pass"));
+    }
+    const int year = satYear, month = satMonth, day = satDay, hour = satHour, minute = satMinute;
+    StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    passCount = 0;
+    Start({Iss()}, dpi);
+    satYear = year, satMonth = month, satDay = day, satHour = hour, satMinute = minute;
+    OpenForm();
+    ChooseView(kSatViewData);
+    ChooseView(kSatViewInfo);
+    const std::vector<uint16_t> afterData = screen();
+    ASSERT_EQ(afterPass.size(), afterData.size());
+    int differing = 0;
+    for (size_t i = 0; i < afterPass.size(); ++i) differing += afterPass[i] != afterData[i];
+    EXPECT_EQ(differing, 0) << "pixels of the Pass view are left under the Info view";
+  }
+}
+
 // The Globe view puts the chart's compass box at the right edge for the
 // satellite's direction, drawn on the chart's white background, and leaves
 // the user's chart background as it was.

@@ -1,0 +1,105 @@
+// The Sky Map's cursor as a user moves it: after another object is chosen
+// only one cursor shows, on the new object.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/base/globals.h"
+#include "app/base/prefs.h"
+#include "app/controls.h"
+#include "app/draw/colors.h"
+#include "app/forms.h"
+#include "catalog/selection.h"
+#include "chart/chartform.h"
+#include "chart/draworder.h"
+#include "chart/projection.h"
+#include "chart/view.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/harness.h"
+
+using namespace platform;
+
+namespace {
+
+// The program at Lyon, 2024-03-05 21:30: Jupiter and Uranus stand in the
+// west, 13 degrees apart.
+class ChartCursor : public ProgramTest {
+ protected:
+  static void Choose(int trigger, int list, int row) {
+    SetListSelection(list, row);
+    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(trigger | (list << 16)), 0);
+    RunUntilIdle();
+  }
+  static int ListPositionOf(const char* name) {
+    for (int i = 0; i < selectionListCount; ++i) {
+      const int record = GetSelectionItem(i);
+      if (record >= 0 && std::strncmp(selectionPtr[record].label, name, sizeof selectionPtr[record].label) == 0)
+        return i;
+    }
+    return -1;
+  }
+  static std::vector<uint16_t> Screen() {
+    const Surface* s = Framebuffer();
+    std::vector<uint16_t> out;
+    for (int y = 0; y < s->height; ++y)
+      for (int x = 0; x < s->width; ++x) out.push_back(GetSurfacePixel(s, x, y));
+    return out;
+  }
+};
+
+// On the Sky Map and the Horizon View, Jupiter chosen in the list, then
+// Uranus by a tap (the chart stays, the cursor moves), then Jupiter again by
+// a tap: no pixel of a cursor stays where the cursor was before.
+TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
+  for (int dpi : {96, 192}) {
+    for (int type : {chartSkyMap, chartHorizonView}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
+      if (running_) StopProgram();
+      prefs.chartType = type;
+      prefs.chartCursorStyle = 2;  // "None": the chart alone
+      StartProgram(dpi);
+      formtest::Open(kSkyChartFormId);
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      Choose(chartZoomTrigger, chartZoomList, 4);  // 60 degrees
+      const int jupiter = ListPositionOf("Jupiter");
+      ASSERT_GE(jupiter, 0);
+      Choose(chartObjTrigger, chartObjList, jupiter);
+      const std::vector<uint16_t> without = Screen();
+      prefs.chartCursorStyle = 0;  // "Fix"
+      Choose(chartObjTrigger, chartObjList, jupiter);
+      const std::vector<uint16_t> with = Screen();
+      const int width = Framebuffer()->width;
+      // The cursor's own pixels around Jupiter.
+      std::vector<size_t> cursor;
+      const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
+      const int reach = static_cast<int>(9 * screenScaleX);
+      for (int y = centre.y - reach; y <= centre.y + reach; ++y)
+        for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+          const size_t i = static_cast<size_t>(y) * width + x;
+          if (with[i] != without[i]) cursor.push_back(i);
+        }
+      ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
+
+      const int uranus = GetSelectionItem(ListPositionOf("Uranus"));
+      ASSERT_GE(uranus, 0);
+      const SelectionRecord& u = selectionPtr[uranus];
+      ASSERT_EQ(u.offChart, 0) << "Uranus is not on the chart";
+      formtest::TapAt(u.screenX, u.screenY);
+      ASSERT_STREQ(selectionPtr[GetSelectionItem(currentSelection)].label, "Uranus");
+      ASSERT_EQ(chartCursorX, u.screenX) << "the chart was drawn again: the tap proves nothing";
+      const std::vector<uint16_t> after = Screen();
+      const auto stale = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) { return after[i] == with[i]; });
+      EXPECT_EQ(stale, 0) << "pixels of the cursor stay on Jupiter after Uranus was tapped";
+      if (dpi == 96 && type == chartSkyMap) formtest::WriteScreenshotOf("chart", "cursor_moved");
+    }
+  }
+  prefs.chartCursorStyle = 0;
+  prefs.chartType = chartSkyMap;
+}
+
+}  // namespace
