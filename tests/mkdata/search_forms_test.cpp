@@ -564,6 +564,26 @@ TEST_F(SearchForms, TheObservingListKeepsToTheScreenAndNothingOverlaps) {
   tripperTimeView = 0;
 }
 
+// Switching between the list and the time view clears the page: the bottom
+// row and the labels that stay shown are drawn again, both ways.
+TEST_F(SearchForms, TheTimeViewButtonKeepsTheFormsControlsDrawn) {
+  tripperTimeView = 0;
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  for (int view : {1, 0}) {
+    formtest::Tap(kTripTimeView);
+    ASSERT_EQ(tripperTimeView, view);
+    for (int id : std::initializer_list<int>{kTripBack, kTripChart, kTripGoto, kTripLog, kTripListManager,
+                                             kTripCriteria, kTripSlideShow, kTripEmpty, 140, 141, kTripMagLabel,
+                                             kTripEyepieceLabel}) {
+      EXPECT_GT(formtest::ColoursIn(id), 1) << "control " << id << " erased, " << (view ? "time view" : "list view");
+    }
+  }
+  tripperTimeView = 0;
+}
+
 TEST_F(SearchForms, Screenshots) {
   formtest::Screenshot("criteria", "form", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
