@@ -314,6 +314,18 @@ void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin,
     if (bottomMargin != 0) {
       FillRect(dc, Rect{0, client.bottom - static_cast<int>(22 * s), client.right, client.bottom}, GetBackBrush());
     }
+    // The saved picture is the form's own drawing, taken before its controls
+    // painted over it (a title, a button, a label): the controls in the area
+    // put back paint again over it, or a list closed over them would wipe them.
+    HWND children[64];
+    const int count = GetChildren(form, children, 64);
+    for (int i = 0; i < count && i < 64; ++i) {
+      if (!IsWindowVisible(children[i])) continue;
+      const Rect r = GetWindowRect(children[i]);
+      const Point topLeft = ScreenToClient(form, Point{r.left, r.top});
+      const Rect area{topLeft.x, topLeft.y, topLeft.x + RectWidth(r), topLeft.y + RectHeight(r)};
+      if (!RectEmpty(IntersectRects(area, ps.rcPaint))) InvalidateRect(children[i], nullptr, false);
+    }
   }
   if (underlineTitle) FillRect(dc, underline, GetSelBackBrush());
   // The context ends with the paint: it must not stay the draw target.

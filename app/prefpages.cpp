@@ -692,6 +692,9 @@ void Pref4Setup(HWND form) {
     PrefInitPopup(form, kZoomObjectTriggers[i], kZoomObjectTriggers[i] + 1, kObjectRowSets[i].rows,
                   kObjectRowSets[i].count);
   for (int i = 0; i < 10; ++i) {
+    // Four rows, drawn as the four view pictures: a list without rows would
+    // not open.
+    for (int row = 0; row < 4; ++row) AddListItem(form, kZoomViewTriggers[i] + 1, "");
     InitPopup(form, kZoomViewTriggers[i], kZoomViewTriggers[i] + 1, 4, -1, 0);
     Track(kZoomViewTriggers[i]);
     SetPopupDrawFunc(form, kZoomViewTriggers[i], DrawViewRow);

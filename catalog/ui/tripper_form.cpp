@@ -91,12 +91,14 @@ const DialogItem kTripItems[] = {
     {kStaticClass, "Alt", -1, kVis, 60, 62, 14, 9},
     {kStaticClass, "", kTripAlt, kField, 75, 62, 40, 9},
     {kStaticClass, "Informations", 146, kVis, 60, 72, 50, 10},
-    {kStaticClass, "", kTripKind, kField, 114, 72, 23, 9},
+    {kStaticClass, "", kTripKind, kField, 111, 72, 26, 9},
     {kStaticClass, "Const", 143, kVis, 60, 82, 22, 9},
     {kStaticClass, "", kTripConst, kField, 84, 82, 20, 9},
     {kStaticClass, "Mag", kTripMagLabel, kVis, 60, 91, 22, 9},
     {kStaticClass, "", kTripMag, kField, 84, 91, 30, 9},
-    {kButtonClass, "", kTripGauge, kVis, 116, 82, 21, 18},
+    // The gauge takes the size of its picture (50 x 30 design pixels) and
+    // writes its caption under it: below Add and Del, where both have room.
+    {kButtonClass, "", kTripGauge, kVis, 15, 101, 21, 18},
     {kStaticClass, "Eyep", kTripEyepieceLabel, kVis, 60, 100, 22, 9},
     {kStaticClass, "", kTripEyepiece, kField, 84, 100, 50, 9},
     {kStaticClass, "Size", kTripSizeLabel, kVis, 60, 109, 22, 9},
@@ -107,15 +109,15 @@ const DialogItem kTripItems[] = {
     {kStaticClass, "Alt at Transit", 141, kVis, 2, 148, 50, 9},
     {kStaticClass, ":", 142, kVis, 52, 148, 3, 9},
     {kStaticClass, "", kTripTransitAlt, kField, 56, 148, 20, 9},
-    {kButtonClass, "<", kTripBack, kVis, 1, 167, 14, 12},
-    {kButtonClass, "Map", kTripChart, kVis, 16, 167, 16, 12},
-    {kButtonClass, "Go", kTripGoto, kVis, 33, 167, 14, 12},
-    {kButtonClass, "Log", kTripLog, kVis, 48, 167, 16, 12},
-    {kButtonClass, "Lst", kTripListManager, kVis, 66, 167, 14, 12},
-    {kButtonClass, "Crit", kTripCriteria, kVis, 81, 167, 16, 12},
-    {kButtonClass, "Sli", kTripSlideShow, kVis, 98, 167, 12, 12},
-    {kButtonClass, "Tm", kTripTimeView, kVis, 111, 167, 12, 12},
-    {kButtonClass, "Clr", kTripEmpty, kVis, 124, 167, 13, 12},
+    {kButtonClass, "<", kTripBack, kVis, 1, 184, 14, 11},
+    {kButtonClass, "Map", kTripChart, kVis, 16, 184, 16, 11},
+    {kButtonClass, "Go", kTripGoto, kVis, 33, 184, 14, 11},
+    {kButtonClass, "Log", kTripLog, kVis, 48, 184, 16, 11},
+    {kButtonClass, "Lst", kTripListManager, kVis, 66, 184, 14, 11},
+    {kButtonClass, "Crit", kTripCriteria, kVis, 81, 184, 16, 11},
+    {kButtonClass, "Sli", kTripSlideShow, kVis, 98, 184, 12, 11},
+    {kButtonClass, "Tm", kTripTimeView, kVis, 111, 184, 12, 11},
+    {kButtonClass, "Clr", kTripEmpty, kVis, 124, 184, 13, 11},
 };
 const DialogTemplate kTripTemplate{kVazevOzerperFormId, 0, 0, 0, 138, 180, "Observing List", kTripItems,
                                    static_cast<int>(sizeof kTripItems / sizeof kTripItems[0])};
@@ -280,10 +282,12 @@ void FormatObjectInfo() {
   std::snprintf(text, sizeof text, "%d\xB0", Trunc(transitAlt + 0.5));
   SetField(kTripTransitAlt, text);
   if (!tripperTimeView && IsWindowVisible(GetDlgItem(Form(), kTripTransitAlt))) {
+    Rectangle day{}, year{};
+    TripperWidgetAreas(&day, &year);
     const ColorRef fore = SetForeColor(0);
-    DrawDayTimeBar(SX(97), SY(240), SX(130), SY(18), static_cast<float>(c.hour + c.minute / 60.0),
+    DrawDayTimeBar(day.x, day.y, day.width, day.height, static_cast<float>(c.hour + c.minute / 60.0),
                    static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
-    DrawYearVisibilityChart(SX(100), SY(277), SX(140), SY(15), c.year, c.month, c.day, rec.ra, rec.dec);
+    DrawYearVisibilityChart(year.x, year.y, year.width, year.height, c.year, c.month, c.day, rec.ra, rec.dec);
     SetForeColor(fore);
   }
 
@@ -532,6 +536,16 @@ void EraseForm(HWND form) {
   BindFormAsDrawTarget(form);
   Dc* dc = GetDrawDC();
   if (dc != nullptr) EraseBelowTitle(dc);
+  // A control that stays shown is not painted again on its own: the buttons,
+  // labels and fields on the cleared area paint again at once.
+  HWND children[96];
+  const int count = GetChildren(form, children, 96);
+  for (int i = 0; i < count && i < 96; ++i) {
+    if (!IsWindowVisible(children[i])) continue;
+    InvalidateRect(children[i], nullptr, true);
+    UpdateWindow(children[i]);
+  }
+  BindFormAsDrawTarget(form);
 }
 
 void PaintCycleEnd(HWND form) {
@@ -552,6 +566,11 @@ void TripSetUp(HWND form) {
 }
 
 void TripLayout(HWND form, int width, int height) {
+  // The template is a pixel or two wider than the screen: the controls on the
+  // right keep to the screen's own edge.
+  int screenWidth = 0, screenHeight = 0;
+  GetDisplayExtent(&screenWidth, &screenHeight);
+  if (screenWidth > 0) width = std::min(width, screenWidth);
   int dx = 0, dy = 0;
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
   MoveObject(form, kTripHelp, dx, 0, 0, 0);
@@ -610,6 +629,26 @@ const FormDesc kTripperForm{
 }  // namespace
 
 void RegisterVazevOzerperForm() { RegisterForm(kTripperForm); }
+
+void TripperWidgetAreas(Rectangle* dayBar, Rectangle* yearChart) {
+  // The day's bar beside "Rise & Set" (its 24 hours at a whole number of
+  // pixels each, its last "0h" included, end short of the screen's edge), the
+  // year's chart under "Alt at Transit", both above the bottom row.
+  HWND form = Form();
+  auto rowOf = [form](int id) {
+    Rectangle r{0, 0, 0, 0};
+    GetObjectBounds(form, id, &r);
+    if (form != nullptr) {
+      const Point p = ScreenToClient(form, Point{r.x, r.y});
+      r.x = p.x;
+      r.y = p.y;
+    }
+    return r;
+  };
+  const Rectangle riseSet = rowOf(140), transit = rowOf(141);
+  if (dayBar) *dayBar = Rectangle{SX(97), riseSet.y, SX(120), SY(18)};
+  if (yearChart) *yearChart = Rectangle{SX(97), transit.y + transit.height + SY(5), SX(140), SY(15)};
+}
 
 int GetTripperSortOrder() { return tripperSortOrder; }
 

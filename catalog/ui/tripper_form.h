@@ -63,6 +63,9 @@ void TripperSortOrderTransit();
 // Sorts the list by an order 0..5; nothing for an empty list or another order.
 void SortTripperByOrder(int order);
 int VazevOzerperHandleControl(int id);
+// Where the open form draws the entry's day bar and its year chart (client
+// coordinates).
+void TripperWidgetAreas(Rectangle* dayBar, Rectangle* yearChart);
 
 // ---- texts of the detail panel --------------------------------------------------------
 constexpr std::size_t kTripTextSize = 32;

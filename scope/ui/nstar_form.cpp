@@ -237,29 +237,25 @@ void DrawField() {
   prefs.chartHideCompass = savedCompass;
 }
 
-// The chart's object (or the selection entry it was picked from) joins the set.
-void AddPicked() {
+// The chart's object (or the selection entry it was picked from), at its
+// apparent place now.
+struct PickedStar {
+  AlignStar candidate;
+  double ra = 0, dec = 0, alt = 0, az = 0;
+};
+
+PickedStar TakePicked() {
+  PickedStar p;
   ObjectRecord obj;
   GetChartObject(&obj);
   ReadClock();
-  double ra = obj.ra, dec = obj.dec, alt = 0, az = 0;
-  ApparentAltAz(obj.ra, obj.dec, &ra, &dec, &alt, &az, 3, nstarDate[0], nstarDate[1], nstarDate[2], nstarDate[3],
-                nstarDate[4], nstarDate[5]);
-  obj.ra = static_cast<float>(ra);
-  obj.dec = static_cast<float>(dec);
-  AlignStar candidate;
-  candidate.ra = ra * 15.0;
-  candidate.dec = dec;
-  double read1 = 0, read2 = 0;
-  if (prefs.scopeDrive != 0) {
-    ReadScope(&read1, &read2);
-  } else if (AltAzMount()) {
-    read1 = az;
-    read2 = alt;
-  } else {
-    read1 = candidate.ra;
-    read2 = candidate.dec;
-  }
+  p.ra = obj.ra;
+  p.dec = obj.dec;
+  ApparentAltAz(obj.ra, obj.dec, &p.ra, &p.dec, &p.alt, &p.az, 3, nstarDate[0], nstarDate[1], nstarDate[2],
+                nstarDate[3], nstarDate[4], nstarDate[5]);
+  AlignStar& candidate = p.candidate;
+  candidate.ra = p.ra * 15.0;
+  candidate.dec = p.dec;
   int index = -1;
   if (selectionPtr != nullptr && currentSelection >= 0 && currentSelection < selectionListCount) {
     index = GetSelectionItem(currentSelection);
@@ -275,12 +271,38 @@ void AddPicked() {
     candidate.catalog = obj.catalog;
     NStarObjectName(obj.catalog, obj.number, candidate.name);
   }
-  if (NStarAddStar(&candidate, read1, read2)) {
+  return p;
+}
+
+// The picked star joins the set with the telescope's reading (or, without a
+// drive, the reading its place gives).
+void AddPicked(PickedStar p) {
+  if (Count() >= kAlignStarMax) return;
+  double read1 = 0, read2 = 0;
+  if (prefs.scopeDrive != 0) {
+    ReadScope(&read1, &read2);
+  } else if (AltAzMount()) {
+    read1 = p.az;
+    read2 = p.alt;
+  } else {
+    read1 = p.candidate.ra;
+    read2 = p.candidate.dec;
+  }
+  if (NStarAddStar(&p.candidate, read1, read2)) {
     char text[32];
-    SetField(kNStarObsRa, HMSToStr(text, sizeof text, ra));
-    SetField(kNStarObsDec, DegToStr(text, sizeof text, dec));
+    SetField(kNStarObsRa, HMSToStr(text, sizeof text, p.ra));
+    SetField(kNStarObsDec, DegToStr(text, sizeof text, p.dec));
   }
 }
+
+// A star picked on the chart whose telescope reading waits for the form to be
+// on the screen: opening the port waits seconds for the line to settle, and a
+// silent telescope adds its time-outs. The one-shot timer comes after every
+// paint waiting, so the whole form is drawn first.
+constexpr unsigned kAddTimer = 1;
+constexpr unsigned kAddDelayMs = 20;
+bool pickWaiting = false;
+PickedStar waitingPick;
 
 void NStarDraw() {
   HWND form = Form();
@@ -291,7 +313,7 @@ void NStarDraw() {
   if (n > 0) SetListSelection(kNStarList, nstarSelected);
   SetPopupList(kNStarLeftScaleTrigger, kNStarLeftScaleList, nstarLeftScaleIndex);
   SetPopupList(kNStarRightScaleTrigger, kNStarRightScaleList, nstarRightScaleIndex);
-  if (nstarAddPending >= 0 && n < kAlignStarMax) AddPicked();
+  if (nstarAddPending >= 0 && n < kAlignStarMax) AddPicked(TakePicked());
   nstarAddPending = -1;
   n = Count();
   alignStarCount = n;
@@ -464,7 +486,26 @@ void NStarPaint() {
   LoadDefaultStars(0);
   HWND form = Form();
   for (int id : {kNStarOk, kNStarSync, kNStarCalc, kNStarSave, kNStarLoad, kNStarList}) ShowObject(form, id);
+  pickWaiting = nstarAddPending >= 0 && prefs.scopeDrive != 0;
+  if (pickWaiting) {
+    waitingPick = TakePicked();
+    nstarAddPending = -1;
+    SetTimer(form, kAddTimer, kAddDelayMs, nullptr);
+  }
   NStarDraw();
+}
+
+void NStarAddTimer(HWND form) {
+  KillTimer(form, kAddTimer);
+  if (!pickWaiting || form != Form() || GetActiveFormId() != kNStarAlignFormId) return;
+  pickWaiting = false;
+  BindFormAsDrawTarget(form);
+  AddPicked(waitingPick);
+  NStarDraw();
+  if (IsWindow(form) && currentFormWnd == form) {
+    BindFormAsDrawTarget(form);
+    SaveScreen();
+  }
 }
 
 void NStarLabelTap(HWND form, int id) {
@@ -514,6 +555,8 @@ const FormDesc kNStarForm{
     .done = FormDone::kCommand,
     .command = NStarCommand,
     .labelTap = NStarLabelTap,
+    .timerId = kAddTimer,
+    .timer = NStarAddTimer,
     .listRows = kNStarRows,
     .release = NStarRelease,
 };

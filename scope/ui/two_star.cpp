@@ -48,6 +48,11 @@ constexpr int kStarKindGroup = 5;
 int twoStarRedraw = 0;
 ShellActivateInfo twoStarActivate;
 
+// The telescope's work after the first paint: a one-shot timer, which comes
+// after every paint waiting, so the whole form is on the screen first.
+constexpr unsigned kScopeWorkTimer = 1;
+constexpr unsigned kScopeWorkDelayMs = 20;
+
 const DialogItem kTwoStarItems[] = {
     {kButtonClass, "2-StarAligment", kTwoStarTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kTwoStarHelp, kVis, 126, 0, 10, 10},
@@ -279,15 +284,8 @@ void TakePick() {
   }
 }
 
-// Fills the form at every full paint (and takes a pending pick).
-void TwoStarReadScope() {
-  if (prefs.scopeDrive != 0 && IsEncoderDrive()) {
-    ConnectScope();
-    DisconnectScope();
-  }
-  SetText(kTwoStarAxis1Caption, AltAzMount() ? "Scope Azt" : "Scope RA");
-  SetText(kTwoStarAxis2Caption, AltAzMount() ? "Scope Alt" : "Scope Dec");
-  if (alignPickPending >= 0) TakePick();
+// The stars' places, times and readings into their fields.
+void ShowStars() {
   if (alignTimeText[0] == '\0') ClockText(alignTimeText, sizeof alignTimeText, DeviceClock());
   SetText(kTwoStarTimeField, alignTimeText);
   char text[32];
@@ -302,6 +300,38 @@ void TwoStarReadScope() {
     ShowAxes(r.axis1, r.axis2, *r.star);
     if (r.star->time != 0) SetText(r.time, DegToHMSStr(text, sizeof text, r.star->time));
   }
+}
+
+// The telescope's part of a full paint: an encoder box not yet told its
+// resolutions is set up, and a star picked on the chart is read. Opening the
+// port waits seconds for the line to settle, and a silent telescope adds its
+// time-outs: that work runs once the form is on the screen.
+bool ScopeWorkWaiting() {
+  if (prefs.scopeDrive == 0) return false;
+  return alignPickPending >= 0 || (IsEncoderDrive() && !encoderReady);
+}
+
+void TwoStarScopeWork() {
+  if (prefs.scopeDrive != 0 && IsEncoderDrive() && !encoderReady) {
+    ConnectScope();
+    DisconnectScope();
+  }
+  if (alignPickPending >= 0) {
+    TakePick();
+    ShowStars();
+  }
+}
+
+// Fills the form at every full paint (and takes a pending pick when that
+// needs no telescope).
+void TwoStarReadScope() {
+  SetText(kTwoStarAxis1Caption, AltAzMount() ? "Scope Azt" : "Scope RA");
+  SetText(kTwoStarAxis2Caption, AltAzMount() ? "Scope Alt" : "Scope Dec");
+  if (ScopeWorkWaiting())
+    SetTimer(Form(), kScopeWorkTimer, kScopeWorkDelayMs, nullptr);
+  else if (alignPickPending >= 0)
+    TakePick();
+  ShowStars();
 }
 
 void PrepareChartPick() {
@@ -412,6 +442,17 @@ void TwoStarDraw() {
   TwoStarReadScope();
 }
 
+void TwoStarScopeTimer(HWND form) {
+  KillTimer(form, kScopeWorkTimer);
+  if (form != Form() || GetActiveFormId() != kTwoStarAlignFormId) return;
+  BindFormAsDrawTarget(form);
+  TwoStarScopeWork();
+  if (IsWindow(form) && currentFormWnd == form) {
+    BindFormAsDrawTarget(form);
+    SaveScreen();
+  }
+}
+
 void TwoStarLabelTap(HWND form, int id) {
   for (const EditBox& box : kEditBoxes)
     if (box.id == id) {
@@ -455,6 +496,8 @@ const FormDesc kTwoStarForm{
     .done = FormDone::kCommand,
     .command = TwoStarCommand,
     .labelTap = TwoStarLabelTap,
+    .timerId = kScopeWorkTimer,
+    .timer = TwoStarScopeTimer,
     .release = TwoStarRelease,
 };
 

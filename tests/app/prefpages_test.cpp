@@ -376,6 +376,16 @@ TEST_F(PrefPagesTest, ViewChoiceOnPage4TakesEffectAtOnce) {
   EXPECT_EQ(Stored().zoomView[3], 2);
 }
 
+// The View popups open under the pen and a row tapped is the view taken.
+TEST_F(PrefPagesTest, Page4ViewPopupsOpenAndTakeTheRowTapped) {
+  prefs.zoomView[7] = 0;
+  Open(1620);
+  ASSERT_EQ(GetListItemCount(kZoomViewTriggers[7] + 1), 4);
+  formtest::Pick(kZoomViewTriggers[7], kZoomViewTriggers[7] + 1, 3);
+  EXPECT_EQ(prefs.zoomView[7], 3);
+  EXPECT_EQ(GetPopupCtl(currentFormWnd, kZoomViewTriggers[7])->bitmapId, kViewIconBase + 3);
+}
+
 TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
   prefs.chartTelradCircles[0] = 125;
   prefs.chartTelradCircles[1] = 1234;

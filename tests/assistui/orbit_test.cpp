@@ -18,6 +18,7 @@
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/draw/draw.h"
+#include "app/draw/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
@@ -617,4 +618,34 @@ TEST_F(OrbitTest, TheThreeDViewDrawsKnownOrbitsOnTheirPixels) {
     EXPECT_GT(near, 0) << c.what << " turned: the place at " << x << ", " << y << " is off the orbit";
   }
   DeleteDrawWindow(window);
+}
+
+// A tap outside an open list closes it and leaves the screen as it was: the
+// title (the way back), its buttons and the page stay drawn, on every page
+// and at both densities.
+TEST_F(OrbitTest, ATapOutsideAnOpenListLeavesTheScreenAsItWas) {
+  for (int dpi : {96, 192}) {
+    Start(dpi);
+    for (int page = 0; page < 6; ++page) {
+      SetOrbitPage(page);
+      formtest::Open(kOrbitAssistantFormId);
+      for (int trigger : {kOrbitPageTrigger, kOrbitCometTrigger, kOrbitFovTrigger, kOrbitStepTrigger}) {
+        if (!IsWindowVisible(formtest::Control(trigger)) || PaintOnly(trigger)) continue;
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page << ", trigger " << trigger);
+        const std::vector<uint16_t> before = Framebuffer()->memory;
+        InjectTapOn(formtest::Control(trigger));
+        InjectTap(SX(3), SY(150), 10);  // on the page, below every list
+        RunUntilIdle();
+        ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+        EXPECT_FALSE(IsWindowVisible(formtest::Control(trigger + 1)));
+        const std::vector<uint16_t>& after = Framebuffer()->memory;
+        size_t differ = 0;
+        for (size_t k = 0; k < before.size() && k < after.size(); ++k) differ += before[k] != after[k];
+        EXPECT_EQ(differ, 0u);
+        EXPECT_GT(formtest::ColoursIn(kOrbitTitle), 1);
+      }
+      formtest::Open(kHomeFormId);
+    }
+    StopProgram();
+  }
 }

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/formids.h"
+#include "app/base/prefs.h"
+#include "app/customctl.h"
 #include "app/forms.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "tests/support/forms/harness.h"
 
@@ -52,6 +57,58 @@ TEST_F(EveryForm, OpensAndLeavesWithoutADevelopersMessage) {
   }
   // Every form of this build is the program's own, none the generic stand-in.
   EXPECT_EQ(registered, static_cast<int>(sizeof kFormIds / sizeof kFormIds[0]));
+}
+
+// On every form, day and night at 96 and 192 dpi, each popup list opened and
+// closed by a tap outside it leaves the screen exactly as it was: no row of
+// the list stays behind, and nothing it covered (a title, a button, a label)
+// is lost. Preferences 4/7 is left out until its view pictures and limits
+// draw the same when painted again.
+TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    prefs.nightMode = mode.night ? 1 : 0;
+    StartIn(mode);
+    for (int id : kFormIds) {
+      if (id == kPref4FormId) continue;
+      SwitchToForm(id);
+      RunUntilIdle();
+      AdvanceTime(1500);
+      if (GetActiveFormId() != id) continue;
+      HWND form = GetActiveForm();
+      HWND children[128];
+      const int count = GetChildren(form, children, 128);
+      for (int i = 0; i < count; ++i) {
+        HWND trigger = children[i];
+        const int triggerId = GetDlgCtrlID(trigger);
+        const PopupCtl* popup = GetPopupCtl(form, triggerId);
+        if (popup == nullptr || !IsWindowVisible(trigger) || GetWindowProc(trigger) != PopupTriggerProc ||
+            ListViewGetItemCount(popup->list) < 1)
+          continue;
+        SCOPED_TRACE(testing::Message() << FormTitle(id) << ", trigger " << triggerId << ", "
+                                        << (mode.night ? "night " : "day ") << mode.dpi << " dpi");
+        const std::vector<uint16_t> before = Framebuffer()->memory;
+        // A point of the screen the list will not cover (it opens at its trigger).
+        const Rect t = GetWindowRect(trigger);
+        const int width = Framebuffer()->width, height = Framebuffer()->height;
+        const int x = t.left > width / 2 ? 1 : width - 2, y = t.top > height / 2 ? 1 : height - 2;
+        InjectTapOn(trigger);
+        InjectTap(x, y);
+        RunUntilIdle();
+        ASSERT_EQ(GetActiveFormId(), id);
+        EXPECT_FALSE(IsWindowVisible(popup->list));
+        const std::vector<uint16_t>& after = Framebuffer()->memory;
+        int first = -1, last = -1;
+        for (size_t k = 0; k < before.size() && k < after.size(); ++k)
+          if (before[k] != after[k]) {
+            if (first < 0) first = static_cast<int>(k) / width;
+            last = static_cast<int>(k) / width;
+          }
+        EXPECT_EQ(first, -1) << "the screen changed between rows " << first << " and " << last;
+      }
+      SwitchToForm(kHomeFormId);
+      RunUntilIdle();
+    }
+  }
 }
 
 }  // namespace

@@ -506,22 +506,101 @@ TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   EXPECT_GT(selectionRecordCount, 0);
 }
 
+// The observing list at 96 and 192 dpi, in the list and the time view: every
+// control within the screen, the bottom row in the bottom band, and the
+// entry's day bar, its year chart and the gauge's caption within the screen
+// and over no control.
+TEST_F(SearchForms, TheObservingListKeepsToTheScreenAndNothingOverlaps) {
+  for (int dpi : {96, 192}) {
+    for (int timeView : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, " << (timeView ? "time view" : "list view"));
+      tripperTimeView = timeView;
+      StartProgram(dpi);
+      formtest::Open(kSelectionCriteriaFormId);
+      formtest::Tap(kCritNew);
+      ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+      TapRow(timeView ? kTripTimeList : kTripList, 2);
+      const DisplayMetrics screen = GetDisplayMetrics();
+      struct Area {
+        std::string name;
+        Rect r;
+      };
+      std::vector<Area> controls;
+      HWND children[96];
+      const int count = GetChildren(GetActiveForm(), children, 96);
+      for (int i = 0; i < count; ++i)
+        if (IsWindowVisible(children[i]))
+          controls.push_back({"control " + std::to_string(GetDlgCtrlID(children[i])), GetWindowRect(children[i])});
+      auto inside = [&](const Rect& r) {
+        return r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height;
+      };
+      auto text = [](const Rect& r) {
+        return std::to_string(r.left) + ".." + std::to_string(r.right) + " x " + std::to_string(r.top) + ".." +
+               std::to_string(r.bottom);
+      };
+      std::vector<Area> drawn;
+      if (!timeView) {
+        Rectangle day{}, year{};
+        TripperWidgetAreas(&day, &year);
+        drawn.push_back({"day bar", Rect{day.x, day.y, day.x + day.width, day.y + day.height}});
+        drawn.push_back({"year chart", Rect{year.x, year.y, year.x + year.width, year.y + year.height}});
+        const Rect g = GetWindowRect(formtest::Control(kTripGauge));
+        const int u = dpi / 96;
+        drawn.push_back({"gauge caption", Rect{g.left - 5 * u, g.bottom - u, g.right + 5 * u, g.bottom + 14 * u}});
+      }
+      for (const Area& a : controls) {
+        EXPECT_TRUE(inside(a.r)) << a.name << " leaves the screen: " << text(a.r);
+        if (a.name == "control " + std::to_string(kTripGauge)) continue;  // its caption is under it
+        for (const Area& d : drawn)
+          EXPECT_TRUE(RectEmpty(IntersectRects(a.r, d.r))) << d.name << " " << text(d.r) << " over " << a.name << " " << text(a.r);
+      }
+      for (const Area& d : drawn) EXPECT_TRUE(inside(d.r)) << d.name << " leaves the screen: " << text(d.r);
+      // The bottom row sits in the bottom band, as on every form.
+      const Rect back = GetWindowRect(formtest::Control(kTripBack));
+      EXPECT_GE(back.top, screen.height - 22 * dpi / 96) << text(back);
+      StopProgram();
+    }
+  }
+  tripperTimeView = 0;
+}
+
+// Switching between the list and the time view clears the page: the bottom
+// row and the labels that stay shown are drawn again, both ways.
+TEST_F(SearchForms, TheTimeViewButtonKeepsTheFormsControlsDrawn) {
+  tripperTimeView = 0;
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  for (int view : {1, 0}) {
+    formtest::Tap(kTripTimeView);
+    ASSERT_EQ(tripperTimeView, view);
+    for (int id : std::initializer_list<int>{kTripBack, kTripChart, kTripGoto, kTripLog, kTripListManager,
+                                             kTripCriteria, kTripSlideShow, kTripEmpty, 140, 141, kTripMagLabel,
+                                             kTripEyepieceLabel}) {
+      EXPECT_GT(formtest::ColoursIn(id), 1) << "control " << id << " erased, " << (view ? "time view" : "list view");
+    }
+  }
+  tripperTimeView = 0;
+}
+
 TEST_F(SearchForms, Screenshots) {
   formtest::Screenshot("criteria", "form", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
     formtest::Open(kSelectionCriteriaFormId);
   });
   formtest::Screenshot("tripper", "list", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+    tripperTimeView = 0;
     StartIn(mode);
     formtest::Open(kSelectionCriteriaFormId);
     formtest::Tap(kCritNew);
     RunUntilIdle();
-    tripperTimeView = 0;
     shoot("list");
     formtest::Tap(kTripTimeView);
     RunUntilIdle();
     shoot("time");
   });
+  tripperTimeView = 0;
 }
 
 }  // namespace
@@ -557,3 +636,4 @@ TEST(TripperTexts, SizesPeriodsShowerDatesAndTimeViewColours) {
 }
 
 }  // namespace
+

@@ -322,3 +322,30 @@ TEST_F(NStarFormTest, CalcWithTheOwnMethodLowersTheMeanErrorOfAnErringMount) {
 }
 
 }  // namespace
+
+// A star added from the chart with a drive: the form is drawn whole before
+// the telescope is read (opening the port waits seconds for the line to
+// settle); the reading joins the set right after.
+TEST_F(NStarFormTest, TheFormIsDrawnBeforeTheTelescopeIsRead) {
+  AnswerAsLx200();
+  StartWithDrive(5);
+  alignStarCount = 0;
+  nstarSelected = -1;
+  FillFour();
+  formtest::Open(kNStarAlignFormId);
+  formtest::Tap(kNStarAdd);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  currentSelection = PositionOf("Vega");
+  SetChartObjectFromSelection(&selectionPtr[GetSelectionItem(currentSelection)]);
+  sim.ClearRecord();
+  const uint32_t before = TickCountMs();
+  formtest::Open(kNStarAlignFormId);
+  EXPECT_EQ(TickCountMs() - before, 0u) << "the first paint waited on the telescope";
+  EXPECT_EQ(sim.Received(), "");
+  for (int id : {kNStarTitle, kNStarAdd, kNStarSync, kNStarList}) EXPECT_GT(formtest::ColoursIn(id), 1) << id;
+  AdvanceTime(100);
+  ASSERT_EQ(alignStarCount, 1);
+  EXPECT_STREQ(alignStarListPtr[0].name, "Vega");
+  EXPECT_NEAR(alignStarListPtr[0].readAxis1, (5 + 34 / 60.0 + 33 / 3600.0) * 15.0, 1e-6);  // the controller's RA
+  EXPECT_EQ(nstarAddPending, -1);
+}

@@ -369,6 +369,7 @@ TEST_P(ScopeEndToEnd, AlignmentsApplyTheirModelToTheNextGoto) {
     SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);  // back
     RunUntilIdle();
     ASSERT_EQ(GetActiveFormId(), kTwoStarAlignFormId);
+    AdvanceTime(100);  // the telescope is read once the form is drawn
   }
   formtest::ClearAlerts();
   formtest::Tap(kTwoStarAlign);
@@ -394,6 +395,7 @@ TEST_P(ScopeEndToEnd, AlignmentsApplyTheirModelToTheNextGoto) {
     SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);
     RunUntilIdle();
     ASSERT_EQ(GetActiveFormId(), kNStarAlignFormId);
+    AdvanceTime(100);  // the telescope is read once the form is drawn
     pointAt(star);
     TapListRow(kNStarList, alignStarCount - 1);
     formtest::Tap(kNStarSync);

@@ -125,11 +125,13 @@ TEST_F(ScopeScreensTest, AUserAlignsOnTwoStarsThenRefinesOnFour) {
   SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);  // back from the chart
   RunUntilIdle();
   ASSERT_EQ(GetActiveFormId(), kTwoStarAlignFormId);
+  AdvanceTime(100);  // the telescope is read once the form is drawn
   formtest::Tap(kTwoStarRead1);
   EXPECT_EQ(formtest::Text(kTwoStarAxis1Of1), "05h34m33");  // the controller's RA
   formtest::Tap(kTwoStarPick2);
   LeaveChartOn("Deneb");
   formtest::Open(kTwoStarAlignFormId);
+  AdvanceTime(100);
   // The telescope is moved onto Deneb and read by its controller.
   pointing = 1;
   formtest::Tap(kTwoStarRead2);
@@ -148,6 +150,7 @@ TEST_F(ScopeScreensTest, AUserAlignsOnTwoStarsThenRefinesOnFour) {
     formtest::Tap(kNStarAdd);
     LeaveChartOn(label);
     formtest::Open(kNStarAlignFormId);
+    AdvanceTime(100);
   }
   ASSERT_EQ(alignStarCount, 4);
   formtest::Tap(kNStarSync);

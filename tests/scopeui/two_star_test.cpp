@@ -262,3 +262,67 @@ TEST_F(TwoStarTest, PlatformButtonsOnlyOnAnAltAzMountWithAPlatform) {
 }
 
 }  // namespace
+
+// Coming back from the chart with a star picked, the form is drawn whole
+// before the telescope is asked anything: opening the port waits for the line
+// to settle (seconds on the program's clock) and a silent telescope adds its
+// time-outs. The reading follows at once, answered or not.
+TEST_F(TwoStarTest, TheFormIsDrawnBeforeTheTelescopeIsRead) {
+  prefs.mountType = 0;
+  AnswerAsLx200();
+  StartWithDrive(5);
+  for (bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent telescope" : "answering telescope");
+    FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150)});
+    formtest::Open(kTwoStarAlignFormId);
+    formtest::Tap(kTwoStarPick1);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    currentSelection = PositionOf("Vega");
+    sim.SetSilent(silent);
+    sim.ClearRecord();
+    formtest::ClearAlerts();
+    const uint32_t before = TickCountMs();
+    formtest::Open(kTwoStarAlignFormId);
+    EXPECT_EQ(TickCountMs() - before, 0u) << "the first paint waited on the telescope";
+    EXPECT_EQ(sim.Received(), "");
+    for (int id : {kTwoStarTitle, kTwoStarPick1, kTwoStarRead1, kTwoStarAlign, kTwoStarClear})
+      EXPECT_GT(formtest::ColoursIn(id), 1) << id;
+    AdvanceTime(100);
+    EXPECT_STREQ(alignWorkStar1.name, "Vega");
+    EXPECT_NE(formtest::Text(kTwoStarRa1), "");
+    if (silent) {
+      EXPECT_TRUE(formtest::AlertContaining("Failed to get Meade RA and Dec")) << ::testing::PrintToString(formtest::Alerts());
+    } else {
+      EXPECT_EQ(formtest::Text(kTwoStarAxis1Of1), "05h34m33");  // the controller's RA
+      EXPECT_TRUE(formtest::Alerts().empty()) << formtest::Alerts().front();
+    }
+    EXPECT_GT(formtest::ColoursIn(kTwoStarRead1), 1);
+  }
+}
+
+// An encoder box is told its resolutions once, after the form is drawn; a
+// box already set up costs the form no opening of the port.
+TEST_F(TwoStarTest, AnEncoderBoxIsSetUpAfterTheFirstPaintAndOnlyOnce) {
+  prefs.encoderStepsAz = prefs.encoderStepsAlt = 8192;
+  sim.OnTerminated("Z", '\n', "R");
+  StartWithDrive(3);
+  for (bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "ready box" : "new box");
+    sim.ClearRecord();
+    uint32_t before = TickCountMs();
+    formtest::Open(kTwoStarAlignFormId);
+    EXPECT_EQ(TickCountMs() - before, 0u) << "the first paint waited on the telescope";
+    EXPECT_EQ(sim.Received(), "");
+    EXPECT_GT(formtest::ColoursIn(kTwoStarRead1), 1);
+    before = TickCountMs();
+    AdvanceTime(100);
+    EXPECT_EQ(encoderReady, 1);
+    if (ready) {
+      EXPECT_EQ(TickCountMs() - before, 100u) << "the port was opened again";
+      EXPECT_EQ(sim.Received(), "");
+    } else {
+      EXPECT_EQ(sim.Commands(), std::vector<std::string>{"Z08192 08192\n"});
+    }
+    formtest::Open(kHomeFormId);
+  }
+}
