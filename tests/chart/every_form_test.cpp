@@ -4,7 +4,10 @@
 // the home form back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "app/base/alert.h"
 #include "app/base/formids.h"
@@ -52,6 +55,37 @@ TEST_F(EveryForm, OpensAndLeavesWithoutADevelopersMessage) {
   }
   // Every form of this build is the program's own, none the generic stand-in.
   EXPECT_EQ(registered, static_cast<int>(sizeof kFormIds / sizeof kFormIds[0]));
+}
+
+// The texts of a window's controls, and of theirs.
+void CollectTexts(HWND hwnd, std::vector<std::string>* texts) {
+  HWND children[256];
+  const int count = std::min(GetChildren(hwnd, children, 256), 256);
+  for (int i = 0; i < count; ++i) {
+    texts->push_back(GetWindowTextString(children[i]));
+    CollectTexts(children[i], texts);
+  }
+}
+
+// Words that stood in for names while the program was written mean nothing to
+// a user: no title, heading or button shows one.
+TEST_F(EveryForm, ShowsNoPlaceholderName) {
+  StartProgram();
+  const char* placeholders[] = {"vazevozer", "davoz", "uzuraza", "dideredu", "vuvovavur"};
+  for (int id : kFormIds) {
+    if (RegisteredForm(id) == nullptr) continue;
+    SCOPED_TRACE(std::to_string(id));
+    SwitchToForm(id);
+    RunUntilIdle();
+    std::vector<std::string> texts{FormTitle(id), GetWindowTextString(currentFormWnd)};
+    CollectTexts(currentFormWnd, &texts);
+    for (std::string text : texts) {
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const char* word : placeholders) EXPECT_EQ(text.find(word), std::string::npos) << text;
+    }
+    SwitchToForm(kHomeFormId);
+    RunUntilIdle();
+  }
 }
 
 }  // namespace
