@@ -151,10 +151,10 @@ const InfoText kInfoTexts[] = {
     {1488,
      "\x95 These items are used, along with the Sun's and Moon's brightness, to compute your naked eye visual "
      "magnitude limit.",
-     "\x95 It is a VazevOzerper selection criteria."},
+     "\x95 It is an Observing List selection criteria."},
     {1489, "\x95 Scope Diameter (in mm) and F-Ratio are used to compute an object's visibility indicator.",
      "\x95 Mount Type is used for the 2- and N-StarAlignment tools."},
-    {1490, "\x95 The number selected is the set of objects to be displayed on the DidEredu.",
+    {1490, "\x95 The number selected is the set of objects to be displayed on the Sky Chart.",
      "\x95 Time mode allows you to manually enter a date and time.\n\x95 Night Mode will darken and redden the "
      "display to preserve night vision."},
     {1469, "\x95 Set Rendering to Precision to get more accurate star and object positions.",
@@ -846,7 +846,7 @@ void BuildPage2() {
 
 void BuildPage3() {
   PageBuilder b(8006, "Preference 3/7", 1463, 1518, 1466);
-  b.Heading(138, "DidEredu Global Settings", 16, 1469);
+  b.Heading(138, "Sky Chart Global Settings", 16, 1469);
   b.Row("Star Color", kStarColorTrigger, 28);
   b.Row("Background", kBackgroundTrigger, 40);
   b.Row("Line Color", kLineColorTrigger, 52);
@@ -863,7 +863,7 @@ void BuildPage3() {
 
 void BuildPage4() {
   PageBuilder b(8007, "Preference 4/7", 1621, 1519, 1622);
-  b.Heading(138, "DidEredu Zoom Settings", 16);
+  b.Heading(138, "Sky Chart Zoom Settings", 16);
   b.Label("FOV", 2, 28, 26);
   b.Label("Stars", 30, 28, 34);
   b.Label("Objects", 66, 28, 36);

@@ -518,7 +518,7 @@ void Register(std::vector<DialogItem>& v, DialogTemplate& t, int formId) {
 void BuildPage5() {
   auto& v = items5;
   Common(v, 8008, "Preference 5/7", 1479, 1520, 1338);
-  v.push_back({kStaticClass, "VuvOvavur Display Settings", 138, kVis, 2, 16, 134, 10});
+  v.push_back({kStaticClass, "Sky Chart Display Settings", 138, kVis, 2, 16, 134, 10});
   int row = 0;
   for (int i = 0; i < 14; ++i, row += (i % 2 == 0)) {
     const int x = i % 2 == 0 ? 2 : 70;
@@ -530,7 +530,7 @@ void BuildPage5() {
     v.push_back({kStaticClass, "", kTelradFields[i], kVis | WS_BORDER | SS_NOTIFY, 44 + 31 * i, 106, 22, 10});
     v.push_back({kStaticClass, "\xB0", -1, kVis, 67 + 31 * i, 106, 6, 10});
   }
-  v.push_back({kStaticClass, "VuvOvavur Scroll Settings", 139, kVis, 2, 120, 134, 10});
+  v.push_back({kStaticClass, "Sky Chart Scroll Settings", 139, kVis, 2, 120, 134, 10});
   for (int i = 15; i < 19; ++i) {
     const int x = (i - 15) % 2 == 0 ? 2 : 70;
     const int y = 132 + 11 * ((i - 15) / 2);

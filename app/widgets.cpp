@@ -152,9 +152,13 @@ void DrawVisibilityGauge(int buttonId, float difficulty) {
   if (mediumFont != nullptr || stdFont == nullptr) SetDrawFont(fontMedium);
   if (GetCurrentFontId() != fontMedium) SetDrawFont(fontSmall);
   if (prefs.nightMode != 0) platform::SetTextColor(dc, GetForeColor());
+  // The caption lies on the area just erased: its cells take the form's
+  // background, never the device's default white (a white patch at night).
+  const platform::ColorRef oldBack = platform::SetBkColor(dc, GetBackColor());
   const char* caption = VisibilityCaption(difficulty);
   int width = CharsWidth(caption, static_cast<int>(strlen(caption)));
   DrawLabel(caption, area.x + (area.width - width) / 2, area.y);
+  platform::SetBkColor(dc, oldBack);
 }
 
 void DrawYearVisibilityChart(int x, int y, int w, int h, int year, int month, int day, float ra, float dec) {

@@ -34,7 +34,7 @@ int chartScopeMenuRow = -1;
 
 const char* const chartScopeMenuRows[kScopeMenuRows] = {
     "2-StarAligment", "N-StarAligment", "Goto Object",      "Get Scope RA&Dec", "ScopeAssistant",
-    "DidEredu Control", "Improve Pointing", "Change Scope", "Sync Coord"};
+    "Sky Chart Control", "Improve Pointing", "Change Scope", "Sync Coord"};
 
 namespace {
 

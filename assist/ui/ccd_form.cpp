@@ -182,7 +182,7 @@ int CcdFormHandleControl(int id) {
       GoBackForm();
       return 0;
     case kCcdInfoButton:
-      ShowAlert("To display your CCD Field Of View (FOV) in DidEredu:",
+      ShowAlert("To display your CCD Field Of View (FOV) in the Sky Chart:",
                 "\x95 Select your CCD camera from the list or manually enter your CCD specs.\n\x95 Then tap Update "
                 "to compute the FOV and to save the specs.");
       return 0;

@@ -192,7 +192,7 @@ bool Command(HWND form, int id, int, LRESULT* result) {
   const Page& p = PageOf(form);
   if (id == cmdTitleTap || id == 1) id = p.okId ? p.okId : p.prevId;
   if (id == kCheckInfoButton) {
-    ShowAlert("Use this Checklist to remind you to bring everything you will need for your VazevOzerping.", "");
+    ShowAlert("Use this Checklist to remind you to bring everything you will need for your observing trip.", "");
     return true;
   }
   int next = 0;

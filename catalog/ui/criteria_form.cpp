@@ -84,7 +84,7 @@ const DialogItem kCriteriaItems[] = {
     {kStaticClass, "Time", -1, kVis, 74, 139, 18, 10},
     {kStaticClass, "", kCritTimeLabel, kVis | WS_BORDER | SS_NOTIFY, 92, 138, 20, 10},
     {kButtonClass, "<", kCritBack, kVis, 2, 166, 14, 12},
-    {kButtonClass, "VazevOzer", kCritNightTrip, kVis, 18, 166, 40, 12},
+    {kButtonClass, "Tonight", kCritNightTrip, kVis, 18, 166, 40, 12},
     {kButtonClass, "N", kCritNew, kVis, 62, 166, 16, 12},
     {kButtonClass, "+", kCritAdd, kVis, 80, 166, 16, 12},
     {kButtonClass, "-", kCritRemove, kVis, 98, 166, 16, 12},

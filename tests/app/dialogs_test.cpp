@@ -10,6 +10,7 @@
 #include "app/dialogs.h"
 #include "catalog/tables.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/screens/reference.h"
 
 using namespace platform;
 using uitest::UiTest;
@@ -181,6 +182,7 @@ TEST_F(DialogsTest, ScreenshotsOfTheThreeBoxes) {
       uitest::ModalProbe probe([&] {
         RunUntilIdle();
         written[0] = WriteScreenshot(ScreenPath("text_entry_box", dpi));
+        formtest::MatchesReference(ScreenPath("text_entry_box", dpi));
         InjectTapOn(GetDlgItem(GetActiveWindow(), IDCANCEL));
       });
       EditFieldInDialog(form, uitest::kField, "Name:", 40);
@@ -189,6 +191,7 @@ TEST_F(DialogsTest, ScreenshotsOfTheThreeBoxes) {
       uitest::ModalProbe probe([&] {
         RunUntilIdle();
         written[1] = WriteScreenshot(ScreenPath("position_input_box", dpi));
+        formtest::MatchesReference(ScreenPath("position_input_box", dpi));
         InjectTapOn(GetDlgItem(GetActiveForm(), 2956));
       });
       char name[kPositionTextSize] = "Target", ra[kPositionTextSize] = "05:35:17", dec[kPositionTextSize] = "-05:23";
@@ -199,6 +202,7 @@ TEST_F(DialogsTest, ScreenshotsOfTheThreeBoxes) {
       uitest::ModalProbe probe([&] {
         RunUntilIdle();
         written[2] = WriteScreenshot(ScreenPath("night_mode_box", dpi));
+        formtest::MatchesReference(ScreenPath("night_mode_box", dpi));
         InjectTapOn(GetDlgItem(GetActiveForm(), IDOK));
       });
       NightModeDialog();

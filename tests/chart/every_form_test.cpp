@@ -4,6 +4,8 @@
 // the home form back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,37 @@ TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
       SwitchToForm(kHomeFormId);
       RunUntilIdle();
     }
+  }
+}
+
+// The texts of a window's controls, and of theirs.
+void CollectTexts(HWND hwnd, std::vector<std::string>* texts) {
+  HWND children[256];
+  const int count = std::min(GetChildren(hwnd, children, 256), 256);
+  for (int i = 0; i < count; ++i) {
+    texts->push_back(GetWindowTextString(children[i]));
+    CollectTexts(children[i], texts);
+  }
+}
+
+// Words that stood in for names while the program was written mean nothing to
+// a user: no title, heading or button shows one.
+TEST_F(EveryForm, ShowsNoPlaceholderName) {
+  StartProgram();
+  const char* placeholders[] = {"vazevozer", "davoz", "uzuraza", "dideredu", "vuvovavur"};
+  for (int id : kFormIds) {
+    if (RegisteredForm(id) == nullptr) continue;
+    SCOPED_TRACE(std::to_string(id));
+    SwitchToForm(id);
+    RunUntilIdle();
+    std::vector<std::string> texts{FormTitle(id), GetWindowTextString(currentFormWnd)};
+    CollectTexts(currentFormWnd, &texts);
+    for (std::string text : texts) {
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const char* word : placeholders) EXPECT_EQ(text.find(word), std::string::npos) << text;
+    }
+    SwitchToForm(kHomeFormId);
+    RunUntilIdle();
   }
 }
 

@@ -26,6 +26,7 @@
 #include "scope/align.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
+#include "tests/support/screens/reference.h"
 
 using namespace platform;
 
@@ -374,7 +375,9 @@ TEST_F(EncoderPage, Screenshot) {
   RedrawObject(form, kEncoderRefreshTrigger);
   RunUntilIdle();
   std::filesystem::create_directories(std::string(NOCT_BINARY_DIR) + "/screens");
-  EXPECT_TRUE(WriteScreenshot(std::string(NOCT_BINARY_DIR) + "/screens/encoder_page.png"));
+  const std::string shot = std::string(NOCT_BINARY_DIR) + "/screens/encoder_page.png";
+  EXPECT_TRUE(WriteScreenshot(shot));
+  formtest::MatchesReference(shot);
   ReleaseDrawWindow();
   ReleaseDC(form, dc);
   ReleaseControl(form, kEncoderRefreshTrigger);

@@ -246,7 +246,7 @@ TEST_P(ScopeEndToEnd, SetUpFollowGotoAndThePaddle) {
   const auto first = PlaceOf("Deneb");
   mount.Set(first.first, first.second);
   formtest::Open(kSkyChartFormId);
-  formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // "DidEredu Control"
+  formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // "Sky Chart Control"
   ASSERT_EQ(chartScopeTracking, 1);
   for (const char* star : {"Deneb", "Arcturus"}) {
     SCOPED_TRACE(star);

@@ -6,12 +6,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/sdl_front.h"
+#include "tests/support/screens/reference.h"
 #include "tests/win/demo/demo_form.h"
 #include "tests/win/win_fixture.h"
 
@@ -41,9 +43,11 @@ HWND RunDemoSession(const std::string& path) {
 }  // namespace
 
 TEST_F(WinTest, DemoFormRunsHeadlessAndItsScreenshotIsTheSameEachRun) {
-  std::string first = std::string(NOCT_BINARY_DIR) + "/win_demo_a.png";
+  std::filesystem::create_directories(std::string(NOCT_BINARY_DIR) + "/screens");
+  std::string first = std::string(NOCT_BINARY_DIR) + "/screens/win_demo.png";
   std::string second = std::string(NOCT_BINARY_DIR) + "/win_demo_b.png";
   HWND form = RunDemoSession(first);
+  formtest::MatchesReference(first);
   EXPECT_EQ(DemoTapCount(), 2);
   EXPECT_EQ(GetWindowTextString(GetDlgItem(form, kDemoStatus)), "2 taps");
   EXPECT_EQ(IsDlgButtonChecked(form, kDemoCheck), BST_CHECKED);

@@ -32,6 +32,7 @@
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/support/screens/reference.h"
 
 namespace formtest {
 // A screen mode of the screenshots: night or day, and the display's dpi.
@@ -160,13 +161,6 @@ std::string ScreenshotPath(const std::string& form, const std::string& page, con
 // night mode of `prefs`, the display's dpi), compared with its reference.
 // False when it was not written.
 bool WriteScreenshotOf(const std::string& form, const std::string& page);
-// A screenshot with a picture a person reviewed (tests/screens/<file name>)
-// must match it pixel for pixel: the screen is drawn by our own rasteriser and
-// the packaged DejaVu font, so the same program draws the same pixels. A
-// difference fails the test, says where, and leaves the new picture in the
-// build's screens folder beside the path of the reference.
-std::string ReferencePath(const std::string& screenshot);
-bool MatchesReference(const std::string& screenshot);  // true also when no reference exists yet
 // Writes one screenshot of the page inside show.
 using Shoot = std::function<void(const std::string& page)>;
 // For each screen mode: show(mode, shoot) brings the screen up in that mode;
