@@ -33,7 +33,6 @@
 
 #include "app/base/alert.h"
 #include "app/base/formids.h"
-#include "app/base/globals.h"
 #include "app/base/prefs.h"
 #include "app/customctl.h"
 #include "app/draw/draw.h"
@@ -180,7 +179,7 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     ports.close();
 
     // Every request to the stub, through the proxy as well as by address.
-    const std::string proxy = "http://127.0.0.1:" + server_.Url("").substr(std::string("http://127.0.0.1:").size());
+    const std::string proxy = server_.Url("");
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       setenv(name, proxy.c_str(), 1);
     unsetenv("no_proxy");
