@@ -61,10 +61,28 @@ struct RealData : MkdataReal {
   using MkdataReal::SetUpTestSuite;
 };
 
-// Run first, alone (a ctest fixture): builds the shared data folder, so the
-// shards that copy it can run side by side.
+// The random users' own copy of the data build: the shared build is made
+// again by whichever test program comes next under the shared lock, while
+// the shards, which run side by side, only read this copy.
+std::string RandomUserFolder() { return std::string(NOCT_BINARY_DIR) + "/tests/mkdata/random_user_data"; }
+bool CopyForTheRandomUsers(const std::string& from) {
+  std::error_code ec;
+  const std::string to = RandomUserFolder();
+  fs::remove_all(to, ec);
+  fs::create_directories(to, ec);
+  for (const char* folder : {"data", "img", "maps"}) {
+    if (!fs::exists(from + "/" + folder)) continue;
+    fs::copy(from + "/" + folder, to + "/" + folder, fs::copy_options::recursive, ec);
+    if (ec) return false;
+  }
+  std::ofstream(to + "/.complete").put('\n');
+  return true;
+}
+
+// Run first, alone under the shared lock (a ctest fixture): the data built
+// and copied for the shards.
 class RandomUserData : public MkdataReal {};
-TEST_F(RandomUserData, IsBuiltBeforeTheShardsCopyIt) { EXPECT_TRUE(fs::exists(home + "/data")); }
+TEST_F(RandomUserData, IsBuiltAndCopiedBeforeTheShardsRun) { EXPECT_TRUE(CopyForTheRandomUsers(home)); }
 
 // ---- the damaged program folder ---------------------------------------------------
 
@@ -155,11 +173,18 @@ void CollectControls(HWND parent, std::vector<Target>* out) {
 
 class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint32_t> {
  protected:
-  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
+  // Alone (not after the fixture), a shard makes the copy itself.
+  static void SetUpTestSuite() {
+    if (fs::exists(RandomUserFolder() + "/.complete")) return;
+    RealData::SetUpTestSuite();
+    if (RealData::built) CopyForTheRandomUsers(RealData::home);
+  }
 
   void SetUp() override {
-    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
-    ASSERT_TRUE(RealData::built) << RealData::error;
+    if (!fs::exists(RandomUserFolder() + "/.complete")) {
+      if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
+      FAIL() << "no copy of the data build: " << RealData::error;
+    }
     ProgramTest::SetUp();
     seed_ = GetParam();
     if (const char* s = std::getenv("NOCT_RANDOM_USER_SEED")) seed_ = static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
@@ -169,11 +194,11 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     std::fprintf(stderr, "random user: seed %u (NOCT_RANDOM_USER_SEED), %d actions (NOCT_RANDOM_USER_ACTIONS)\n",
                  seed_, actions_);
 
-    PutDamagedData(RealData::home + "/data", Path("home/data"), rng_);
+    PutDamagedData(RandomUserFolder() + "/data", Path("home/data"), rng_);
     // Copies: a user may empty the picture folders.
     for (const char* folder : {"img", "maps"})
-      if (fs::exists(RealData::home + "/" + folder))
-        fs::copy(RealData::home + "/" + folder, Path(std::string("home/") + folder), fs::copy_options::recursive);
+      if (fs::exists(RandomUserFolder() + "/" + folder))
+        fs::copy(RandomUserFolder() + "/" + folder, Path(std::string("home/") + folder), fs::copy_options::recursive);
     std::ofstream ports(Path("home/serial_ports.conf"));
     for (int n = 1; n <= 9; ++n) ports << "COM" << n << ": /dev/noctivane-random-user-none-" << n << "\n";
     ports.close();
