@@ -363,6 +363,11 @@ LRESULT NightModeDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetNightSystemColors(prefs.nightMode);
       return 1;
     }
+    case WM_DESTROY:
+      // A box ended otherwise than by OK (its loop stopped) lets its
+      // controls go too: the form closed later must not find them registered.
+      for (int released : {141, IDOK, IDCANCEL, 138, 139, 140, 142, 143}) ReleaseControl(box, released);
+      return 0;
     default:
       return 0;
   }

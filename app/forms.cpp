@@ -200,7 +200,24 @@ const char* FormTitle(int formId) {
 bool IsKnownFormId(int formId) { return FormIndex(formId) >= 0; }
 
 // ---- switching --------------------------------------------------------------------------
+namespace {
+int switchAfterDrawing = 0;
+void SwitchAfterDrawing() {
+  const int formId = switchAfterDrawing;
+  switchAfterDrawing = 0;
+  if (formId != 0) SwitchToForm(formId);
+}
+}  // namespace
+
 void SwitchToForm(int formId) {
+  // Asked for inside a drawing (a form's first paint that sends the user to
+  // the settings it lacks), the switch would close the form that is drawing:
+  // it comes when the drawing has ended.
+  if (InDrawing()) {
+    switchAfterDrawing = formId;
+    AfterDrawing(SwitchAfterDrawing);
+    return;
+  }
   CloseActiveForm();
   openFormPending = 1;
   PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdOpenForm), static_cast<LPARAM>(formId));

@@ -39,6 +39,11 @@ uint16_t userObjectDatabaseVersion = 0;
 
 namespace {
 
+// The missing star catalogs already named in a box since the databases were
+// opened: the chart asks for its catalog at every field it draws, and one
+// box each time would flood the user (and, boxes waiting on boxes, the stack).
+bool starCatalogMissingSaid[kStarCatalogFileCount] = {};
+
 constexpr int kZoomLevels = 14;
 // Per zoom level 0..13: the star catalog row and the object index row.
 constexpr int kStarRowOfZoom[kZoomLevels] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6};
@@ -188,6 +193,7 @@ int OpenDatabases() {
 
 void CloseAllDatabases() {
   databasesOpen = 0;  // the next InitDatabases opens them again
+  for (bool& said : starCatalogMissingSaid) said = false;
   ForgetStarCatalogKeys();
   openStarCatalogZoom = -1;
   openStarCatalogRow = -1;
@@ -230,9 +236,12 @@ int OpenStarCatalog(int zoom) {
   DbClose(&starCatalogDatabasePtr);
   openStarCatalogRow = -1;
   if (!OpenStarCatalogRow(row)) {
-    char line[160];
-    std::snprintf(line, sizeof line, "Please install %s in Noctivane data sub directory.", starCatalogFiles[row]);
-    ShowAlert(line, "");
+    if (!starCatalogMissingSaid[row]) {
+      starCatalogMissingSaid[row] = true;
+      char line[160];
+      std::snprintf(line, sizeof line, "Please install %s in Noctivane data sub directory.", starCatalogFiles[row]);
+      ShowAlert(line, "");
+    }
     openStarCatalogZoom = -1;
     openStarCatalogRow = -1;
     starsPerRecord = 0;

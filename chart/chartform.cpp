@@ -159,10 +159,7 @@ void SetViewIcon(int view) {
   SetPopupBitmap(skyChartForm, chartViewTrigger, (WhiteDay() ? 1682 : 2008) + view, 0, 0);
 }
 
-void RedrawChart() {
-  if (skyChartForm != nullptr) BindFormAsDrawTarget(skyChartForm);
-  DrawSkyChart();
-}
+void RedrawChart();
 
 void FreeScopeSaveAreas() {
   FreeScopeBoxBitmaps();
@@ -219,6 +216,20 @@ void InPaint(HWND form, Fn fn) {
   // The paint's context ends with it: it must not stay the draw target.
   if (dc != nullptr && GetDrawDC() == dc) ReleaseDrawWindow();
   EndPaint(form, &ps);
+}
+
+// The chart drawn again outside its paint (a command, a list's choice), as
+// a paint of its own: a message loop run while it draws (a picture's
+// download with its progress, a box) paints the chart after this drawing,
+// never inside it. The form stays the drawing target afterwards, as the
+// command's further drawing expects.
+void RedrawChart() {
+  if (skyChartForm == nullptr) {
+    DrawSkyChart();
+    return;
+  }
+  InPaint(skyChartForm, [] { DrawSkyChart(); });
+  BindFormAsDrawTarget(skyChartForm);
 }
 
 void RestartTimer(HWND form, unsigned periodMs) {
@@ -659,13 +670,13 @@ void ChartOnControl(int listId) {
       chartShiftX = 0;
       chartShiftY = 0;
       currentSelection = row;
-      DrawSkyChart();
+      RedrawChart();
       return;
     case chartViewList: {
       if (row < 0 || row > 3) return;
       SetViewIcon(row);
       prefs.zoomView[chartZoom >= 10 ? 9 : chartZoom] = row;
-      DrawSkyChart();
+      RedrawChart();
       return;
     }
     case chartZoomList: {
@@ -676,7 +687,7 @@ void ChartOnControl(int listId) {
       chartZoom = SetChartZoom(row);
       const int32_t hideCompass = prefs.chartHideCompass;
       prefs.chartHideCompass = 1;
-      DrawSkyChart();
+      RedrawChart();
       SetViewIcon(ViewOfLevel(chartZoom));
       DrawFovLabel(0, chartHeight - SY(23), chartZoom);
       prefs.chartHideCompass = hideCompass;
@@ -685,7 +696,7 @@ void ChartOnControl(int listId) {
     }
     case chartCategoryList:
       ApplyListCategory();
-      if (row < categoryEditList) DrawSkyChart();
+      if (row < categoryEditList) RedrawChart();
       return;
     default:
       ChartOnButton(listId);

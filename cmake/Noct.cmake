@@ -52,7 +52,7 @@ endfunction()
 # One GoogleTest executable per tests/<folder>, from every .cpp file there.
 # Tests see NOCT_SOURCE_DIR, NOCT_TEST_DIR and NOCT_BINARY_DIR.
 function(noct_test folder)
-  cmake_parse_arguments(A "" "" "DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(A "" "FILTER" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT srcs)
     return()  # a test folder without its first test yet
@@ -65,7 +65,11 @@ function(noct_test folder)
     NOCT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NOCT_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     NOCT_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} ${A_PROPERTIES})
+  set(filter)
+  if(A_FILTER)
+    set(filter TEST_FILTER ${A_FILTER})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES LABELS ${folder} ${A_PROPERTIES})
 endfunction()
 
 # noct_fuzz(<name> DEPS libs...)

@@ -56,6 +56,8 @@ void ShowDrawingAlerts() {
   for (const WaitingAlert& a : held) ShowAlert(a.line1.c_str(), a.line2.c_str());
 }
 
+bool drainingAlerts = false;
+
 // Shows the box, or queues the alert while one is open. 0 when no window can
 // own a box (nothing shown).
 int ShowAlertBox(const char* line1, const char* line2) {
@@ -81,6 +83,11 @@ int ShowAlertBox(const char* line1, const char* line2) {
   alertShowing = 1;
   platform::RunMessageBox("Information", text.c_str(), platform::BoxButtons::Ok);
   alertShowing = 0;
+  // The first box shows the waiting ones one after the other: alerts that
+  // keep coming while each is up wait their turn here, they do not nest a
+  // box (and its stack) inside the last one.
+  if (drainingAlerts) return 1;
+  drainingAlerts = true;
   while (!waitingAlerts.empty()) {
     // Slot 0 is shown next and the last waiting alert moves into its place,
     // so waiting alerts A, B, C, D are shown as A, D, C, B.
@@ -89,6 +96,7 @@ int ShowAlertBox(const char* line1, const char* line2) {
     waitingAlerts.pop_back();
     ShowAlert(next.line1.c_str(), next.line2.c_str());
   }
+  drainingAlerts = false;
   return 1;
 }
 }  // namespace

@@ -866,7 +866,9 @@ void SatLabelTap(HWND form, int labelId) {
 }
 
 void SatTimer(HWND form) {
-  if (!clockRunning) return;
+  // Under a dialog of its own (the date box) the form is not the one its
+  // controls are looked up on: the clock waits for the tick after the dialog.
+  if (!clockRunning || GetActiveForm() != form) return;
   BindFormAsDrawTarget(form);
   SatellitesTimerTick();
   SaveAfterDrawing();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,3 +106,35 @@ TEST_F(AlertWithoutWindowTest, AWaitingAlertWhoseWindowWentIsSaidInsteadOfDroppe
 }
 
 }  // namespace
+
+// An alert raised again and again while each box is up (a drawing that asks
+// for a missing file at every step, with a timer redrawing under the box):
+// the boxes come one after the other however long the chain, each from the
+// first box's frame, none opened from inside the one before (a stack that
+// grew by a box each time until it overflowed).
+int chainLeft = 0, chainShown = 0;
+uintptr_t firstBoxStack = 0, deepestBoxStack = 0;
+TEST(AlertChain, BoxesRaisedUnderBoxesComeOneAfterAnotherWithoutNesting) {
+  platform::SetBoxEcho(false);
+  platform::SetForegroundQuery([] { return true; });
+  chainLeft = 20000;
+  chainShown = 0;
+  firstBoxStack = deepestBoxStack = 0;
+  platform::SetMessageBoxHandler([](const char*, const char*, platform::BoxButtons) {
+    char here = 0;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(&here);
+    if (firstBoxStack == 0) firstBoxStack = deepestBoxStack = at;
+    deepestBoxStack = std::min(deepestBoxStack, at);
+    ++chainShown;
+    if (chainLeft > 0) {
+      --chainLeft;
+      ShowAlert("again", "");
+    }
+    return platform::BoxAnswer::Ok;
+  });
+  ShowAlert("first", "");
+  platform::SetMessageBoxHandler(nullptr);
+  platform::SetForegroundQuery(nullptr);
+  EXPECT_EQ(chainShown, 20001);
+  EXPECT_LT(firstBoxStack - deepestBoxStack, 4096u) << "the boxes nest";
+}

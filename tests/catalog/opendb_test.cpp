@@ -82,6 +82,19 @@ TEST_F(OpenDbTest, StarCatalogIsReusedWhileTheSameFileIsAsked) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Please install noctivane_hip_64k.ppc in Noctivane data sub directory.\n"});
 }
 
+// The chart asks for its star catalog at every field it draws: a missing
+// one is named once until the databases are closed and opened again, not
+// once a field.
+TEST_F(OpenDbTest, AMissingStarCatalogIsNamedOnceUntilTheDatabasesAreOpenedAgain) {
+  prefs.starCatalog = 3;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(OpenStarCatalog(9), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Please install noctivane_hip_64k.ppc in Noctivane data sub directory.\n"});
+  CloseAllDatabases();
+  EXPECT_EQ(OpenStarCatalog(9), 0);
+  EXPECT_EQ(OpenStarCatalog(9), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Please install noctivane_hip_64k.ppc in Noctivane data sub directory.\n"});
+}
+
 TEST_F(OpenDbTest, LiftedCapDoesNotLeaveTheLargerCatalogBehind) {
   WriteAllStarCatalogs();
   prefs.starCatalog = 2;

@@ -15,6 +15,8 @@
 
 #include "../catalog/catalog_db_fixture.h"
 #include "../support/pty_peer.h"
+#include "app/base/alert.h"
+#include "app/draw/draw.h"
 #include "app/base/angleprefs.h"
 #include "app/base/prefs.h"
 #include "app/controls.h"
@@ -50,6 +52,7 @@
 #include "platform/win/win.h"
 #include "scope/serial.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/http_server.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -200,6 +203,50 @@ TEST_F(ChartManualInput, CancelAddsNothing) {
     EXPECT_EQ(currentSelection, current);
     EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
   }
+}
+
+// With the network up, the chart's redraw after the box asks the data server
+// for the new entry's photograph, and the download's progress box keeps the
+// screen painted meanwhile: the chart's own paint, left waiting by the box,
+// comes after the redraw, not inside it (where it freed the drawing's target).
+TEST_F(ChartManualInput, ThePhotographsDownloadAfterTheBoxDoesNotPaintTheChartInsideItsRedraw) {
+  LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::NotFound(); });
+  SetDataServerAddress(server.Url("/").c_str());
+  SetConnectionCheckUrl(server.Url("/").c_str());
+  ASSERT_EQ(CheckInternetConnection(), 1);
+  const int reports = InternalReportCount();
+  uitest::ModalProbe probe([] {
+    HWND box = GetActiveForm();
+    SetWindowText(GetDlgItem(box, 2957), "Trapezium");
+    SetWindowText(GetDlgItem(box, 2952), "05:35:17");
+    SetWindowText(GetDlgItem(box, 2954), "-05:23:28");
+    InjectTapOn(GetDlgItem(box, 2955));
+  });
+  Press(chartRaDecInputButton);
+  SetConnectionCheckUrl("http://www.example.com/");
+  EXPECT_GE(server.Requests(), 2);  // the check, then the photograph
+  EXPECT_NE(server.LastPath().find("img%2Fmisc%2F"), std::string::npos) << server.LastPath();
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+  EXPECT_EQ(InternalReportCount(), reports);
+  // The chart goes on drawing into a live target.
+  Press(chartGridButton);
+  AdvanceTime(20000);
+  EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+}
+
+// The night mode box from the chart's menu, left without its OK (Escape, or
+// its loop ending with no input left): the box lets its controls go however
+// it ends, so the chart's closing finds none of them registered (a
+// developers' message).
+TEST_F(ChartManualInput, TheNightModeBoxLeftWithoutOkLeavesNoControlRegistered) {
+  const int reports = InternalReportCount();
+  uitest::ModalProbe probe([] { InjectKey(VK_ESCAPE); });
+  Choose(chartMenuNightMode);
+  AdvanceTime(15000);
+  SwitchToForm(kHomeFormId);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(InternalReportCount(), reports);
 }
 
 // ---- arrow keys while the chart follows the telescope -------------------------------------

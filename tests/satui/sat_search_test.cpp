@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/base/alert.h"
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
 #include "astro/calendar.h"
@@ -290,6 +291,28 @@ TEST_F(SatTest, DateAndTimeLabelsOpenTheDateBox) {
     EXPECT_NE(formtest::Text(kSatDateLabel).find(std::to_string(c.year % 100)), std::string::npos)
         << formtest::Text(kSatDateLabel);
   }
+}
+
+// The running clock ticks on while the date box is up for a while: the
+// form's tick waits for the box to go instead of looking up its own popups
+// on the box (a developers' message).
+TEST_F(SatTest, TheRunningClockWaitsUnderTheDateBox) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewGlobe);
+  formtest::Pick(kSatClockTrigger, kSatClockList, 2);
+  const int reports = InternalReportCount();
+  bool boxOpened = false;
+  uitest::ModalProbe probe([&] {
+    platform::HWND dialog = GetActiveForm();
+    boxOpened = platform::GetDlgItem(dialog, dtYearList) != nullptr;
+    platform::InjectTapOn(platform::GetDlgItem(dialog, dtCancelButton), 8000);
+  });
+  formtest::Tap(kSatDateLabel);
+  EXPECT_TRUE(boxOpened);
+  platform::AdvanceTime(5000);
+  EXPECT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_EQ(InternalReportCount(), reports);
 }
 
 TEST_F(SatTest, OldElementsWarnAndTheSearchGoesOn) {

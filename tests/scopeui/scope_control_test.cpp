@@ -236,6 +236,31 @@ TEST_F(ScopeControlTest, NoDriveDrawsNothingAtTheTimer) {
   prefs.scopeDrive = 5;
 }
 
+// An encoder box without its resolutions: the form's first paint says so and
+// asks for the first preference page, which comes once that paint has ended
+// (the page opened inside it closed the form that was drawing and left a
+// form's controls registered, a developers' message).
+TEST_F(ScopeControlTest, EncoderBoxWithoutResolutionsOpensThePreferencesAfterTheFormsPaint) {
+  sim.SetSilent(true);
+  prefs.encoderStepsAz = 0;
+  prefs.encoderStepsAlt = 0;
+  StartWithDrive(3);
+  const int reports = InternalReportCount();
+  SwitchToForm(kScopeControlFormId);
+  RunUntilIdle();
+  AdvanceTime(3000);
+  EXPECT_TRUE(formtest::AlertContaining("Please check the encoder's resolutions."))
+      << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_EQ(GetActiveFormId(), kPref1FormId);
+  EXPECT_TRUE(IsWindow(currentFormWnd));
+  const FormDesc* open = FormOf(currentFormWnd);
+  EXPECT_TRUE(open != nullptr && open->formId == kPref1FormId);
+  SwitchToForm(kHomeFormId);
+  RunUntilIdle();
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_EQ(InternalReportCount(), reports);
+}
+
 // An encoder box: the page with its refresh popup instead of the pad; a row
 // restarts timer 1 with its period.
 TEST_F(ScopeControlTest, EncoderBoxShowsItsPageAndTheRefreshRestartsTheTimer) {
