@@ -90,6 +90,14 @@ int RightOfFovLegend(int x) {
 
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
 
+// The chart form's field-of-view legend over the finished drawing, in the
+// lower left corner; where the compass box takes that corner, just above
+// the box, so that both stay readable.
+void DrawChartFovLegend() {
+  if (skyChartForm == nullptr) return;
+  DrawChartFovLegendAt(prefs.chartHideCompass == 0);
+}
+
 int ListRecordCount() {
   if (!selectionPtr || selectionRecordCount <= 0) return 0;
   return selectionRecordCount < selectionCapacity ? selectionRecordCount : selectionCapacity;
@@ -187,6 +195,7 @@ void SkyFieldPath() {
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
   chartCursorX = chartRect.x + chartRect.width / 2;
   chartCursorY = chartRect.y + chartRect.height / 2;
+  DrawChartFovLegend();
   if (chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;
   lastCentreRa = chartObject.ra;
@@ -422,6 +431,14 @@ void ComputeCentrePlace(const ObjectRecord* centre) {
   const int mode = centre->kind == kPlanetKind ? -1 : prefs.correctionMode;
   ApparentAltAz(centre->ra, centre->dec, &centreApparentRa, &centreApparentDec, &centreAltitude, &centreAzimuth, mode,
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
+}
+
+void DrawChartFovLegendAt(bool aboveCompass) {
+  // The compass box's top: the Sky Map's and the sky field's boxes end within
+  // a pixel of each other.
+  const int compassTop = chartHeight - ScaledX(10) - ScaledY(21);
+  const int y = aboveCompass ? compassTop - ScaledY(23) : chartHeight - ScaledY(23);
+  DrawFovLabel(0, y, chartZoom);
 }
 
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
@@ -707,6 +724,7 @@ void DrawSkyChart() {
                    static_cast<FixAngle>(centreAltitude * degToFix));
   DrawCursorMark(chartCursorX, chartCursorY);
   DrawChartInfoBar(static_cast<double>(chartLst), &chartObject);
+  DrawChartFovLegend();
   if (chartOffscreen && previousTarget) CopyRectangle(previousTarget, chartOffscreen, &chartClipRect, chartLeft, chartTop, 0);
   ClipToWindow();
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);

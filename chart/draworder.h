@@ -35,6 +35,9 @@ extern Rectangle chartTimeBox;
 
 void DrawSkyChart();
 void PrepareChartDrawing();
+// Draws the field-of-view legend at the lower left of the chart, or just
+// above the compass box there when aboveCompass.
+void DrawChartFovLegendAt(bool aboveCompass);
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre);
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
                       FixAngle compassAzimuth, FixAngle compassAltitude);

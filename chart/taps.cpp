@@ -435,6 +435,8 @@ int ChartHandleTap(int x, int y) {
   DrawAzAltCompass(0, chartBottom + static_cast<int>(-10 * screenScaleX) - static_cast<int>(20 * screenScaleY),
                    static_cast<FixAngle>(centreAzimuth * degToFix), static_cast<FixAngle>(centreAltitude * degToFix));
   DrawChartInfoBar(chartLst, &chartObject);
+  // The compass took the lower left corner: the legend moves above it.
+  if (skyChartForm != nullptr) DrawChartFovLegendAt(prefs.chartHideCompass == 0);
   if (chartObject.kind != 30 && chartObject.kind != 0 && chartForm.drawObjectPicture) chartForm.drawObjectPicture();
   const int s = GetScreenScale();
   SaveCursorArea(GetDrawWindow(), chartCursorX - 8 * s, chartCursorY - 8 * s);

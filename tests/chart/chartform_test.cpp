@@ -22,6 +22,7 @@
 #include "catalog/selection.h"
 #include "chart/chartform.h"
 #include "chart/draworder.h"
+#include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/scopemark.h"
 #include "chart/taps.h"
@@ -155,6 +156,61 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   EXPECT_EQ(skyChartForm, nullptr);
   EXPECT_EQ(chartOffscreen, nullptr);
   Shot("10-back");
+}
+
+// The field-of-view legend stays on the chart through every redraw, not only
+// the zoom change that draws it at the lower left with the compass hidden: a
+// drag's full drawing, a tap and a choice from the object list show the same
+// box, in the corner when the user hides the compass, just above the compass
+// box otherwise.
+TEST_F(ChartFormRun, TheFieldOfViewLegendStaysThroughEveryRedraw) {
+  const int savedHide = prefs.chartHideCompass;
+  for (int dpi : {96, 192}) {
+    if (dpi != 96) {
+      StopProgram();
+      StartProgram(dpi);
+    }
+    for (int hideCompass : {1, 0}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, compass " + (hideCompass ? "hidden" : "shown"));
+      prefs.chartHideCompass = hideCompass;
+      prefs.chartType = chartSkyMap;
+      SwitchToForm(kSkyChartFormId);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      Choose(chartZoomTrigger, chartZoomList, 5);
+      ASSERT_NE(Framebuffer(), nullptr);
+      const int width = FovLabelWidth(chartZoom), height = static_cast<int>(19 * screenScaleY);
+      auto box = [&](int top) {
+        const platform::Surface* screen = Framebuffer();  // the screen as it is now
+        std::vector<uint16_t> pixels;
+        for (int y = top; y < top + height; ++y)
+          for (int x = 0; x < width; ++x) pixels.push_back(platform::GetSurfacePixel(screen, x, y));
+        return pixels;
+      };
+      const int corner = chartHeight - static_cast<int>(23 * screenScaleY);
+      const std::vector<uint16_t> legend = box(corner);
+      ASSERT_GT(formtest::ColoursIn(platform::Rect{0, corner, width, corner + height}), 1) << "no legend";
+      const int where = hideCompass ? corner
+                                    : chartHeight - static_cast<int>(10 * screenScaleX) -
+                                          static_cast<int>(21 * screenScaleY) - static_cast<int>(23 * screenScaleY);
+      const int tx = chartWidth / 2 - 20, ty = chartHeight / 2 + 10;
+      InjectPenDown(tx, ty);
+      InjectPenMove(tx + 30, ty + 20);
+      InjectPenMove(tx + 60, ty + 40);
+      InjectPenUp(tx + 60, ty + 40);
+      RunUntilIdle();
+      EXPECT_EQ(box(where), legend) << "after a drag";
+      InjectTap(chartWidth / 2 + 15, chartHeight / 2 - 25);
+      RunUntilIdle();
+      EXPECT_EQ(box(where), legend) << "after a tap";
+      Choose(chartObjTrigger, chartObjList, 0);
+      EXPECT_EQ(box(where), legend) << "after a choice from the object list";
+      EXPECT_TRUE(formtest::WriteScreenshotOf("chartform", hideCompass ? "legend_no_compass" : "legend_compass"));
+      SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(chartBackButton), 0);
+      RunUntilIdle();
+    }
+  }
+  prefs.chartHideCompass = savedHide;
 }
 
 // The chart's time keys and its date line step the chart's time by the
