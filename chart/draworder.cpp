@@ -12,7 +12,9 @@
 #include "app/base/helpers.h"
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
+#include "app/customctl.h"
 #include "app/draw/colors.h"
+#include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
@@ -38,6 +40,9 @@ using platform::ColorRef;
 using platform::MakeColorRef;
 
 int chartLeft = 0, chartRight = 240, chartTop = 21, chartBottom = 320;
+int chartCentreBelowHorizon = 0;
+// The name of the chosen object that is below the horizon.
+char chartBelowHorizonName[16] = {};
 Rectangle chartClipRect = {0, 21, 240, 299};
 int chartObjLimit10 = 1000;
 int chartStarLimitInt = 13;
@@ -96,6 +101,36 @@ ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
 void DrawChartFovLegend() {
   if (skyChartForm == nullptr) return;
   DrawChartFovLegendAt(prefs.chartHideCompass == 0);
+}
+
+// The chosen object is below the horizon, so the chart shows the zenith: the
+// object popup keeps naming the object, and the chart says at its top, on a
+// box of its own, that the object is below the horizon.
+void DrawBelowHorizonNotice() {
+  if (skyChartForm == nullptr || !chartCentreBelowHorizon) return;
+  char notice[48];
+  if (chartBelowHorizonName[0] != '\0')
+    std::snprintf(notice, sizeof notice, "%s is below the horizon", chartBelowHorizonName);
+  else
+    std::snprintf(notice, sizeof notice, "This object is below the horizon");
+  const char* kNotice = notice;
+  const int length = static_cast<int>(std::strlen(kNotice));
+  // The list the chart rebuilt for its time may no longer hold the object.
+  if (chartBelowHorizonName[0] != '\0' && GetActiveFormId() == kSkyChartFormId)
+    SetPopupLabel(chartObjTrigger, chartBelowHorizonName);
+  const int previousFont = SetDrawFont(fontStd);
+  const int width = CharsWidth(kNotice, length) + ScaledX(6);
+  const int height = TextHeightInFont(fontStd) + ScaledY(2);
+  const Rectangle box{(chartWidth - width) / 2, chartTop + ScaledY(3), width, height};
+  const ColorRef previousFore = SetForeColor(chartBackColor);
+  FillRectangle(&box, 0);
+  SetForeColor(previousFore);
+  const ColorRef previousText = SetTextColorRef(NonZero(chartTextColor));
+  const ColorRef previousBack = SetBackColor(chartBackColor);
+  DrawTextPlain(kNotice, length, box.x + ScaledX(3), box.y + ScaledY(1));
+  SetBackColor(previousBack);
+  SetTextColorRef(previousText);
+  SetDrawFont(previousFont);
 }
 
 int ListRecordCount() {
@@ -582,6 +617,7 @@ void DrawSkyChart() {
     rec.forceShown = 1;
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
+    chartCentreBelowHorizon = 0;
   }
   if (prefs.chartType == chartSkyMap && prefs.chartRedrawMode != 1)
     TurnSkyMapToCentre(&chartObject, &chartRotation, chartLst);
@@ -589,6 +625,12 @@ void DrawSkyChart() {
   int ok;
   ProjectCentre(chartObject, &y0, &x0, &ok);
   if (!ok) {
+    if (currentSelection >= 0 && count > 0) {
+      const SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
+      chartCentreBelowHorizon = 1;
+      std::snprintf(chartBelowHorizonName, sizeof chartBelowHorizonName, "%.*s", static_cast<int>(sizeof rec.label),
+                    rec.label);
+    }
     currentSelection = -1;
     CentreOnZenith();
     ProjectCentre(chartObject, &y0, &x0, &ok);
@@ -725,6 +767,7 @@ void DrawSkyChart() {
   DrawCursorMark(chartCursorX, chartCursorY);
   DrawChartInfoBar(static_cast<double>(chartLst), &chartObject);
   DrawChartFovLegend();
+  DrawBelowHorizonNotice();
   if (chartOffscreen && previousTarget) CopyRectangle(previousTarget, chartOffscreen, &chartClipRect, chartLeft, chartTop, 0);
   ClipToWindow();
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);

@@ -14,6 +14,9 @@
 
 // ---- per-drawing chart state ----------------------------------------------------
 extern int chartLeft, chartRight, chartTop, chartBottom;
+// 1 while the chart shows the zenith because the chosen object is below the
+// horizon (the Sky Map and the Horizon View); a tap or another choice ends it.
+extern int chartCentreBelowHorizon;
 extern Rectangle chartClipRect;
 extern int chartObjLimit10;
 extern int chartStarLimitInt;

@@ -321,6 +321,7 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
 }
 
 int ChartHitTest(int x, int y, int r) {
+  chartCentreBelowHorizon = 0;  // the tap chooses the centre
   const int wrap = IsHorizonView() ? HorizonWrapWidth() : 0;
   // 1. Selection entries.
   if (selectionPtr) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -212,6 +213,66 @@ TEST_F(ChartFormRun, TheFieldOfViewLegendStaysThroughEveryRedraw) {
   }
   prefs.chartHideCompass = savedHide;
 }
+
+// Jupiter, the Sky Map's centre, sets as the chart's time steps on: the map
+// shows the zenith, the object popup still names Jupiter, and the map says
+// that the object is below the horizon, on a box of its own at the top that
+// stays the same while the sky under it turns; a tap ends it.
+class ChartBelowHorizon : public ChartFormRun {
+ protected:
+  void SetsAndStaysNamed(int dpi) {
+    if (dpi != 96) {
+      StopProgram();
+      StartProgram(dpi);
+    }
+    prefs.chartType = chartSkyMap;
+    SwitchToForm(kSkyChartFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    int jupiter = -1;
+    for (int i = 0; i < selectionListCount; ++i) {
+      const int record = GetSelectionItem(i);
+      if (record >= 0 && std::strncmp(selectionPtr[record].label, "Jupiter", sizeof selectionPtr[record].label) == 0)
+        jupiter = i;
+    }
+    ASSERT_GE(jupiter, 0);
+    Choose(chartObjTrigger, chartObjList, jupiter);
+    ASSERT_EQ(currentSelection, jupiter);
+    // The notice's middle, under the toolbar row, and a strip of sky below it.
+    const int top = chartTop + static_cast<int>(4 * screenScaleY), height = static_cast<int>(9 * screenScaleY);
+    const int half = static_cast<int>(40 * screenScaleX);
+    auto pixels = [&](int y0) {
+      std::vector<uint16_t> out;
+      const platform::Surface* screen = Framebuffer();
+      for (int y = y0; y < y0 + height; ++y)
+        for (int x = chartWidth / 2 - half; x < chartWidth / 2 + half; ++x) out.push_back(GetSurfacePixel(screen, x, y));
+      return out;
+    };
+    const int skyTop = chartHeight / 2 + static_cast<int>(30 * screenScaleY);
+    prefs.timeStep = 6;  // "60 mn": Jupiter sets before midnight
+    for (int hour = 0; hour < 4; ++hour) InjectChar('+');
+    RunUntilIdle();
+    EXPECT_EQ(currentSelection, -1);
+    EXPECT_NEAR(chartObject.dec, 45.75, 0.5);  // the zenith of Lyon
+    EXPECT_STREQ(GetPopupCtl(currentFormWnd, chartObjTrigger)->label, "Jupiter");  // the popup still names it
+    const std::vector<uint16_t> notice = pixels(top), sky = pixels(skyTop);
+    EXPECT_GT(formtest::ColoursIn(Rect{chartWidth / 2 - half, top, chartWidth / 2 + half, top + height}), 1);
+    Shot("below-horizon");
+    InjectChar('+');
+    RunUntilIdle();
+    ASSERT_NE(pixels(skyTop), sky) << "the sky did not turn";
+    EXPECT_EQ(pixels(top), notice) << "no notice of its own";
+    // A tap chooses another centre: the next drawing has no notice.
+    prefs.chartRedrawMode = 2;
+    InjectTap(chartWidth / 2 + static_cast<int>(20 * screenScaleX), chartHeight / 2);
+    RunUntilIdle();
+    EXPECT_NE(pixels(top), notice);
+    prefs.chartRedrawMode = 1;
+  }
+};
+
+TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt96Dpi) { SetsAndStaysNamed(96); }
+TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt192Dpi) { SetsAndStaysNamed(192); }
 
 // The chart's time keys and its date line step the chart's time by the
 // "Time Step" preference and draw the chart at the new moment; with the step
