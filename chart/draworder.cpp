@@ -113,13 +113,12 @@ void DrawBelowHorizonNotice() {
     std::snprintf(notice, sizeof notice, "%s is below the horizon", chartBelowHorizonName);
   else
     std::snprintf(notice, sizeof notice, "This object is below the horizon");
-  const char* kNotice = notice;
-  const int length = static_cast<int>(std::strlen(kNotice));
+  const int length = static_cast<int>(std::strlen(notice));
   // The list the chart rebuilt for its time may no longer hold the object.
   if (chartBelowHorizonName[0] != '\0' && GetActiveFormId() == kSkyChartFormId)
     SetPopupLabel(chartObjTrigger, chartBelowHorizonName);
   const int previousFont = SetDrawFont(fontStd);
-  const int width = CharsWidth(kNotice, length) + ScaledX(6);
+  const int width = CharsWidth(notice, length) + ScaledX(6);
   const int height = TextHeightInFont(fontStd) + ScaledY(2);
   const Rectangle box{(chartWidth - width) / 2, chartTop + ScaledY(3), width, height};
   const ColorRef previousFore = SetForeColor(chartBackColor);
@@ -127,7 +126,7 @@ void DrawBelowHorizonNotice() {
   SetForeColor(previousFore);
   const ColorRef previousText = SetTextColorRef(NonZero(chartTextColor));
   const ColorRef previousBack = SetBackColor(chartBackColor);
-  DrawTextPlain(kNotice, length, box.x + ScaledX(3), box.y + ScaledY(1));
+  DrawTextPlain(notice, length, box.x + ScaledX(3), box.y + ScaledY(1));
   SetBackColor(previousBack);
   SetTextColorRef(previousText);
   SetDrawFont(previousFont);
