@@ -645,7 +645,6 @@ void SkyChartInit() {
   const int32_t hideCompass = prefs.chartHideCompass;
   prefs.chartHideCompass = 1;
   DrawSkyChart();
-  DrawFovLabel(0, chartHeight - SY(23), chartZoom);
   prefs.chartHideCompass = hideCompass;
   if (skyChartForm != nullptr && prefs.chartHideToolBar) HideChartToolbar();
 }
@@ -689,7 +688,6 @@ void ChartOnControl(int listId) {
       prefs.chartHideCompass = 1;
       RedrawChart();
       SetViewIcon(ViewOfLevel(chartZoom));
-      DrawFovLabel(0, chartHeight - SY(23), chartZoom);
       prefs.chartHideCompass = hideCompass;
       prefs.savedChartZoom = chartZoom;
       return;

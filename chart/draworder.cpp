@@ -12,7 +12,9 @@
 #include "app/base/helpers.h"
 #include "app/base/observer.h"
 #include "app/base/prefs.h"
+#include "app/customctl.h"
 #include "app/draw/colors.h"
+#include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
@@ -38,6 +40,9 @@ using platform::ColorRef;
 using platform::MakeColorRef;
 
 int chartLeft = 0, chartRight = 240, chartTop = 21, chartBottom = 320;
+int chartCentreBelowHorizon = 0;
+// The name of the chosen object that is below the horizon.
+char chartBelowHorizonName[16] = {};
 Rectangle chartClipRect = {0, 21, 240, 299};
 int chartObjLimit10 = 1000;
 int chartStarLimitInt = 13;
@@ -89,6 +94,43 @@ int RightOfFovLegend(int x) {
 }
 
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
+
+// The chart form's field-of-view legend over the finished drawing, in the
+// lower left corner; where the compass box takes that corner, just above
+// the box, so that both stay readable.
+void DrawChartFovLegend() {
+  if (skyChartForm == nullptr) return;
+  DrawChartFovLegendAt(prefs.chartHideCompass == 0);
+}
+
+// The chosen object is below the horizon, so the chart shows the zenith: the
+// object popup keeps naming the object, and the chart says at its top, on a
+// box of its own, that the object is below the horizon.
+void DrawBelowHorizonNotice() {
+  if (skyChartForm == nullptr || !chartCentreBelowHorizon) return;
+  char notice[48];
+  if (chartBelowHorizonName[0] != '\0')
+    std::snprintf(notice, sizeof notice, "%s is below the horizon", chartBelowHorizonName);
+  else
+    std::snprintf(notice, sizeof notice, "This object is below the horizon");
+  const int length = static_cast<int>(std::strlen(notice));
+  // The list the chart rebuilt for its time may no longer hold the object.
+  if (chartBelowHorizonName[0] != '\0' && GetActiveFormId() == kSkyChartFormId)
+    SetPopupLabel(chartObjTrigger, chartBelowHorizonName);
+  const int previousFont = SetDrawFont(fontStd);
+  const int width = CharsWidth(notice, length) + ScaledX(6);
+  const int height = TextHeightInFont(fontStd) + ScaledY(2);
+  const Rectangle box{(chartWidth - width) / 2, chartTop + ScaledY(3), width, height};
+  const ColorRef previousFore = SetForeColor(chartBackColor);
+  FillRectangle(&box, 0);
+  SetForeColor(previousFore);
+  const ColorRef previousText = SetTextColorRef(NonZero(chartTextColor));
+  const ColorRef previousBack = SetBackColor(chartBackColor);
+  DrawTextPlain(notice, length, box.x + ScaledX(3), box.y + ScaledY(1));
+  SetBackColor(previousBack);
+  SetTextColorRef(previousText);
+  SetDrawFont(previousFont);
+}
 
 int ListRecordCount() {
   if (!selectionPtr || selectionRecordCount <= 0) return 0;
@@ -187,6 +229,7 @@ void SkyFieldPath() {
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
   chartCursorX = chartRect.x + chartRect.width / 2;
   chartCursorY = chartRect.y + chartRect.height / 2;
+  DrawChartFovLegend();
   if (chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;
   lastCentreRa = chartObject.ra;
@@ -424,6 +467,14 @@ void ComputeCentrePlace(const ObjectRecord* centre) {
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
 }
 
+void DrawChartFovLegendAt(bool aboveCompass) {
+  // The compass box's top: the Sky Map's and the sky field's boxes end within
+  // a pixel of each other.
+  const int compassTop = chartHeight - ScaledX(10) - ScaledY(21);
+  const int y = aboveCompass ? compassTop - ScaledY(23) : chartHeight - ScaledY(23);
+  DrawFovLabel(0, y, chartZoom);
+}
+
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   if (!centre) return;
   ComputeCentrePlace(centre);
@@ -565,6 +616,7 @@ void DrawSkyChart() {
     rec.forceShown = 1;
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
+    chartCentreBelowHorizon = 0;
   }
   if (prefs.chartType == chartSkyMap && prefs.chartRedrawMode != 1)
     TurnSkyMapToCentre(&chartObject, &chartRotation, chartLst);
@@ -572,6 +624,12 @@ void DrawSkyChart() {
   int ok;
   ProjectCentre(chartObject, &y0, &x0, &ok);
   if (!ok) {
+    if (currentSelection >= 0 && count > 0) {
+      const SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
+      chartCentreBelowHorizon = 1;
+      std::snprintf(chartBelowHorizonName, sizeof chartBelowHorizonName, "%.*s", static_cast<int>(sizeof rec.label),
+                    rec.label);
+    }
     currentSelection = -1;
     CentreOnZenith();
     ProjectCentre(chartObject, &y0, &x0, &ok);
@@ -707,6 +765,8 @@ void DrawSkyChart() {
                    static_cast<FixAngle>(centreAltitude * degToFix));
   DrawCursorMark(chartCursorX, chartCursorY);
   DrawChartInfoBar(static_cast<double>(chartLst), &chartObject);
+  DrawChartFovLegend();
+  DrawBelowHorizonNotice();
   if (chartOffscreen && previousTarget) CopyRectangle(previousTarget, chartOffscreen, &chartClipRect, chartLeft, chartTop, 0);
   ClipToWindow();
   if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);

@@ -14,6 +14,9 @@
 
 // ---- per-drawing chart state ----------------------------------------------------
 extern int chartLeft, chartRight, chartTop, chartBottom;
+// 1 while the chart shows the zenith because the chosen object is below the
+// horizon (the Sky Map and the Horizon View); a tap or another choice ends it.
+extern int chartCentreBelowHorizon;
 extern Rectangle chartClipRect;
 extern int chartObjLimit10;
 extern int chartStarLimitInt;
@@ -35,6 +38,9 @@ extern Rectangle chartTimeBox;
 
 void DrawSkyChart();
 void PrepareChartDrawing();
+// Draws the field-of-view legend at the lower left of the chart, or just
+// above the compass box there when aboveCompass.
+void DrawChartFovLegendAt(bool aboveCompass);
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre);
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
                       FixAngle compassAzimuth, FixAngle compassAltitude);

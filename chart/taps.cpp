@@ -130,10 +130,8 @@ void AddChartObjectAtCursor(int originX, int originY) {
 
 // Replaces the object's catalog and number (and name, when the cross
 // references give one) by the first further identifier among the `wanted`
-// first ones. The cross references count Messier objects from 1 where the
-// program counts them from 0: with messierFromZero the number is brought to
-// the program's count. 1 when replaced.
-int CrossReferenceObject(ObjectRecord* obj, int wanted, bool messierFromZero) {
+// first ones. 1 when replaced.
+int CrossReferenceObject(ObjectRecord* obj, int wanted) {
   int16_t catalogs[3] = {0, 0, 0};
   int32_t numbers[3] = {0, 0, 0};
   char name[20] = {};
@@ -142,19 +140,23 @@ int CrossReferenceObject(ObjectRecord* obj, int wanted, bool messierFromZero) {
     if (catalogs[i] <= 0) continue;
     obj->catalog = catalogs[i];
     obj->number = numbers[i];
-    if (messierFromZero && obj->catalog == kCatMessier) obj->number -= 1;
     if (name[0]) SetObjectName(obj, name);
     return 1;
   }
   return 0;
 }
 
-// Reads the object of a mark into chartObject, cross-referenced.
-bool ChartObjectFromMark(int mark, int wanted, bool messierFromZero) {
+// Reads the object of a mark into chartObject, cross-referenced. The object
+// database and its cross references count Messier and Caldwell objects from
+// 1 where the program's lists of them count their entries from 0: with
+// listsFromZero the number is brought to the list's count, whether the
+// designation is the record's own or a cross reference.
+bool ChartObjectFromMark(int mark, int wanted, bool listsFromZero) {
   const ObjectMarkView m = GetObjectMark(mark);
   ObjectRecord obj;
   if (!GetObjectRecord(m.record, &obj)) return false;
-  CrossReferenceObject(&obj, wanted, messierFromZero);
+  CrossReferenceObject(&obj, wanted);
+  if (listsFromZero && (obj.catalog == kCatMessier || obj.catalog == kCatCaldwell)) obj.number -= 1;
   chartObject = obj;
   return true;
 }
@@ -319,6 +321,7 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
 }
 
 int ChartHitTest(int x, int y, int r) {
+  chartCentreBelowHorizon = 0;  // the tap chooses the centre
   const int wrap = IsHorizonView() ? HorizonWrapWidth() : 0;
   // 1. Selection entries.
   if (selectionPtr) {
@@ -339,7 +342,9 @@ int ChartHitTest(int x, int y, int r) {
     chartCursorY = m.y;
     const int position = AddObjectToSelection(&chartObject, CategoryOfKind(chartObject.kind));
     ShowEntryInPopup(position);
-    const int record = GetSelectionItem(position);
+    // The object's own entry (the one at `position` can be another when the
+    // object has no list position).
+    const int record = selectionPtr ? FindSelectionRecord(selectionPtr, &chartObject) : -1;
     if (record >= 0) {
       selectionPtr[record].screenX = m.x;
       selectionPtr[record].screenY = m.y;
@@ -431,6 +436,8 @@ int ChartHandleTap(int x, int y) {
   DrawAzAltCompass(0, chartBottom + static_cast<int>(-10 * screenScaleX) - static_cast<int>(20 * screenScaleY),
                    static_cast<FixAngle>(centreAzimuth * degToFix), static_cast<FixAngle>(centreAltitude * degToFix));
   DrawChartInfoBar(chartLst, &chartObject);
+  // The compass took the lower left corner: the legend moves above it.
+  if (skyChartForm != nullptr) DrawChartFovLegendAt(prefs.chartHideCompass == 0);
   if (chartObject.kind != 30 && chartObject.kind != 0 && chartForm.drawObjectPicture) chartForm.drawObjectPicture();
   const int s = GetScreenScale();
   SaveCursorArea(GetDrawWindow(), chartCursorX - 8 * s, chartCursorY - 8 * s);

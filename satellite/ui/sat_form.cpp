@@ -276,23 +276,52 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
   return true;
 }
 
-// A block of figures: its heading, then a line a label with its value at
-// valueDx (or the line's own offset when valueDx is 0).
-void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
-                     const int* lineValueDx = nullptr, int headingRoom = 0) {
-  // Lines in the small font, or the medium one on a dense screen; a heading
-  // wider than the room before the next column takes the small bold font.
+// The font of a block's heading: the medium bold one, or the small bold one
+// when the heading is wider than the room before the next column.
+int HeadingFont(const char* heading, int headingRoom) {
   const int previous = SetDrawFont(fontMediumBold);
-  const int headingLength = static_cast<int>(std::strlen(heading));
-  if (headingRoom > 0 && CharsWidth(heading, headingLength) > headingRoom) SetDrawFont(fontSmallBold);
+  const int width = CharsWidth(heading, static_cast<int>(std::strlen(heading)));
+  SetDrawFont(previous);
+  return headingRoom > 0 && width > headingRoom ? fontSmallBold : fontMediumBold;
+}
+
+// Lines in the small font, or the medium one on a dense screen.
+int FigureFont() { return GetScreenScale() > 1 ? fontMedium : fontSmall; }
+
+int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
+
+// The width a block of figures takes: its heading or its widest line, each
+// value at its offset, or right after its label when packed.
+int FigureBlockWidth(const char* heading, const SatFigure* lines, int count, int valueDx, const int* lineValueDx,
+                     int headingRoom, bool packed) {
+  const int previous = SetDrawFont(HeadingFont(heading, headingRoom));
+  int widest = TextWidth(heading);
+  SetDrawFont(FigureFont());
+  for (int i = 0; i < count; ++i) {
+    const int labelEnd = TextWidth(lines[i].label) + SX(3);
+    const int valueX = packed ? labelEnd : std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd);
+    widest = std::max(widest, valueX + TextWidth(lines[i].value));
+  }
+  SetDrawFont(previous);
+  return widest;
+}
+
+// A block of figures: its heading, then a line a label with its value at
+// valueDx (or the line's own offset when valueDx is 0). With a right edge a
+// value that would run past it moves left toward its label.
+void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
+                     const int* lineValueDx = nullptr, int headingRoom = 0, int right = 0) {
+  const int previous = SetDrawFont(HeadingFont(heading, headingRoom));
   Text(heading, x, y);
-  SetDrawFont(GetScreenScale() > 1 ? fontMedium : fontSmall);
+  SetDrawFont(FigureFont());
   for (int i = 0; i < count; ++i) {
     const int ly = y + (i + 1) * SY(13);
     Text(lines[i].label, x, ly);
     // A label wider than its room pushes its value right.
-    const int labelEnd = CharsWidth(lines[i].label, static_cast<int>(std::strlen(lines[i].label))) + SX(3);
-    Text(lines[i].value, x + std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd), ly);
+    const int labelEnd = TextWidth(lines[i].label) + SX(3);
+    int valueX = x + std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd);
+    if (right > 0) valueX = std::max(x + labelEnd, std::min(valueX, right - TextWidth(lines[i].value)));
+    Text(lines[i].value, valueX, ly);
   }
   SetDrawFont(previous);
 }
@@ -362,9 +391,20 @@ void DrawInfoView() {
   const bool tall = TallScreen();
   const int y = SY(168);
   static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
+  // The Informations column ends inside the screen: it starts further left
+  // when its lines, values close to their labels, need it, and the Sky
+  // Location column keeps a gap before it the same way, right of the Earth
+  // Location column.
+  const int infoCount = tall ? 5 : 3, skyCount = tall ? 4 : 2;
+  const int right = width - SX(1), gap = SX(3);
+  const int infoX = std::min(map.left + SX(147),
+                             right - FigureBlockWidth("Informations", figures.info, infoCount, 0, kInfoValueDx, 0, true));
+  const int earthWidth = FigureBlockWidth("Earth Location", figures.earth, 3, 20, nullptr, SX(75), false);
+  const int skyWidth = FigureBlockWidth("Sky Location", figures.sky, skyCount, 20, nullptr, SX(68), false);
+  const int skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), infoX - gap - skyWidth));
   DrawFigureBlock("Earth Location", figures.earth, 3, map.left, y, 20, nullptr, SX(75));
-  DrawFigureBlock("Sky Location", figures.sky, tall ? 4 : 2, map.left + SX(77), y, 20, nullptr, SX(68));
-  DrawFigureBlock("Informations", figures.info, tall ? 5 : 3, map.left + SX(147), y, 0, kInfoValueDx);
+  DrawFigureBlock("Sky Location", figures.sky, skyCount, skyX, y, 20, nullptr, SX(68));
+  DrawFigureBlock("Informations", figures.info, infoCount, infoX, y, 0, kInfoValueDx, 0, right);
 }
 
 // The globe's geometry for the screen.

@@ -568,4 +568,54 @@ TEST_F(FinderTest, WhatTheFinderOrATapChoseStaysNamedThroughEveryChartType) {
   prefs.chartType = 2;
 }
 
+// A tap on a deep-sky object the chart draws makes that object the current
+// entry: the Hyades, known by their Caldwell number, on the 45-degree Sky Map
+// with the Pleiades in the middle (Lyon, 21:30: Taurus is up in the west).
+// One start per screen: a tapped object stays in the list, drawn as an entry.
+class ChartTapTest : public FinderTest {
+ protected:
+  void TapTheHyades(int dpi) {
+    constexpr double kHyadesRa = 4.45, kHyadesDec = 15.87;  // J2000, the cluster's middle
+    prefs.chartType = 0;  // Sky Map
+    prefs.chartObjDrilldown = 1;
+    StartProgram(dpi);
+    formtest::Open(kSkyChartFormId);
+    formtest::Tap(chartFinderButton);
+    Find(kCatMessier, "45");
+    formtest::Tap(kFinderOkButton);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    SetListSelection(chartZoomList, 5);  // 45 degrees
+    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(chartZoomTrigger, chartZoomList), 0);
+    RunUntilIdle();
+    int hyades = -1;
+    for (int i = 0; i < CountObjectMarks(); ++i) {
+      const ObjectMarkView m = GetObjectMark(i);
+      if (std::fabs(m.ra / hourToFix - kHyadesRa) < 0.1 && std::fabs(m.dec / degToFix - kHyadesDec) < 1.0) hyades = i;
+    }
+    ASSERT_GE(hyades, 0) << "the Hyades are not drawn";
+    const ObjectMarkView m = GetObjectMark(hyades);
+    formtest::TapAt(m.x, m.y);
+    const int record = currentSelection >= 0 && currentSelection < selectionListCount
+                           ? GetSelectionItem(currentSelection)
+                           : -1;
+    ASSERT_GE(record, 0);
+    const SelectionRecord& entry = selectionPtr[record];
+    EXPECT_NEAR(entry.ra, kHyadesRa, 0.1);
+    EXPECT_NEAR(entry.dec, kHyadesDec, 1.0);
+    EXPECT_NEAR(chartObject.ra, kHyadesRa, 0.1);
+    EXPECT_NEAR(chartObject.dec, kHyadesDec, 1.0);
+    EXPECT_EQ(entry.catalog, kCatCaldwell);
+    EXPECT_EQ(std::string(entry.label, strnlen(entry.label, sizeof entry.label)), "C41");
+    // The entry sits where it was tapped.
+    EXPECT_EQ(entry.screenX, m.x);
+    EXPECT_EQ(entry.screenY, m.y);
+    EXPECT_TRUE(formtest::WriteScreenshotOf("chart", "hyades_tap"));
+    prefs.chartType = 2;
+  }
+};
+
+TEST_F(ChartTapTest, ATapOnADrawnClusterNamesThatClusterAt96Dpi) { TapTheHyades(96); }
+TEST_F(ChartTapTest, ATapOnADrawnClusterNamesThatClusterAt192Dpi) { TapTheHyades(192); }
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/forms.h"
 #include "catalog/selection.h"
 #include "chart/chartform.h"
+#include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/view.h"
 #include "platform/gfx/surface.h"
@@ -52,10 +53,10 @@ class ChartCorner : public ProgramTest {
   }
 };
 
-// After a zoom choice the form draws the legend over the chart drawn at the
-// new level (a); the same chart drawn again without the legend (b), and once
-// more with the info bar hidden (c), tell the legend's pixels (a != b) and
-// those of the date and place lines (b != c) apart: none is both.
+// The legend stays on every drawing of the chart: drawn with the info bar
+// (a) and with it hidden (c), the pixels that differ are those of the date
+// and place lines; none of them is in the legend's corner (left of the
+// legend's right edge, in its rows), and the legend is drawn there.
 TEST_F(ChartCorner, TheLegendCoversNothingOfTheDateAndPlaceLines) {
   for (int dpi : {96, 192}) {
     prefs.chartType = chartWholeSky;
@@ -73,23 +74,26 @@ TEST_F(ChartCorner, TheLegendCoversNothingOfTheDateAndPlaceLines) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type) + ", level " +
                      std::to_string(level));
         Choose(chartZoomTrigger, chartZoomList, level);
+        Choose(chartObjTrigger, chartObjList, jupiter);
         const std::vector<uint16_t> a = BottomBand();
         if (type == chartWholeSky && level == 10) formtest::WriteScreenshotOf("chart", "legend_whole_sky");
-        Choose(chartObjTrigger, chartObjList, jupiter);
-        const std::vector<uint16_t> b = BottomBand();
         prefs.chartHideInfoBar = 1;
         Choose(chartObjTrigger, chartObjList, jupiter);
         const std::vector<uint16_t> c = BottomBand();
         prefs.chartHideInfoBar = 0;
-        int legend = 0, lines = 0, covered = 0;
+        const int bandWidth = chartWidth - static_cast<int>(31 * screenScaleX);
+        const int bandTop = chartHeight - static_cast<int>(30 * screenScaleY);
+        const int legendTop = chartHeight - static_cast<int>(23 * screenScaleY), legendRight = FovLabelWidth(level);
+        int lines = 0, covered = 0;
         for (size_t i = 0; i < a.size(); ++i) {
-          legend += a[i] != b[i];
-          lines += b[i] != c[i];
-          covered += a[i] != b[i] && b[i] != c[i];
+          if (a[i] == c[i]) continue;
+          ++lines;
+          const int x = static_cast<int>(i) % bandWidth, y = bandTop + static_cast<int>(i) / bandWidth;
+          covered += x < legendRight && y >= legendTop;
         }
-        ASSERT_GT(legend, 0) << "no legend drawn";
         ASSERT_GT(lines, 0) << "no date and place lines drawn";
         EXPECT_EQ(covered, 0) << "pixels of the date and place lines under the legend";
+        EXPECT_GT(formtest::ColoursIn(Rect{0, legendTop, legendRight, chartHeight}), 1) << "no legend drawn";
       }
     }
   }

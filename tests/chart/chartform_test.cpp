@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "catalog/selection.h"
 #include "chart/chartform.h"
 #include "chart/draworder.h"
+#include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/scopemark.h"
 #include "chart/taps.h"
@@ -156,6 +158,121 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   EXPECT_EQ(chartOffscreen, nullptr);
   Shot("10-back");
 }
+
+// The field-of-view legend stays on the chart through every redraw, not only
+// the zoom change that draws it at the lower left with the compass hidden: a
+// drag's full drawing, a tap and a choice from the object list show the same
+// box, in the corner when the user hides the compass, just above the compass
+// box otherwise.
+TEST_F(ChartFormRun, TheFieldOfViewLegendStaysThroughEveryRedraw) {
+  const int savedHide = prefs.chartHideCompass;
+  for (int dpi : {96, 192}) {
+    if (dpi != 96) {
+      StopProgram();
+      StartProgram(dpi);
+    }
+    for (int hideCompass : {1, 0}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, compass " + (hideCompass ? "hidden" : "shown"));
+      prefs.chartHideCompass = hideCompass;
+      prefs.chartType = chartSkyMap;
+      SwitchToForm(kSkyChartFormId);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      Choose(chartZoomTrigger, chartZoomList, 5);
+      ASSERT_NE(Framebuffer(), nullptr);
+      const int width = FovLabelWidth(chartZoom), height = static_cast<int>(19 * screenScaleY);
+      auto box = [&](int top) {
+        const platform::Surface* screen = Framebuffer();  // the screen as it is now
+        std::vector<uint16_t> pixels;
+        for (int y = top; y < top + height; ++y)
+          for (int x = 0; x < width; ++x) pixels.push_back(platform::GetSurfacePixel(screen, x, y));
+        return pixels;
+      };
+      const int corner = chartHeight - static_cast<int>(23 * screenScaleY);
+      const std::vector<uint16_t> legend = box(corner);
+      ASSERT_GT(formtest::ColoursIn(platform::Rect{0, corner, width, corner + height}), 1) << "no legend";
+      const int where = hideCompass ? corner
+                                    : chartHeight - static_cast<int>(10 * screenScaleX) -
+                                          static_cast<int>(21 * screenScaleY) - static_cast<int>(23 * screenScaleY);
+      const int tx = chartWidth / 2 - 20, ty = chartHeight / 2 + 10;
+      InjectPenDown(tx, ty);
+      InjectPenMove(tx + 30, ty + 20);
+      InjectPenMove(tx + 60, ty + 40);
+      InjectPenUp(tx + 60, ty + 40);
+      RunUntilIdle();
+      EXPECT_EQ(box(where), legend) << "after a drag";
+      InjectTap(chartWidth / 2 + 15, chartHeight / 2 - 25);
+      RunUntilIdle();
+      EXPECT_EQ(box(where), legend) << "after a tap";
+      Choose(chartObjTrigger, chartObjList, 0);
+      EXPECT_EQ(box(where), legend) << "after a choice from the object list";
+      EXPECT_TRUE(formtest::WriteScreenshotOf("chartform", hideCompass ? "legend_no_compass" : "legend_compass"));
+      SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(chartBackButton), 0);
+      RunUntilIdle();
+    }
+  }
+  prefs.chartHideCompass = savedHide;
+}
+
+// Jupiter, the Sky Map's centre, sets as the chart's time steps on: the map
+// shows the zenith, the object popup still names Jupiter, and the map says
+// that the object is below the horizon, on a box of its own at the top that
+// stays the same while the sky under it turns; a tap ends it.
+class ChartBelowHorizon : public ChartFormRun {
+ protected:
+  void SetsAndStaysNamed(int dpi) {
+    if (dpi != 96) {
+      StopProgram();
+      StartProgram(dpi);
+    }
+    prefs.chartType = chartSkyMap;
+    SwitchToForm(kSkyChartFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    int jupiter = -1;
+    for (int i = 0; i < selectionListCount; ++i) {
+      const int record = GetSelectionItem(i);
+      if (record >= 0 && std::strncmp(selectionPtr[record].label, "Jupiter", sizeof selectionPtr[record].label) == 0)
+        jupiter = i;
+    }
+    ASSERT_GE(jupiter, 0);
+    Choose(chartObjTrigger, chartObjList, jupiter);
+    ASSERT_EQ(currentSelection, jupiter);
+    // The notice's middle, under the toolbar row, and a strip of sky below it.
+    const int top = chartTop + static_cast<int>(4 * screenScaleY), height = static_cast<int>(9 * screenScaleY);
+    const int half = static_cast<int>(40 * screenScaleX);
+    auto pixels = [&](int y0) {
+      std::vector<uint16_t> out;
+      const platform::Surface* screen = Framebuffer();
+      for (int y = y0; y < y0 + height; ++y)
+        for (int x = chartWidth / 2 - half; x < chartWidth / 2 + half; ++x) out.push_back(GetSurfacePixel(screen, x, y));
+      return out;
+    };
+    const int skyTop = chartHeight / 2 + static_cast<int>(30 * screenScaleY);
+    prefs.timeStep = 6;  // "60 mn": Jupiter sets before midnight
+    for (int hour = 0; hour < 4; ++hour) InjectChar('+');
+    RunUntilIdle();
+    EXPECT_EQ(currentSelection, -1);
+    EXPECT_NEAR(chartObject.dec, 45.75, 0.5);  // the zenith of Lyon
+    EXPECT_STREQ(GetPopupCtl(currentFormWnd, chartObjTrigger)->label, "Jupiter");  // the popup still names it
+    const std::vector<uint16_t> notice = pixels(top), sky = pixels(skyTop);
+    EXPECT_GT(formtest::ColoursIn(Rect{chartWidth / 2 - half, top, chartWidth / 2 + half, top + height}), 1);
+    Shot("below-horizon");
+    InjectChar('+');
+    RunUntilIdle();
+    ASSERT_NE(pixels(skyTop), sky) << "the sky did not turn";
+    EXPECT_EQ(pixels(top), notice) << "no notice of its own";
+    // A tap chooses another centre: the next drawing has no notice.
+    prefs.chartRedrawMode = 2;
+    InjectTap(chartWidth / 2 + static_cast<int>(20 * screenScaleX), chartHeight / 2);
+    RunUntilIdle();
+    EXPECT_NE(pixels(top), notice);
+    prefs.chartRedrawMode = 1;
+  }
+};
+
+TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt96Dpi) { SetsAndStaysNamed(96); }
+TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt192Dpi) { SetsAndStaysNamed(192); }
 
 // The chart's time keys and its date line step the chart's time by the
 // "Time Step" preference and draw the chart at the new moment; with the step

@@ -1,6 +1,7 @@
 // Screens of every view of the satellites form, day and night, 96 and 192 dpi.
 #include <gtest/gtest.h>
 
+#include "app/draw/draw.h"
 #include "app/draw/formstyle.h"
 #include "platform/gfx/image.h"
 #include "app/startup.h"
@@ -30,6 +31,32 @@ TEST_F(SatTest, ScreenshotsOfEveryView) {
       OpenForm();
       if (page.view != kSatViewInfo) ChooseView(page.view);
     });
+  }
+}
+
+// The Info view's three columns of figures end inside the screen at 96 and
+// 192 dpi: the screen's last column of pixels beside them is blank.
+TEST_F(SatTest, TheInfoViewKeepsItsFiguresOnTheScreen) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    passCount = 0;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ASSERT_EQ(satelliteViewMode, kSatViewInfo);
+    const platform::Point origin = platform::ScreenToClient(currentFormWnd, platform::Point{0, 0});
+    int width = 0, height = 0;
+    GetDisplayExtent(&width, &height);
+    // The rows of the headings and of the five lines below them.
+    const int top = SY(168) - origin.y, bottom = SY(168) + 6 * SY(13) - origin.y;
+    const platform::Surface* screen = platform::Framebuffer();
+    const int lastColumn = width - origin.x - 1;
+    ASSERT_LT(lastColumn, screen->width);
+    EXPECT_EQ(formtest::ColoursIn(platform::Rect{lastColumn, top, lastColumn + 1, bottom}), 1)
+        << "figures run off the right edge";
+    // The columns are there: the band left of the edge holds text.
+    EXPECT_GT(formtest::ColoursIn(platform::Rect{width / 2 - origin.x, top, lastColumn, bottom}), 1);
   }
 }
 
