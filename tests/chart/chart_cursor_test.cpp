@@ -20,29 +20,20 @@
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/chart/chart_choice.h"
 #include "tests/support/forms/harness.h"
 
 using namespace platform;
 
 namespace {
 
+using charttest::Choose;
+using charttest::ListPositionOf;
+
 // The program at Lyon, 2024-03-05 21:30: Jupiter and Uranus stand in the
 // west, 13 degrees apart.
 class ChartCursor : public ProgramTest {
  protected:
-  static void Choose(int trigger, int list, int row) {
-    SetListSelection(list, row);
-    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(trigger | (list << 16)), 0);
-    RunUntilIdle();
-  }
-  static int ListPositionOf(const char* name) {
-    for (int i = 0; i < selectionListCount; ++i) {
-      const int record = GetSelectionItem(i);
-      if (record >= 0 && std::strncmp(selectionPtr[record].label, name, sizeof selectionPtr[record].label) == 0)
-        return i;
-    }
-    return -1;
-  }
   static std::vector<uint16_t> Screen() {
     const Surface* s = Framebuffer();
     std::vector<uint16_t> out;

@@ -19,11 +19,15 @@
 #include "chart/view.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/chart/chart_choice.h"
 #include "tests/support/forms/harness.h"
 
 using namespace platform;
 
 namespace {
+
+using charttest::Choose;
+using charttest::ListPositionOf;
 
 // The program at Lyon, 2024-03-05 21:30: Jupiter and Uranus stand in the
 // west, the Sun and the other planets are below the horizon.
@@ -38,11 +42,6 @@ class ChartTypeChange : public ProgramTest {
     formtest::Open(kSkyChartFormId);
     ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
   }
-  static void Choose(int trigger, int list, int row) {
-    SetListSelection(list, row);
-    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(trigger | (list << 16)), 0);
-    RunUntilIdle();
-  }
   static void ChooseType(int type) { Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + type); }
   // The name of the entry the chart's list has current, "" with none.
   static std::string CurrentName() {
@@ -54,14 +53,6 @@ class ChartTypeChange : public ProgramTest {
   static std::string TriggerLabel() {
     PopupCtl* popup = GetPopupCtl(currentFormWnd, chartObjTrigger);
     return popup != nullptr ? popup->label : "(no trigger)";
-  }
-  static int ListPositionOf(const char* name) {
-    for (int i = 0; i < selectionListCount; ++i) {
-      const int record = GetSelectionItem(i);
-      if (record >= 0 && std::strncmp(selectionPtr[record].label, name, sizeof selectionPtr[record].label) == 0)
-        return i;
-    }
-    return -1;
   }
   // Every change from one type to another, with each entry of the first
   // type's list chosen in turn: the trigger names an entry, and an object

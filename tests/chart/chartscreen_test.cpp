@@ -33,12 +33,15 @@
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/chart/chart_choice.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 
 namespace {
+
+using charttest::Choose;
 
 // The program at noon (the Sun above the horizon at Lyon), on its home form.
 class ChartScreenTest : public ProgramTest {
@@ -50,12 +53,6 @@ class ChartScreenTest : public ProgramTest {
   void OpenChart() {
     formtest::Open(kSkyChartFormId);
     ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  }
-  // A popup choice as the trigger posts it.
-  static void Choose(int trigger, int list, int row) {
-    SetListSelection(list, row);
-    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(trigger | (list << 16)), 0);
-    RunUntilIdle();
   }
   static Rect ClientRectOf(int id) {
     HWND control = formtest::Control(id);
