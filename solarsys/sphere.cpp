@@ -1,5 +1,6 @@
 #include "solarsys/sphere.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -254,15 +255,30 @@ int DrawSphereMap(platform::Dc* target, int mapId, int cx, int cy, float meridia
   const int R = static_cast<int>(radius);
   sphereView.radius = static_cast<int16_t>(R);
   if (R < 1) return 1;
-  platform::Surface* off = platform::CreateSurface(2 * R, 2 * R, true);
+  // Each map pixel lands once: a globe larger than the map's pixels can cover
+  // (a column step above one screen pixel across the face-on middle) would be
+  // full of holes there, so it is drawn at the largest radius the map fills
+  // and stretched to its size.
+  const platform::Surface* pic = sphereMap.mapWindow;
+  const double filled = std::min(pic->width / (2.0 * M_PI), pic->height / M_PI);
+  const int D = std::max(1, std::min(R, static_cast<int>(filled)));
+  platform::Surface* off = platform::CreateSurface(2 * D, 2 * D, true);
   if (off == nullptr) return 0;
-  SetSphereScales(R - 1);
+  SetSphereScales(D - 1);
   SetSphereMatrix(meridianAngle, axisAngle, tiltAngle);
-  GlobePass pass{off->memory.data(), Stride(off), R, R, static_cast<int32_t>(polarRatio * 2048.0f), -1};
+  GlobePass pass{off->memory.data(), Stride(off), D, D, static_cast<int32_t>(polarRatio * 2048.0f), -1};
   MapPicture(pass, sphereMap.mapWindow, sphereMap.lonCos.data(), sphereMap.lonSin.data(), sphereMap.latCos.data(),
              sphereMap.latSin.data());
-  FillSphereHoles(off->memory.data(), Stride(off), 2 * R, 2 * R);
-  CopyOut(off, target, cx - R, cy - R, 2 * R, 2 * R, false);
+  FillSphereHoles(off->memory.data(), Stride(off), 2 * D, 2 * D);
+  if (D == R) {
+    CopyOut(off, target, cx - R, cy - R, 2 * R, 2 * R, false);
+  } else if (target != nullptr) {
+    platform::Dc* src = platform::CreateDc(off);
+    platform::StretchBlt(target, cx - R, cy - R, 2 * R, 2 * R, src, 0, 0, 2 * D, 2 * D);
+    platform::DeleteDc(src);
+  }
+  // Points on the globe are asked for at the size it is shown.
+  SetSphereScales(R - 1);
   platform::DestroySurface(off);
   return 1;
 }

@@ -118,7 +118,9 @@ int MakeMoonMapImage() {
     if (moonMapZoom == 1) {
       HideObject(Form(), kMoonMapZoomOut);
       ShowObject(Form(), kMoonMapZoomIn);
-    } else if (static_cast<int>(screenScaleX) != 2) {
+    } else {
+      // Also on a double-density screen, which opens on the large map: the
+      // whole Moon stays one tap away.
       ShowObject(Form(), kMoonMapZoomOut);
       HideObject(Form(), kMoonMapZoomIn);
     }
@@ -199,8 +201,10 @@ void MoonMapRefresh() {
   moonMapView.width = moonMapWidth;
   moonMapView.height = moonMapHeight - moonMapTop;
   if (moonImageSize == 320) {
-    moonMapDestX = std::max(0, (moonMapWidth - SX(320)) / 2);
-    moonMapDestY = std::max(0, (moonMapHeight - SY(320) - SY(22) - SY(24)) / 2);
+    // The whole-Moon picture is drawn pixel for pixel: centred by its own
+    // size, which a double-density screen leaves room around.
+    moonMapDestX = std::max(0, (moonMapWidth - moonImageSize) / 2);
+    moonMapDestY = std::max(0, (moonMapHeight - moonImageSize - SY(22) - SY(24)) / 2);
   } else {
     moonMapDestX = moonMapDestY = 0;
   }

@@ -599,6 +599,38 @@ TEST_F(MoonForms, MapKeepsItsBottomRowOverTheMapAndClosesTheListOnTheSameRow) {
   }
 }
 
+// The map's zoom button is on the bottom row at both densities, so the whole
+// Moon and the large map are a tap apart also on a double-density screen,
+// which opens on the large map.
+TEST_F(MoonForms, TheMapsZoomButtonTakesTheUserBetweenTheWholeMoonAndTheLargeMap) {
+  StartProgram();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    moonMapZoom = 1;
+    formtest::Open(kMoonMapFormId);
+    if (moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
+    ASSERT_EQ(moonMapZoom, 2);
+    for (int zoom : {2, 1, 2}) {
+      SCOPED_TRACE(zoom);
+      ASSERT_EQ(moonMapZoom, zoom);
+      const int shown = zoom == 2 ? kMoonMapZoomOut : kMoonMapZoomIn;
+      const int hidden = zoom == 2 ? kMoonMapZoomIn : kMoonMapZoomOut;
+      EXPECT_FALSE(Shown(hidden));
+      ASSERT_TRUE(Shown(shown));
+      const Rect r = GetWindowRect(formtest::Control(shown));
+      int width = 0, height = 0;
+      GetDisplayExtent(&width, &height);
+      EXPECT_GE(r.left, 0);
+      EXPECT_LE(r.right, width);
+      EXPECT_GE(r.top, height - 22 * dpi / 96) << "above the bottom band";
+      EXPECT_LE(r.bottom, height);
+      EXPECT_TRUE(OnTop(shown));
+      formtest::Tap(shown);
+    }
+  }
+}
+
 TEST_F(MoonForms, Screens) {
   StartProgram();
   const char* pages[] = {"calendar", "map", "features", "terminator", "riseset", "darkhours", "visibility"};
@@ -616,6 +648,7 @@ TEST_F(MoonForms, Screens) {
                            moonMapZoom = 1;
                            formtest::Open(kMoonMapFormId);
                            if (zoom == 2 && moonMapZoom == 1) formtest::Tap(kMoonMapZoomIn);
+                           if (zoom == 1 && moonMapZoom == 2) formtest::Tap(kMoonMapZoomOut);
                          });
   }
   // The map at zoom 2 after a pick from the feature list.

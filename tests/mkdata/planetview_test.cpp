@@ -29,6 +29,7 @@
 #include "solarsys/mars.h"
 #include "solarsys/sphere.h"
 #include "solarsys/ui/marsview.h"
+#include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetdisk.h"
 #include "solarsys/ui/planetview.h"
 #include "tests/support/forms/harness.h"
@@ -458,6 +459,39 @@ TEST_F(PlanetViewReal, WithoutTheMarsDatabaseTheListIsEmptyAndTapsPickNothing) {
   formtest::TapAt(120, 150);
   EXPECT_EQ(marsSelectedFeature, -1);
   EXPECT_EQ(GetActiveFormId(), kPlanetViewFormId);
+}
+
+// The planet assistant's 3D View with the maps installed: the chosen body's
+// globe in the middle of the black page, the bottom row in its band below.
+TEST_F(PlanetViewReal, TheAssistants3DViewShowsTheGlobeAboveItsBottomRow) {
+  LinkData();
+  LinkMaps();
+  formtest::Screenshot("planets", "3dview", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    FreeSphereMap();
+    formtest::ClearAlerts();
+    formtest::Open(kPlanetsAssistantFormId);
+    formtest::Pick(kPaPageTrigger, kPaPageList, kPage3D);
+    RunUntilIdle();
+    const int s = mode.dpi / 96;
+    const int cx = planetScreenWidth / 2, cy = (planetScreenHeight - 22 * s - 24 * s) / 2 + 24 * s;
+    EXPECT_GT(ScreenLuma(cx, cy, 10 * s), 8.0) << "no globe drawn";  // the page is black, 0
+    int holes = 0;
+    for (int y = cy - 40 * s; y <= cy + 40 * s; ++y)
+      for (int x = cx - 40 * s; x <= cx + 40 * s; ++x) holes += ScreenPixel(x, y) == 0;
+    EXPECT_EQ(holes, 0) << "black pixels in the middle of the globe";
+    EXPECT_TRUE(formtest::Alerts().empty());
+    for (int id : {kPaBack, kPaBodyTrigger}) {
+      SCOPED_TRACE(id);
+      HWND c = formtest::Control(id);
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(IsWindowVisible(c));
+      const Rect r = GetWindowRect(c);
+      EXPECT_GE(r.top, planetScreenHeight - 22 * s) << "above the bottom band";
+      EXPECT_LE(r.bottom, planetScreenHeight);
+      EXPECT_GT(formtest::ColoursIn(id), 1) << "not drawn";
+    }
+  });
 }
 
 TEST_F(PlanetViewReal, Screenshots) {

@@ -195,7 +195,8 @@ TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   EXPECT_EQ(assistantDay, curDay);
   // While the form is open the chart shows the whole sky without labels.
   EXPECT_EQ(prefs.chartType, 2);
-  for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+  // The 3D View needs the maps: its screenshot is taken with the real data.
+  for (int row : {0, 1, 2, 3, 4, 5, 6, 7}) {
     SCOPED_TRACE(row);
     Page(row);
     ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
@@ -554,8 +555,9 @@ namespace {
 
 TEST_F(PlanetAssistant, Screenshots) {
   static const char* const kPageNames[10] = {"ecliptic", "sunview", "position", "skyview", "info",
-                                             "riseset",  "charts",  "events",   nullptr,   "3dview"};
-  for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+                                             "riseset",  "charts",  "events"};
+  // The 3D View needs the maps: its screenshot is taken with the real data.
+  for (int row : {0, 1, 2, 3, 4, 5, 6, 7}) {
     formtest::Screenshot("planets", kPageNames[row], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
       StartIn(mode);
       formtest::Open(kPlanetsAssistantFormId);
