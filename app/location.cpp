@@ -48,6 +48,7 @@ namespace {
 
 int locationRedraw = 0;
 int locationKeepSnapshot = 0;  // the form comes back from the chooser: keep the snapshot
+bool siteJustChosen = false;   // the site list's choice: LocationSelect loads that site
 ShellActivateInfo locationActivateInfo;
 
 int ScaleX(double v) { return static_cast<int>(v * screenScaleX); }
@@ -219,9 +220,14 @@ void LocationSelect() {
   locationFormLoaded = 1;
   InitDatabases(0);
   // The form opens on the place in use. When no saved site holds it, it stays
-  // as it is and Ok saves it in the first empty site (else the first).
-  bool placeInUse = false;
+  // as it is and Ok saves it in the first empty site (else the first). A site
+  // replaces the place in use only when the user picks it in the site list:
+  // coming back from the chooser with nothing chosen, after a GPS reading or
+  // on a later visit the fields keep showing the place in use.
+  bool placeInUse = !siteJustChosen;
+  siteJustChosen = false;
   if (locationSlotIndex < 0) {
+    placeInUse = false;
     locationSlotIndex = -1;
     for (int i = 0; i < 3 && locationSlotIndex < 0; ++i) {
       const LocationSlot& s = currentLocation.savedSlots[i];
@@ -638,6 +644,7 @@ int LocationHandleControl(int ctlId) {
         locationSlotIndex = chosen;
       }
       SetPopupList(kLocSiteTrigger, kLocSiteList, chosen);
+      siteJustChosen = true;
       LocationSelect();
       return 1;
     }

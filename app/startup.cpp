@@ -384,6 +384,10 @@ int StartApplication() {
   RemoveStaleTempFiles();
   LoadPrefs();
   ShowPrefsDamageNotice();
+  // Each run finds the saved site of the place in use again and has nothing chosen yet.
+  locationSlotIndex = -1;
+  chosenLocationIndex = -1;
+  locationFormLoaded = 0;
   LoadSerialPortsFile();
   // The busy indicator of long work, downloads among it.
   InstallBusyIndicator();

@@ -2,6 +2,7 @@
 // what the form computes about it, and its actions.
 #include "assist/ui/objinfo_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +69,19 @@ int32_t objInfoFirstPaint = 1;
 namespace {
 
 ShellActivateInfo objInfoActivateInfo;
+int objInfoPhotoLeft = 0;  // the photo button's place in the layout (screen x)
+
+// The symbol button takes its bitmap's size, which can be wider than its place
+// in the layout: the photo button then moves right of it so that it stays
+// whole and free to tap, and goes back to its own place beside a narrow one.
+void PlacePhotoBesideSymbol(HWND form) {
+  Rectangle symbol{}, photo{};
+  GetObjectBounds(form, kObjInfoSymbolButton, &symbol);
+  GetObjectBounds(form, kObjInfoPictureButton, &photo);
+  if (symbol.width <= 0 || photo.width <= 0) return;
+  const int x = std::max(objInfoPhotoLeft, symbol.x + symbol.width + 1);
+  if (x != photo.x) MoveObject(form, kObjInfoPictureButton, x - photo.x, 0, 0, 0);
+}
 
 constexpr int kCometKind = 13;
 constexpr int kConstellationKind = 14;
@@ -530,7 +544,10 @@ void ObjInfoTitle() {
   if (page < objInfoFinder) SelectObjectRow(n - 1);
   std::snprintf(objInfoName, sizeof objInfoName, "%.19s", designation);
   objInfoSymbol = symbol;
-  if (form != nullptr) SetButtonIcon(form, kObjInfoSymbolButton, symbol, 0, 0);
+  if (form != nullptr) {
+    SetButtonIcon(form, kObjInfoSymbolButton, symbol, 0, 0);
+    PlacePhotoBesideSymbol(form);
+  }
   char picture[48];
   int catalog = 0;
   PictureName(page, n, picture, sizeof picture, &catalog);
@@ -1032,6 +1049,9 @@ void ObjInfoSetUp(HWND form) {
   InitButton(form, kObjInfoHelpButton, 5076, 1, 0);
   InitButton(form, kObjInfoDescButton, 5125, 1, 0);
   InitButton(form, kObjInfoPictureButton, 1941, 1, 0);
+  Rectangle photo{};
+  GetObjectBounds(form, kObjInfoPictureButton, &photo);
+  objInfoPhotoLeft = photo.x;
   InitButton(form, kObjInfoSymbolButton, 3030, 0, 0);
   InitButton(form, kObjInfoGaugeButton, night ? 5007 : 5002, 0, 0);
   InitButton(form, kObjInfoRiseSetButton, 5125, 1, 0);

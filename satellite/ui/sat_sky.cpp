@@ -11,7 +11,9 @@
 #include "app/base/prefs.h"
 #include "app/draw/colors.h"
 #include "app/draw/draw.h"
+#include "app/draw/formlayout.h"
 #include "app/draw/formstyle.h"
+#include "app/forms.h"
 #include "astro/calendar.h"
 #include "astro/fixtrig.h"
 #include "catalog/criteria.h"
@@ -63,7 +65,13 @@ class SettingGuard {
 void SkyRectangle() {
   int width = 0, height = 0;
   GetDisplayExtent(&width, &height);
-  skyRect = Rectangle{0, SY(46), width, height - SY(22) - SY(46)};
+  int bottom = height - SY(22);
+  // The field and the text lines at its foot end above the bottom row of
+  // controls, wherever the form's layout put that row.
+  Rectangle back{};
+  if (currentFormWnd != nullptr) GetObjectBounds(currentFormWnd, kSatBackButton, &back);
+  if (back.height > 0 && back.y > SY(46)) bottom = std::min(bottom, back.y - 1);
+  skyRect = Rectangle{0, SY(46), width, bottom - SY(46)};
 }
 
 void MakePath(int index) {

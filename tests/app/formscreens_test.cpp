@@ -1,12 +1,15 @@
 // Forms as a user sees them in the running program: the date and time form
 // after a date set by Julian date keeps its buttons and hour columns drawn,
-// and the location form shows its humidity label whole.
+// and the location form shows its humidity label whole and the place in use.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/base/formids.h"
+#include "app/base/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
@@ -14,6 +17,8 @@
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/location.h"
+#include "app/locchooser.h"
+#include "catalog/dbfile.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
@@ -91,6 +96,45 @@ TEST_F(FormScreensTest, DateTimeScreenshots) {
     formtest::Open(kDateTimeFormId);
     SetDateByJd("2451545.0");
   });
+}
+
+// The place in use (Lyon) is in no saved site: the form shows it on every
+// visit, after the city list is left with Cancel, and after a restart in the
+// same process, never the empty first site (0 N 0 W, no name).
+TEST_F(FormScreensTest, LocationFormKeepsShowingThePlaceInUse) {
+  auto expectLyon = [](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(formtest::Text(kLocNameField), "Lyon");
+    EXPECT_EQ(formtest::Text(kLocLatField), "45\xB0" "45'00 N");
+    EXPECT_EQ(formtest::Text(kLocLonField), "04\xB0" "51'00 E");
+    EXPECT_STREQ(currentLocation.name, "Lyon");
+    EXPECT_FLOAT_EQ(currentLocation.latitude, 45.75f);
+  };
+  {  // a city list of one place, so that the list is a form to go back from
+    LocationRecord oslo;
+    std::snprintf(oslo.country, sizeof oslo.country, "Norway");
+    std::snprintf(oslo.town, sizeof oslo.town, "Oslo");
+    oslo.latitude = 59.91f;
+    oslo.longitude = 10.75f;
+    oslo.gmtOffset = 60;
+    std::vector<uint8_t> bytes(kDbHeaderSize + kLocationRecordSize);
+    DbHeaderToBytes({1, kLocationDbType, 1, kLocationRecordSize}, bytes.data());
+    LocationRecordToBytes(oslo, bytes.data() + kDbHeaderSize);
+    WriteFile(Path("home/data/noctivane_location.ppc"), bytes);
+  }
+  StartProgram();
+  formtest::Open(kLocationFormId);
+  expectLyon("first visit");
+  formtest::Tap(kLocListButton);
+  ASSERT_EQ(GetActiveFormId(), kLocationListFormId);
+  formtest::Tap(kLocListCancelButton);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  expectLyon("back from the city list");
+  for (const formtest::ScreenMode& mode : {formtest::ScreenMode{true, 96}, formtest::ScreenMode{false, 192}}) {
+    StartIn(mode);
+    formtest::Open(kLocationFormId);
+    expectLyon(mode.night ? "restarted at night" : "restarted at 192 dpi");
+  }
 }
 
 TEST_F(FormScreensTest, LocationScreenshots) {

@@ -68,7 +68,6 @@ class LocationFormTest : public StandInHomeTest {
     SavePrefs();
     StartHeadless(dpi);
     EXPECT_EQ(HeadlessProgramStart(), 1);
-    locationSlotIndex = -1;
     SwitchToForm(kLocationFormId);
     RunUntilIdle();
     EXPECT_EQ(GetActiveFormId(), kLocationFormId);

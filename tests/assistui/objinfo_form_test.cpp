@@ -254,6 +254,28 @@ TEST_F(ObjInfoTest, FinderChartOrPlanetAreaBelowTheFields) {
   EXPECT_NE(formtest::Text(kObjInfoSizeField).find('\''), std::string::npos);
 }
 
+// M31's symbol is wider than its place in the layout: the photo button
+// beside it stays whole and free to tap, left of the gauge, at 96 and 192 dpi.
+TEST_F(ObjInfoTest, ThePhotoButtonStandsBesideTheSymbol) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    ShowEntry(objInfoMessier, 31);
+    platform::HWND photo = formtest::Control(kObjInfoPictureButton);
+    ASSERT_NE(photo, nullptr);
+    ASSERT_TRUE(platform::IsWindowVisible(photo));
+    const platform::Rect p = platform::GetWindowRect(photo);
+    for (int id : {kObjInfoSymbolButton, kObjInfoGaugeButton}) {
+      const platform::Rect o = platform::GetWindowRect(formtest::Control(id));
+      const bool apart = p.right <= o.left || o.right <= p.left || p.bottom <= o.top || o.bottom <= p.top;
+      EXPECT_TRUE(apart) << "the photo button meets control " << id << ": " << p.left << ".." << p.right << " and "
+                         << o.left << ".." << o.right;
+    }
+    const platform::Rect screen = platform::GetWindowRect(currentFormWnd);
+    EXPECT_LE(p.right, screen.right);
+  }
+}
+
 TEST_F(ObjInfoTest, TheAreaBelowTheFieldsFollowsTheScreensShape) {
   StartProgram();
   struct Case {

@@ -574,6 +574,43 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
   EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 0.02);
 }
 
+// The tapped place's box and the map stay off the bottom row: each shown
+// control there still shows what it draws itself, at 96 and 192 dpi.
+TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
+  auto pixelsOf = [](HWND control) {
+    std::vector<uint16_t> pixels;
+    const Surface* screen = Framebuffer();
+    const Rect r = GetWindowRect(control);
+    for (int y = std::max(r.top, 0); y < r.bottom && y < screen->height; ++y)
+      for (int x = std::max(r.left, 0); x < r.right && x < screen->width; ++x)
+        pixels.push_back(GetSurfacePixel(screen, x, y));
+    return pixels;
+  };
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    Select(1);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+    int x = 0, y = 0;
+    MapPoint(32.78, 96.80, &x, &y);
+    formtest::TapAt(x, y);
+    int shown = 0;
+    for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
+                   kEclClock}) {
+      HWND control = formtest::Control(id);
+      if (control == nullptr || !IsWindowVisible(control)) continue;
+      ++shown;
+      const std::vector<uint16_t> onScreen = pixelsOf(control);
+      InvalidateRect(control, nullptr, true);
+      UpdateWindow(control);
+      EXPECT_TRUE(pixelsOf(control) == onScreen) << "control " << id << " was drawn over";
+    }
+    EXPECT_GE(shown, 2);
+  }
+}
+
 TEST_F(EclipseFormTest, InfoThenMapCentresOnThePlace) {
   OpenFromHome();
   Select(1);

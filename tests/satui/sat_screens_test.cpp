@@ -1,6 +1,9 @@
 // Screens of every view of the satellites form, day and night, 96 and 192 dpi.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/draw/draw.h"
 #include "app/draw/formstyle.h"
 #include "platform/gfx/image.h"
@@ -57,6 +60,44 @@ TEST_F(SatTest, TheInfoViewKeepsItsFiguresOnTheScreen) {
         << "figures run off the right edge";
     // The columns are there: the band left of the edge holds text.
     EXPECT_GT(formtest::ColoursIn(platform::Rect{width / 2 - origin.x, top, lastColumn, bottom}), 1);
+  }
+}
+
+// The Sky view's field, with its text lines at its foot, ends above the
+// bottom row: from the row's top down, the screen outside the row's controls
+// is the form's background, at 96 and 192 dpi.
+TEST_F(SatTest, TheSkyViewEndsAboveTheBottomRow) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    passCount = 0;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ChooseView(kSatViewSky);
+    ASSERT_EQ(satelliteViewMode, kSatViewSky);
+    std::vector<platform::Rect> row;
+    for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton, kSatDateLabel,
+                   kSatTimeLabel, kSatNowButton}) {
+      platform::HWND control = formtest::Control(id);
+      if (control != nullptr && platform::IsWindowVisible(control)) row.push_back(platform::GetWindowRect(control));
+    }
+    ASSERT_GE(row.size(), 3u);
+    int top = row[0].top;
+    for (const platform::Rect& r : row) top = std::min(top, r.top);
+    const platform::Surface* screen = platform::Framebuffer();
+    const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, screen->height - 1);
+    int drawn = 0, firstY = -1;
+    for (int y = top; y < screen->height; ++y)
+      for (int x = 0; x < screen->width; ++x) {
+        bool inControl = false;
+        for (const platform::Rect& r : row) inControl |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        if (!inControl && platform::GetSurfacePixel(screen, x, y) != background) {
+          ++drawn;
+          if (firstY < 0) firstY = y;
+        }
+      }
+    EXPECT_EQ(drawn, 0) << "the field shows around the row from y " << firstY << " (row top " << top << ")";
   }
 }
 
