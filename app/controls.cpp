@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "platform/win/dialog.h"
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/arrays.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/arrays.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"

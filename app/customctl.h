@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "app/draw/draw.h"
-#include "app/draw/formlayout.h"
+#include "drawing/draw.h"
+#include "drawing/formlayout.h"
 #include "platform/win/win.h"
 
 constexpr platform::UINT msgLabelTap = 9500;

@@ -11,7 +11,7 @@
 // and time and applies nothing.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/win/win.h"
 
 constexpr int kDateTimeDialogId = 5200;

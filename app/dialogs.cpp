@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"

@@ -2,12 +2,12 @@
 // box (dialog 135), the position input box (2950), the night mode box (1999),
 // any dialog with its own procedure (ShowModalDialog), and the help texts of
 // the object information page's fields. ShowAlert and AskYesNo themselves
-// live in app/base/alert.h.
+// live in state/alert.h.
 #pragma once
 
 #include <cstddef>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "catalog/records.h"
 #include "platform/win/win.h"
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <span>
 
-#include "app/base/formids.h"
-#include "app/draw/formlayout.h"
+#include "state/formids.h"
+#include "drawing/formlayout.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/globals.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/helpers_draw.h"
 #include "scope/serial.h"
 

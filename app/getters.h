@@ -1,11 +1,11 @@
 // Preference getters that turn stored list rows into values (the aperture,
-// focal length and sky value are in app/base/getters.h, the selection
+// focal length and sky value are in state/getters.h, the selection
 // capacity in catalog/selection.h), and the two list-row drawing functions of
 // the preference pages.
 #pragma once
 
-#include "app/base/getters.h"
-#include "app/draw/draw.h"
+#include "state/getters.h"
+#include "drawing/draw.h"
 
 // Degrees above the mathematical horizon below which objects are not
 // visible: 0, 2, 4, 5, 6, 8 or 10 for horizonChoice 0..6.

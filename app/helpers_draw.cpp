@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/startup.h"
 #include "platform/hooks.h"

@@ -1,12 +1,12 @@
 // The drawing pieces of the shared helpers: the busy indicator's animated
 // icon, the icon and object-symbol strips, and text drawing with the
-// switchable transparent background (transparentText, app/base/helpers.h).
+// switchable transparent background (transparentText, state/helpers.h).
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 // ---- busy indicator --------------------------------------------------------------
-// ShowWaitCursor/HideWaitCursor (app/base/alert.h) reach the screen through
+// ShowWaitCursor/HideWaitCursor (state/alert.h) reach the screen through
 // the platform's busy hooks; this installs the hooks that draw the animated
 // icon (bitmaps 6120..6129) in the middle of the screen on the current drawing
 // target, or stand for the system wait cursor. Idempotent.

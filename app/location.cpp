@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/angleprefs.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
+#include "state/alert.h"
+#include "state/angleprefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
-#include "app/draw/colors.h"
-#include "app/draw/formlayout.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/formlayout.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/locchooser.h"

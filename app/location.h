@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "app/base/prefs.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/draw.h"
 #include "app/services.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/angleprefs.h"
+#include "state/alert.h"
+#include "state/angleprefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/formlayout.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/formlayout.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/location.h"

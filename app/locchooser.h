@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "catalog/database.h"
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win.h"

@@ -1,22 +1,22 @@
 // Preference pages 1/7 to 4/7 and what all seven pages share.
 #include "app/prefpages.h"
 
-#include "app/draw/formstyle.h"
+#include "drawing/formstyle.h"
 #include "app/startup.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "app/prefpages.h"
 #include "app/prefs_store.h"

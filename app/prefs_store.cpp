@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "catalog/download.h"
 #include "platform/fs/fs.h"
 #include "platform/text.h"

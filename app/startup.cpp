@@ -18,13 +18,13 @@
 #include <new>
 #include <thread>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/datetime.h"
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
 #include "app/locchooser.h"

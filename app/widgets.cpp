@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
-#include "app/draw/formlayout.h"
+#include "drawing/formlayout.h"
 #include "app/forms.h"
 #include "astro/riseset.h"
 

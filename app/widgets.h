@@ -5,8 +5,8 @@
 // colours and fonts as they found them unless stated.
 #pragma once
 
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 
 extern const float yearChartEvening[12];  // local hours, January .. December
 extern const float yearChartMorning[12];

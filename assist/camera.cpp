@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "catalog/bytes.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"

@@ -7,11 +7,11 @@
 #include <new>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/arrays.h"
-#include "app/base/getters.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/arrays.h"
+#include "state/getters.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"

@@ -23,7 +23,7 @@ constexpr std::size_t kAngleTextSize = 32;
 // most outSize bytes, cut, always terminated when outSize > 0). Status: 0,
 // or +1 when format is outside 0..3; then the hour printers print form 2 and
 // the degree printers form 1. The program's forms, in the user's chosen
-// formats, are in app/base/angleprefs.h.
+// formats, are in state/angleprefs.h.
 
 // Hours, reduced to [0, 24).
 int HMSToStr(char* out, std::size_t outSize, double hours, int format);

@@ -1,1 +1,1 @@
-noct_bench(assist_obslog DEPS noct_assist noct_catalog noct_ephem noct_astro noct_appbase noct_platform)
+noct_bench(assist_obslog DEPS noct_assist noct_catalog noct_ephem noct_astro noct_state noct_platform)

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "assist/obslog.h"
 #include "catalog/obslogfile.h"
 #include "catalog/records.h"

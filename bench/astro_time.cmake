@@ -1,1 +1,1 @@
-noct_bench(astro_time DEPS noct_astro noct_appbase)
+noct_bench(astro_time DEPS noct_astro noct_state)

@@ -2,8 +2,8 @@
 // for every row and every redraw.
 #include <benchmark/benchmark.h>
 
-#include "app/base/angleprefs.h"
-#include "app/base/prefs.h"
+#include "state/angleprefs.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
 #include "astro/sidereal.h"
 

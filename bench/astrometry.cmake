@@ -1,1 +1,1 @@
-noct_bench(astrometry DEPS noct_astro noct_ephem noct_appbase)
+noct_bench(astrometry DEPS noct_astro noct_ephem noct_state)

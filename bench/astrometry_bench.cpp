@@ -2,9 +2,9 @@
 // transit and set search.
 #include <benchmark/benchmark.h>
 
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/constellation.h"
 #include "astro/riseset.h"

@@ -1,1 +1,1 @@
-noct_bench(catalog DEPS noct_catalog noct_appbase noct_astro noct_platform)
+noct_bench(catalog DEPS noct_catalog noct_state noct_astro noct_platform)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"

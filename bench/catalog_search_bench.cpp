@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/draw.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/draw.h"
 #include "catalog/criteria.h"
 #include "catalog/database.h"
 #include "catalog/opendb.h"

@@ -1,1 +1,1 @@
-noct_bench(catalog_select DEPS noct_catalog noct_ephem noct_appbase noct_astro noct_platform)
+noct_bench(catalog_select DEPS noct_catalog noct_ephem noct_state noct_astro noct_platform)

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/startup.h"
 #include "astro/fixtrig.h"
 #include "catalog/database.h"

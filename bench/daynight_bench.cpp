@@ -3,9 +3,9 @@
 // the fast map of a held date key under 3 ms, a compass redraw under 5 ms.
 #include <benchmark/benchmark.h>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/globals.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "assist/ui/compass_form.h"
 #include "assist/ui/daynight_form.h"
 #include "assist/ui/daynight_map.h"

@@ -1,4 +1,4 @@
-noct_bench(eclipse_form DEPS noct_eclipse_ui noct_eclipse noct_chart noct_app noct_appdraw noct_appbase noct_platform noct_testsupport)
+noct_bench(eclipse_form DEPS noct_eclipse_ui noct_eclipse noct_chart noct_app noct_drawing noct_state noct_platform noct_testsupport)
 # The Map page loads the generated land masks.
 if(TARGET noct_res)
   add_dependencies(bench_eclipse_form noct_res)

@@ -6,8 +6,8 @@
 // masks and the stored track drawn, under 8 ms).
 #include <benchmark/benchmark.h>
 
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "astro/deltat.h"
 #include "eclipse/besselian.h"
 #include "eclipse/eclipselist.h"

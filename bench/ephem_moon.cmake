@@ -1,1 +1,1 @@
-noct_bench(ephem_moon DEPS noct_ephem noct_appbase)
+noct_bench(ephem_moon DEPS noct_ephem noct_state)

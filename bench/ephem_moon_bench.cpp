@@ -2,7 +2,7 @@
 // 20 us a call) and the short series (below 2 us a call).
 #include <benchmark/benchmark.h>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "ephem/bodies.h"
 #include "ephem/moon_apparent.h"
 #include "ephem/moon_elp.h"

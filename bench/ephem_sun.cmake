@@ -1,1 +1,1 @@
-noct_bench(ephem_sun DEPS noct_ephem noct_astro noct_appbase noct_platform)
+noct_bench(ephem_sun DEPS noct_ephem noct_astro noct_state noct_platform)

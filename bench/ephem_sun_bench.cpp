@@ -2,9 +2,9 @@
 // 10 microseconds.
 #include <benchmark/benchmark.h>
 
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "ephem/bodydata.h"
 #include "ephem/sun.h"
 

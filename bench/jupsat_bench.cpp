@@ -3,8 +3,8 @@
 // Jupiter and under 20 ms for Saturn.
 #include <benchmark/benchmark.h>
 
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/startup.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"

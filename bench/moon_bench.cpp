@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
 #include "catalog/database.h"
 #include "catalog/opendb.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "assist/orbitcalc.h"
 #include "assist/ui/orbit_form.h"
 #include "astro/calendar.h"

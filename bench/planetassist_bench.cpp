@@ -3,7 +3,7 @@
 // under 40 ms.
 #include <benchmark/benchmark.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/dc.h"
 #include "solarsys/ui/planetassist_events.h"

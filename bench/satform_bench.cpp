@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"

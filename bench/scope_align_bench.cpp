@@ -1,7 +1,7 @@
 // Speed of the alignment conversions and of the pointing-model fit.
 #include <benchmark/benchmark.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
 #include "scope/pointmodel.h"

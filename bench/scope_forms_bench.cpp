@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/globals.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "scope/align.h"
 #include "scope/nstar.h"
 #include "scope/ui/nstar_form.h"

@@ -1,1 +1,1 @@
-noct_bench(userdata DEPS noct_catalog_ui noct_catalog noct_appbase noct_platform)
+noct_bench(userdata DEPS noct_catalog_ui noct_catalog noct_state noct_platform)

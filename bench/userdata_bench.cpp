@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "catalog/database.h"
 #include "catalog/listfile.h"
 #include "catalog/ui/listmanager.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/base/getters.h"
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/getters.h"
+#include "state/globals.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/sidereal.h"
 
 double criteriaLst = 0.0;

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "platform/fs/fs.h"
 #include "platform/text.h"
 

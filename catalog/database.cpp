@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
+#include "state/alert.h"
+#include "state/globals.h"
 #include "catalog/damage.h"
 #include "catalog/objects.h"
 #include "catalog/tables.h"

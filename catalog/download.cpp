@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "catalog/memo.h"
 #include "catalog/services.h"
 #include "platform/fs/fs.h"

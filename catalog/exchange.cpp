@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/angleprefs.h"
-#include "app/base/helpers.h"
+#include "state/angleprefs.h"
+#include "state/helpers.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "catalog/tables.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/getters.h"
+#include "state/getters.h"
 #include "catalog/opendb.h"
 #include "platform/fs/fs.h"
 

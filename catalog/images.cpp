@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
+#include "state/alert.h"
+#include "state/globals.h"
 #include "astro/constellation.h"
 #include "catalog/download.h"
 #include "catalog/tables.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "catalog/bytes.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
+#include "state/alert.h"
+#include "state/globals.h"
 #include "catalog/database.h"
 #include "catalog/elements.h"
 #include "catalog/exchange.h"

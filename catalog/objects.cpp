@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "astro/constellation.h"
 #include "catalog/bytes.h"
 #include "catalog/damage.h"

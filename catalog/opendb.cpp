@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/alert.h"
-#include "app/base/arrays.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/arrays.h"
+#include "state/prefs.h"
 #include "catalog/database.h"
 #include "catalog/objects.h"
 #include "catalog/services.h"

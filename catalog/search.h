@@ -1,13 +1,13 @@
 // The object search: the per-object test against the selection criteria, the
 // search over the catalogs that fills the selection list, and the removal of
 // the objects that meet the criteria. The criteria record itself is
-// selectionCriteria (app/base/globals.h); the criteria form reads it from its
+// selectionCriteria (state/globals.h); the criteria form reads it from its
 // controls (catalog/ui).
 #pragma once
 
 #include <cstdint>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "catalog/records.h"
 
 // Degrees above the horizon by `elevation`: 0 none, 1 "Visible" (the

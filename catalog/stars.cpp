@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "astro/constellation.h"
 #include "catalog/bytes.h"
 #include "catalog/damage.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"

@@ -3,7 +3,7 @@
 // what was drawn recorded in the hit buffers starBuffer and objectBuffer.
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "astro/fixtrig.h"
 #include "catalog/selection_record.h"
 

@@ -8,7 +8,7 @@
 // the telescope marker and menu in chart/scopemark.h; this form calls them.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/win/win.h"
 
 constexpr int kSkyChartDialogId = 1900;

@@ -1,7 +1,7 @@
 #include "chart/colors.h"
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "chart/helpers.h"
 #include "platform/gfx/surface.h"
 

@@ -4,7 +4,7 @@
 // and nightMode preferences.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/gfx/dc.h"
 
 // ---- chart colour values ------------------------------------------------------------

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/angleprefs.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/angleprefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Sky fields: orthographic views of the sky around a centre direction, drawn
 // by the chart's whole-sky types and lent to other forms.
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "astro/fixtrig.h"
 #include "catalog/records.h"
 #include "catalog/selection_record.h"

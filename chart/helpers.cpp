@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "app/dialogs.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"

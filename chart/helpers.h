@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "astro/fixtrig.h"
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "chart/services.h"
 #include "platform/gfx/dc.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/getters.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/getters.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"

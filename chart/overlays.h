@@ -2,7 +2,7 @@
 // Constellation figures, grids, horizon scales, the ecliptic and the overlays
 // centred on the chart object (Telrad circles, eyepiece field, CCD frame,
 // magnitude legend).
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/gfx/surface.h"
 
 using platform::ColorRef;

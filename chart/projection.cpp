@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "catalog/stars.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "astro/fixtrig.h"
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/selection_record.h"
 
 // ---- chart window ---------------------------------------------------------------

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "catalog/object.h"

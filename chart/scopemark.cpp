@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"

@@ -4,7 +4,7 @@
 // position.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 #include "chart/services.h"
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/angleprefs.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/angleprefs.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"

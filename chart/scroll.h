@@ -5,7 +5,7 @@
 // follows it.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 // The pixel step of one key repetition on chart types 0 and 1 is 4 x the
 // screen density.

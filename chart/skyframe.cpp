@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
 #include "astro/horizontal.h"
 #include "astro/matrix3.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/helpers_draw.h"
 #include "astro/constellation.h"
 #include "catalog/objects.h"

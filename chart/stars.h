@@ -2,7 +2,7 @@
 // Star sprites and the bright-star pass of the sky chart.
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 struct BrightStar;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/helpers_draw.h"
 #include "chart/helpers.h"
 #include "chart/stars.h"

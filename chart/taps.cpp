@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/angleprefs.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
-#include "app/base/alert.h"
-#include "app/draw/colors.h"
+#include "state/angleprefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
+#include "state/alert.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/services.h"
 #include "assist/objinfo.h"

@@ -6,7 +6,7 @@
 // sky views.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
 #include "chart/services.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/home.h"
 #include "app/location.h"
 #include "app/prefpages.h"

@@ -10,7 +10,7 @@
 #include "astro/fixtrig.h"
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "chart/services.h"
 
 constexpr int kZoomLevels = 14;

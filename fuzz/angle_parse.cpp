@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/angleprefs.h"
-#include "app/base/prefs.h"
+#include "state/angleprefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

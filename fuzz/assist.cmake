@@ -1,1 +1,1 @@
-noct_fuzz(assist_files DEPS noct_assist noct_catalog noct_astro noct_appbase noct_platform)
+noct_fuzz(assist_files DEPS noct_assist noct_catalog noct_astro noct_state noct_platform)

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "assist/camera.h"
 #include "assist/obslog.h"
 #include "platform/fs/fs.h"

@@ -1,1 +1,1 @@
-noct_fuzz(angle_parse DEPS noct_astro noct_appbase)
+noct_fuzz(angle_parse DEPS noct_astro noct_state)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/helpers.h"
+#include "state/helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);  // cut at the first NUL by the parsers

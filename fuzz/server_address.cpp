@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/net/http.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,1 +1,1 @@
-noct_fuzz(tools_lines DEPS noct_dbwrite noct_catalog noct_appbase noct_astro noct_platform)
+noct_fuzz(tools_lines DEPS noct_dbwrite noct_catalog noct_state noct_astro noct_platform)

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/angleprefs.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/angleprefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "astro/matrix3.h"
 #include "catalog/bytes.h"
 #include "scope/encoder.h"

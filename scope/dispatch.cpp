@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/base/alert.h"
-#include "app/base/angleprefs.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/angleprefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/records.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/formids.h"  // kSkyChartFormId, kScopeControlFormId
+#include "state/formids.h"  // kSkyChartFormId, kScopeControlFormId
 
 struct ObjectRecord;
 

@@ -1,8 +1,8 @@
 #include "scope/drivertext.h"
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "scope/serial.h"
 
 bool IsDecimalText(const char* text) {

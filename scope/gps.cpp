@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
+#include "state/globals.h"
+#include "state/helpers.h"
 #include "platform/hooks.h"
 #include "scope/serial.h"
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "astro/angletext.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
 

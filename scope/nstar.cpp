@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "scope/pointmodel.h"

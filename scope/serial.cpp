@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/arrays.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/arrays.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 

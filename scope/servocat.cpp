@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "scope/drivertext.h"
 #include "scope/serial.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "platform/fs/fs.h"

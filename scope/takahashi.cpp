@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "astro/angletext.h"
 #include "astro/sidereal.h"
 #include "scope/serial.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
 

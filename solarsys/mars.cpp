@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "astro/observer.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"

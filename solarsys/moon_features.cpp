@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "catalog/database.h"
 #include "ephem/moon_seleno.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "astro/fastsin.h"
 #include "astro/fixtrig.h"
 #include "platform/fs/fs.h"

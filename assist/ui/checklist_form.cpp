@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/formids.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/formids.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "platform/win/controls.h"
 

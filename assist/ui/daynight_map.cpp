@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/helpers_draw.h"
 #include "assist/daynight.h"
 #include "platform/gfx/dc.h"

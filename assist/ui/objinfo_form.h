@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 
 // ---- control ids ----

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/prefs_store.h"
 #include "assist/orbitstate.h"
 #include "catalog/cometupdate.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 enum SelectionCriteriaCtl : int {
   kCritNightTrip = 1699,

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/draw/colors.h"
+#include "state/globals.h"
+#include "drawing/colors.h"
 #include "app/helpers_draw.h"
 #include "catalog/dreyer.h"
 #include "catalog/objects.h"

@@ -2,7 +2,7 @@
 // code under "Dreyer desc." and its plain words under "Translation".
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 
 // Erases the area, then draws the description of the object when it has one.

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "app/base/arrays.h"
-#include "app/draw/draw.h"
+#include "state/arrays.h"
+#include "drawing/draw.h"
 
 // ---- control ids ----
 enum FinderControl {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/formids.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"

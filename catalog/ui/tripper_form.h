@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 
 enum TripperCtl : int {

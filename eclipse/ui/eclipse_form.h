@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "eclipse/phases.h"
 
 enum EclipseFormControl : int {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
+#include "state/alert.h"
+#include "state/helpers.h"
+#include "state/observer.h"
 #include "astro/calendar.h"
 #include "astro/search.h"
 #include "catalog/database.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "catalog/database.h"
 #include "catalog/download.h"
 #include "satellite/satgeom.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/angleprefs.h"
-#include "app/base/prefs.h"
+#include "state/angleprefs.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // form's timer 1 period.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/win/win.h"
 #include "scope/encoder.h"
 

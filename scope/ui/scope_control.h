@@ -5,7 +5,7 @@
 // encoder boxes the encoder page with its refresh-rate popup.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/win/win.h"
 
 // Controls of the form.

@@ -1,8 +1,8 @@
 // The planet views' forms, installed at the program's start-up.
 #include "solarsys/ui/install.h"
 
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/services.h"
 #include "chart/services.h"
 #include "platform/gfx/surface.h"

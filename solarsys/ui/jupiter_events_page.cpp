@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/observer.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/widgets.h"

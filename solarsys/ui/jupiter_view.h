@@ -2,7 +2,7 @@
 // planet, the Red Spot page and the spot's calibration.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "solarsys/jupiter_moons.h"
 
 extern int jupiterMoonDepth[4];

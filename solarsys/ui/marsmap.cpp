@@ -5,9 +5,9 @@
 
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "catalog/objects.h"

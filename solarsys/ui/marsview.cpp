@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "astro/calendar.h"
 #include "astro/fastsin.h"

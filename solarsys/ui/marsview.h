@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "catalog/records.h"
 #include "platform/gfx/surface.h"
 

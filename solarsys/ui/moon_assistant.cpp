@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
-#include "app/draw/colors.h"
-#include "app/draw/formlayout.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/formlayout.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "platform/win/controls.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 // Control ids of the Moon assistant.
 enum MoonAssistantControl {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/helpers_draw.h"
 #include "app/services.h"
 #include "astro/calendar.h"

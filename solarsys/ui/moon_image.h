@@ -1,7 +1,7 @@
 // The one current picture of the lit Moon and the Moon map's date heading.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 extern DrawWindow* moonImageWindow;  // null when there is none
 extern int moonImageSize;            // 320 or 960 once a picture was made

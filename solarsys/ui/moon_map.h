@@ -2,7 +2,7 @@
 // the 960-pixel map under the pen, its features named by a tap or a list.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 enum MoonMapControl {
   kMoonMapTitle = 6068,

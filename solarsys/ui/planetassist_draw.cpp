@@ -2,12 +2,12 @@
 // cursor of the day charts, the labels of points and the column headings.
 #include <cstring>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/helpers_draw.h"
 #include "solarsys/ui/planetassist_form.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/angleprefs.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
+#include "state/angleprefs.h"
+#include "state/helpers.h"
+#include "state/observer.h"
 #include "astro/calendar.h"
 #include "astro/interp.h"
 #include "astro/search.h"

@@ -4,7 +4,7 @@
 // and column headings).
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 // Controls of dialog 2450.
 enum PlanetAssistantControl {

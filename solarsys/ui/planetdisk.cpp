@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/observer.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/widgets.h"
 #include "astro/fastsin.h"
 #include "astro/numtext.h"

@@ -3,7 +3,7 @@
 // orientation and strip span, and the colours of every planet-view drawing.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/gfx/surface.h"
 
 enum PlanetViewId { kViewJupiter = 0, kViewSaturn = 1, kViewMars = 2, kViewPhases = 3 };

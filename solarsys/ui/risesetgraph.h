@@ -2,7 +2,7 @@
 // one object, its rise, transit and set curves.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 enum RiseSetGraphControl {
   kRsTitle = 8022,

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/helpers_draw.h"
 #include "astro/calendar.h"
 #include "astro/riseset.h"

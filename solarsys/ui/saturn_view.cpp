@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/helpers_draw.h"
 #include "astro/deltat.h"
 #include "chart/stars.h"

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/helpers_draw.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/planetview.h"
@@ -18,7 +18,7 @@
 #include "solarsys/ui/marsview.h"
 #include "solarsys/ui/planetdisk.h"
 #include "solarsys/mars.h"
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "ephem/physical.h"
 #include "astro/calendar.h"
 

@@ -3,7 +3,7 @@
 // planet as seen at the cursor's moment is drawn below.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 extern int planetStripHeight, planetStripPeriod;
 extern Rectangle planetCursorRect;

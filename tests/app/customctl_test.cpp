@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "tests/support/forms/ui_fixture.h"

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/startup.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"

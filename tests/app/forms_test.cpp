@@ -6,7 +6,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/startup.h"
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"

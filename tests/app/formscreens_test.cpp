@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/formids.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/location.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "catalog/selection.h"
 #include "platform/hooks.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/location.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/helpers.h"
+#include "state/alert.h"
+#include "state/helpers.h"
 #include "app/helpers_draw.h"
 #include "tests/support/forms/ui_fixture.h"
 

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/forms.h"

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/prefpages2.h"
 #include "app/prefs_store.h"

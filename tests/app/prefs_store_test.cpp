@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/prefs_store.h"
 #include "catalog/download.h"
 #include "platform/fs/fs.h"

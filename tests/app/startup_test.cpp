@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/helpers_draw.h"
 #include "app/prefs_store.h"
 #include "catalog/download.h"

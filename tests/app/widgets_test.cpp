@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/widgets.h"
 #include "tests/support/forms/ui_fixture.h"
 

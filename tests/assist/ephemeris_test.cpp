@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/tables.h"

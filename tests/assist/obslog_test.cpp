@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/arrays.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/arrays.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "assist/objinfo.h"
 #include "catalog/exchange.h"
 #include "catalog/obslogfile.h"

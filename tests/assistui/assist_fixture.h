@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "app/customctl.h"
 #include "app/forms.h"
 #include "assist/objinfo.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/base/formids.h"
-#include "app/base/getters.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/getters.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "assist/ui/ccd_form.h"
 #include "tests/assistui/assist_fixture.h"

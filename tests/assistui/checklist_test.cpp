@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/formids.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "assist/ui/checklist_form.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/base/formids.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/forms.h"
 #include "app/home.h"

@@ -3,9 +3,9 @@
 // through each of the day and night, compass, CCD and checklist forms.
 #include <gtest/gtest.h>
 
-#include "app/base/formids.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "assist/ui/ccd_form.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"

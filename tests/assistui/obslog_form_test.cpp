@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/arrays.h"
-#include "app/base/getters.h"
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/arrays.h"
+#include "state/getters.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/forms.h"

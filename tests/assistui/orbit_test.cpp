@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/angleprefs.h"
-#include "app/base/prefs.h"
+#include "state/angleprefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 
 namespace {

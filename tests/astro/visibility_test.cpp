@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "app/base/getters.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/getters.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "catalog/damage.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"

@@ -1,9 +1,9 @@
 // The limiting magnitudes kept in the selection criteria.
 #include <gtest/gtest.h>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "astro/sidereal.h"
 #include "catalog/criteria.h"
 

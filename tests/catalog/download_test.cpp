@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "catalog/download.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "catalog/download.h"
 #include "catalog/dreyer.h"
 #include "catalog/images.h"

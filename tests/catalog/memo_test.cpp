@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "platform/fs/fs.h"

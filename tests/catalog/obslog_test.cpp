@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "catalog/bytes.h"
 #include "catalog/exchange.h"
 #include "catalog/records.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/arrays.h"
+#include "state/arrays.h"
 #include "catalog/database.h"
 #include "catalog/opendb.h"
 #include "catalog/records.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"

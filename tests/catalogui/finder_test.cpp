@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/formids.h"
+#include "state/formids.h"
 #include "app/forms.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "app/helpers_draw.h"
 #include "chart/chartform.h"
 #include "chart/colors.h"

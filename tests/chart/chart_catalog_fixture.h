@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../catalog/catalog_db_fixture.h"
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"

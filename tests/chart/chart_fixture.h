@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/startup.h"
 #include "catalog/selection.h"
 #include "chart/draworder.h"
@@ -22,7 +22,7 @@
 #include "platform/win/headless.h"
 #include "tests/support/chart_target.h"
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "chart/projection.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"

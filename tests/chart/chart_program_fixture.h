@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/home.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"

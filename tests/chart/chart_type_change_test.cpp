@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "catalog/selection.h"
 #include "chart/chartform.h"

@@ -11,10 +11,10 @@
 #include <vector>
 #include <fstream>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/prefs_store.h"

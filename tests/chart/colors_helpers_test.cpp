@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "app/helpers_draw.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "chart/colors.h"
 #include "chart/helpers.h"
 #include "chart_fixture.h"

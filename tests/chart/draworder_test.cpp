@@ -9,10 +9,10 @@
 #include <vector>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/startup.h"
 #include "astro/altaz.h"
 #include "catalog/object.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/formids.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/formids.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/forms.h"
 #include "platform/gfx/surface.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "chart/fields.h"
 #include "chart/projection.h"
 

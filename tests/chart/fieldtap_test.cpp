@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../catalog/selection_fixture.h"
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/database.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/forms.h"

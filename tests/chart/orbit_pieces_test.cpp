@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "astro/fixtrig.h"
 #include "chart/helpers.h"
 #include "chart_fixture.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/formids.h"
-#include "app/base/globals.h"
-#include "app/draw/draw.h"
+#include "state/formids.h"
+#include "state/globals.h"
+#include "drawing/draw.h"
 #include "app/services.h"
 #include "assist/camera.h"
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"

@@ -8,7 +8,7 @@
 #include "astro/precnut.h"
 #include "astro/calendar.h"
 #include "astro/sidereal.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "chart_fixture.h"
 
 using charttest::ChartTest;

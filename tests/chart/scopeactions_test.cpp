@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/helpers.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "assist/objinfo.h"
 #include "astro/altaz.h"
 #include "catalog/selection.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/startup.h"
 #include "assist/objinfo.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/angleprefs.h"
+#include "state/angleprefs.h"
 #include "chart/scopeactions.h"
 #include "chart/taps.h"
 #include "chart_catalog_fixture.h"

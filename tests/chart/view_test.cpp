@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "app/startup.h"
 #include "catalog/selection.h"
 #include "chart_fixture.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/formstyle.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/formstyle.h"
 #include "app/controls.h"
 #include "app/datetime.h"
 #include "app/forms.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
 #include "astro/precnut.h"

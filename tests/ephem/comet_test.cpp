@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "astro/calendar.h"
 #include "astro/precnut.h"
 #include "ephem/comet.h"

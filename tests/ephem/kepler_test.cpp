@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "ephem/bodydata.h"
 #include "ephem/sun.h"
 #include "sun_fixture.h"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/riseset.h"
 #include "ephem/moon_short.h"
 

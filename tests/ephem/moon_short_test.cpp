@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "astro/calendar.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 
 namespace {
 

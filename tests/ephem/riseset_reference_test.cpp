@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "astro/riseset.h"
 #include "ephem/bodydata.h"
 #include "ephem/moon_riseset.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "astro/deltat.h"
 
 class SunTestBase : public ::testing::Test {

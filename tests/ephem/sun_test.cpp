@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "astro/sidereal.h"
 #include "ephem/bodies.h"
 #include "sun_fixture.h"

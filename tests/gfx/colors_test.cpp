@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 

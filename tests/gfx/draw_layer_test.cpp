@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"

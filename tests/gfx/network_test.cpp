@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 TEST(Network, ReachableOnlyWhileSomethingListens) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);

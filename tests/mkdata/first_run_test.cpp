@@ -22,7 +22,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/location.h"

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "catalog/damage.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "assist/orbitstate.h"

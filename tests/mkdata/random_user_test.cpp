@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/formids.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/formids.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/startup.h"
 #include "catalog/dbfile.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/getters.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/base/alert.h"
+#include "state/alert.h"
 #include "platform/hooks.h"
 #include "platform/text.h"
 

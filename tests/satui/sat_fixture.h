@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"

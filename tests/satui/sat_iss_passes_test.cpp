@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "astro/calendar.h"
 #include "satellite/satpos.h"
 #include "tests/satui/sat_fixture.h"

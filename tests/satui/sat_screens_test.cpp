@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/draw/draw.h"
-#include "app/draw/formstyle.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "platform/gfx/image.h"
 #include "app/startup.h"
 #include "platform/win/dialog.h"

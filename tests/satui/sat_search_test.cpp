@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/alert.h"
-#include "app/base/observer.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/observer.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "app/controls.h"
 #include "app/datetime.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "chart/projection.h"
 #include "chart/taps.h"
 #include "chart/view.h"

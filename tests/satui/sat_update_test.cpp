@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/draw/draw.h"
+#include "state/globals.h"
+#include "drawing/draw.h"
 #include "app/home.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"

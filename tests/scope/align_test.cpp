@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/pointmodel.h"
 #include "mount_sim.h"

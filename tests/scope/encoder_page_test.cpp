@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/angleprefs.h"
-#include "app/base/arrays.h"
-#include "app/base/prefs.h"
+#include "state/angleprefs.h"
+#include "state/arrays.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"

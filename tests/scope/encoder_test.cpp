@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
 #include "scope/dispatch.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "catalog/records.h"
 #include "platform/hooks.h"
 #include "scope/align.h"

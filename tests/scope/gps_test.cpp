@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "platform/fs/fs.h"
 #include "platform/serial/serial_port.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
 #include "scope/pointmodel.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
 

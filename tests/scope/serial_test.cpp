@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "tests/support/pty_peer.h"
 #include "tests/support/serial_fixture.h"

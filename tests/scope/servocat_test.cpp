@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/serial.h"
 #include "tests/support/scope_sim.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/serial.h"
 #include "tests/support/scope_sim.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "astro/sidereal.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "astro/calendar.h"
 #include "astro/precnut.h"
 #include "app/controls.h"
@@ -31,7 +31,7 @@
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "assist/ui/objinfo_form.h"
-#include "app/base/observer.h"
+#include "state/observer.h"
 #include "catalog/object.h"
 #include "scope/align.h"
 #include "scope/nstar.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"

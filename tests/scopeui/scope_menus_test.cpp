@@ -3,7 +3,7 @@
 // the restore offer at the first paint of the home form.
 #include <gtest/gtest.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "astro/calendar.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "chart/view.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "astro/altaz.h"

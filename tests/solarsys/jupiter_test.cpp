@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "solarsys/jupiter_cm.h"
 #include "solarsys/jupiter_moons.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "solarsys/mars.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "solarsys/ui/moon_assistant.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/base/formids.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/formids.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "astro/calendar.h"

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <vector>
 
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"

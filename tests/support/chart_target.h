@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/helpers.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "state/helpers.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/startup.h"
 #include "catalog/selection.h"
 #include "chart/draworder.h"

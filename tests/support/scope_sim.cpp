@@ -8,7 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "platform/serial/serial_port.h"
 #include "scope/serial.h"

@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 #include "scope/serial.h"
 #include "tests/support/scope_sim.h"

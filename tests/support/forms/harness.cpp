@@ -11,14 +11,14 @@
 #include <set>
 #include <string>
 
-#include "app/base/arrays.h"
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
-#include "app/base/prefs.h"
+#include "state/arrays.h"
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/arrays.h"
-#include "app/base/prefs.h"
+#include "state/arrays.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
-#include "app/draw/colors.h"
-#include "app/draw/draw.h"
+#include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "app/forms.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"

@@ -1,4 +1,4 @@
-#include "app/base/helpers.h"
+#include "state/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "platform/hooks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "platform/hooks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/base/alert.h"
+#include "state/alert.h"
 
 #include <cstdio>
 #include <cstring>

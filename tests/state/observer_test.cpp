@@ -1,11 +1,11 @@
 // The program's observer: the site, options and Delta T the program's state
 // gives the astronomy layers.
-#include "app/base/observer.h"
+#include "state/observer.h"
 
 #include <gtest/gtest.h>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "astro/deltat.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 

@@ -1,10 +1,10 @@
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/helpers.h"
+#include "state/globals.h"
+#include "state/helpers.h"
 #include "platform/net/http.h"
 
 PrefsBlock prefs{};

@@ -1,4 +1,4 @@
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
-#include "app/draw/colors.h"
+#include "state/alert.h"
+#include "state/prefs.h"
+#include "drawing/colors.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 

@@ -1,8 +1,8 @@
 // Angle and time texts in the user's chosen forms.
-#include "app/base/angleprefs.h"
+#include "state/angleprefs.h"
 
-#include "app/base/alert.h"
-#include "app/base/prefs.h"
+#include "state/alert.h"
+#include "state/prefs.h"
 
 char* HMSToStr(char* out, std::size_t outSize, double hours) {
   if (HMSToStr(out, outSize, hours, prefs.raFormat) > 0) ShowAlert("HMSToStr Unkown hour format", "");

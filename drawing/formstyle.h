@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 #include "platform/win/controls.h"
 #include "platform/win/win.h"
 

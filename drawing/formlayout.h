@@ -2,7 +2,7 @@
 // moving controls by a layout delta, and the owner-draw adapter for lists.
 #pragma once
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/win/controls.h"
 #include "platform/win/win.h"
 

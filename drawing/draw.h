@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/globals.h"
+#include "state/globals.h"
 #include "platform/gfx/dc.h"
 
 // The window a target belongs to. The layer never looks inside it.
@@ -148,5 +148,5 @@ void SetTitleUnderlineDrawer(void (*drawer)());
 
 // ---- network reachability -----------------------------------------------------------------
 // Tries a connection to the check address (default "http://www.example.com/").
-int CheckInternetConnection();  // the flag itself: IsNetworkUp, app/base/globals.h
+int CheckInternetConnection();  // the flag itself: IsNetworkUp, state/globals.h
 void SetConnectionCheckUrl(const char* url);

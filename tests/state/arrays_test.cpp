@@ -1,4 +1,4 @@
-#include "app/base/arrays.h"
+#include "state/arrays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program's observer and the everyday forms of the astronomy services.
-#include "app/base/observer.h"
+#include "state/observer.h"
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"

@@ -1,4 +1,4 @@
-#include "app/base/globals.h"
+#include "state/globals.h"
 
 int curYear = 2000, curMonth = 1, curDay = 1, curHour = 0, curMinute = 0, curSecond = 0;
 SelectionCriteria selectionCriteria{};

@@ -1,6 +1,6 @@
 // Alerts that no box can show: said on standard error, and in the front end's
 // own box where one can be opened, once each and in the order they came.
-#include "app/base/alert.h"
+#include "state/alert.h"
 
 #include <gtest/gtest.h>
 

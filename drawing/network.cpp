@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 
 namespace {
 std::string checkUrl = "http://www.example.com/";

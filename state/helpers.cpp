@@ -1,4 +1,4 @@
-#include "app/base/helpers.h"
+#include "state/helpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/globals.h"
-#include "app/base/prefs.h"
+#include "state/globals.h"
+#include "state/prefs.h"
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "platform/hooks.h"

@@ -1,6 +1,6 @@
-#include "app/draw/formlayout.h"
+#include "drawing/formlayout.h"
 
-#include "app/draw/colors.h"
+#include "drawing/colors.h"
 
 void GetObjectBounds(platform::HWND form, int ctlId, Rectangle* out) {
   platform::HWND ctl = platform::GetDlgItem(form, ctlId);

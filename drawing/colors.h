@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/draw/draw.h"
+#include "drawing/draw.h"
 #include "platform/gfx/dc.h"
 
 // ---- display scale -------------------------------------------------------------

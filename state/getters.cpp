@@ -1,7 +1,7 @@
 // Preference getters.
-#include "app/base/getters.h"
+#include "state/getters.h"
 
-#include "app/base/prefs.h"
+#include "state/prefs.h"
 #include "astro/skybright.h"
 
 int GetSkyConditionValue() { return SkyConditionValue(currentLocation.siteCondition); }
