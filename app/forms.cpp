@@ -361,7 +361,26 @@ void FormFitScreen(HWND form) {
   // or turned) is covered whole; the form's layout follows the difference.
   int displayWidth = 0, displayHeight = 0;
   GetDisplayExtent(&displayWidth, &displayHeight);
-  const int width = std::max(static_cast<int>(client.right), displayWidth);
+  int width = std::max(static_cast<int>(client.right), displayWidth);
+  // The templates are 138 dialog units wide, a pixel or three more than the
+  // screen: the form is the screen's width and what its right-hand edge held
+  // keeps to the screen (a small control moves in, a wide one gives up its
+  // last pixels). A template clearly wider than the screen is left alone.
+  if (displayWidth > 0 && width > displayWidth && width - displayWidth <= static_cast<int>(4 * screenScaleX)) {
+    width = displayWidth;
+    HWND children[128];
+    const int count = std::min(GetChildren(form, children, 128), 128);
+    for (int i = 0; i < count; ++i) {
+      const Rect r = GetWindowRect(children[i]);
+      const Point topLeft = ScreenToClient(form, Point{r.left, r.top});
+      const int over = topLeft.x + RectWidth(r) - width;
+      if (over <= 0) continue;
+      if (RectWidth(r) < width / 2 && topLeft.x >= over)
+        MoveWindow(children[i], topLeft.x - over, topLeft.y, RectWidth(r), RectHeight(r), false);
+      else
+        MoveWindow(children[i], topLeft.x, topLeft.y, RectWidth(r) - over, RectHeight(r), false);
+    }
+  }
   height = std::max(height, displayHeight);
   fittedForm = form;
   fittedHeight = height;

@@ -114,7 +114,7 @@ TEST_F(FormSwitchTest, EveryFormOfTheTableOpensFullScreenAndGoesBack) {
     const Rect r = GetWindowRect(currentFormWnd);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.right, 242);  // 138 dialog units
+    EXPECT_EQ(r.right, 240);  // the screen (the template is 138 dialog units, 242 px)
     EXPECT_EQ(r.bottom, 320);  // 181 dialog units and the menu bar band
     // Done (the title tap) goes back to the home form.
     SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);

@@ -113,6 +113,33 @@ TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
   }
 }
 
+// On every form at 96 and 192 dpi each control a user can see lies wholly on
+// the screen: none starts left of it or ends past its right or bottom edge.
+TEST_F(EveryForm, KeepsEveryControlOnTheScreen) {
+  for (int dpi : {96, 192}) {
+    StartIn(formtest::ScreenMode{false, dpi});
+    const int width = Framebuffer()->width, height = Framebuffer()->height;
+    for (int id : kFormIds) {
+      SwitchToForm(id);
+      RunUntilIdle();
+      AdvanceTime(1500);
+      if (GetActiveFormId() != id) continue;
+      HWND children[128];
+      const int count = std::min(GetChildren(GetActiveForm(), children, 128), 128);
+      for (int i = 0; i < count; ++i) {
+        if (!IsWindowVisible(children[i])) continue;
+        const Rect r = GetWindowRect(children[i]);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height)
+            << FormTitle(id) << " (" << id << "), control " << GetDlgCtrlID(children[i]) << " \""
+            << GetWindowTextString(children[i]) << "\" at " << dpi << " dpi: " << r.left << ".." << r.right
+            << " x " << r.top << ".." << r.bottom << " on a screen of " << width << " x " << height;
+      }
+      SwitchToForm(kHomeFormId);
+      RunUntilIdle();
+    }
+  }
+}
+
 // The texts of a window's controls, and of theirs.
 void CollectTexts(HWND hwnd, std::vector<std::string>* texts) {
   HWND children[256];
