@@ -89,15 +89,15 @@ const DialogItem kEclItems[] = {
     {kStaticClass, "", kEclLatitude, kTapField, 76, 25, 40, 10},
     {kButtonClass, "Set", kEclSetPlace, 0, 116, 25, 20, 10},
     {kListViewClass, "", kEclList, kRowListStyle, 0, 14, 137, 71},
-    {kButtonClass, "", kEclBack, 0, 2, 171, 10, 10},
-    {kButtonClass, "", kEclListButton, 0, 16, 171, 10, 10},
-    {kButtonClass, "", kEclInfoButton, 0, 16, 171, 10, 10},
-    {kButtonClass, "", kEclTapInfo, 0, 30, 171, 10, 10},
-    {kButtonClass, "", kEclMapButton, 0, 30, 171, 26, 10},
-    {kButtonClass, "", kEclFilterTrigger, 0, 45, 171, 60, 10},
+    {kButtonClass, "", kEclBack, 0, 2, 184, 10, 10},
+    {kButtonClass, "", kEclListButton, 0, 16, 184, 10, 10},
+    {kButtonClass, "", kEclInfoButton, 0, 16, 184, 10, 10},
+    {kButtonClass, "", kEclTapInfo, 0, 30, 184, 10, 10},
+    {kButtonClass, "", kEclMapButton, 0, 30, 184, 26, 10},
+    {kButtonClass, "", kEclFilterTrigger, 0, 45, 184, 60, 10},
     {kListViewClass, "", kEclFilterList, kListStyle, 70, 10, 60, 6},
-    {kButtonClass, "", kEclClock, 0, 126, 171, 10, 10},
-    {kStaticClass, "", kEclYear, kTapField, 108, 171, 18, 10},
+    {kButtonClass, "", kEclClock, 0, 126, 184, 10, 10},
+    {kStaticClass, "", kEclYear, kTapField, 108, 184, 18, 10},
 };
 const DialogTemplate kEclTemplate{kEclipseAssistantFormId, 0, 0, 0, 138, 180, "EclipseAssistant", kEclItems,
                                   static_cast<int>(sizeof kEclItems / sizeof kEclItems[0])};
@@ -1989,7 +1989,8 @@ void EclipsePaint() {
   GetDisplayExtent(&eclipseForm.pageWidth, &eclipseForm.pageHeight);
   eclipseForm.mapRect.x = 0;
   eclipseForm.mapRect.width = eclipseForm.pageWidth;
-  eclipseForm.mapRect.height = eclipseForm.pageHeight - SY(22) - eclipseForm.mapRect.y;
+  // The map fills the page down to the bottom row of buttons.
+  eclipseForm.mapRect.height = PageBottom() - eclipseForm.mapRect.y;
   RebuildList();
   const int keep = eclipseForm.selected;
   SetListSelection(kEclList, keep < 0 ? 0 : keep);

@@ -611,6 +611,61 @@ TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
   }
 }
 
+// On every page, at 96 and 192 dpi, the bottom row sits in the screen's
+// bottom band where the ephemeris form has its row, whole on the screen,
+// and the Map page's map and its box of a tapped place end above it.
+TEST_F(EclipseFormTest, BottomRowSitsInTheBottomBandOnEveryPage) {
+  const int row[] = {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger,
+                     kEclYear, kEclClock};
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    SwitchToForm(kEphemerisAssistantFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    const Rect screen = GetWindowRect(GetActiveForm());
+    int ephemerisTop = screen.bottom;
+    {
+      HWND children[256];
+      const int n = GetChildren(GetActiveForm(), children, 256);
+      for (int i = 0; i < n; ++i) {
+        if (!IsWindowVisible(children[i])) continue;
+        const Rect r = GetWindowRect(children[i]);
+        if (r.top - screen.top > RectHeight(screen) * 4 / 5)
+          ephemerisTop = std::min(ephemerisTop, static_cast<int>(r.top));
+      }
+    }
+    ASSERT_LT(ephemerisTop, screen.bottom);
+    const int slack = dpi / 48;  // a dialog unit's rounding
+    SwitchToForm(kEclipseAssistantFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+    Select(1);  // 2024 April 8, total: every page
+    for (int page : {0, 1, 2, 3, 4}) {
+      SCOPED_TRACE(page);
+      if (page != 0) formtest::Pick(kEclPageTrigger, kEclPageList, page);
+      ASSERT_EQ(eclipseForm.page, page);
+      int rowTop = screen.bottom, shown = 0;
+      for (int id : row) {
+        HWND control = formtest::Control(id);
+        if (control == nullptr || !IsWindowVisible(control)) continue;
+        ++shown;
+        const Rect r = GetWindowRect(control);
+        EXPECT_GE(r.top, ephemerisTop - slack) << "control " << id << " sits above the band";
+        EXPECT_LE(r.bottom, screen.bottom) << "control " << id << " runs off the screen";
+        rowTop = std::min(rowTop, static_cast<int>(r.top));
+      }
+      EXPECT_GE(shown, 2);
+      if (page == 3) {
+        EXPECT_LE(eclipseForm.mapRect.y + eclipseForm.mapRect.height, rowTop);
+        // The map reaches down to the row: no empty band between them.
+        EXPECT_GE(eclipseForm.mapRect.y + eclipseForm.mapRect.height, rowTop - SY(4));
+      }
+    }
+  }
+}
+
 TEST_F(EclipseFormTest, InfoThenMapCentresOnThePlace) {
   OpenFromHome();
   Select(1);
