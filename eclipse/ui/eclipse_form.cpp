@@ -144,6 +144,34 @@ void FormatDegreesMinutes(char* out, std::size_t size, double degrees) {
 
 void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
+int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
+
+// Where a page's texts end at the latest: they never touch the screen's
+// edge, with a pixel to spare for a glyph's ink beyond its advance.
+int PageRight() { return eclipseForm.pageWidth - SX(2) - 1; }
+
+// A text at its column, or as far left as keeps it whole on the screen.
+void DrawTextInPage(const char* text, int x, int y) {
+  DrawText(text, std::max(0, std::min(x, PageRight() - TextWidth(text))), y);
+}
+
+// A label and its value at their columns on a line whose left part ends at
+// leftEnd: both move left as far as keeps the value whole on the screen, and
+// when the label would then reach the left part both take the small font.
+void DrawLabelledValue(const char* label, const char* value, int labelX, int valueX, int y, int leftEnd) {
+  int lx = 0, vx = 0;
+  auto place = [&] {
+    vx = std::min(valueX, PageRight() - TextWidth(value));
+    lx = std::min(labelX, vx - TextWidth(label));
+  };
+  place();
+  const int font = lx < leftEnd + TextWidth(" ") ? SetDrawFont(fontSmall) : -1;
+  if (font >= 0) place();
+  DrawText(label, lx, y);
+  DrawText(value, vx, y);
+  if (font >= 0) SetDrawFont(font);
+}
+
 // Texts in the form's own colours (red on black at night).
 void UseFormColours() {
   SetTextColorRef(GetForeColor());
@@ -297,6 +325,7 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   const int y1 = list.y + list.height;
   EraseArea(0, y1, eclipseForm.pageWidth, PageBottom() - y1);
   SetDrawFont(0);
+  UseFormColours();
   char text[96];
   FormatEclipseSummary(text, sizeof text, rec);
   DrawText(text, x0, y1);
@@ -606,7 +635,7 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   DrawText(date, 0, SY(37));
   if (S >= 2) SetDrawFont(fontMedium);
   std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", rec.hour, rec.minute, rec.second);
-  DrawText(text, 2 * m + SX(112), SY(24));
+  DrawTextInPage(text, 2 * m + SX(112), SY(24));
   if (S >= 2) SetDrawFont(fontMediumBold);
   DrawText("N", cx - 3, top);
   DrawText("S", cx - 3, top + SY(90));
@@ -639,10 +668,10 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   auto line = [&](int n) { return SY(24) + SY(13) * n; };
   FormatDouble(num, sizeof num, Rp / 1738 * moon.diameter / 120 + 0.005, 2);
   std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
-  DrawText(text, 2 * m + SX(157), line(1));
+  DrawTextInPage(text, 2 * m + SX(157), line(1));
   FormatDouble(num, sizeof num, Ru / 1738 * moon.diameter / 120 + 0.005, 2);
   std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
-  DrawText(text, 2 * m + SX(157), line(2));
+  DrawTextInPage(text, 2 * m + SX(157), line(2));
   const int k = static_cast<int>(28 * screenScaleX);
   // The offset of a place from the shadow's centre, in pixels, for a body
   // of apparent diameter D (arc minutes).
@@ -800,21 +829,49 @@ void EclipseShowSolarPath() {
     const char* label;
     double t;
   } rows[] = {{"Start", start + 1 / 7200.0}, {"Greatest", greatest}, {"End", end - 1 / 7200.0}};
-  int y = top + GetScreenScale() * 60 + SY(2);
-  for (const auto& r : rows) {
+  struct RowTexts {
+    char time[24], lon[32], lat[32];
+  } texts[3];
+  for (int i = 0; i < 3; ++i) {
+    const double t = rows[i].t;
     double lat = NAN, lon = NAN, dur, width;
-    CentralLinePoint(&besselianSet, r.t, dT, &lat, &lon, &dur, &width);
-    DrawText(r.label, left + static_cast<int>(screenScaleX), y);
-    char time[24], place[32];
-    const double shown = r.t == greatest ? greatest : std::fmod(r.t + 24.0, 24.0);
+    CentralLinePoint(&besselianSet, t, dT, &lat, &lon, &dur, &width);
+    const double shown = t == greatest ? greatest : std::fmod(t + 24.0, 24.0);
     const int h = static_cast<int>(shown), mi = static_cast<int>(std::fmod(shown * 60.0, 60.0));
     const int tenths = static_cast<int>(std::fmod(shown * 3600.0, 60.0)) * 10 / 60;
-    std::snprintf(time, sizeof time, ": %02dh%02d.%d UT", h, mi, tenths);
-    DrawText(time, left + SX(36), y);
-    FormatAngleHemisphere(place, sizeof place, lon, 'W', 'E');
-    DrawText(place, left + SX(120), y);
-    FormatAngleHemisphere(place, sizeof place, lat, 'N', 'S');
-    DrawText(place, left + SX(182), y);
+    std::snprintf(texts[i].time, sizeof texts[i].time, ": %02dh%02d.%d UT", h, mi, tenths);
+    FormatAngleHemisphere(texts[i].lon, sizeof texts[i].lon, lon, 'W', 'E');
+    FormatAngleHemisphere(texts[i].lat, sizeof texts[i].lat, lat, 'N', 'S');
+  }
+  // Each column at its place, or a space after the widest text of the
+  // column before it; in the small font when the rows would not fit the
+  // screen's width otherwise.
+  const int labelX = left + static_cast<int>(screenScaleX);
+  int timeX = 0, lonX = 0, latX = 0;
+  auto columns = [&] {
+    int labels = 0, times = 0, lons = 0, lats = 0;
+    for (int i = 0; i < 3; ++i) {
+      labels = std::max(labels, TextWidth(rows[i].label));
+      times = std::max(times, TextWidth(texts[i].time));
+      lons = std::max(lons, TextWidth(texts[i].lon));
+      lats = std::max(lats, TextWidth(texts[i].lat));
+    }
+    const int space = TextWidth(" ");
+    timeX = std::max(left + SX(36), labelX + labels);
+    lonX = std::max(left + SX(120), timeX + times + space);
+    latX = std::max(left + SX(182), lonX + lons + space);
+    return latX + lats <= PageRight();
+  };
+  if (!columns()) {
+    SetDrawFont(fontSmall);
+    columns();
+  }
+  int y = top + GetScreenScale() * 60 + SY(2);
+  for (int i = 0; i < 3; ++i) {
+    DrawText(rows[i].label, labelX, y);
+    DrawText(texts[i].time, timeX, y);
+    DrawText(texts[i].lon, lonX, y);
+    DrawText(texts[i].lat, latX, y);
     y += SY(13);
   }
   if (eclipseForm.pageHeight > SY(240)) {
@@ -989,24 +1046,29 @@ void DrawDiagramPage() {
   SetDrawFont(fontMedium);
   std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", rec->hour, rec->minute, rec->second);
   DrawText(text, x1, SY(13) + SY(24));
-  DrawText("Long=", W - SX(85), SY(13) + SY(24));
   FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLongitude, 'W', 'E');
-  DrawText(place, W - SX(55), SY(13) + SY(24));
-  DrawText("Lat=", W - SX(75), SY(24) + SY(26));
-  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLatitude, 'N', 'S');
-  DrawText(place, W - SX(47), SY(24) + SY(26));
+  DrawLabelledValue("Long=", place, W - SX(85), W - SX(55), SY(13) + SY(24), x1 + TextWidth(text));
+  // A value goes a space after its label where the label is wider than its
+  // column.
+  auto labelled = [&](const char* label, const char* value, int y) {
+    DrawText(label, x1, y);
+    const int x = std::max(SX(85), x1 + TextWidth(label) + TextWidth(" "));
+    DrawText(value, x, y);
+    return x + TextWidth(value);
+  };
+  int partialEnd = x1;
   if (eclipseForm.pageHeight > 160) {
     double t = rec->hour + rec->minute / 60.0 + rec->second / 3600.0;
     double central, partial = 0, magnitude, position, vertex, alt, az, width, obscuration;
     SolarLocalCircumstances(&besselianSet, 0, eclipseForm.greatestLatitude, eclipseForm.greatestLongitude, 0, dT, &t,
                             &central, &partial, &magnitude, &position, &vertex, &alt, &az, &width, &obscuration);
-    DrawText("Partial Duration:", x1, SY(24) + SY(26));
     FormatDiagramDuration(text, sizeof text, std::isfinite(partial) ? partial : 0, true);
-    DrawText(text, SX(85), SY(24) + SY(26));
-    DrawText("Central Duration:", x1, SY(24) + SY(39));
+    partialEnd = labelled("Partial Duration:", text, SY(24) + SY(26));
     FormatDiagramDuration(text, sizeof text, rec->duration, false);
-    DrawText(text, SX(85), SY(24) + SY(39));
+    labelled("Central Duration:", text, SY(24) + SY(39));
   }
+  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLatitude, 'N', 'S');
+  DrawLabelledValue("Lat=", place, W - SX(75), W - SX(47), SY(24) + SY(26), partialEnd);
   SetDrawFont(fontStd);
   EclipseComputePath(&besselianSet, cx, cy, eclipseForm.viewLongitude, eclipseForm.viewLatitude, radius, dT);
 }
@@ -1430,15 +1492,28 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
   const ColorRef keptText = SetTextColorRef(GetForeColor());
   const ColorRef keptBack = SetBackColor(GetBackColor());
   if (labels != nullptr) labels->count = 0;
+  std::vector<Rectangle> drawn;
   // A text near a side of the map stays whole on it.
   auto label = [&](const char* text, int x, int y) {
     const int n = static_cast<int>(std::strlen(text));
     const int w = CharsWidth(text, n);
     x = std::max(x0, std::min(x, x0 + width - w));
-    DrawText(text, x, y);
     Dc* dc = GetDrawDC();
-    if (labels == nullptr || dc == nullptr || labels->count >= static_cast<int>(std::size(labels->boxes))) return;
-    labels->boxes[labels->count++] = Rectangle{x, y, w, GetTextExtent(dc, text, n).cy};
+    const int h = dc != nullptr ? GetTextExtent(dc, text, n).cy : SY(11);
+    // Below the labels already drawn that it would cover.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const Rectangle& b : drawn) {
+        if (x < b.x + b.width && b.x < x + w && y < b.y + b.height && b.y < y + h) {
+          y = b.y + b.height;
+          moved = true;
+        }
+      }
+    }
+    DrawText(text, x, y);
+    drawn.push_back(Rectangle{x, y, w, h});
+    if (labels == nullptr || labels->count >= static_cast<int>(std::size(labels->boxes))) return;
+    labels->boxes[labels->count++] = Rectangle{x, y, w, h};
   };
   const struct {
     const char* tag;
@@ -1466,14 +1541,15 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
       const int yy = static_cast<int>(y0 + height + (phi - 90.0) * height / 180.0);
       if (i == 0) py = yy;
       DrawLine(px, py, x0 + i, yy);
-      px = x0 + i;
-      py = yy;
-      if (std::abs(yy - middle) < 5) {
+      // Where the curve meets the map's middle line, however steeply.
+      if (i > 0 && (py - middle < 0) != (yy - middle < 0)) {
         if (first < 0)
           first = i;
         else
           last = i;
       }
+      px = x0 + i;
+      py = yy;
     }
     ++curves;
     const int back = std::strcmp(c.tag, "P4") == 0 ? 2 : 3;
@@ -1541,12 +1617,14 @@ int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double
   } curves[10];
   const double magnitudes[5] = {0, 0.25, 0.5, 0.75, 1};
   const ColorRef kept = GetForeColor();
+  // The limits grey by day; at night a dim red, below the central line's.
+  const ColorRef limit = prefs.nightMode ? MakeColorRef(120, 0, 0) : MakeColorRef(203, 203, 203);
   int lines = 0;
   for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 6) {
     for (int j = 0; j < 10; ++j) {
       const int side = j < 5 ? -1 : 1;
       const double m = magnitudes[j % 5];
-      SetForeColor(m == 1 ? MakeColorRef(255, 0, 0) : MakeColorRef(203, 203, 203));
+      SetForeColor(m == 1 ? MakeColorRef(255, 0, 0) : limit);
       const double B = static_cast<int>(LimitLatitude(set, L, m, deltaT, side));
       int x = 0, y = 0;
       if (!project(L, B, &x, &y)) continue;
@@ -1563,7 +1641,7 @@ int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double
       c.lastY = y;
     }
   }
-  SetForeColor(MakeColorRef(203, 203, 203));
+  SetForeColor(limit);
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k < 4; ++k) {
       const Curve& a = curves[side * 5 + k];
