@@ -65,6 +65,7 @@ struct MapBuffers {
   DrawWindow* infoBoxPicture = nullptr;  // the page area after the last Map drawing
   std::vector<ShadowTrackEntry> track;
   int trackCount = 0;
+  std::vector<Rectangle> trackLabels;  // the boxes of the times beside the track
 };
 MapBuffers mapBuffers;
 
@@ -1719,6 +1720,7 @@ void FreeMapBuffers() {
     *w = nullptr;
   }
   mapBuffers.picturesNight = -1;
+  mapBuffers.trackLabels.clear();
   mapBuffers.track.clear();
   mapBuffers.track.shrink_to_fit();
   mapBuffers.trackCount = 0;
@@ -1841,6 +1843,8 @@ const EclipseMapLabels& EclipsePathLabels() { return pathLabels; }
 const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
 int EclipseTrackCount() { return mapBuffers.trackCount; }
 
+const std::vector<Rectangle>& EclipseTrackLabels() { return mapBuffers.trackLabels; }
+
 int EclipseDrawMap(int mode, const Rectangle& rect) {
   const EclipseRecord* rec = Selected();
   if (rect.width <= 0 || rect.height <= 0) return -1;
@@ -1886,6 +1890,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn);
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
+    mapBuffers.trackLabels.clear();
     for (int i = 0; i < mapBuffers.trackCount; ++i) {
       ShadowTrackEntry& e = track[i];
       e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
@@ -1899,11 +1904,26 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
           // previous step.
           const int a = e.ellipseA * 10 / 125, b = e.ellipseB * 10 / 125;
           const int d = track[i - 1].y < e.y ? -1 : 1;
-          DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
           char label[16];
           std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(e.time + 0.005, 24.0)),
                         static_cast<int>(std::fmod(e.time * 60.0 + 0.5, 60.0)));
-          DrawText(label, e.x + a + 5, d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5));
+          // Left out where it would run off the screen (the map scrolls) or
+          // cover the time of an earlier step.
+          const int n = static_cast<int>(std::strlen(label));
+          Dc* dc = GetDrawDC();
+          const Rectangle box{e.x + a + 5,
+                              d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5), CharsWidth(label, n),
+                              dc != nullptr ? GetTextExtent(dc, label, n).cy : SY(11)};
+          const bool covers = box.x + box.width > PageRight() || std::any_of(
+              mapBuffers.trackLabels.begin(), mapBuffers.trackLabels.end(), [&](const Rectangle& o) {
+                return box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height &&
+                       o.y < box.y + box.height;
+              });
+          if (!covers) {
+            DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
+            DrawText(label, box.x, box.y);
+            mapBuffers.trackLabels.push_back(box);
+          }
         }
       }
       if (i > 0) {
@@ -1992,9 +2012,12 @@ int EclipseMapTap(int x, int y) {
   const int tx = SX(5), ty = box.y + 1;
   DrawText("At ", tx, ty);
   FormatAngleHemisphere(angle, sizeof angle, eclipseForm.placeLongitude, 'W', 'E');
-  DrawText(angle, SX(17), ty);
+  // Each after the text before it where that one is wider than its column.
+  const int lonX = std::max(SX(17), tx + TextWidth("At "));
+  DrawText(angle, lonX, ty);
+  const int latX = std::max(SX(80), lonX + TextWidth(angle) + TextWidth(" "));
   FormatAngleHemisphere(angle, sizeof angle, eclipseForm.placeLatitude, 'N', 'S');
-  DrawText(angle, SX(80), ty);
+  DrawText(angle, latX, ty);
   EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
   const EclipseLocalContacts c = EclipseContactsAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude);
   auto hms = [](double t, int* h, int* m, int* s) {

@@ -616,6 +616,31 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
 
 // The tapped place's box and the map stay off the bottom row: each shown
 // control there still shows what it draws itself, at 96 and 192 dpi.
+// The times beside the Map page's track, at 96 and 192 dpi: none over
+// another, each whole on the screen.
+TEST_F(EclipseFormTest, MapTimesStayApartAndWhole) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    Select(1);  // 2024 April 8, total
+    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+    const std::vector<Rectangle>& boxes = EclipseTrackLabels();
+    ASSERT_GE(boxes.size(), 4u);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Rectangle& a = boxes[i];
+      EXPECT_GE(a.x, 0);
+      EXPECT_LE(a.x + a.width, eclipseForm.pageWidth - SX(2)) << "time " << i << " runs off the screen";
+      for (std::size_t j = 0; j < i; ++j) {
+        const Rectangle& b = boxes[j];
+        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+            << "time " << i << " over time " << j;
+      }
+    }
+  }
+}
+
 TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
   auto pixelsOf = [](HWND control) {
     std::vector<uint16_t> pixels;
