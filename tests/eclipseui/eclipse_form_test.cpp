@@ -826,6 +826,29 @@ TEST_F(EclipseFormTest, TrackAcrossTheDateLineHasNoLineAcrossTheMap) {
   EXPECT_TRUE(joinedOnPage);
 }
 
+// The globe of the Diagram page is the Earth's picture all over its middle
+// at 96 and 192 dpi: the disc under it shows through no grid of holes (a
+// few black pixels of the picture let it through).
+TEST_F(EclipseFormTest, DiagramGlobeHasNoHoles) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    Select(1);  // 2024 April 8, total
+    formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+    const int radius = eclipseForm.pageHeight > SX(240) ? SX(100) : SX(80);
+    const int cx = (eclipseForm.pageWidth - 2 * radius) / 2 + radius + SX(3);
+    const int cy = (eclipseForm.pageHeight > SX(240) ? SY(55) + SY(24) : SY(35) + SY(24)) + radius + SY(3);
+    const uint16_t disc = ColorRefToPixel(MakeColorRef(102, 102, 153));
+    const Surface* screen = Framebuffer();
+    int holes = 0, all = 0;
+    for (int y = cy - radius / 2; y < cy + radius / 2; ++y)
+      for (int x = cx - radius / 2; x < cx + radius / 2; ++x, ++all) holes += GetSurfacePixel(screen, x, y) == disc;
+    EXPECT_LT(holes, all / 200) << holes << " of " << all;
+  }
+}
+
 TEST_F(EclipseFormTest, ADragOnTheDiagramTurnsTheGlobeADegreeAPixel) {
   OpenFromHome();
   Select(1);
