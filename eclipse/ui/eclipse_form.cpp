@@ -637,12 +637,6 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   if (S >= 2) SetDrawFont(fontMedium);
   std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", rec.hour, rec.minute, rec.second);
   DrawTextInPage(text, 2 * m + SX(112), SY(24));
-  if (S >= 2) SetDrawFont(fontMediumBold);
-  DrawText("N", cx - 3, top);
-  DrawText("S", cx - 3, top + SY(90));
-  DrawText("E", left, cy - 3);
-  DrawText("W", left + SX(94), cy - 3);
-  if (S >= 2) SetDrawFont(fontMedium);
   Site site;  // the Earth's centre
   Options options;
   options.correctionMode = kCorrectionGeocentric;
@@ -659,10 +653,12 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   const double Rp = 6378.14 + 701378.14 * ratio, Ru = 6378.14 - 688621.86 * ratio;
   const int pd = static_cast<int>(Rp / 1738 * (14 * S) * 1.04 * (total ? 1.04 : 1.0));
   const int ud = static_cast<int>(Ru / 1738 * (14 * S) * 1.0308 * (total ? 1.07 : 1.0));
-  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0xC9, 0, 0) : MakeColorRef(0xC9, 0xC9, 0xFF));
+  // At night the shadow is dim red, darker than the texts and the Moon's
+  // marks over it: no bright area on the dark screen.
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0x31, 0, 0) : MakeColorRef(0xC9, 0xC9, 0xFF));
   const Rectangle penumbra{cx - pd / 2, cy - pd / 2, pd, pd};
   FillRectangle(&penumbra, pd);
-  SetForeColor(prefs.nightMode ? MakeColorRef(0xFF, 0, 0) : MakeColorRef(0xFF, 0x99, 0x99));
+  SetForeColor(prefs.nightMode ? MakeColorRef(0x52, 0, 0) : MakeColorRef(0xFF, 0x99, 0x99));
   const Rectangle umbra{cx - ud / 2, cy - ud / 2, ud, ud};
   FillRectangle(&umbra, ud);
   SetForeColor(MakeColorRef(0, 0, 0));
@@ -710,6 +706,17 @@ void LunarEclipsePath(const EclipseRecord& rec) {
     const int len = static_cast<int>(std::strlen(mark.tag));
     DrawText(mark.tag, px + k / 2 - 3 * len, py + k / 2 - 4);
   }
+  // The directions last, just outside the penumbra, where neither the
+  // shadow nor the Moon's marks hide them.
+  if (S >= 2) SetDrawFont(fontMediumBold);
+  {
+    const int h = SY(11), gap = SX(2);
+    DrawText("N", cx - TextWidth("N") / 2, cy - pd / 2 - h - gap);
+    DrawText("S", cx - TextWidth("S") / 2, cy + pd / 2 + gap);
+    DrawText("E", cx - pd / 2 - TextWidth("E") - gap, cy - h / 2);
+    DrawText("W", cx + pd / 2 + gap, cy - h / 2);
+  }
+  if (S >= 2) SetDrawFont(fontMedium);
   const struct {
     const char* tag;
     double jd;
@@ -2100,6 +2107,16 @@ void EclipsePaint() {
   EclipseDrawPage();
 }
 
+// The list shows whole rows only: the part of a row below its last whole
+// one would be cut by the summary under it.
+void FitListToRows(HWND form) {
+  HWND list = GetDlgItem(form, kEclList);
+  if (list == nullptr) return;
+  const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+  const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
+  if (rest > 0) MoveObject(form, kEclList, 0, 0, 0, -rest);
+}
+
 void EclSetUp(HWND form) {
   for (const auto& b : kBitmapButtons) InitButton(form, b[0], b[1], 1, 0);
   for (int id : kLabels) InitLabel(form, id, 0);
@@ -2108,6 +2125,7 @@ void EclSetUp(HWND form) {
   for (int i = 5; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
   InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, 6, eclipseForm.filterIndex);
   InitList(form, kEclList, 0, 0, 1);
+  FitListToRows(form);
 }
 
 void EclLayout(HWND form, int width, int height) {
@@ -2118,6 +2136,7 @@ void EclLayout(HWND form, int width, int height) {
   for (int id : {kEclYear, kEclClock}) MoveObject(form, id, dx, dy, 0, 0);
   MoveObject(form, kEclHelp, dx, 0, 0, 0);
   MoveObject(form, kEclList, 0, 0, dx, dy);
+  FitListToRows(form);
 }
 
 void EclRelease(HWND form) {

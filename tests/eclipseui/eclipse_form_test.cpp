@@ -676,6 +676,23 @@ TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
   }
 }
 
+// The list shows whole rows at 96 and 192 dpi: no row is cut at its
+// bottom by the summary under it.
+TEST_F(EclipseFormTest, ListShowsWholeRows) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    HWND list = formtest::Control(kEclList);
+    ASSERT_NE(list, nullptr);
+    const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(RectHeight(GetClientRect(list)) % row, 0);
+    EXPECT_GE(RectHeight(GetClientRect(list)) / row, 8);
+  }
+}
+
 // On every page, at 96 and 192 dpi, the bottom row sits in the screen's
 // bottom band where the ephemeris form has its row, whole on the screen,
 // and the Map page's map and its box of a tapped place end above it.
@@ -753,15 +770,18 @@ TEST_F(EclipseFormTest, NightPagesAreRedOnBlack) {
         formtest::TapAt(x, y);
       }
       const Surface* screen = Framebuffer();
-      int bright = 0, firstX = -1, firstY = -1;
+      int white = 0, firstX = -1, firstY = -1, red = 0, all = 0;
       for (int y = SY(24); y < screen->height; ++y)
-        for (int x = 0; x < screen->width; ++x) {
+        for (int x = 0; x < screen->width; ++x, ++all) {
           const uint16_t px = GetSurfacePixel(screen, x, y);
           if ((px >> 5 & 31) > 8 || (px & 31) > 8) {
-            if (bright++ == 0) firstX = x, firstY = y;
+            if (white++ == 0) firstX = x, firstY = y;
           }
+          red += (px >> 10 & 31) > 24;
         }
-      EXPECT_EQ(bright, 0) << "first at " << firstX << "," << firstY;
+      EXPECT_EQ(white, 0) << "first at " << firstX << "," << firstY;
+      // Full red for lines and marks, not for areas.
+      EXPECT_LT(red, all / 20) << red << " of " << all;
     }
   }
 }
