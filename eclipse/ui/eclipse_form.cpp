@@ -65,6 +65,7 @@ struct MapBuffers {
   DrawWindow* infoBoxPicture = nullptr;  // the page area after the last Map drawing
   std::vector<ShadowTrackEntry> track;
   int trackCount = 0;
+  std::vector<Rectangle> trackLabels;  // the boxes of the times beside the track
 };
 MapBuffers mapBuffers;
 
@@ -89,15 +90,15 @@ const DialogItem kEclItems[] = {
     {kStaticClass, "", kEclLatitude, kTapField, 76, 25, 40, 10},
     {kButtonClass, "Set", kEclSetPlace, 0, 116, 25, 20, 10},
     {kListViewClass, "", kEclList, kRowListStyle, 0, 14, 137, 71},
-    {kButtonClass, "", kEclBack, 0, 2, 171, 10, 10},
-    {kButtonClass, "", kEclListButton, 0, 16, 171, 10, 10},
-    {kButtonClass, "", kEclInfoButton, 0, 16, 171, 10, 10},
-    {kButtonClass, "", kEclTapInfo, 0, 30, 171, 10, 10},
-    {kButtonClass, "", kEclMapButton, 0, 30, 171, 26, 10},
-    {kButtonClass, "", kEclFilterTrigger, 0, 45, 171, 60, 10},
+    {kButtonClass, "", kEclBack, 0, 2, 184, 10, 10},
+    {kButtonClass, "", kEclListButton, 0, 16, 184, 10, 10},
+    {kButtonClass, "", kEclInfoButton, 0, 16, 184, 10, 10},
+    {kButtonClass, "", kEclTapInfo, 0, 30, 184, 10, 10},
+    {kButtonClass, "", kEclMapButton, 0, 30, 184, 26, 10},
+    {kButtonClass, "", kEclFilterTrigger, 0, 45, 184, 60, 10},
     {kListViewClass, "", kEclFilterList, kListStyle, 70, 10, 60, 6},
-    {kButtonClass, "", kEclClock, 0, 126, 171, 10, 10},
-    {kStaticClass, "", kEclYear, kTapField, 108, 171, 18, 10},
+    {kButtonClass, "", kEclClock, 0, 126, 184, 10, 10},
+    {kStaticClass, "", kEclYear, kTapField, 108, 184, 18, 10},
 };
 const DialogTemplate kEclTemplate{kEclipseAssistantFormId, 0, 0, 0, 138, 180, "EclipseAssistant", kEclItems,
                                   static_cast<int>(sizeof kEclItems / sizeof kEclItems[0])};
@@ -143,6 +144,34 @@ void FormatDegreesMinutes(char* out, std::size_t size, double degrees) {
 }
 
 void DrawText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+
+int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
+
+// Where a page's texts end at the latest: they never touch the screen's
+// edge, with a pixel to spare for a glyph's ink beyond its advance.
+int PageRight() { return eclipseForm.pageWidth - SX(2) - 1; }
+
+// A text at its column, or as far left as keeps it whole on the screen.
+void DrawTextInPage(const char* text, int x, int y) {
+  DrawText(text, std::max(0, std::min(x, PageRight() - TextWidth(text))), y);
+}
+
+// A label and its value at their columns on a line whose left part ends at
+// leftEnd: both move left as far as keeps the value whole on the screen, and
+// when the label would then reach the left part both take the small font.
+void DrawLabelledValue(const char* label, const char* value, int labelX, int valueX, int y, int leftEnd) {
+  int lx = 0, vx = 0;
+  auto place = [&] {
+    vx = std::min(valueX, PageRight() - TextWidth(value));
+    lx = std::min(labelX, vx - TextWidth(label));
+  };
+  place();
+  const int font = lx < leftEnd + TextWidth(" ") ? SetDrawFont(fontSmall) : -1;
+  if (font >= 0) place();
+  DrawText(label, lx, y);
+  DrawText(value, vx, y);
+  if (font >= 0) SetDrawFont(font);
+}
 
 // Texts in the form's own colours (red on black at night).
 void UseFormColours() {
@@ -297,6 +326,7 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   const int y1 = list.y + list.height;
   EraseArea(0, y1, eclipseForm.pageWidth, PageBottom() - y1);
   SetDrawFont(0);
+  UseFormColours();
   char text[96];
   FormatEclipseSummary(text, sizeof text, rec);
   DrawText(text, x0, y1);
@@ -606,13 +636,7 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   DrawText(date, 0, SY(37));
   if (S >= 2) SetDrawFont(fontMedium);
   std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", rec.hour, rec.minute, rec.second);
-  DrawText(text, 2 * m + SX(112), SY(24));
-  if (S >= 2) SetDrawFont(fontMediumBold);
-  DrawText("N", cx - 3, top);
-  DrawText("S", cx - 3, top + SY(90));
-  DrawText("E", left, cy - 3);
-  DrawText("W", left + SX(94), cy - 3);
-  if (S >= 2) SetDrawFont(fontMedium);
+  DrawTextInPage(text, 2 * m + SX(112), SY(24));
   Site site;  // the Earth's centre
   Options options;
   options.correctionMode = kCorrectionGeocentric;
@@ -629,20 +653,22 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   const double Rp = 6378.14 + 701378.14 * ratio, Ru = 6378.14 - 688621.86 * ratio;
   const int pd = static_cast<int>(Rp / 1738 * (14 * S) * 1.04 * (total ? 1.04 : 1.0));
   const int ud = static_cast<int>(Ru / 1738 * (14 * S) * 1.0308 * (total ? 1.07 : 1.0));
-  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0xC9, 0, 0) : MakeColorRef(0xC9, 0xC9, 0xFF));
+  // At night the shadow is dim red, darker than the texts and the Moon's
+  // marks over it: no bright area on the dark screen.
+  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(0x31, 0, 0) : MakeColorRef(0xC9, 0xC9, 0xFF));
   const Rectangle penumbra{cx - pd / 2, cy - pd / 2, pd, pd};
   FillRectangle(&penumbra, pd);
-  SetForeColor(prefs.nightMode ? MakeColorRef(0xFF, 0, 0) : MakeColorRef(0xFF, 0x99, 0x99));
+  SetForeColor(prefs.nightMode ? MakeColorRef(0x52, 0, 0) : MakeColorRef(0xFF, 0x99, 0x99));
   const Rectangle umbra{cx - ud / 2, cy - ud / 2, ud, ud};
   FillRectangle(&umbra, ud);
   SetForeColor(MakeColorRef(0, 0, 0));
   auto line = [&](int n) { return SY(24) + SY(13) * n; };
   FormatDouble(num, sizeof num, Rp / 1738 * moon.diameter / 120 + 0.005, 2);
   std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
-  DrawText(text, 2 * m + SX(157), line(1));
+  DrawTextInPage(text, 2 * m + SX(157), line(1));
   FormatDouble(num, sizeof num, Ru / 1738 * moon.diameter / 120 + 0.005, 2);
   std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
-  DrawText(text, 2 * m + SX(157), line(2));
+  DrawTextInPage(text, 2 * m + SX(157), line(2));
   const int k = static_cast<int>(28 * screenScaleX);
   // The offset of a place from the shadow's centre, in pixels, for a body
   // of apparent diameter D (arc minutes).
@@ -680,6 +706,17 @@ void LunarEclipsePath(const EclipseRecord& rec) {
     const int len = static_cast<int>(std::strlen(mark.tag));
     DrawText(mark.tag, px + k / 2 - 3 * len, py + k / 2 - 4);
   }
+  // The directions last, just outside the penumbra, where neither the
+  // shadow nor the Moon's marks hide them.
+  if (S >= 2) SetDrawFont(fontMediumBold);
+  {
+    const int h = SY(11), gap = SX(2);
+    DrawText("N", cx - TextWidth("N") / 2, cy - pd / 2 - h - gap);
+    DrawText("S", cx - TextWidth("S") / 2, cy + pd / 2 + gap);
+    DrawText("E", cx - pd / 2 - TextWidth("E") - gap, cy - h / 2);
+    DrawText("W", cx + pd / 2 + gap, cy - h / 2);
+  }
+  if (S >= 2) SetDrawFont(fontMedium);
   const struct {
     const char* tag;
     double jd;
@@ -800,21 +837,49 @@ void EclipseShowSolarPath() {
     const char* label;
     double t;
   } rows[] = {{"Start", start + 1 / 7200.0}, {"Greatest", greatest}, {"End", end - 1 / 7200.0}};
-  int y = top + GetScreenScale() * 60 + SY(2);
-  for (const auto& r : rows) {
+  struct RowTexts {
+    char time[24], lon[32], lat[32];
+  } texts[3];
+  for (int i = 0; i < 3; ++i) {
+    const double t = rows[i].t;
     double lat = NAN, lon = NAN, dur, width;
-    CentralLinePoint(&besselianSet, r.t, dT, &lat, &lon, &dur, &width);
-    DrawText(r.label, left + static_cast<int>(screenScaleX), y);
-    char time[24], place[32];
-    const double shown = r.t == greatest ? greatest : std::fmod(r.t + 24.0, 24.0);
+    CentralLinePoint(&besselianSet, t, dT, &lat, &lon, &dur, &width);
+    const double shown = t == greatest ? greatest : std::fmod(t + 24.0, 24.0);
     const int h = static_cast<int>(shown), mi = static_cast<int>(std::fmod(shown * 60.0, 60.0));
     const int tenths = static_cast<int>(std::fmod(shown * 3600.0, 60.0)) * 10 / 60;
-    std::snprintf(time, sizeof time, ": %02dh%02d.%d UT", h, mi, tenths);
-    DrawText(time, left + SX(36), y);
-    FormatAngleHemisphere(place, sizeof place, lon, 'W', 'E');
-    DrawText(place, left + SX(120), y);
-    FormatAngleHemisphere(place, sizeof place, lat, 'N', 'S');
-    DrawText(place, left + SX(182), y);
+    std::snprintf(texts[i].time, sizeof texts[i].time, ": %02dh%02d.%d UT", h, mi, tenths);
+    FormatAngleHemisphere(texts[i].lon, sizeof texts[i].lon, lon, 'W', 'E');
+    FormatAngleHemisphere(texts[i].lat, sizeof texts[i].lat, lat, 'N', 'S');
+  }
+  // Each column at its place, or a space after the widest text of the
+  // column before it; in the small font when the rows would not fit the
+  // screen's width otherwise.
+  const int labelX = left + static_cast<int>(screenScaleX);
+  int timeX = 0, lonX = 0, latX = 0;
+  auto columns = [&] {
+    int labels = 0, times = 0, lons = 0, lats = 0;
+    for (int i = 0; i < 3; ++i) {
+      labels = std::max(labels, TextWidth(rows[i].label));
+      times = std::max(times, TextWidth(texts[i].time));
+      lons = std::max(lons, TextWidth(texts[i].lon));
+      lats = std::max(lats, TextWidth(texts[i].lat));
+    }
+    const int space = TextWidth(" ");
+    timeX = std::max(left + SX(36), labelX + labels);
+    lonX = std::max(left + SX(120), timeX + times + space);
+    latX = std::max(left + SX(182), lonX + lons + space);
+    return latX + lats <= PageRight();
+  };
+  if (!columns()) {
+    SetDrawFont(fontSmall);
+    columns();
+  }
+  int y = top + GetScreenScale() * 60 + SY(2);
+  for (int i = 0; i < 3; ++i) {
+    DrawText(rows[i].label, labelX, y);
+    DrawText(texts[i].time, timeX, y);
+    DrawText(texts[i].lon, lonX, y);
+    DrawText(texts[i].lat, latX, y);
     y += SY(13);
   }
   if (eclipseForm.pageHeight > SY(240)) {
@@ -989,24 +1054,29 @@ void DrawDiagramPage() {
   SetDrawFont(fontMedium);
   std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", rec->hour, rec->minute, rec->second);
   DrawText(text, x1, SY(13) + SY(24));
-  DrawText("Long=", W - SX(85), SY(13) + SY(24));
   FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLongitude, 'W', 'E');
-  DrawText(place, W - SX(55), SY(13) + SY(24));
-  DrawText("Lat=", W - SX(75), SY(24) + SY(26));
-  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLatitude, 'N', 'S');
-  DrawText(place, W - SX(47), SY(24) + SY(26));
+  DrawLabelledValue("Long=", place, W - SX(85), W - SX(55), SY(13) + SY(24), x1 + TextWidth(text));
+  // A value goes a space after its label where the label is wider than its
+  // column.
+  auto labelled = [&](const char* label, const char* value, int y) {
+    DrawText(label, x1, y);
+    const int x = std::max(SX(85), x1 + TextWidth(label) + TextWidth(" "));
+    DrawText(value, x, y);
+    return x + TextWidth(value);
+  };
+  int partialEnd = x1;
   if (eclipseForm.pageHeight > 160) {
     double t = rec->hour + rec->minute / 60.0 + rec->second / 3600.0;
     double central, partial = 0, magnitude, position, vertex, alt, az, width, obscuration;
     SolarLocalCircumstances(&besselianSet, 0, eclipseForm.greatestLatitude, eclipseForm.greatestLongitude, 0, dT, &t,
                             &central, &partial, &magnitude, &position, &vertex, &alt, &az, &width, &obscuration);
-    DrawText("Partial Duration:", x1, SY(24) + SY(26));
     FormatDiagramDuration(text, sizeof text, std::isfinite(partial) ? partial : 0, true);
-    DrawText(text, SX(85), SY(24) + SY(26));
-    DrawText("Central Duration:", x1, SY(24) + SY(39));
+    partialEnd = labelled("Partial Duration:", text, SY(24) + SY(26));
     FormatDiagramDuration(text, sizeof text, rec->duration, false);
-    DrawText(text, SX(85), SY(24) + SY(39));
+    labelled("Central Duration:", text, SY(24) + SY(39));
   }
+  FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLatitude, 'N', 'S');
+  DrawLabelledValue("Lat=", place, W - SX(75), W - SX(47), SY(24) + SY(26), partialEnd);
   SetDrawFont(fontStd);
   EclipseComputePath(&besselianSet, cx, cy, eclipseForm.viewLongitude, eclipseForm.viewLatitude, radius, dT);
 }
@@ -1430,15 +1500,28 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
   const ColorRef keptText = SetTextColorRef(GetForeColor());
   const ColorRef keptBack = SetBackColor(GetBackColor());
   if (labels != nullptr) labels->count = 0;
+  std::vector<Rectangle> drawn;
   // A text near a side of the map stays whole on it.
   auto label = [&](const char* text, int x, int y) {
     const int n = static_cast<int>(std::strlen(text));
     const int w = CharsWidth(text, n);
     x = std::max(x0, std::min(x, x0 + width - w));
-    DrawText(text, x, y);
     Dc* dc = GetDrawDC();
-    if (labels == nullptr || dc == nullptr || labels->count >= static_cast<int>(std::size(labels->boxes))) return;
-    labels->boxes[labels->count++] = Rectangle{x, y, w, GetTextExtent(dc, text, n).cy};
+    const int h = dc != nullptr ? GetTextExtent(dc, text, n).cy : SY(11);
+    // Below the labels already drawn that it would cover.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const Rectangle& b : drawn) {
+        if (x < b.x + b.width && b.x < x + w && y < b.y + b.height && b.y < y + h) {
+          y = b.y + b.height;
+          moved = true;
+        }
+      }
+    }
+    DrawText(text, x, y);
+    drawn.push_back(Rectangle{x, y, w, h});
+    if (labels == nullptr || labels->count >= static_cast<int>(std::size(labels->boxes))) return;
+    labels->boxes[labels->count++] = Rectangle{x, y, w, h};
   };
   const struct {
     const char* tag;
@@ -1466,14 +1549,15 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
       const int yy = static_cast<int>(y0 + height + (phi - 90.0) * height / 180.0);
       if (i == 0) py = yy;
       DrawLine(px, py, x0 + i, yy);
-      px = x0 + i;
-      py = yy;
-      if (std::abs(yy - middle) < 5) {
+      // Where the curve meets the map's middle line, however steeply.
+      if (i > 0 && (py - middle < 0) != (yy - middle < 0)) {
         if (first < 0)
           first = i;
         else
           last = i;
       }
+      px = x0 + i;
+      py = yy;
     }
     ++curves;
     const int back = std::strcmp(c.tag, "P4") == 0 ? 2 : 3;
@@ -1541,12 +1625,14 @@ int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double
   } curves[10];
   const double magnitudes[5] = {0, 0.25, 0.5, 0.75, 1};
   const ColorRef kept = GetForeColor();
+  // The limits grey by day; at night a dim red, below the central line's.
+  const ColorRef limit = prefs.nightMode ? MakeColorRef(120, 0, 0) : MakeColorRef(203, 203, 203);
   int lines = 0;
   for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 6) {
     for (int j = 0; j < 10; ++j) {
       const int side = j < 5 ? -1 : 1;
       const double m = magnitudes[j % 5];
-      SetForeColor(m == 1 ? MakeColorRef(255, 0, 0) : MakeColorRef(203, 203, 203));
+      SetForeColor(m == 1 ? MakeColorRef(255, 0, 0) : limit);
       const double B = static_cast<int>(LimitLatitude(set, L, m, deltaT, side));
       int x = 0, y = 0;
       if (!project(L, B, &x, &y)) continue;
@@ -1563,7 +1649,7 @@ int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double
       c.lastY = y;
     }
   }
-  SetForeColor(MakeColorRef(203, 203, 203));
+  SetForeColor(limit);
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k < 4; ++k) {
       const Curve& a = curves[side * 5 + k];
@@ -1641,6 +1727,7 @@ void FreeMapBuffers() {
     *w = nullptr;
   }
   mapBuffers.picturesNight = -1;
+  mapBuffers.trackLabels.clear();
   mapBuffers.track.clear();
   mapBuffers.track.shrink_to_fit();
   mapBuffers.trackCount = 0;
@@ -1763,6 +1850,8 @@ const EclipseMapLabels& EclipsePathLabels() { return pathLabels; }
 const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
 int EclipseTrackCount() { return mapBuffers.trackCount; }
 
+const std::vector<Rectangle>& EclipseTrackLabels() { return mapBuffers.trackLabels; }
+
 int EclipseDrawMap(int mode, const Rectangle& rect) {
   const EclipseRecord* rec = Selected();
   if (rect.width <= 0 || rect.height <= 0) return -1;
@@ -1808,6 +1897,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn);
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
+    mapBuffers.trackLabels.clear();
     for (int i = 0; i < mapBuffers.trackCount; ++i) {
       ShadowTrackEntry& e = track[i];
       e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
@@ -1821,11 +1911,26 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
           // previous step.
           const int a = e.ellipseA * 10 / 125, b = e.ellipseB * 10 / 125;
           const int d = track[i - 1].y < e.y ? -1 : 1;
-          DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
           char label[16];
           std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(e.time + 0.005, 24.0)),
                         static_cast<int>(std::fmod(e.time * 60.0 + 0.5, 60.0)));
-          DrawText(label, e.x + a + 5, d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5));
+          // Left out where it would run off the screen (the map scrolls) or
+          // cover the time of an earlier step.
+          const int n = static_cast<int>(std::strlen(label));
+          Dc* dc = GetDrawDC();
+          const Rectangle box{e.x + a + 5,
+                              d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5), CharsWidth(label, n),
+                              dc != nullptr ? GetTextExtent(dc, label, n).cy : SY(11)};
+          const bool covers = box.x + box.width > PageRight() || std::any_of(
+              mapBuffers.trackLabels.begin(), mapBuffers.trackLabels.end(), [&](const Rectangle& o) {
+                return box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height &&
+                       o.y < box.y + box.height;
+              });
+          if (!covers) {
+            DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
+            DrawText(label, box.x, box.y);
+            mapBuffers.trackLabels.push_back(box);
+          }
         }
       }
       if (i > 0) {
@@ -1914,9 +2019,12 @@ int EclipseMapTap(int x, int y) {
   const int tx = SX(5), ty = box.y + 1;
   DrawText("At ", tx, ty);
   FormatAngleHemisphere(angle, sizeof angle, eclipseForm.placeLongitude, 'W', 'E');
-  DrawText(angle, SX(17), ty);
+  // Each after the text before it where that one is wider than its column.
+  const int lonX = std::max(SX(17), tx + TextWidth("At "));
+  DrawText(angle, lonX, ty);
+  const int latX = std::max(SX(80), lonX + TextWidth(angle) + TextWidth(" "));
   FormatAngleHemisphere(angle, sizeof angle, eclipseForm.placeLatitude, 'N', 'S');
-  DrawText(angle, SX(80), ty);
+  DrawText(angle, latX, ty);
   EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
   const EclipseLocalContacts c = EclipseContactsAt(eclipseForm.placeLatitude, eclipseForm.placeLongitude);
   auto hms = [](double t, int* h, int* m, int* s) {
@@ -1989,13 +2097,24 @@ void EclipsePaint() {
   GetDisplayExtent(&eclipseForm.pageWidth, &eclipseForm.pageHeight);
   eclipseForm.mapRect.x = 0;
   eclipseForm.mapRect.width = eclipseForm.pageWidth;
-  eclipseForm.mapRect.height = eclipseForm.pageHeight - SY(22) - eclipseForm.mapRect.y;
+  // The map fills the page down to the bottom row of buttons.
+  eclipseForm.mapRect.height = PageBottom() - eclipseForm.mapRect.y;
   RebuildList();
   const int keep = eclipseForm.selected;
   SetListSelection(kEclList, keep < 0 ? 0 : keep);
   eclipseForm.selected = -1;
   for (int id : {kEclBack, kEclMapButton, kEclYear}) Show(Form(), id, 1);
   EclipseDrawPage();
+}
+
+// The list shows whole rows only: the part of a row below its last whole
+// one would be cut by the summary under it.
+void FitListToRows(HWND form) {
+  HWND list = GetDlgItem(form, kEclList);
+  if (list == nullptr) return;
+  const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+  const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
+  if (rest > 0) MoveObject(form, kEclList, 0, 0, 0, -rest);
 }
 
 void EclSetUp(HWND form) {
@@ -2006,6 +2125,7 @@ void EclSetUp(HWND form) {
   for (int i = 5; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
   InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, 6, eclipseForm.filterIndex);
   InitList(form, kEclList, 0, 0, 1);
+  FitListToRows(form);
 }
 
 void EclLayout(HWND form, int width, int height) {
@@ -2016,6 +2136,7 @@ void EclLayout(HWND form, int width, int height) {
   for (int id : {kEclYear, kEclClock}) MoveObject(form, id, dx, dy, 0, 0);
   MoveObject(form, kEclHelp, dx, 0, 0, 0);
   MoveObject(form, kEclList, 0, 0, dx, dy);
+  FitListToRows(form);
 }
 
 void EclRelease(HWND form) {

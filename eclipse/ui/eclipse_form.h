@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "drawing/draw.h"
 #include "eclipse/phases.h"
@@ -164,6 +165,8 @@ int EclipseComputeTrack(const struct EclipseRecord& rec, ShadowTrackEntry* track
 // computed for the selection).
 const ShadowTrackEntry* EclipseTrack();
 int EclipseTrackCount();
+// The boxes of the times written beside the track at the last drawing.
+const std::vector<Rectangle>& EclipseTrackLabels();
 
 // The large map in rect: mode 1 the Map page with the track (computed at the
 // first drawing of a selection), mode 0 the Info page's map with the shadow

@@ -99,18 +99,18 @@ class EclipseFormTest : public ProgramTest {
     *y = static_cast<int>((90.0 - lat) * kLargeMapPixelsPerDegLat) + eclipseForm.mapOffsetY + eclipseForm.mapRect.y;
   }
   // True when the screen shows text in that font from x on the line at y
-  // (give or take a few pixels up or down), and nothing else up to a few
-  // pixels after it: the rows of ink of the text, drawn on its own, fall on
-  // the same pixels as the ink on the screen there, the page's background
-  // being the colour most of those pixels have.
-  static bool ShowsText(const std::string& text, platform::Font* font, int x, int y) {
+  // (give or take a few pixels up or down), and nothing else up to after
+  // pixels after it (a few when not given): the rows of ink of the text,
+  // drawn on its own, fall on the same pixels as the ink on the screen there,
+  // the page's background being the colour most of those pixels have.
+  static bool ShowsText(const std::string& text, platform::Font* font, int x, int y, int after = -1) {
     Surface* picture = CreateSurface(1, 1, true);
     Dc* dc = CreateDc(picture);
     SelectFont(dc, font);
     const Size size = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
     DeleteDc(dc);
     DestroySurface(picture);
-    const int width = size.cx + SX(4), height = size.cy;
+    const int width = size.cx + (after < 0 ? SX(4) : after), height = size.cy;
     picture = CreateSurface(width, height, true);
     dc = CreateDc(picture);
     SelectFont(dc, font);
@@ -118,7 +118,7 @@ class EclipseFormTest : public ProgramTest {
     SetTextColor(dc, MakeColorRef(0, 0, 0));
     SetBkColor(dc, MakeColorRef(255, 255, 255));
     TextOut(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    const uint16_t white = GetSurfacePixel(picture, width - 1, 0);
+    const uint16_t white = ColorRefToPixel(MakeColorRef(255, 255, 255));
     auto ink = [&](int i, int j) { return GetSurfacePixel(picture, i, j) != white; };
     int top = height, bottom = -1;
     for (int j = 0; j < height; ++j)
@@ -143,6 +143,17 @@ class EclipseFormTest : public ProgramTest {
     DeleteDc(dc);
     DestroySurface(picture);
     return found;
+  }
+  // The pixels of the columns [x0, x1) from row y0 to row y1 that differ
+  // from the colour most of them have.
+  static int Stray(int x0, int x1, int y0, int y1) {
+    const Surface* screen = Framebuffer();
+    std::map<uint16_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ++counts[GetSurfacePixel(screen, x, y)];
+    int most = 0, all = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n), all += n;
+    return all - most;
   }
   static std::vector<uint16_t> MapPixels() {
     const Rectangle& r = eclipseForm.mapRect;
@@ -422,17 +433,7 @@ TEST_F(EclipseFormTest, InfoWritesTheMoonsAltitudeInDegreesAndMinutes) {
 // 192 dpi: the last columns before them show the page's background only,
 // from the line under the place down to the small map or the bottom row.
 TEST_F(EclipseFormTest, InfoLinesStayWithinTheScreen) {
-  // The pixels of the columns [x0, x1) from row y0 to row y1 that differ from
-  // the colour most of them have.
-  auto stray = [](int x0, int x1, int y0, int y1) {
-    const Surface* screen = Framebuffer();
-    std::map<uint16_t, int> counts;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) ++counts[GetSurfacePixel(screen, x, y)];
-    int most = 0, all = 0;
-    for (const auto& [colour, n] : counts) most = std::max(most, n), all += n;
-    return all - most;
-  };
+  const auto stray = &Stray;
   for (int dpi : {96, 192}) {
     for (int row : {1, 4}) {  // 2024 April 8, total; 2025 March 14, total lunar
       SCOPED_TRACE(std::to_string(dpi) + " dpi, row " + std::to_string(row));
@@ -466,7 +467,15 @@ TEST_F(EclipseFormTest, LunarPathLabelsShowOnTheirBoxes) {
     Select(4);  // 2025 March 14, total: six curves
     formtest::Pick(kEclPageTrigger, kEclPageList, 2);
     const EclipseMapLabels& labels = EclipsePathLabels();
-    ASSERT_GE(labels.count, 4);  // tags of curves that cross the equator, and the two words
+    // Both tags of each of the six curves, however steeply it crosses the
+    // map's middle, and the two words; none over another.
+    ASSERT_EQ(labels.count, 14);
+    for (int i = 0; i < labels.count; ++i)
+      for (int j = 0; j < i; ++j) {
+        const Rectangle &a = labels.boxes[i], &b = labels.boxes[j];
+        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+            << "label " << i << " over label " << j;
+      }
     // As far apart as the form's own text and background (the night's red
     // is dim), or half a channel's range.
     const ColorRef fore = GetForeColor(), back = GetBackColor();
@@ -494,6 +503,37 @@ TEST_F(EclipseFormTest, LunarPathLabelsShowOnTheirBoxes) {
         for (int c = 0; c < 3; ++c) contrast = std::max(contrast, std::abs(channels(colour)[c] - channels(box)[c]));
       EXPECT_GE(contrast, needed) << b.x << "," << b.y;
     }
+  }
+}
+
+// The texts of the Diagram pages of a solar and a lunar eclipse stop short
+// of the screen's right edge, and no label under the solar Path page's map
+// or on the solar Diagram page is written over by its value, at 96 and 192
+// dpi.
+TEST_F(EclipseFormTest, DiagramAndPathTextsStayWhole) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    const int W = eclipseForm.pageWidth, x1 = static_cast<int>(screenScaleX);
+    const int textBottom = SY(24) + 4 * SY(13);
+    Select(1);  // 2024 April 8, total
+    formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+    EXPECT_EQ(Stray(W - SX(2), W, SY(24), textBottom), 0) << "solar Diagram";
+    EXPECT_TRUE(ShowsText("Partial Duration:", mediumFont, x1, SY(24) + SY(26), 0));
+    EXPECT_TRUE(ShowsText("Central Duration:", mediumFont, x1, SY(24) + SY(39), 0));
+    formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+    const int left = (W - SX(240)) / 2, rows = SY(24) + SY(13) + GetScreenScale() * 60 + SY(2);
+    platform::Font* font = GetScreenScale() > 1 ? mediumFont : stdFont;
+    for (int i = 0; i < 3; ++i) {
+      const char* label = i == 0 ? "Start" : i == 1 ? "Greatest" : "End";
+      EXPECT_TRUE(ShowsText(label, font, left + x1, rows + i * SY(13), 0)) << label;
+    }
+    formtest::Pick(kEclPageTrigger, kEclPageList, 0);
+    Select(4);  // 2025 March 14, total lunar
+    formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+    EXPECT_EQ(Stray(W - SX(2), W, SY(24), textBottom), 0) << "lunar Diagram";
   }
 }
 
@@ -576,6 +616,31 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
 
 // The tapped place's box and the map stay off the bottom row: each shown
 // control there still shows what it draws itself, at 96 and 192 dpi.
+// The times beside the Map page's track, at 96 and 192 dpi: none over
+// another, each whole on the screen.
+TEST_F(EclipseFormTest, MapTimesStayApartAndWhole) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    Select(1);  // 2024 April 8, total
+    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+    const std::vector<Rectangle>& boxes = EclipseTrackLabels();
+    ASSERT_GE(boxes.size(), 4u);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Rectangle& a = boxes[i];
+      EXPECT_GE(a.x, 0);
+      EXPECT_LE(a.x + a.width, eclipseForm.pageWidth - SX(2)) << "time " << i << " runs off the screen";
+      for (std::size_t j = 0; j < i; ++j) {
+        const Rectangle& b = boxes[j];
+        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+            << "time " << i << " over time " << j;
+      }
+    }
+  }
+}
+
 TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
   auto pixelsOf = [](HWND control) {
     std::vector<uint16_t> pixels;
@@ -608,6 +673,116 @@ TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
       EXPECT_TRUE(pixelsOf(control) == onScreen) << "control " << id << " was drawn over";
     }
     EXPECT_GE(shown, 2);
+  }
+}
+
+// The list shows whole rows at 96 and 192 dpi: no row is cut at its
+// bottom by the summary under it.
+TEST_F(EclipseFormTest, ListShowsWholeRows) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    HWND list = formtest::Control(kEclList);
+    ASSERT_NE(list, nullptr);
+    const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(RectHeight(GetClientRect(list)) % row, 0);
+    EXPECT_GE(RectHeight(GetClientRect(list)) / row, 8);
+  }
+}
+
+// On every page, at 96 and 192 dpi, the bottom row sits in the screen's
+// bottom band where the ephemeris form has its row, whole on the screen,
+// and the Map page's map and its box of a tapped place end above it.
+TEST_F(EclipseFormTest, BottomRowSitsInTheBottomBandOnEveryPage) {
+  const int row[] = {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger,
+                     kEclYear, kEclClock};
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    SwitchToForm(kEphemerisAssistantFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    const Rect screen = GetWindowRect(GetActiveForm());
+    int ephemerisTop = screen.bottom;
+    {
+      HWND children[256];
+      const int n = GetChildren(GetActiveForm(), children, 256);
+      for (int i = 0; i < n; ++i) {
+        if (!IsWindowVisible(children[i])) continue;
+        const Rect r = GetWindowRect(children[i]);
+        if (r.top - screen.top > RectHeight(screen) * 4 / 5)
+          ephemerisTop = std::min(ephemerisTop, static_cast<int>(r.top));
+      }
+    }
+    ASSERT_LT(ephemerisTop, screen.bottom);
+    const int slack = dpi / 48;  // a dialog unit's rounding
+    SwitchToForm(kEclipseAssistantFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+    Select(1);  // 2024 April 8, total: every page
+    for (int page : {0, 1, 2, 3, 4}) {
+      SCOPED_TRACE(page);
+      if (page != 0) formtest::Pick(kEclPageTrigger, kEclPageList, page);
+      ASSERT_EQ(eclipseForm.page, page);
+      int rowTop = screen.bottom, shown = 0;
+      for (int id : row) {
+        HWND control = formtest::Control(id);
+        if (control == nullptr || !IsWindowVisible(control)) continue;
+        ++shown;
+        const Rect r = GetWindowRect(control);
+        EXPECT_GE(r.top, ephemerisTop - slack) << "control " << id << " sits above the band";
+        EXPECT_LE(r.bottom, screen.bottom) << "control " << id << " runs off the screen";
+        rowTop = std::min(rowTop, static_cast<int>(r.top));
+      }
+      EXPECT_GE(shown, 2);
+      if (page == 3) {
+        EXPECT_LE(eclipseForm.mapRect.y + eclipseForm.mapRect.height, rowTop);
+        // The map reaches down to the row: no empty band between them.
+        EXPECT_GE(eclipseForm.mapRect.y + eclipseForm.mapRect.height, rowTop - SY(4));
+      }
+    }
+  }
+}
+
+// Night mode is red on black: on no page of a solar or a lunar eclipse, at
+// 96 and 192 dpi, does a pixel under the title carry more than a trace of
+// green or blue (a white box, a white line, a grey area).
+TEST_F(EclipseFormTest, NightPagesAreRedOnBlack) {
+  const struct {
+    int row, page;
+  } pages[] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {4, 1}, {4, 2}, {4, 4}};
+  for (int dpi : {96, 192}) {
+    for (const auto& p : pages) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, row " + std::to_string(p.row) + ", page " + std::to_string(p.page));
+      screenScaleInt = -1;
+      StartIn({true, dpi});
+      formtest::Tap(homeEclipse);
+      Select(p.row);
+      if (p.page != 0) formtest::Pick(kEclPageTrigger, kEclPageList, p.page);
+      ASSERT_EQ(eclipseForm.page, p.page);
+      if (p.page == 3) {
+        int x = 0, y = 0;
+        MapPoint(32.78, 96.80, &x, &y);
+        formtest::TapAt(x, y);
+      }
+      const Surface* screen = Framebuffer();
+      int white = 0, firstX = -1, firstY = -1, red = 0, all = 0;
+      for (int y = SY(24); y < screen->height; ++y)
+        for (int x = 0; x < screen->width; ++x, ++all) {
+          const uint16_t px = GetSurfacePixel(screen, x, y);
+          if ((px >> 5 & 31) > 8 || (px & 31) > 8) {
+            if (white++ == 0) firstX = x, firstY = y;
+          }
+          red += (px >> 10 & 31) > 24;
+        }
+      EXPECT_EQ(white, 0) << "first at " << firstX << "," << firstY;
+      // Full red for lines and marks, not for areas.
+      EXPECT_LT(red, all / 20) << red << " of " << all;
+    }
   }
 }
 
@@ -669,6 +844,29 @@ TEST_F(EclipseFormTest, TrackAcrossTheDateLineHasNoLineAcrossTheMap) {
     }
   }
   EXPECT_TRUE(joinedOnPage);
+}
+
+// The globe of the Diagram page is the Earth's picture all over its middle
+// at 96 and 192 dpi: the disc under it shows through no grid of holes (a
+// few black pixels of the picture let it through).
+TEST_F(EclipseFormTest, DiagramGlobeHasNoHoles) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    screenScaleInt = -1;
+    StartIn({false, dpi});
+    formtest::Tap(homeEclipse);
+    Select(1);  // 2024 April 8, total
+    formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+    const int radius = eclipseForm.pageHeight > SX(240) ? SX(100) : SX(80);
+    const int cx = (eclipseForm.pageWidth - 2 * radius) / 2 + radius + SX(3);
+    const int cy = (eclipseForm.pageHeight > SX(240) ? SY(55) + SY(24) : SY(35) + SY(24)) + radius + SY(3);
+    const uint16_t disc = ColorRefToPixel(MakeColorRef(102, 102, 153));
+    const Surface* screen = Framebuffer();
+    int holes = 0, all = 0;
+    for (int y = cy - radius / 2; y < cy + radius / 2; ++y)
+      for (int x = cx - radius / 2; x < cx + radius / 2; ++x, ++all) holes += GetSurfacePixel(screen, x, y) == disc;
+    EXPECT_LT(holes, all / 200) << holes << " of " << all;
+  }
 }
 
 TEST_F(EclipseFormTest, ADragOnTheDiagramTurnsTheGlobeADegreeAPixel) {
