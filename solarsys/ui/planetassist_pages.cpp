@@ -57,6 +57,11 @@ void TextRight(const char* t, int right, int y) {
   Text(t, right - CharsWidth(t, static_cast<int>(std::strlen(t))), y);
 }
 int Width(const char* t) { return CharsWidth(t, static_cast<int>(std::strlen(t))); }
+// The height of a line in the current font.
+int FontHeight() {
+  Dc* dc = GetDrawDC();
+  return dc != nullptr ? GetTextExtent(dc, "0", 1).cy : SY(10);
+}
 
 Rectangle PageArea() { return Rectangle{0, SY(24), planetScreenWidth, planetScreenHeight - SY(22) - SY(24)}; }
 
@@ -104,6 +109,43 @@ bool ColumnShown(int c, int page) {
   if (page == 5 && c < 2) return tall;
   if (page == 2 && c >= 6) return tall;
   return true;
+}
+
+// The day bar of the Rise&Set page: at least 24 hours of 2 pixels, its gap
+// and its last label, in design pixels.
+constexpr int kDayBarRoom = 62;
+
+// The right edge of each column the page shows, or -1. A column is as wide as
+// its widest text (value or heading) in the table's fonts and a gap; the
+// icons keep the first 20 design pixels. Columns that do not fit the width are
+// left out: on Rise&Set the place columns first, elsewhere from the end.
+void LayTableColumns(int page, int width, int* edges) {
+  int widths[15] = {};
+  int total = SX(20);
+  for (int c = 0; c < 15; ++c) {
+    edges[c] = -1;
+    if (!ColumnShown(c, page)) continue;
+    SetDrawFont(fontSmallBold);
+    const int heading = Width(kColumns[c].heading);
+    SetDrawFont(fontMedium);
+    const char* sample = kColumns[c].templ;
+    while (*sample == ' ') ++sample;
+    widths[c] = std::max(heading, Width(sample)) + Width(" ") + SX(2);
+    total += widths[c];
+  }
+  auto drop = [&](int c) {
+    total -= widths[c];
+    widths[c] = 0;
+  };
+  if (page == 5)
+    for (int c = 0; c < 2 && total > width; ++c) drop(c);
+  for (int c = 14; c >= 0 && total > width; --c) drop(c);
+  int x = SX(20);
+  for (int c = 0; c < 15; ++c) {
+    if (widths[c] == 0) continue;
+    x += widths[c];
+    edges[c] = x;
+  }
 }
 
 void ColumnValue(int c, int body, const BodyData& d, double lst, double rise, double transit, double set, char* out,
@@ -257,21 +299,34 @@ void DrawEclipticPage() {
     DrawHeaderText("Dec", SX(190), t + 5 + S);
     legendTop += 15;
   }
-  SetDrawFont(0);
+  // The legend: one row per body below the strip, as many design pixels
+  // apart as the room above the bottom band allows; on a wide screen two
+  // columns of five. Beside each name its RA and Dec, right-aligned on columns
+  // measured in the legend's font.
+  SetDrawFont(fontSmall);
   const bool landscape = planetScreenHeight <= SY(240);
+  const int legendRows = landscape ? 5 : 10;
+  const int legendStart = legendTop + S + SY(5);
+  const int pitch = std::max(std::min(SY(18), (planetScreenHeight - SY(22) - legendStart) / legendRows), 1);
+  const int nameLeft = SX(25);
+  int nameWidth = 0;
+  for (int i = 0; i <= 9; ++i) nameWidth = std::max(nameWidth, Width(planetNames[i]));
+  const int gap = Width("  ");
+  const int raRight = nameLeft + nameWidth + gap + Width("00h00m00");
+  const int decRight = raRight + gap + Width("-00\xB0" "00'00");
   auto legendXY = [&](int i, int* x, int* y) {
-    *x = 10;
-    *y = legendTop + S + 5 + 18 * i;
+    *x = SX(10);
+    *y = legendStart + pitch * i;
     if (landscape && i >= 5) {
-      *x += 104;
-      *y -= 18 * 5;
+      *x += SX(104);
+      *y -= pitch * 5;
     }
   };
   for (int i = 0; i <= 9; ++i) {
     int x = 0, y = 0;
     legendXY(i, &x, &y);
-    DrawIcon(i, 0, x, y + 8);
-    Text(planetNames[i], x + 15, y);
+    DrawIcon(i, 0, x, y + pitch / 2);
+    Text(planetNames[i], x + SX(15), y + (pitch - FontHeight()) / 2);
   }
   // Constellation figures from the bright stars.
   LoadDefaultStars(1);
@@ -316,29 +371,29 @@ void DrawEclipticPage() {
     py = y;
   }
   // Hour scale.
-  SetDrawFont(2);
-  const int Y = T + S - 11;
+  SetDrawFont(fontSmall);
+  const int Y = T + S - SY(11);
   SetForeColor(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
   for (int h = 0; h < 24; ++h) {
     const int x = W * h / 24;
-    DrawLine(x, h % 6 == 0 ? Y + 5 : Y + 8, x, Y + 10);
+    DrawLine(x, h % 6 == 0 ? Y + SY(5) : Y + SY(8), x, Y + SY(10));
     if (h % 6 == 0) {
       std::snprintf(text, sizeof text, "%dh", 24 - h);
-      const int n = static_cast<int>(std::strlen(text));
-      Text(text, h == 0 ? x + 2 : x - 3 * n + 2, Y - 2);
+      Text(text, h == 0 ? x + SX(2) : x - Width(text) / 2, Y - SY(2));
     }
   }
-  Text("0h", W - 5 * 2 - 1, Y - 2);
-  DrawLine(W - 1, Y + 5, W - 1, Y + 10);
-  // Equator and the lines of +-20 degrees.
+  Text("0h", W - Width("0h") - SX(1), Y - SY(2));
+  DrawLine(W - 1, Y + SY(5), W - 1, Y + SY(10));
+  // Equator and the lines of +-20 degrees, labelled inside the screen.
   SetForeColor(grid);
   const int yq = T + S / 2;
+  const int d20 = static_cast<int>(20 * k);
   DrawLine(0, yq, W, yq);
-  Text("0\xB0", 1, yq + 2);
-  DrawLine(0, yq - static_cast<int>(20 * k), W, yq - static_cast<int>(20 * k));
-  Text("20\xB0", W - 11, T + S / 2 - static_cast<int>(29 * k));
-  DrawLine(0, yq + static_cast<int>(20 * k), W, yq + static_cast<int>(20 * k));
-  Text("-20\xB0", 1, yq + static_cast<int>(20 * k) + 2);
+  Text("0\xB0", SX(1), yq + SY(2));
+  DrawLine(0, yq - d20, W, yq - d20);
+  Text("20\xB0", W - Width("20\xB0") - SX(1), yq - d20 - FontHeight() - SY(1));
+  DrawLine(0, yq + d20, W, yq + d20);
+  Text("-20\xB0", SX(1), yq + d20 + SY(2));
   // The bodies, the Moon last.
   static const int kOrder[10] = {9, 8, 7, 6, 5, 4, 0, 2, 3, 1};
   for (int body : kOrder) {
@@ -350,22 +405,25 @@ void DrawEclipticPage() {
     const int x = static_cast<int>(std::floor((24.0 - d.ra) * W / 24.0));
     const int y = T + S / 2 - static_cast<int>(d.dec * k);
     if (body == 1)
-      DrawIconScaled(GetMoonBitmap(assistantYear, assistantMonth, assistantDay, assistantHour), x - 3, y - 3, 0);
+      DrawIconScaled(GetMoonBitmap(assistantYear, assistantMonth, assistantDay, assistantHour), x - SX(3), y - SY(3),
+                     0);
     else
       DrawIcon(body, 0, x, y);
   }
-  SetDrawFont(0);
-  if (planetScreenHeight > SY(240)) {
+  SetDrawFont(fontSmall);
+  if (planetScreenHeight > SY(240) && decRight <= W) {
     SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
-    const int top = t + (tall ? 15 : 0);
     for (int i = 0; i <= 9; ++i) {
-      const int y = top + S + 2 + 18 * i;
+      int x = 0, y = 0;
+      legendXY(i, &x, &y);
+      y += (pitch - FontHeight()) / 2;
       HMSToStr(text, sizeof text, planetRaDec[i][0]);
-      TextRight(text, 140, y);
+      TextRight(text, raRight, y);
       DegToStr(text, sizeof text, planetRaDec[i][1]);
-      TextRight(text, 210, y);
+      TextRight(text, decRight, y);
     }
   }
+  SetDrawFont(fontStd);
   planetChartRect.height = planetScreenHeight - SY(24) - SY(14);
   planetPageTop = t0;
 }
@@ -453,15 +511,8 @@ void DrawPlanetTablePage() {
   const ColorRef textColour = Night() ? MakeColorRef((red - 10) & 0xFF, 0, 0) : MakeColorRef(0, 0, 0);
   const int page = planetPage;
   int edges[15] = {};
-  int edge = Width("00h00") + SX(20);
-  for (int c = 0; c < 15; ++c) {
-    if (!ColumnShown(c, page)) {
-      edges[c] = -1;
-      continue;
-    }
-    edge += Width(kColumns[c].templ);
-    edges[c] = edge;
-  }
+  const int barRoom = page == 5 ? kDayBarRoom * std::max(static_cast<int>(screenScaleX), 1) : 0;
+  LayTableColumns(page, planetScreenWidth - SX(2) - barRoom, edges);
   Site site = ProgramSite();
   const double lst = LocalSiderealTime(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
                                        site.longitudeWestDeg, site.zoneMinutes);
@@ -483,10 +534,13 @@ void DrawPlanetTablePage() {
     SetBackColor(bands[i % 2 == 1 ? 0 : 1]);
     int last = 0;
     for (int c = 0; c < 15; ++c) {
-      if (edges[c] < 0 || edges[c] > planetScreenWidth) continue;
+      if (edges[c] < 0) continue;
       if (i == 0) {
-        const int shift = c == 2 ? -5 : c == 13 ? 4 : c == 14 ? 8 : 0;
-        DrawHeaderText(kColumns[c].heading, edges[c] - SX(20) + shift, SY(28));
+        SetDrawFont(fontSmallBold);
+        SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+        SetBackColor(Night() ? GetBackColor() : MakeColorRef(255, 255, 255));
+        TextRight(kColumns[c].heading, edges[c], SY(28));
+        SetDrawFont(fontMedium);
         SetTextColorRef(textColour);
         SetBackColor(bands[1]);
       }
@@ -494,12 +548,19 @@ void DrawPlanetTablePage() {
       TextRight(text, edges[c], y);
       last = edges[c];
     }
-    if (page == 5 && planetScreenWidth >= SX(240)) {
-      SetDrawFont(2);
-      DrawDayTimeBar(last + SX(10), y + static_cast<int>(screenScaleX), planetScreenWidth - SX(30) - last,
-                     h - SY(2), static_cast<float>(assistantHour + assistantMinute / 60.0),
-                     static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
-      SetDrawFont(4);
+    if (page == 5) {
+      // The bar draws its hours a whole number of pixels apart, its last
+      // label half past its end: the width asked for keeps both inside.
+      const int unit = std::max(static_cast<int>(screenScaleX), 1);
+      const int left = last + SX(6);
+      const int hour = (planetScreenWidth - left - 6 * unit) / 24;
+      if (hour >= 2) {
+        SetDrawFont(fontSmall);
+        DrawDayTimeBar(left, y + unit, 25 * (hour - 1), h - SY(2),
+                       static_cast<float>(assistantHour + assistantMinute / 60.0), static_cast<float>(rise),
+                       static_cast<float>(transit), static_cast<float>(set));
+        SetDrawFont(fontMedium);
+      }
     }
   }
   EndFormOffscreen();

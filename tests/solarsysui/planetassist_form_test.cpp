@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,33 @@ TEST_F(PlanetAssistant, ThePageListLeavesNothingBehindAfterAChoice) {
     int differing = 0;
     for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
     EXPECT_EQ(differing, 0) << "pixels of the title strip changed where the list lay";
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The table pages measure their columns in the font the dpi gives and leave
+// out what does not fit; the Rise&Set day bar takes the room that is left.
+// The screen's last pixel columns show only the two row bands: no cut value,
+// no bar past the edge (it used to end in a black block at both densities).
+TEST_F(PlanetAssistant, TheTablePagesEndInsideTheScreen) {
+  for (int dpi : {96, 192}) {
+    StartProgram(dpi);
+    OpenAssistant();
+    for (int page : {2, 4, 5}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page);
+      Page(page);
+      const int W = planetScreenWidth, H = planetScreenHeight;
+      const int h = (H - static_cast<int>(70 * screenScaleY)) / 10;
+      const int top = static_cast<int>(37 * screenScaleY) + h / 4;
+      for (int x : {W - 2, W - 1}) {
+        std::set<uint16_t> colours;
+        for (int y = top; y < top + 10 * h - static_cast<int>(screenScaleY); ++y)
+          colours.insert(platform::ScreenPixel(x, y));
+        EXPECT_EQ(colours.size(), 2u) << "column " << x << " holds more than the bands";
+      }
+    }
     ProgramTest::TearDown();
     ProgramTest::SetUp();
     UsePreset("lyon");
