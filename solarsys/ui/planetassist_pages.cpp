@@ -645,27 +645,54 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
   SetPopupList(kPaKindTrigger, kPaKindList, chartKind);
   CorrectionModeHeld held(0);
   const Range& r = kRanges[kind];
-  const double P = (planetScreenHeight - SY(22) - SY(21) - SY(13) - SY(24)) / static_cast<double>(r.max - r.min);
-  const int y0 = planetScreenHeight - SY(21) - SY(24) + static_cast<int>(r.min * P + 0.5);
+  // The legend takes its own rows below the chart-kind popup, in the largest
+  // font that fits the width on one row, or on as many rows as it needs in
+  // the small font; the chart starts below it.
+  int legendY = SY(43);
+  if (HWND trigger = GetDlgItem(currentFormWnd, kPaKindTrigger); trigger != nullptr)
+    legendY = GetWindowRect(trigger).bottom + SY(2);
+  int legendX[5] = {}, legendRow[5] = {}, legendRows = 1;
+  for (int font : {fontMedium, fontSmall}) {
+    SetDrawFont(font);
+    int x = 0;
+    legendRows = 1;
+    for (int j = 0; j < 5; ++j) {
+      const int w = SX(18) + Width(planetNames[2 + j]) + SX(4);
+      if (x > 0 && x + w - SX(4) > planetScreenWidth) {
+        x = 0;
+        ++legendRows;
+      }
+      legendX[j] = x;
+      legendRow[j] = legendRows - 1;
+      x += w;
+    }
+    if (legendRows == 1) break;
+  }
+  const int legendHeight = FontHeight();
+  const int bottomLine = planetScreenHeight - SY(21) - SY(24);
+  const int topLine = legendY + legendRows * legendHeight + SY(6);
+  const double P = std::max(bottomLine - topLine, 1) / static_cast<double>(r.max - r.min);
+  const int y0 = bottomLine + static_cast<int>(r.min * P + 0.5);
   const int x0 = SX(20);
   const bool night = Night();
   const ColorRef back = night ? MakeColorRef(0, 0, 0) : MakeColorRef(102, 102, 153);
   const ColorRef gridColour = night ? MakeColorRef(230, 0, 0) : MakeColorRef(60, 60, 102);
+  // At night five reds, the darkest still readable on black.
   const ColorRef colours[5] = {night ? MakeColorRef(255, 0, 0) : MakeColorRef(0, 255, 255),
-                               night ? MakeColorRef(203, 0, 0) : MakeColorRef(255, 255, 0),
-                               night ? MakeColorRef(153, 0, 0) : MakeColorRef(255, 0, 0),
-                               night ? MakeColorRef(103, 0, 0) : MakeColorRef(255, 0, 255),
-                               night ? MakeColorRef(53, 0, 0) : MakeColorRef(235, 235, 235)};
+                               night ? MakeColorRef(220, 0, 0) : MakeColorRef(255, 255, 0),
+                               night ? MakeColorRef(185, 0, 0) : MakeColorRef(255, 0, 0),
+                               night ? MakeColorRef(150, 0, 0) : MakeColorRef(255, 0, 255),
+                               night ? MakeColorRef(120, 0, 0) : MakeColorRef(235, 235, 235)};
   SetForeColor(back);
   FillRectangle(&area, 0);
   SetBackColor(back);
-  SetDrawFont(4);
-  const int top = y0 - static_cast<int>(r.max * P);
   for (int j = 0; j < 5; ++j) {
-    DrawIcon(2 + j, 0, SX(3 + 49 * j), top - SY(13) + 4);
+    const int y = legendY + legendRow[j] * legendHeight;
+    DrawIcon(2 + j, 0, legendX[j] + SX(9), y + legendHeight / 2);
     SetTextColorRef(colours[j]);
-    Text(planetNames[2 + j], SX(12 + 49 * j), top - SY(13));
+    Text(planetNames[2 + j], legendX[j] + SX(18), y);
   }
+  SetDrawFont(fontMedium);
   char text[16];
   for (int v = r.min; v <= r.max; v += r.step) {
     const int y = y0 - static_cast<int>(v * P);

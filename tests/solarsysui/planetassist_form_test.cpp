@@ -3,6 +3,7 @@
 // and the graph's geometry and curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -137,6 +138,34 @@ TEST_F(PlanetAssistant, TheTablePagesEndInsideTheScreen) {
         EXPECT_EQ(colours.size(), 2u) << "column " << x << " holds more than the bands";
       }
     }
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The Charts legend has its own rows below the chart-kind popup, wrapped to
+// the screen's width: nothing of it beside the popup (it used to run under
+// it) and nothing at the right edge (it used to cut "Saturn").
+TEST_F(PlanetAssistant, TheChartsLegendKeepsClearOfThePopupAndTheEdge) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(6);
+    const platform::Rect kind = platform::GetWindowRect(formtest::Control(kPaKindTrigger));
+    const int W = planetScreenWidth;
+    // The page starts below the title strip, which the popup overlaps.
+    const int pageTop = std::max<int>(kind.top, static_cast<int>(24 * screenScaleY) + 1);
+    const uint16_t background = platform::ScreenPixel(W - 1, pageTop);
+    int marked = 0;
+    for (int y = pageTop; y < kind.bottom; ++y)
+      for (int x = kind.right + 2; x < W; ++x) marked += platform::ScreenPixel(x, y) != background;
+    EXPECT_EQ(marked, 0) << "drawn beside the chart-kind popup";
+    marked = 0;
+    for (int y = kind.bottom; y < kind.bottom + static_cast<int>(24 * screenScaleY); ++y)
+      marked += platform::ScreenPixel(W - 1, y) != background;
+    EXPECT_EQ(marked, 0) << "the legend reaches the right edge";
     ProgramTest::TearDown();
     ProgramTest::SetUp();
     UsePreset("lyon");
