@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
@@ -437,6 +438,7 @@ void DrawSunViewPage() {
   const int cx = planetScreenWidth / 2, cy = A.height / 2 + SY(24);
   CorrectionModeHeld held(0);
   BeginFormOffscreen(0);
+  SetDrawFont(fontSmall);  // measured and drawn in one font
   SetForeColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(238, 238, 255));
   FillRectangle(&A, 0);
   PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 1, 2, 10);
@@ -467,10 +469,15 @@ void DrawSunViewPage() {
       while (*line == ' ') ++line;
     }
   }
-  Text("0\xB0", cx - 4, std::max(SY(24) + 14, headingBottom));
-  Text("90\xB0", 2, cy);
-  Text("270\xB0", 2 * cx - Width("270\xB0"), cy);
-  Text("180\xB0", cx - 4, 2 * (cy - SY(22)));
+  Rectangle scaleLabels[4];
+  auto scaleLabel = [&](int i, const char* t, int x, int y) {
+    Text(t, x, y);
+    scaleLabels[i] = Rectangle{x, y, Width(t), FontHeight()};
+  };
+  scaleLabel(0, "0\xB0", cx - Width("0\xB0") / 2, std::max(SY(24) + 14, headingBottom));
+  scaleLabel(1, "90\xB0", 2, cy);
+  scaleLabel(2, "270\xB0", 2 * cx - Width("270\xB0"), cy);
+  scaleLabel(3, "180\xB0", cx - Width("180\xB0") / 2, 2 * (cy - SY(22)));
   SetForeColor(Night() ? MakeColorRef(red, 0, 0) : MakeColorRef(0, 0, 150));
   for (int b : {2, 3, 4, 10})
     DrawCircle(cx, cy, static_cast<int>(std::hypot(s * planetXyz[b][0], s * planetXyz[b][1])), 0);
@@ -487,11 +494,50 @@ void DrawSunViewPage() {
   }
   PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 1, 2, 10);
   DrawIcon(0, 0, cx, cy);
+  // The icons first, then each name beside its planet where it covers no
+  // other name, icon or scale label and stays on the page.
+  const int fh = FontHeight(), half = SX(7);
+  std::vector<Rectangle> taken;
+  auto overlaps = [](const Rectangle& a, const Rectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (const Rectangle& mark : scaleLabels) taken.push_back(mark);
+  taken.push_back(Rectangle{cx - half, cy - half, 2 * half, 2 * half});
+  int px[11] = {}, py[11] = {};
   for (int b = 2; b <= 10; ++b) {
-    const int x = cx + static_cast<int>(s * planetXyz[b][0]), y = cy + static_cast<int>(s * planetXyz[b][1]);
-    DrawIcon(b, 0, x, y);
-    DrawPointLabel(planetNames[b], x, y, cx);
+    px[b] = cx + static_cast<int>(s * planetXyz[b][0]);
+    py[b] = cy + static_cast<int>(s * planetXyz[b][1]);
+    DrawIcon(b, 0, px[b], py[b]);
+    taken.push_back(Rectangle{px[b] - half, py[b] - half, 2 * half, 2 * half});
   }
+  const int pageBottom = A.y + A.height;
+  for (int b = 2; b <= 10; ++b) {
+    const int w = Width(planetNames[b]);
+    const int right = px[b] + half + SX(1), left = px[b] - half - SX(1) - w;
+    const int sides[2] = {px[b] >= cx ? right : left, px[b] >= cx ? left : right};
+    const int shifts[5] = {0, fh, -fh, 2 * fh, -2 * fh};
+    Rectangle box{sides[0], py[b] - fh / 2, w, fh};
+    bool found = false;
+    for (int shift : shifts) {
+      for (int side : sides) {
+        const Rectangle at{side, py[b] - fh / 2 + shift, w, fh};
+        if (at.x < 0 || at.x + w > planetScreenWidth || at.y < headingBottom || at.y + fh > pageBottom) continue;
+        bool clear = true;
+        for (const Rectangle& t : taken) clear = clear && !overlaps(at, t);
+        if (clear) {
+          box = at;
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+    if (!found) box.x = std::clamp(box.x, 0, std::max(planetScreenWidth - w, 0));
+    Text(planetNames[b], box.x, box.y);
+    taken.push_back(box);
+    sunViewLabels[b - 2] = box;
+  }
+  SetDrawFont(fontStd);
   EndFormOffscreen();
 }
 

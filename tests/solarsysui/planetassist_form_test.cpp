@@ -172,6 +172,36 @@ TEST_F(PlanetAssistant, TheChartsLegendKeepsClearOfThePopupAndTheEdge) {
   }
 }
 
+// The Sun View names each planet beside it; close planets (Jupiter and
+// Uranus in March 2024) get their names where they cover neither each other
+// nor the screen's edges, at both densities.
+TEST_F(PlanetAssistant, SunViewNamesNeitherOverlapNorLeaveTheScreen) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(1);
+    const int W = planetScreenWidth, H = planetScreenHeight;
+    for (int a = 0; a < 9; ++a) {
+      const Rectangle& r = sunViewLabels[a];
+      SCOPED_TRACE(planetNames[a + 2]);
+      EXPECT_GT(r.width, 0);
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + r.width, W);
+      EXPECT_GE(r.y, static_cast<int>(24 * screenScaleY));
+      EXPECT_LE(r.y + r.height, H - static_cast<int>(22 * screenScaleY));
+      for (int b = a + 1; b < 9; ++b) {
+        const Rectangle& q = sunViewLabels[b];
+        EXPECT_FALSE(r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height && q.y < r.y + r.height)
+            << "over " << planetNames[b + 2];
+      }
+    }
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
 // The Events page lists and shows its times in UT, the other pages in local
 // time: the time field says which, whole, beside the date.
 TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
