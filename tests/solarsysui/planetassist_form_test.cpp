@@ -202,6 +202,36 @@ TEST_F(PlanetAssistant, SunViewNamesNeitherOverlapNorLeaveTheScreen) {
   }
 }
 
+// The Sky View's bottom row: the field popup wide enough for "120\xB0" and
+// the date right of it (the time is hidden there), both before the Now
+// button; back on another page the date returns beside the time.
+TEST_F(PlanetAssistant, SkyViewFieldPopupAndDateDoNotOverlap) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    const platform::Rect dateHome = platform::GetWindowRect(formtest::Control(kPaDate));
+    Page(3);
+    const platform::Rect field = platform::GetWindowRect(formtest::Control(kPaFieldTrigger));
+    const platform::Rect date = platform::GetWindowRect(formtest::Control(kPaDate));
+    const platform::Rect now = platform::GetWindowRect(formtest::Control(kPaNow));
+    EXPECT_LE(field.right, date.left);
+    EXPECT_LE(date.right, now.left);
+    // The popup's widest text with its arrow fits the popup.
+    platform::HWND trigger = formtest::Control(kPaFieldTrigger);
+    platform::Dc* dc = platform::GetDC(trigger);
+    ASSERT_NE(dc, nullptr);
+    const int text = platform::GetTextExtent(dc, "150\xB0", 4).cx;
+    platform::ReleaseDC(trigger, dc);
+    EXPECT_LE(text + static_cast<int>(12 * screenScaleX), platform::RectWidth(field));
+    Page(2);
+    EXPECT_EQ(platform::GetWindowRect(formtest::Control(kPaDate)).left, dateHome.left);
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
 // The Events page lists and shows its times in UT, the other pages in local
 // time: the time field says which, whole, beside the date.
 TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
