@@ -25,6 +25,7 @@
 #include "catalog/objects.h"
 #include "catalog/records.h"
 #include "catalog/tables.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "solarsys/ui/planetassist_events.h"
@@ -503,6 +504,46 @@ TEST_F(PlanetAssistant, TwilightFromTheToolsListStartsOnTheClockMonthWithoutObje
   // A stroke under three pixels is a tap.
   RiseSetGraphPenDown(100, 120);
   EXPECT_EQ(RiseSetGraphTrackPen(102, 122), 0);
+}
+
+// The object's name heads the graph in the strip above its first hour line,
+// where no curve runs: drawn with and without it, the graph differs only
+// there (the name used to reach over the 14 h line and the curves).
+TEST_F(PlanetAssistant, TheGraphsNameStaysAboveItsFirstHourLine) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    formtest::Pick(homeToolsTrigger, homeToolsList, 2);
+    ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+    formtest::Pick(kRsPlanetTrigger, kRsPlanetList, 3);
+    const int H = planetScreenHeight;
+    auto drawn = [&] {
+      BindFormAsDrawTarget(currentFormWnd);
+      RiseSetGraphRedraw();
+      platform::RunUntilIdle();
+      return platform::Framebuffer()->memory;
+    };
+    const std::vector<uint16_t> named = drawn();
+    riseSetName[0] = '\0';
+    const std::vector<uint16_t> unnamed = drawn();
+    const int top = static_cast<int>(24 * screenScaleY);
+    const double P = (H - static_cast<int>(22 * screenScaleY) - top) / 24.0;
+    const int firstLine = top - static_cast<int>(13.0 * P) + static_cast<int>(14 * P);
+    // The picture's rows run bottom-up.
+    const platform::Surface* screen = platform::Framebuffer();
+    const int stride = screen->bytesPerRow / 2;
+    int inStrip = 0, outside = 0;
+    for (size_t i = 0; i < named.size() && i < unnamed.size(); ++i) {
+      if (named[i] == unnamed[i]) continue;
+      const int y = screen->height - 1 - static_cast<int>(i) / stride;
+      (y >= top && y < firstLine ? inStrip : outside) += 1;
+    }
+    EXPECT_GT(inStrip, 0) << "no name above the first hour line";
+    EXPECT_EQ(outside, 0) << "the name reaches below the first hour line";
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
 }
 
 TEST_F(PlanetAssistant, BestPeriodOpensTheGraphForTheObject) {
