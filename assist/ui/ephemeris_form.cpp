@@ -184,7 +184,8 @@ void PaintCycleEnd(HWND form) {
 void FillBand(int y, int width, bool even) {
   RgbColor colour{};
   if (prefs.nightMode) {
-    colour.red = static_cast<uint8_t>(even ? GetNightRedLevel() / 2 : 0);
+    // Dark enough for the red text to read.
+    colour.red = static_cast<uint8_t>(even ? GetNightRedLevel() / 4 : 0);
   } else if (even) {
     colour.red = 0xB4, colour.green = 0xB4, colour.blue = 0xFA;
   } else {

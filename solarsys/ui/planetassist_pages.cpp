@@ -112,9 +112,9 @@ bool ColumnShown(int c, int page) {
   return true;
 }
 
-// The day bar of the Rise&Set page: at least 24 hours of 2 pixels, its gap
-// and its last label, in design pixels.
-constexpr int kDayBarRoom = 62;
+// The day bar of the Rise&Set page: at least 2 pixels an hour on its box of
+// 25 hours' width, and its gap, in design pixels.
+constexpr int kDayBarRoom = 58;
 
 // The right edge of each column the page shows, or -1. A column is as wide as
 // its widest text (value or heading) in the table's fonts and a gap; the
@@ -552,8 +552,9 @@ void DrawPlanetTablePage() {
   const int h = (planetScreenHeight - SY(22) - SY(24) - SY(24)) / 10;
   planetChartRect.height = h;
   const int red = GetNightRedLevel();
+  // At night the banded rows stay dark enough for the red text to read.
   const ColorRef bands[2] = {Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255),
-                             Night() ? MakeColorRef((red / 2) & 0xFF, 0, 0) : MakeColorRef(180, 180, 250)};
+                             Night() ? MakeColorRef((red / 4) & 0xFF, 0, 0) : MakeColorRef(180, 180, 250)};
   const ColorRef textColour = Night() ? MakeColorRef((red - 10) & 0xFF, 0, 0) : MakeColorRef(0, 0, 0);
   const int page = planetPage;
   int edges[15] = {};
@@ -595,14 +596,20 @@ void DrawPlanetTablePage() {
       last = edges[c];
     }
     if (page == 5) {
-      // The bar draws its hours a whole number of pixels apart, its last
-      // label half past its end: the width asked for keeps both inside.
+      // The bar draws its hours a whole number of pixels apart (width / 25
+      // + 1) on a box as wide as asked: 25 pixels an hour less one keeps the
+      // hours, the last label and the box the same length, inside the screen.
       const int unit = std::max(static_cast<int>(screenScaleX), 1);
       const int left = last + SX(6);
-      const int hour = (planetScreenWidth - left - 6 * unit) / 24;
+      const int hour = (planetScreenWidth - left - unit) / 25;
       if (hour >= 2) {
+        // At night the bar stands on black, where its red hour labels read.
+        if (Night()) {
+          SetForeColor(MakeColorRef(0, 0, 0));
+          SetBackColor(MakeColorRef(0, 0, 0));
+        }
         SetDrawFont(fontSmall);
-        DrawDayTimeBar(left, y + unit, 25 * (hour - 1), h - SY(2),
+        DrawDayTimeBar(left, y + unit, 25 * hour - 1, h - SY(2),
                        static_cast<float>(assistantHour + assistantMinute / 60.0), static_cast<float>(rise),
                        static_cast<float>(transit), static_cast<float>(set));
         SetDrawFont(fontMedium);
