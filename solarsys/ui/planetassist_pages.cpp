@@ -762,16 +762,19 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
   bool have[5] = {};
   planetChartPoints = 0;
   Site site = ProgramSite();
+  // A mark and a letter every 30 days, whether or not that day has a column
+  // of its own (under a pixel a day several days share one).
+  for (int d = 0; d <= 382; d += 30) {
+    const int x = static_cast<int>(d * dayPixelWidth + 0.5);
+    SetForeColor(gridColour);
+    DrawLine(x0 + x, y0, x0 + x, y0 + 3);
+    SetTextColorRef(gridColour);
+    Text(kLetters[(month - 1 + d / 30) % 12], x0 + x + 1, y0 + 2);
+  }
   for (int d = 0; d <= 382; ++d) {
     const int x = static_cast<int>(d * dayPixelWidth + 0.5);
     if (x == lastColumn) continue;
     lastColumn = x;
-    if (d % 30 == 0) {
-      SetForeColor(gridColour);
-      DrawLine(x0 + x, y0, x0 + x, y0 + 3);
-      SetTextColorRef(gridColour);
-      Text(kLetters[(month - 1 + d / 30) % 12], x0 + x + 1, y0 + 2);
-    }
     if (x - lastComputed < step) continue;
     lastComputed = x;
     int yy = year, mm = month, dd = 1;
