@@ -233,6 +233,29 @@ TEST_F(PlanetAssistant, SkyViewFieldPopupAndDateDoNotOverlap) {
   }
 }
 
+// The chart's month marks come every 30 days, 13 of them over its 383 days,
+// also where several days share a pixel column (at 96 dpi most 30th days
+// used to lose their mark and letter).
+TEST_F(PlanetAssistant, TheChartsMarkEveryMonth) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(6);
+    ASSERT_EQ(chartKind, 0);  // elongation: its scale starts at 0
+    const int W = planetScreenWidth;
+    const int y0 = planetScreenHeight - static_cast<int>(21 * screenScaleY) - static_cast<int>(24 * screenScaleY);
+    const uint16_t background = platform::ScreenPixel(W - 1, y0 + 1);
+    int marks = 0;
+    for (int x = static_cast<int>(20 * screenScaleX); x < W; ++x)
+      marks += platform::ScreenPixel(x, y0 + 1) != background && platform::ScreenPixel(x - 1, y0 + 1) == background;
+    EXPECT_EQ(marks, 13);
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
 // The Events page lists and shows its times in UT, the other pages in local
 // time: the time field says which, whole, beside the date.
 TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
