@@ -292,14 +292,7 @@ void DrawEclipticPage() {
   SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
   SetBackColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
   const bool tall = planetScreenHeight > SY(320);
-  int legendTop = t;
-  if (tall) {
-    SetDrawFont(1);
-    DrawHeaderText("Planet", SX(35), t + 5 + S);
-    DrawHeaderText("RA", SX(110), t + 5 + S);
-    DrawHeaderText("Dec", SX(190), t + 5 + S);
-    legendTop += 15;
-  }
+  const int legendTop = tall ? t + SY(15) : t;
   // The legend: one row per body below the strip, as many design pixels
   // apart as the room above the bottom band allows; on a wide screen two
   // columns of five. Beside each name its RA and Dec, right-aligned on columns
@@ -315,6 +308,13 @@ void DrawEclipticPage() {
   const int gap = Width("  ");
   const int raRight = nameLeft + nameWidth + gap + Width("00h00m00");
   const int decRight = raRight + gap + Width("-00\xB0" "00'00");
+  if (tall) {
+    SetDrawFont(fontSmallBold);
+    Text("Planet", nameLeft, t + S + SY(5));
+    TextRight("RA", raRight, t + S + SY(5));
+    TextRight("Dec", decRight, t + S + SY(5));
+    SetDrawFont(fontSmall);
+  }
   auto legendXY = [&](int i, int* x, int* y) {
     *x = SX(10);
     *y = legendStart + pitch * i;
