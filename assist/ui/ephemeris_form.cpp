@@ -1,6 +1,7 @@
 // The ephemeris assistant form and its table.
 #include "assist/ui/ephemeris_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -103,11 +104,60 @@ void RightAligned(const char* text, int edge, int y) {
   DrawTextPlain(text, length, edge - CharsWidth(text, length), y);
 }
 
-// A column heading ending at x (never left of the screen).
-void Heading(const char* text, int x, int y) {
-  const int length = static_cast<int>(std::strlen(text));
-  const int left = x - CharsWidth(text, length);
-  DrawTextPlain(text, length, left < 1 ? 1 : left, y);
+// The table's columns: the date, the magnitude, the constellation and four
+// of the mode. Each is as wide as its widest text in the table's font; the
+// room left over is shared between the gaps, so the last column ends inside
+// the screen whatever the font's size against the screen.
+constexpr int kTableColumns = 7;
+const char* const kPositionHeadings[kTableColumns] = {"Date", "Mag", "Cnst", "RA", "Dec", "Az", "Alt"};
+const char* const kRiseSetHeadings[kTableColumns] = {"Date", "Mag", "Cnst", "Rise", "Transit", "Alt", "Set"};
+const char* const kPositionSamples[kTableColumns] = {"00/00/00", "-00.0", "Www", "00h00", "-00\xB0" "00", "000\xB0",
+                                                     "-00\xB0"};
+const char* const kRiseSetSamples[kTableColumns] = {"00/00/00", "-00.0", "Www", "00h00", "00h00", "00\xB0", "00h00"};
+
+struct TableColumns {
+  int edge[kTableColumns];  // the right edge of each column's text
+};
+
+// Lays the columns out in the current font; false when they do not fit.
+bool LayColumns(bool position, int width, TableColumns* out) {
+  const char* const* headings = position ? kPositionHeadings : kRiseSetHeadings;
+  const char* const* samples = position ? kPositionSamples : kRiseSetSamples;
+  int widths[kTableColumns], total = 0;
+  for (int c = 0; c < kTableColumns; ++c) {
+    widths[c] = std::max(Width(headings[c]), Width(samples[c]));
+    total += widths[c];
+  }
+  const int room = width - 2;  // one pixel each side
+  const int least = Width(" ");
+  if (total + least * (kTableColumns - 1) > room) return false;
+  const int spare = room - total;
+  int x = 1;
+  for (int c = 0; c < kTableColumns; ++c) {
+    x += widths[c];
+    out->edge[c] = x;
+    x += spare * (c + 1) / (kTableColumns - 1) - spare * c / (kTableColumns - 1);
+  }
+  return true;
+}
+
+// The largest of the table's fonts whose columns fit the screen's width; the
+// font is left selected.
+TableColumns FitColumns(bool position, int width) {
+  TableColumns columns{};
+  const int fonts[2] = {WholeScale() == 1 ? fontSmall : fontMedium, fontSmall};
+  for (int font : fonts) {
+    SetDrawFont(font);
+    if (LayColumns(position, width, &columns)) return columns;
+  }
+  // Narrower than any font allows: the columns side by side from the left.
+  int x = 1;
+  const char* const* samples = position ? kPositionSamples : kRiseSetSamples;
+  for (int c = 0; c < kTableColumns; ++c) {
+    x += Width(samples[c]) + (c > 0 ? Width(" ") : 0);
+    columns.edge[c] = x;
+  }
+  return columns;
 }
 
 void WriteStartLabels() {
@@ -134,7 +184,8 @@ void PaintCycleEnd(HWND form) {
 void FillBand(int y, int width, bool even) {
   RgbColor colour{};
   if (prefs.nightMode) {
-    colour.red = static_cast<uint8_t>(even ? GetNightRedLevel() / 2 : 0);
+    // Dark enough for the red text to read.
+    colour.red = static_cast<uint8_t>(even ? GetNightRedLevel() / 4 : 0);
   } else if (even) {
     colour.red = 0xB4, colour.green = 0xB4, colour.blue = 0xFA;
   } else {
@@ -236,32 +287,15 @@ void EphemerisDraw() {
     DrawTextPlain(text, static_cast<int>(std::strlen(text)), SX(2), SY(24));
   }
 
-  const int s = WholeScale();
-  SetDrawFont(s == 1 ? fontSmall : fontMedium);
-  const int e1 = 1 + Width("00/00/00") + Width("-000/");
-  const int e2 = e1 + Width(" Www") - (s == 1 ? 3 : 0);
   const bool position = ephemerisMode == ephemerisPosition;
-  const int e3 = e2 + Width(position ? " 00h00" : " -00h00");
-  const int e4 = e3 + Width(position ? " -00h00" : " -00h00");
-  const int e5 = e4 + Width(position ? "  000h" : "  000");
-  const int e6 = e5 + Width(position ? " 000" : " -00h00");
+  const TableColumns columns = FitColumns(position, W);
+  const int* e = columns.edge;
 
   SetTextColorRef(prefs.nightMode ? GetForeColor() : ink);
-  Heading("Date", Width("00/00/00") + 1 - SX(31), SY(37));
-  Heading("Mag ", e1 - SX(8), SY(37));
-  Heading("Cnst", e2 - SX(10), SY(37));
-  if (position) {
-    Heading("RA", e3 - SX(10), SY(37));
-    Heading("Dec", e4 - SX(10), SY(37));
-    Heading("Az ", e5 - SX(6), SY(37));
-    Heading("Alt", e6 - SX(2), SY(37));
-  } else {
-    Heading("Rise ", e3 - SX(15), SY(37));
-    Heading("Transit ", e4 - SX(15), SY(37));
-    Heading("Alt", e5 - SX(10), SY(37));
-    Heading("Set ", e6 - SX(15), SY(37));
-  }
-
+  DrawTextPlain("Date", 4, 1, SY(37));
+  const char* const* headings = position ? kPositionHeadings : kRiseSetHeadings;
+  for (int c = 1; c < kTableColumns; ++c) RightAligned(headings[c], e[c], SY(37));
+  const int e1 = e[1], e2 = e[2], e3 = e[3], e4 = e[4], e5 = e[5], e6 = e[6];
   int y = SY(50);
   char text[48];
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -288,8 +322,7 @@ void EphemerisDraw() {
       RightAligned(text, e5, y + SY(3));
       DegToStr(text, sizeof text, row.altitude);
       CutTail(text, 5);
-      const int length = static_cast<int>(std::strlen(text));
-      DrawTextPlain(text, length, e6 - CharsWidth(text, length) / 2, y + SY(3));
+      RightAligned(text, e6, y + SY(3));
     } else {
       EventTime(text, sizeof text, row.rise);
       RightAligned(text, e3, y + SY(3));

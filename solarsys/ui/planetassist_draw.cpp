@@ -19,6 +19,7 @@ int dateCursorX = 15;
 float dayPixelWidth = 0.0f;
 int planetScreenWidth = 0, planetScreenHeight = 0;
 Rectangle planetChartRect = {0, 0, 240, 65};
+Rectangle sunViewLabels[9] = {};
 
 namespace {
 }  // namespace
@@ -55,11 +56,6 @@ void FreePlanetOffscreen() {
   if (dateCursorSave == nullptr) return;
   DeleteDrawWindow(dateCursorSave);
   dateCursorSave = nullptr;
-}
-
-void DrawPointLabel(const char* text, int x, int y, int limitX) {
-  const int n = static_cast<int>(std::strlen(text));
-  DrawTextSmall(text, n, x >= limitX ? x + SX(5) : x - SX(20), y - SY(3));
 }
 
 void DrawHeaderText(const char* text, int x, int y) {

@@ -77,7 +77,7 @@ const DialogItem kAssistantItems[] = {
     {kButtonClass, "", kPaChart, 0, 15, 184, 12, 11},
     {kButtonClass, "", kPaStepTrigger, 0, 15, 184, 20, 11},
     {kListViewClass, "", kPaStepList, kListStyle, 15, 70, 24, 98},
-    {kButtonClass, "", kPaFieldTrigger, 0, 37, 184, 22, 11},
+    {kButtonClass, "", kPaFieldTrigger, 0, 37, 184, 27, 11},
     {kListViewClass, "", kPaFieldList, kListStyle, 37, 30, 26, 138},
     {kButtonClass, "", kPaBodyTrigger, 0, 15, 184, 56, 11},
     {kListViewClass, "", kPaBodyList, kListStyle, 15, 40, 60, 128},
@@ -181,6 +181,25 @@ int RadiusBound(int row) {
   return planetScreenHeight > SY(320) ? 155 : 120;
 }
 
+namespace {
+
+// How far the date field stands right of its place: on the Sky View, where
+// the time field is hidden, it moves right of the field popup ("120\xB0").
+int dateShift = 0;
+
+void PlaceDate(HWND form) {
+  HWND date = GetDlgItem(form, kPaDate), field = GetDlgItem(form, kPaFieldTrigger);
+  if (date == nullptr || field == nullptr) return;
+  int want = 0;
+  if (planetPage == kPageSkyView)
+    want = std::max(GetWindowRect(field).right + SX(2) - (GetWindowRect(date).left - dateShift), 0);
+  if (want == dateShift) return;
+  MoveObject(form, kPaDate, want - dateShift, 0, 0, 0);
+  dateShift = want;
+}
+
+}  // namespace
+
 void PlanetAssistantInit() {
   planetPageTop = SY(24);
   planetChartRect = Rectangle{0, SY(24), SX(240), SY(65)};
@@ -226,6 +245,7 @@ void PlanetAssistantInit() {
 }
 
 void AssistantSetUp(HWND form) {
+  dateShift = 0;
   for (int i = 9; i >= 0; --i) AddListItem(form, kPaPageList, kPageRows[i]);
   InitPopup(form, kPaPageTrigger, kPaPageList, -1, 10, 0);
   for (int i = 29; i >= 0; --i) AddListItem(form, kPaBodyList, kBodyRows[i]);
@@ -434,6 +454,7 @@ void PlanetAssistantDrawPage() {
   RewriteDate();
   ShowAssistantTime();
   Show(form, kPaDate, 1);
+  PlaceDate(form);
   if (planetPage == kPageSkyView) {
     Show(form, kPaChart, 0);
     Show(form, kPaTime, 0);

@@ -66,6 +66,8 @@ extern int dateCursorX;
 extern float dayPixelWidth;
 extern int planetScreenWidth, planetScreenHeight;
 extern Rectangle planetChartRect;
+// Where the Sun View wrote the names of Mercury to Pluto.
+extern Rectangle sunViewLabels[9];
 
 // ---- shared drawing routines -------------------------------------------------------------
 // The date cursor of a chart whose x axis counts days from the first of a
@@ -74,7 +76,6 @@ extern Rectangle planetChartRect;
 int DrawDateHeader(int x, int y, int dateFieldId, int timeFieldId, int year, int month);
 // Drops the saved column under the date cursor.
 void FreePlanetOffscreen();
-void DrawPointLabel(const char* text, int x, int y, int limitX);
 void DrawHeaderText(const char* text, int x, int y);
 
 // ---- the form ----------------------------------------------------------------------------

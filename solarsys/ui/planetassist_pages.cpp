@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
@@ -57,6 +58,11 @@ void TextRight(const char* t, int right, int y) {
   Text(t, right - CharsWidth(t, static_cast<int>(std::strlen(t))), y);
 }
 int Width(const char* t) { return CharsWidth(t, static_cast<int>(std::strlen(t))); }
+// The height of a line in the current font.
+int FontHeight() {
+  Dc* dc = GetDrawDC();
+  return dc != nullptr ? GetTextExtent(dc, "0", 1).cy : SY(10);
+}
 
 Rectangle PageArea() { return Rectangle{0, SY(24), planetScreenWidth, planetScreenHeight - SY(22) - SY(24)}; }
 
@@ -104,6 +110,43 @@ bool ColumnShown(int c, int page) {
   if (page == 5 && c < 2) return tall;
   if (page == 2 && c >= 6) return tall;
   return true;
+}
+
+// The day bar of the Rise&Set page: at least 2 pixels an hour on its box of
+// 25 hours' width, and its gap, in design pixels.
+constexpr int kDayBarRoom = 58;
+
+// The right edge of each column the page shows, or -1. A column is as wide as
+// its widest text (value or heading) in the table's fonts and a gap; the
+// icons keep the first 20 design pixels. Columns that do not fit the width are
+// left out: on Rise&Set the place columns first, elsewhere from the end.
+void LayTableColumns(int page, int width, int* edges) {
+  int widths[15] = {};
+  int total = SX(20);
+  for (int c = 0; c < 15; ++c) {
+    edges[c] = -1;
+    if (!ColumnShown(c, page)) continue;
+    SetDrawFont(fontSmallBold);
+    const int heading = Width(kColumns[c].heading);
+    SetDrawFont(fontMedium);
+    const char* sample = kColumns[c].templ;
+    while (*sample == ' ') ++sample;
+    widths[c] = std::max(heading, Width(sample)) + Width(" ") + SX(2);
+    total += widths[c];
+  }
+  auto drop = [&](int c) {
+    total -= widths[c];
+    widths[c] = 0;
+  };
+  if (page == 5)
+    for (int c = 0; c < 2 && total > width; ++c) drop(c);
+  for (int c = 14; c >= 0 && total > width; --c) drop(c);
+  int x = SX(20);
+  for (int c = 0; c < 15; ++c) {
+    if (widths[c] == 0) continue;
+    x += widths[c];
+    edges[c] = x;
+  }
 }
 
 void ColumnValue(int c, int body, const BodyData& d, double lst, double rise, double transit, double set, char* out,
@@ -249,29 +292,42 @@ void DrawEclipticPage() {
   SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
   SetBackColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));
   const bool tall = planetScreenHeight > SY(320);
-  int legendTop = t;
-  if (tall) {
-    SetDrawFont(1);
-    DrawHeaderText("Planet", SX(35), t + 5 + S);
-    DrawHeaderText("RA", SX(110), t + 5 + S);
-    DrawHeaderText("Dec", SX(190), t + 5 + S);
-    legendTop += 15;
-  }
-  SetDrawFont(0);
+  const int legendTop = tall ? t + SY(15) : t;
+  // The legend: one row per body below the strip, as many design pixels
+  // apart as the room above the bottom band allows; on a wide screen two
+  // columns of five. Beside each name its RA and Dec, right-aligned on columns
+  // measured in the legend's font.
+  SetDrawFont(fontSmall);
   const bool landscape = planetScreenHeight <= SY(240);
+  const int legendRows = landscape ? 5 : 10;
+  const int legendStart = legendTop + S + SY(5);
+  const int pitch = std::max(std::min(SY(18), (planetScreenHeight - SY(22) - legendStart) / legendRows), 1);
+  const int nameLeft = SX(25);
+  int nameWidth = 0;
+  for (int i = 0; i <= 9; ++i) nameWidth = std::max(nameWidth, Width(planetNames[i]));
+  const int gap = Width("  ");
+  const int raRight = nameLeft + nameWidth + gap + Width("00h00m00");
+  const int decRight = raRight + gap + Width("-00\xB0" "00'00");
+  if (tall) {
+    SetDrawFont(fontSmallBold);
+    Text("Planet", nameLeft, t + S + SY(5));
+    TextRight("RA", raRight, t + S + SY(5));
+    TextRight("Dec", decRight, t + S + SY(5));
+    SetDrawFont(fontSmall);
+  }
   auto legendXY = [&](int i, int* x, int* y) {
-    *x = 10;
-    *y = legendTop + S + 5 + 18 * i;
+    *x = SX(10);
+    *y = legendStart + pitch * i;
     if (landscape && i >= 5) {
-      *x += 104;
-      *y -= 18 * 5;
+      *x += SX(104);
+      *y -= pitch * 5;
     }
   };
   for (int i = 0; i <= 9; ++i) {
     int x = 0, y = 0;
     legendXY(i, &x, &y);
-    DrawIcon(i, 0, x, y + 8);
-    Text(planetNames[i], x + 15, y);
+    DrawIcon(i, 0, x, y + pitch / 2);
+    Text(planetNames[i], x + SX(15), y + (pitch - FontHeight()) / 2);
   }
   // Constellation figures from the bright stars.
   LoadDefaultStars(1);
@@ -316,29 +372,29 @@ void DrawEclipticPage() {
     py = y;
   }
   // Hour scale.
-  SetDrawFont(2);
-  const int Y = T + S - 11;
+  SetDrawFont(fontSmall);
+  const int Y = T + S - SY(11);
   SetForeColor(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
   for (int h = 0; h < 24; ++h) {
     const int x = W * h / 24;
-    DrawLine(x, h % 6 == 0 ? Y + 5 : Y + 8, x, Y + 10);
+    DrawLine(x, h % 6 == 0 ? Y + SY(5) : Y + SY(8), x, Y + SY(10));
     if (h % 6 == 0) {
       std::snprintf(text, sizeof text, "%dh", 24 - h);
-      const int n = static_cast<int>(std::strlen(text));
-      Text(text, h == 0 ? x + 2 : x - 3 * n + 2, Y - 2);
+      Text(text, h == 0 ? x + SX(2) : x - Width(text) / 2, Y - SY(2));
     }
   }
-  Text("0h", W - 5 * 2 - 1, Y - 2);
-  DrawLine(W - 1, Y + 5, W - 1, Y + 10);
-  // Equator and the lines of +-20 degrees.
+  Text("0h", W - Width("0h") - SX(1), Y - SY(2));
+  DrawLine(W - 1, Y + SY(5), W - 1, Y + SY(10));
+  // Equator and the lines of +-20 degrees, labelled inside the screen.
   SetForeColor(grid);
   const int yq = T + S / 2;
+  const int d20 = static_cast<int>(20 * k);
   DrawLine(0, yq, W, yq);
-  Text("0\xB0", 1, yq + 2);
-  DrawLine(0, yq - static_cast<int>(20 * k), W, yq - static_cast<int>(20 * k));
-  Text("20\xB0", W - 11, T + S / 2 - static_cast<int>(29 * k));
-  DrawLine(0, yq + static_cast<int>(20 * k), W, yq + static_cast<int>(20 * k));
-  Text("-20\xB0", 1, yq + static_cast<int>(20 * k) + 2);
+  Text("0\xB0", SX(1), yq + SY(2));
+  DrawLine(0, yq - d20, W, yq - d20);
+  Text("20\xB0", W - Width("20\xB0") - SX(1), yq - d20 - FontHeight() - SY(1));
+  DrawLine(0, yq + d20, W, yq + d20);
+  Text("-20\xB0", SX(1), yq + d20 + SY(2));
   // The bodies, the Moon last.
   static const int kOrder[10] = {9, 8, 7, 6, 5, 4, 0, 2, 3, 1};
   for (int body : kOrder) {
@@ -350,22 +406,25 @@ void DrawEclipticPage() {
     const int x = static_cast<int>(std::floor((24.0 - d.ra) * W / 24.0));
     const int y = T + S / 2 - static_cast<int>(d.dec * k);
     if (body == 1)
-      DrawIconScaled(GetMoonBitmap(assistantYear, assistantMonth, assistantDay, assistantHour), x - 3, y - 3, 0);
+      DrawIconScaled(GetMoonBitmap(assistantYear, assistantMonth, assistantDay, assistantHour), x - SX(3), y - SY(3),
+                     0);
     else
       DrawIcon(body, 0, x, y);
   }
-  SetDrawFont(0);
-  if (planetScreenHeight > SY(240)) {
+  SetDrawFont(fontSmall);
+  if (planetScreenHeight > SY(240) && decRight <= W) {
     SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
-    const int top = t + (tall ? 15 : 0);
     for (int i = 0; i <= 9; ++i) {
-      const int y = top + S + 2 + 18 * i;
+      int x = 0, y = 0;
+      legendXY(i, &x, &y);
+      y += (pitch - FontHeight()) / 2;
       HMSToStr(text, sizeof text, planetRaDec[i][0]);
-      TextRight(text, 140, y);
+      TextRight(text, raRight, y);
       DegToStr(text, sizeof text, planetRaDec[i][1]);
-      TextRight(text, 210, y);
+      TextRight(text, decRight, y);
     }
   }
+  SetDrawFont(fontStd);
   planetChartRect.height = planetScreenHeight - SY(24) - SY(14);
   planetPageTop = t0;
 }
@@ -379,6 +438,7 @@ void DrawSunViewPage() {
   const int cx = planetScreenWidth / 2, cy = A.height / 2 + SY(24);
   CorrectionModeHeld held(0);
   BeginFormOffscreen(0);
+  SetDrawFont(fontSmall);  // measured and drawn in one font
   SetForeColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(238, 238, 255));
   FillRectangle(&A, 0);
   PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 1, 2, 10);
@@ -409,10 +469,15 @@ void DrawSunViewPage() {
       while (*line == ' ') ++line;
     }
   }
-  Text("0\xB0", cx - 4, std::max(SY(24) + 14, headingBottom));
-  Text("90\xB0", 2, cy);
-  Text("270\xB0", 2 * cx - Width("270\xB0"), cy);
-  Text("180\xB0", cx - 4, 2 * (cy - SY(22)));
+  Rectangle scaleLabels[4];
+  auto scaleLabel = [&](int i, const char* t, int x, int y) {
+    Text(t, x, y);
+    scaleLabels[i] = Rectangle{x, y, Width(t), FontHeight()};
+  };
+  scaleLabel(0, "0\xB0", cx - Width("0\xB0") / 2, std::max(SY(24) + 14, headingBottom));
+  scaleLabel(1, "90\xB0", 2, cy);
+  scaleLabel(2, "270\xB0", 2 * cx - Width("270\xB0"), cy);
+  scaleLabel(3, "180\xB0", cx - Width("180\xB0") / 2, 2 * (cy - SY(22)));
   SetForeColor(Night() ? MakeColorRef(red, 0, 0) : MakeColorRef(0, 0, 150));
   for (int b : {2, 3, 4, 10})
     DrawCircle(cx, cy, static_cast<int>(std::hypot(s * planetXyz[b][0], s * planetXyz[b][1])), 0);
@@ -429,11 +494,50 @@ void DrawSunViewPage() {
   }
   PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 1, 2, 10);
   DrawIcon(0, 0, cx, cy);
+  // The icons first, then each name beside its planet where it covers no
+  // other name, icon or scale label and stays on the page.
+  const int fh = FontHeight(), half = SX(7);
+  std::vector<Rectangle> taken;
+  auto overlaps = [](const Rectangle& a, const Rectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (const Rectangle& mark : scaleLabels) taken.push_back(mark);
+  taken.push_back(Rectangle{cx - half, cy - half, 2 * half, 2 * half});
+  int px[11] = {}, py[11] = {};
   for (int b = 2; b <= 10; ++b) {
-    const int x = cx + static_cast<int>(s * planetXyz[b][0]), y = cy + static_cast<int>(s * planetXyz[b][1]);
-    DrawIcon(b, 0, x, y);
-    DrawPointLabel(planetNames[b], x, y, cx);
+    px[b] = cx + static_cast<int>(s * planetXyz[b][0]);
+    py[b] = cy + static_cast<int>(s * planetXyz[b][1]);
+    DrawIcon(b, 0, px[b], py[b]);
+    taken.push_back(Rectangle{px[b] - half, py[b] - half, 2 * half, 2 * half});
   }
+  const int pageBottom = A.y + A.height;
+  for (int b = 2; b <= 10; ++b) {
+    const int w = Width(planetNames[b]);
+    const int right = px[b] + half + SX(1), left = px[b] - half - SX(1) - w;
+    const int sides[2] = {px[b] >= cx ? right : left, px[b] >= cx ? left : right};
+    const int shifts[5] = {0, fh, -fh, 2 * fh, -2 * fh};
+    Rectangle box{sides[0], py[b] - fh / 2, w, fh};
+    bool found = false;
+    for (int shift : shifts) {
+      for (int side : sides) {
+        const Rectangle at{side, py[b] - fh / 2 + shift, w, fh};
+        if (at.x < 0 || at.x + w > planetScreenWidth || at.y < headingBottom || at.y + fh > pageBottom) continue;
+        bool clear = true;
+        for (const Rectangle& t : taken) clear = clear && !overlaps(at, t);
+        if (clear) {
+          box = at;
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+    if (!found) box.x = std::clamp(box.x, 0, std::max(planetScreenWidth - w, 0));
+    Text(planetNames[b], box.x, box.y);
+    taken.push_back(box);
+    sunViewLabels[b - 2] = box;
+  }
+  SetDrawFont(fontStd);
   EndFormOffscreen();
 }
 
@@ -448,20 +552,14 @@ void DrawPlanetTablePage() {
   const int h = (planetScreenHeight - SY(22) - SY(24) - SY(24)) / 10;
   planetChartRect.height = h;
   const int red = GetNightRedLevel();
+  // At night the banded rows stay dark enough for the red text to read.
   const ColorRef bands[2] = {Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255),
-                             Night() ? MakeColorRef((red / 2) & 0xFF, 0, 0) : MakeColorRef(180, 180, 250)};
+                             Night() ? MakeColorRef((red / 4) & 0xFF, 0, 0) : MakeColorRef(180, 180, 250)};
   const ColorRef textColour = Night() ? MakeColorRef((red - 10) & 0xFF, 0, 0) : MakeColorRef(0, 0, 0);
   const int page = planetPage;
   int edges[15] = {};
-  int edge = Width("00h00") + SX(20);
-  for (int c = 0; c < 15; ++c) {
-    if (!ColumnShown(c, page)) {
-      edges[c] = -1;
-      continue;
-    }
-    edge += Width(kColumns[c].templ);
-    edges[c] = edge;
-  }
+  const int barRoom = page == 5 ? kDayBarRoom * std::max(static_cast<int>(screenScaleX), 1) : 0;
+  LayTableColumns(page, planetScreenWidth - SX(2) - barRoom, edges);
   Site site = ProgramSite();
   const double lst = LocalSiderealTime(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
                                        site.longitudeWestDeg, site.zoneMinutes);
@@ -483,10 +581,13 @@ void DrawPlanetTablePage() {
     SetBackColor(bands[i % 2 == 1 ? 0 : 1]);
     int last = 0;
     for (int c = 0; c < 15; ++c) {
-      if (edges[c] < 0 || edges[c] > planetScreenWidth) continue;
+      if (edges[c] < 0) continue;
       if (i == 0) {
-        const int shift = c == 2 ? -5 : c == 13 ? 4 : c == 14 ? 8 : 0;
-        DrawHeaderText(kColumns[c].heading, edges[c] - SX(20) + shift, SY(28));
+        SetDrawFont(fontSmallBold);
+        SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+        SetBackColor(Night() ? GetBackColor() : MakeColorRef(255, 255, 255));
+        TextRight(kColumns[c].heading, edges[c], SY(28));
+        SetDrawFont(fontMedium);
         SetTextColorRef(textColour);
         SetBackColor(bands[1]);
       }
@@ -494,12 +595,25 @@ void DrawPlanetTablePage() {
       TextRight(text, edges[c], y);
       last = edges[c];
     }
-    if (page == 5 && planetScreenWidth >= SX(240)) {
-      SetDrawFont(2);
-      DrawDayTimeBar(last + SX(10), y + static_cast<int>(screenScaleX), planetScreenWidth - SX(30) - last,
-                     h - SY(2), static_cast<float>(assistantHour + assistantMinute / 60.0),
-                     static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
-      SetDrawFont(4);
+    if (page == 5) {
+      // The bar draws its hours a whole number of pixels apart (width / 25
+      // + 1) on a box as wide as asked: 25 pixels an hour less one keeps the
+      // hours, the last label and the box the same length, inside the screen.
+      const int unit = std::max(static_cast<int>(screenScaleX), 1);
+      const int left = last + SX(6);
+      const int hour = (planetScreenWidth - left - unit) / 25;
+      if (hour >= 2) {
+        // At night the bar stands on black, where its red hour labels read.
+        if (Night()) {
+          SetForeColor(MakeColorRef(0, 0, 0));
+          SetBackColor(MakeColorRef(0, 0, 0));
+        }
+        SetDrawFont(fontSmall);
+        DrawDayTimeBar(left, y + unit, 25 * hour - 1, h - SY(2),
+                       static_cast<float>(assistantHour + assistantMinute / 60.0), static_cast<float>(rise),
+                       static_cast<float>(transit), static_cast<float>(set));
+        SetDrawFont(fontMedium);
+      }
     }
   }
   EndFormOffscreen();
@@ -584,27 +698,54 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
   SetPopupList(kPaKindTrigger, kPaKindList, chartKind);
   CorrectionModeHeld held(0);
   const Range& r = kRanges[kind];
-  const double P = (planetScreenHeight - SY(22) - SY(21) - SY(13) - SY(24)) / static_cast<double>(r.max - r.min);
-  const int y0 = planetScreenHeight - SY(21) - SY(24) + static_cast<int>(r.min * P + 0.5);
+  // The legend takes its own rows below the chart-kind popup, in the largest
+  // font that fits the width on one row, or on as many rows as it needs in
+  // the small font; the chart starts below it.
+  int legendY = SY(43);
+  if (HWND trigger = GetDlgItem(currentFormWnd, kPaKindTrigger); trigger != nullptr)
+    legendY = GetWindowRect(trigger).bottom + SY(2);
+  int legendX[5] = {}, legendRow[5] = {}, legendRows = 1;
+  for (int font : {fontMedium, fontSmall}) {
+    SetDrawFont(font);
+    int x = 0;
+    legendRows = 1;
+    for (int j = 0; j < 5; ++j) {
+      const int w = SX(18) + Width(planetNames[2 + j]) + SX(4);
+      if (x > 0 && x + w - SX(4) > planetScreenWidth) {
+        x = 0;
+        ++legendRows;
+      }
+      legendX[j] = x;
+      legendRow[j] = legendRows - 1;
+      x += w;
+    }
+    if (legendRows == 1) break;
+  }
+  const int legendHeight = FontHeight();
+  const int bottomLine = planetScreenHeight - SY(21) - SY(24);
+  const int topLine = legendY + legendRows * legendHeight + SY(6);
+  const double P = std::max(bottomLine - topLine, 1) / static_cast<double>(r.max - r.min);
+  const int y0 = bottomLine + static_cast<int>(r.min * P + 0.5);
   const int x0 = SX(20);
   const bool night = Night();
   const ColorRef back = night ? MakeColorRef(0, 0, 0) : MakeColorRef(102, 102, 153);
   const ColorRef gridColour = night ? MakeColorRef(230, 0, 0) : MakeColorRef(60, 60, 102);
+  // At night five reds, the darkest still readable on black.
   const ColorRef colours[5] = {night ? MakeColorRef(255, 0, 0) : MakeColorRef(0, 255, 255),
-                               night ? MakeColorRef(203, 0, 0) : MakeColorRef(255, 255, 0),
-                               night ? MakeColorRef(153, 0, 0) : MakeColorRef(255, 0, 0),
-                               night ? MakeColorRef(103, 0, 0) : MakeColorRef(255, 0, 255),
-                               night ? MakeColorRef(53, 0, 0) : MakeColorRef(235, 235, 235)};
+                               night ? MakeColorRef(220, 0, 0) : MakeColorRef(255, 255, 0),
+                               night ? MakeColorRef(185, 0, 0) : MakeColorRef(255, 0, 0),
+                               night ? MakeColorRef(150, 0, 0) : MakeColorRef(255, 0, 255),
+                               night ? MakeColorRef(120, 0, 0) : MakeColorRef(235, 235, 235)};
   SetForeColor(back);
   FillRectangle(&area, 0);
   SetBackColor(back);
-  SetDrawFont(4);
-  const int top = y0 - static_cast<int>(r.max * P);
   for (int j = 0; j < 5; ++j) {
-    DrawIcon(2 + j, 0, SX(3 + 49 * j), top - SY(13) + 4);
+    const int y = legendY + legendRow[j] * legendHeight;
+    DrawIcon(2 + j, 0, legendX[j] + SX(9), y + legendHeight / 2);
     SetTextColorRef(colours[j]);
-    Text(planetNames[2 + j], SX(12 + 49 * j), top - SY(13));
+    Text(planetNames[2 + j], legendX[j] + SX(18), y);
   }
+  SetDrawFont(fontMedium);
   char text[16];
   for (int v = r.min; v <= r.max; v += r.step) {
     const int y = y0 - static_cast<int>(v * P);
@@ -621,16 +762,19 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
   bool have[5] = {};
   planetChartPoints = 0;
   Site site = ProgramSite();
+  // A mark and a letter every 30 days, whether or not that day has a column
+  // of its own (under a pixel a day several days share one).
+  for (int d = 0; d <= 382; d += 30) {
+    const int x = static_cast<int>(d * dayPixelWidth + 0.5);
+    SetForeColor(gridColour);
+    DrawLine(x0 + x, y0, x0 + x, y0 + 3);
+    SetTextColorRef(gridColour);
+    Text(kLetters[(month - 1 + d / 30) % 12], x0 + x + 1, y0 + 2);
+  }
   for (int d = 0; d <= 382; ++d) {
     const int x = static_cast<int>(d * dayPixelWidth + 0.5);
     if (x == lastColumn) continue;
     lastColumn = x;
-    if (d % 30 == 0) {
-      SetForeColor(gridColour);
-      DrawLine(x0 + x, y0, x0 + x, y0 + 3);
-      SetTextColorRef(gridColour);
-      Text(kLetters[(month - 1 + d / 30) % 12], x0 + x + 1, y0 + 2);
-    }
     if (x - lastComputed < step) continue;
     lastComputed = x;
     int yy = year, mm = month, dd = 1;

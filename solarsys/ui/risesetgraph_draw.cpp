@@ -2,6 +2,7 @@
 // last day of the month before the first month, 13:00 at the top edge to
 // 13:00 of the next day at the bottom, three bands of darkness and the
 // object's set, rise and transit curves.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -140,7 +141,9 @@ void DrawRiseSetGraph(const char* name, int catalog, int index, float raHours, f
   const ColorRef chartBack = night ? MakeColorRef(0, 0, 0) : MakeColorRef(102, 102, 153);
   const ColorRef bands[3] = {night ? MakeColorRef(90, 0, 0) : MakeColorRef(51, 102, 204),
                              night ? MakeColorRef(65, 0, 0) : MakeColorRef(0, 0, 102), MakeColorRef(0, 0, 0)};
-  const ColorRef setColour = MakeColorRef(150, 255, 0), riseColour = MakeColorRef(255, 255, 0),
+  // At night the curves are reds too, told apart by their brightness.
+  const ColorRef setColour = night ? MakeColorRef(150, 0, 0) : MakeColorRef(150, 255, 0),
+                 riseColour = night ? MakeColorRef(210, 0, 0) : MakeColorRef(255, 255, 0),
                  transitColour = MakeColorRef(255, 0, 0);
   planetChartRect = Rectangle{0, SY(24), W, H - SY(22) - SY(24)};
   SetForeColor(chartBack);
@@ -217,6 +220,19 @@ void DrawRiseSetGraph(const char* name, int catalog, int index, float raHours, f
     Text(kMonthLetters[(u / 30 + month - 1) % 12], x0 + static_cast<int>(u * dayPixelWidth),
          y0 - static_cast<int>(SX(6) - 24.0 * P));
   SetBackColor(chartBack);
+  // The object's name, centred in the strip above the first hour line, where
+  // no curve runs; in the small font, and the smaller still if it is too wide.
+  if (lastRa >= 0 && name != nullptr && name[0] != '\0') {
+    SetTextColorRef(labelText);
+    const int length = static_cast<int>(std::strlen(name));
+    SetDrawFont(fontSmall);
+    const int width = std::min(CharsWidth(name, length), W - SX(40));
+    Dc* dc = GetDrawDC();
+    const int height = dc != nullptr ? GetTextExtent(dc, "0", 1).cy : SY(10);
+    const int strip = static_cast<int>(P);
+    Text(name, (W - width) / 2, SY(24) + std::max((strip - height) / 2, 0));
+    SetDrawFont(4);
+  }
   // The legend, in the chart's lowest hours.
   const int Y1 = static_cast<int>(y0 + 35.0 * P - 2), Y2 = static_cast<int>(SY(6) + y0 + 35.0 * P);
   const int sx = SX(1);
@@ -228,13 +244,12 @@ void DrawRiseSetGraph(const char* name, int catalog, int index, float raHours, f
   box(sx, Y1, bands[0]);
   Text("Sun Set", x0 + sx, Y1 - SY(4));
   if (lastRa >= 0) {
-    if (name != nullptr) Text(name, W / 2 - SX(10), SY(24) + SX(2));
     DrawLineColor(SX(70), Y1 + SY(2), SX(20) + SX(70), Y1 + SY(2), transitColour);
     Text("Transit", SX(2) + SX(70) + SX(20), Y1 - SY(4));
     DrawLineColor(SX(140), Y1 + SY(2), SX(20) + SX(140), Y1 + SY(2), setColour);
     Text("Set", SX(2) + SX(140) + SX(20), Y1 - SY(3));
     DrawLineColor(SX(140), Y1 + SY(12), SX(20) + SX(140), Y1 + SY(12), riseColour);
-    Text("Rise", SX(20) + SY(2) + SX(140), Y1 + 9);
+    Text("Rise", SX(20) + SY(2) + SX(140), Y2 - SY(2));
   }
   box(sx, Y2, bands[1]);
   Text("Twilight", x0 + sx, Y2 - SY(2));

@@ -121,6 +121,8 @@ void GraphSetUp(HWND form) {
   else
     InitButton(form, kRsFinder, 5124, 1, MakeColorRef(255, 255, 255));
   SetPopupBitmap(form, kRsPlanetTrigger, 5152, 1, 0);
+  // The picture alone: the object's name heads the graph, whole.
+  FitPopupToPicture(form, kRsPlanetTrigger);
   InitLabel(form, kRsDate, 0);
   InitButton(form, kRsNow, 120, 1, 0);
 }

@@ -20,6 +20,7 @@
 #include "catalog/tables.h"
 #include "catalog/ui/finder.h"
 #include "chart/view.h"
+#include "platform/win/headless.h"
 #include "tests/assistui/assist_fixture.h"
 #include "tests/support/forms/ui_fixture.h"
 
@@ -205,6 +206,35 @@ TEST_F(EphemerisFormTest, VegaCulminatesAtEightyThreeDegreesOverLyon) {
   // A week later it culminates 28 minutes earlier (sidereal day).
   double earlier = rows[0].transit - rows[1].transit;
   EXPECT_NEAR(earlier * 60.0, 27.5, 1.5);
+}
+
+// The table's columns are measured in the font the screen's dpi gives: at
+// 192 dpi the last one used to run past the right edge. The edge's pixel
+// column shows only the bands, in both modes and at both densities.
+TEST_F(EphemerisFormTest, TheLastColumnEndsInsideTheScreen) {
+  for (int dpi : {96, 192}) {
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, mode " << mode);
+      StartProgram(dpi);
+      ClearSelectedObject();
+      OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
+      RunUntilIdle();
+      if (mode == 1) formtest::Pick(kEphModeTrigger, kEphModeList, 1);
+      ASSERT_EQ(ephemerisRowsDrawn, 12);
+      const int x = ephemerisDisplayWidth - 1;
+      const int row = static_cast<int>(20 * screenScaleY), top = static_cast<int>(50 * screenScaleY);
+      const int heading = static_cast<int>(37 * screenScaleY);
+      int marked = 0;
+      for (int y = heading; y < top; ++y) marked += ScreenPixel(x, y) != ScreenPixel(x, heading);
+      for (int r = 0; r < ephemerisRowsDrawn; ++r) {
+        const int band = top + r * row;
+        for (int y = band; y < band + row; ++y) marked += ScreenPixel(x, y) != ScreenPixel(x, band);
+      }
+      EXPECT_EQ(marked, 0) << "text reaches the screen's last pixel column";
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 TEST_F(EphemerisFormTest, Screens) {

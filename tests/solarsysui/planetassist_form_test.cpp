@@ -3,8 +3,10 @@
 // and the graph's geometry and curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "catalog/objects.h"
 #include "catalog/records.h"
 #include "catalog/tables.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "solarsys/ui/planetassist_events.h"
@@ -109,6 +112,144 @@ TEST_F(PlanetAssistant, ThePageListLeavesNothingBehindAfterAChoice) {
     int differing = 0;
     for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
     EXPECT_EQ(differing, 0) << "pixels of the title strip changed where the list lay";
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The table pages measure their columns in the font the dpi gives and leave
+// out what does not fit; the Rise&Set day bar takes the room that is left.
+// The screen's last pixel columns show only the two row bands: no cut value,
+// no bar past the edge (it used to end in a black block at both densities).
+TEST_F(PlanetAssistant, TheTablePagesEndInsideTheScreen) {
+  for (int dpi : {96, 192}) {
+    StartProgram(dpi);
+    OpenAssistant();
+    for (int page : {2, 4, 5}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page);
+      Page(page);
+      const int W = planetScreenWidth, H = planetScreenHeight;
+      const int h = (H - static_cast<int>(70 * screenScaleY)) / 10;
+      const int top = static_cast<int>(37 * screenScaleY) + h / 4;
+      for (int x : {W - 2, W - 1}) {
+        std::set<uint16_t> colours;
+        for (int y = top; y < top + 10 * h - static_cast<int>(screenScaleY); ++y)
+          colours.insert(platform::ScreenPixel(x, y));
+        EXPECT_EQ(colours.size(), 2u) << "column " << x << " holds more than the bands";
+      }
+    }
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The Charts legend has its own rows below the chart-kind popup, wrapped to
+// the screen's width: nothing of it beside the popup (it used to run under
+// it) and nothing at the right edge (it used to cut "Saturn").
+TEST_F(PlanetAssistant, TheChartsLegendKeepsClearOfThePopupAndTheEdge) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(6);
+    const platform::Rect kind = platform::GetWindowRect(formtest::Control(kPaKindTrigger));
+    const int W = planetScreenWidth;
+    // The page starts below the title strip, which the popup overlaps.
+    const int pageTop = std::max<int>(kind.top, static_cast<int>(24 * screenScaleY) + 1);
+    const uint16_t background = platform::ScreenPixel(W - 1, pageTop);
+    int marked = 0;
+    for (int y = pageTop; y < kind.bottom; ++y)
+      for (int x = kind.right + 2; x < W; ++x) marked += platform::ScreenPixel(x, y) != background;
+    EXPECT_EQ(marked, 0) << "drawn beside the chart-kind popup";
+    marked = 0;
+    for (int y = kind.bottom; y < kind.bottom + static_cast<int>(24 * screenScaleY); ++y)
+      marked += platform::ScreenPixel(W - 1, y) != background;
+    EXPECT_EQ(marked, 0) << "the legend reaches the right edge";
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The Sun View names each planet beside it; close planets (Jupiter and
+// Uranus in March 2024) get their names where they cover neither each other
+// nor the screen's edges, at both densities.
+TEST_F(PlanetAssistant, SunViewNamesNeitherOverlapNorLeaveTheScreen) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(1);
+    const int W = planetScreenWidth, H = planetScreenHeight;
+    for (int a = 0; a < 9; ++a) {
+      const Rectangle& r = sunViewLabels[a];
+      SCOPED_TRACE(planetNames[a + 2]);
+      EXPECT_GT(r.width, 0);
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + r.width, W);
+      EXPECT_GE(r.y, static_cast<int>(24 * screenScaleY));
+      EXPECT_LE(r.y + r.height, H - static_cast<int>(22 * screenScaleY));
+      for (int b = a + 1; b < 9; ++b) {
+        const Rectangle& q = sunViewLabels[b];
+        EXPECT_FALSE(r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height && q.y < r.y + r.height)
+            << "over " << planetNames[b + 2];
+      }
+    }
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The Sky View's bottom row: the field popup wide enough for "120\xB0" and
+// the date right of it (the time is hidden there), both before the Now
+// button; back on another page the date returns beside the time.
+TEST_F(PlanetAssistant, SkyViewFieldPopupAndDateDoNotOverlap) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    const platform::Rect dateHome = platform::GetWindowRect(formtest::Control(kPaDate));
+    Page(3);
+    const platform::Rect field = platform::GetWindowRect(formtest::Control(kPaFieldTrigger));
+    const platform::Rect date = platform::GetWindowRect(formtest::Control(kPaDate));
+    const platform::Rect now = platform::GetWindowRect(formtest::Control(kPaNow));
+    EXPECT_LE(field.right, date.left);
+    EXPECT_LE(date.right, now.left);
+    // The popup's widest text with its arrow fits the popup.
+    platform::HWND trigger = formtest::Control(kPaFieldTrigger);
+    platform::Dc* dc = platform::GetDC(trigger);
+    ASSERT_NE(dc, nullptr);
+    const int text = platform::GetTextExtent(dc, "150\xB0", 4).cx;
+    platform::ReleaseDC(trigger, dc);
+    EXPECT_LE(text + static_cast<int>(12 * screenScaleX), platform::RectWidth(field));
+    Page(2);
+    EXPECT_EQ(platform::GetWindowRect(formtest::Control(kPaDate)).left, dateHome.left);
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
+// The chart's month marks come every 30 days, 13 of them over its 383 days,
+// also where several days share a pixel column (at 96 dpi most 30th days
+// used to lose their mark and letter).
+TEST_F(PlanetAssistant, TheChartsMarkEveryMonth) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(6);
+    ASSERT_EQ(chartKind, 0);  // elongation: its scale starts at 0
+    const int W = planetScreenWidth;
+    const int y0 = planetScreenHeight - static_cast<int>(21 * screenScaleY) - static_cast<int>(24 * screenScaleY);
+    const uint16_t background = platform::ScreenPixel(W - 1, y0 + 1);
+    int marks = 0;
+    for (int x = static_cast<int>(20 * screenScaleX); x < W; ++x)
+      marks += platform::ScreenPixel(x, y0 + 1) != background && platform::ScreenPixel(x - 1, y0 + 1) == background;
+    EXPECT_EQ(marks, 13);
     ProgramTest::TearDown();
     ProgramTest::SetUp();
     UsePreset("lyon");
@@ -386,6 +527,46 @@ TEST_F(PlanetAssistant, TwilightFromTheToolsListStartsOnTheClockMonthWithoutObje
   // A stroke under three pixels is a tap.
   RiseSetGraphPenDown(100, 120);
   EXPECT_EQ(RiseSetGraphTrackPen(102, 122), 0);
+}
+
+// The object's name heads the graph in the strip above its first hour line,
+// where no curve runs: drawn with and without it, the graph differs only
+// there (the name used to reach over the 14 h line and the curves).
+TEST_F(PlanetAssistant, TheGraphsNameStaysAboveItsFirstHourLine) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    formtest::Pick(homeToolsTrigger, homeToolsList, 2);
+    ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+    formtest::Pick(kRsPlanetTrigger, kRsPlanetList, 3);
+    const int H = planetScreenHeight;
+    auto drawn = [&] {
+      BindFormAsDrawTarget(currentFormWnd);
+      RiseSetGraphRedraw();
+      platform::RunUntilIdle();
+      return platform::Framebuffer()->memory;
+    };
+    const std::vector<uint16_t> named = drawn();
+    riseSetName[0] = '\0';
+    const std::vector<uint16_t> unnamed = drawn();
+    const int top = static_cast<int>(24 * screenScaleY);
+    const double P = (H - static_cast<int>(22 * screenScaleY) - top) / 24.0;
+    const int firstLine = top - static_cast<int>(13.0 * P) + static_cast<int>(14 * P);
+    // The picture's rows run bottom-up.
+    const platform::Surface* screen = platform::Framebuffer();
+    const int stride = screen->bytesPerRow / 2;
+    int inStrip = 0, outside = 0;
+    for (size_t i = 0; i < named.size() && i < unnamed.size(); ++i) {
+      if (named[i] == unnamed[i]) continue;
+      const int y = screen->height - 1 - static_cast<int>(i) / stride;
+      (y >= top && y < firstLine ? inStrip : outside) += 1;
+    }
+    EXPECT_GT(inStrip, 0) << "no name above the first hour line";
+    EXPECT_EQ(outside, 0) << "the name reaches below the first hour line";
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
 }
 
 TEST_F(PlanetAssistant, BestPeriodOpensTheGraphForTheObject) {
