@@ -267,6 +267,31 @@ TEST_F(JupiterViewReal, EventsPagesAndTheirCache) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// The Sun's and the planet's day bars on the Events page, with their "0h"
+// labels, end inside the screen: the last columns stay one plain colour.
+TEST_F(JupiterViewReal, TheEventsPagesDayBarsEndInsideTheScreen) {
+  for (const formtest::ScreenMode& screen : formtest::ScreenModes())
+    for (int mode : {kViewJupiter, kViewSaturn}) {
+      SCOPED_TRACE(testing::Message() << screen.dpi << " dpi, night " << screen.night << ", mode " << mode);
+      StartIn(screen);
+      ClearMoonEvents();
+      planetViewMode = mode;
+      planetViewPage = 2;
+      SwitchToForm(kPlanetViewFormId);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+      const int s = screen.dpi / 96, W = planetViewWidth;
+      const uint16_t plain = ScreenPixel(W - 1, 26 * s);
+      int marked = 0, barPixels = 0;
+      for (int y = 25 * s; y < 56 * s; ++y) {
+        for (int x = W - 6 * s; x < W; ++x) marked += ScreenPixel(x, y) != plain;
+        for (int x = W / 2; x < W - 6 * s; ++x) barPixels += ScreenPixel(x, y) != plain;
+      }
+      EXPECT_EQ(marked, 0) << "the day bars or their labels run to the screen's edge";
+      EXPECT_GT(barPixels, 100 * s) << "no day bars drawn";
+    }
+}
+
 // Mars' moons strip and its size year strip; "Phase" opens on Mercury and
 // Venus' page shows its size and phase curves and the lit disk's texts.
 TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
