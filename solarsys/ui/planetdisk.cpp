@@ -141,7 +141,7 @@ void DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int
   GetBodyData(&yesterday, static_cast<BodyId>(bodyId), year, month, day - 1, hour, minute, 0);
   const double before = yesterday.illumination * 100.0;
 
-  const ColorRef lit = prefs.nightMode > 0 ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255);
+  const ColorRef lit = prefs.nightMode > 0 ? MakeColorRef(GetNightRedLevel(), 0, 0) : MakeColorRef(255, 255, 255);
   const ColorRef dark = MakeColorRef(0, 0, 0);
   const ColorRef previous = SetForeColor(lit);
   const int rounded = static_cast<int>(std::lround(percent));

@@ -327,6 +327,28 @@ TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// Venus' lit disk and its texts stay in the black band below the year strip:
+// none of the disk's black outline lands on the strip, at either dpi.
+TEST_F(JupiterViewReal, ThePhaseDiskStaysBelowItsStrip) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    planetViewMode = kViewPhases;
+    planetViewPage = 1;
+    SwitchToForm(kPlanetViewFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    const int s = dpi / 96, W = planetViewWidth, bottom = StripTop() + planetStripHeight;
+    int outline = 0, lit = 0;
+    for (int x = W / 2 - 30 * s; x < W / 2 + 30 * s; ++x) {
+      for (int y = StripTop(); y < bottom; ++y) outline += ScreenPixel(x, y) == 0;
+      for (int y = bottom; y < bottom + 62 * s; ++y) lit += ScreenPixel(x, y) == 0x7FFF;
+    }
+    EXPECT_EQ(outline, 0) << "the disk is drawn over the strip";
+    EXPECT_GT(lit, 800 * s * s) << "the lit disk is missing below the strip";
+  }
+}
+
 // The object information of Jupiter draws the planet with its moons below
 // its fields: the moons' legend in their colours on black.
 TEST_F(JupiterViewReal, ObjectInformationDrawsJupiterWithItsMoons) {
