@@ -350,26 +350,31 @@ TEST_F(JupiterViewReal, ThePhaseDiskStaysBelowItsStrip) {
 }
 
 // The object information of Jupiter draws the planet with its moons below
-// its fields: the moons' legend in their colours on black.
+// its fields: the moons' legend in their colours on black, at 96 dpi and
+// then at 192 dpi in the same run.
 TEST_F(JupiterViewReal, ObjectInformationDrawsJupiterWithItsMoons) {
-  StartProgram();
-  ClearSelectedObject();
-  currentSelection = -1;
-  objInfoPage = objInfoPlanets;
-  objInfoIndex = objInfoNumber = 6;
-  formtest::Open(kObjectInfoFormId);
-  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
-  ASSERT_EQ(objInfoDrawArea.y, 218);
-  int black = 0, yellow = 0;
-  for (int y = objInfoDrawArea.y + 10; y < objInfoDrawArea.y + objInfoDrawArea.height; ++y)
-    for (int x = 0; x < objInfoDrawArea.width; ++x) {
-      const uint16_t p = ScreenPixel(x, y);
-      black += p == 0;
-      yellow += Red(p) > 20 && Green(p) > 20 && Blue(p) < 10;
-    }
-  EXPECT_GT(black, objInfoDrawArea.width * 20);
-  EXPECT_GT(yellow, 5);  // "Io"
-  EXPECT_TRUE(formtest::Alerts().empty());
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    ClearSelectedObject();
+    currentSelection = -1;
+    objInfoPage = objInfoPlanets;
+    objInfoIndex = objInfoNumber = 6;
+    formtest::Open(kObjectInfoFormId);
+    ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+    const int s = dpi / 96;
+    ASSERT_EQ(objInfoDrawArea.y, 218 * s);
+    int black = 0, yellow = 0;
+    for (int y = objInfoDrawArea.y + 10 * s; y < objInfoDrawArea.y + objInfoDrawArea.height; ++y)
+      for (int x = 0; x < objInfoDrawArea.width; ++x) {
+        const uint16_t p = ScreenPixel(x, y);
+        black += p == 0;
+        yellow += Red(p) > 20 && Green(p) > 20 && Blue(p) < 10;
+      }
+    EXPECT_GT(black, objInfoDrawArea.width * 20 * s);
+    EXPECT_GT(yellow, 5 * s);  // "Io"
+    EXPECT_TRUE(formtest::Alerts().empty());
+  }
 }
 
 TEST_F(JupiterViewReal, Screenshots) {
