@@ -494,6 +494,33 @@ TEST_F(PlanetViewReal, TheAssistants3DViewShowsTheGlobeAboveItsBottomRow) {
   });
 }
 
+// The names on the Mars map stay whole inside it: no name's black box
+// touches the map's left or right side, wherever the chosen feature puts
+// the map.
+TEST_F(PlanetViewReal, MarsMapNamesStayInsideTheMap) {
+  LinkData();
+  LinkMaps();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    SelectMarsView();
+    planetViewPage = 2;
+    marsSelectedFeature = -1;
+    OpenMars();
+    formtest::Pick(kPvKindTrigger, kPvKindList, 10);
+    for (int row : {0, 2, 5}) {
+      SCOPED_TRACE(row);
+      formtest::Pick(kPvFeatureTrigger, kPvFeatureList, row);
+      const Rectangle r = PlanetPageRect();
+      const int band = static_cast<int>(13 * screenScaleY), edge = static_cast<int>(2 * screenScaleX);
+      int boxes = 0;
+      for (int y = r.y; y < r.y + r.height - band; ++y)
+        for (int x : {r.x, r.x + edge - 1, r.x + r.width - edge, r.x + r.width - 1}) boxes += ScreenPixel(x, y) == 0;
+      EXPECT_EQ(boxes, 0) << "a name runs past a side of the map";
+    }
+  }
+}
+
 TEST_F(PlanetViewReal, Screenshots) {
   LinkData();
   LinkMaps();
