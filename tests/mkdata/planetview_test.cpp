@@ -557,11 +557,11 @@ TEST_F(PlanetViewReal, Screenshots) {
     DrawSphereMap(w->dc, kMapMars, W / 4, H / 6, 290, -20, 15, static_cast<float>(r), 1.0f);
     DrawRingedSphereMap(w->dc, kMapSaturn, kMapSaturnRing, 3 * W / 4, H / 6, 0, -10, 25, static_cast<float>(r) / 1.0f,
                         0.9f);
-    DrawSphereMap(w->dc, kMapEarth, W / 4, H / 2, -5, 0, 45, static_cast<float>(r), 1.0f);
-    DrawPlanetDisk(W / 2, H / 3, W / 2, H / 3, 0, 20, 15, 0.3f, 1);
-    DrawPlanetDisk(0, 2 * H / 3, W / 2, H / 3, 0, 340, -10, -static_cast<float>(r), 0);
+    DrawPlanetDisk(0, H / 3, W, H / 3, 0, 20, 15, 0.3f, 1);
+    DrawSphereMap(w->dc, kMapEarth, W / 6, 5 * H / 6, -5, 0, 45, static_cast<float>(r), 1.0f);
+    DrawPlanetDisk(W / 3, 2 * H / 3, W / 3, H / 3, 0, 340, -10, -static_cast<float>(r), 0);
     int pct = 0, size = 0, elong = 0;
-    DrawPlanetPhaseDisk(3, 2024, 3, 5, 21, 30, r, r, 3 * W / 4, 5 * H / 6, 0, 0, &pct, &size, &elong);
+    DrawPlanetPhaseDisk(3, 2024, 3, 5, 21, 30, r, r, 5 * W / 6, 5 * H / 6, 0, 0, &pct, &size, &elong);
     InvalidateRect(GetActiveForm(), nullptr, false);
   });
 }
