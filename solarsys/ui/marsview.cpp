@@ -162,7 +162,11 @@ void DrawMarsSatellites(int year, int month, int day, int hour, int minute, int 
   auto moon = [&](int k) {
     const int mx = cx + static_cast<int>(xs[k]), my = cy + static_cast<int>(ys[k]);
     SetTextColorRef(colours[k]);
-    Text(k == 0 ? "P" : "D", mx, my + 2);
+    // The moon's letter beside its mark, on the left when the right side
+    // has no room for it.
+    const char* letter = k == 0 ? "P" : "D";
+    const int width = CharsWidth(letter, 1);
+    Text(letter, mx + width + SX(1) > x + w ? mx - width - SX(1) : mx, my + 2);
     DrawStar(GetDrawWindow(), 5, 6, -3, mx, my);
   };
   for (int k = 0; k < 2; ++k)

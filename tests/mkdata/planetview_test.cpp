@@ -521,6 +521,31 @@ TEST_F(PlanetViewReal, MarsMapNamesStayInsideTheMap) {
   }
 }
 
+// On the Mars View page Deimos stands near the right edge of its diagram
+// that evening: its letter goes on the mark's left, whole on the screen.
+TEST_F(PlanetViewReal, AMoonsLetterNearTheScreensEdgeStaysWhole) {
+  LinkData();
+  LinkMaps();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    SelectMarsView();
+    planetViewPage = 1;
+    OpenMars();
+    const int s = dpi / 96, W = planetViewWidth;
+    int edge = 0, letter = 0;
+    for (int y = 24 * s; y < 150 * s; ++y)
+      for (int x = W / 2; x < W; ++x) {
+        const uint16_t p = ScreenPixel(x, y);
+        const bool blue = (p & 31) > 20 && ((p >> 10) & 31) < 5;  // Deimos' colour
+        if (blue && x >= W - 2 * s) ++edge;
+        if (blue && x >= W - 20 * s) ++letter;
+      }
+    EXPECT_EQ(edge, 0) << "a letter runs off the screen";
+    EXPECT_GT(letter, 4 * s) << "Deimos' letter is missing";
+  }
+}
+
 TEST_F(PlanetViewReal, Screenshots) {
   LinkData();
   LinkMaps();
