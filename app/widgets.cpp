@@ -201,8 +201,9 @@ void DrawYearVisibilityChart(int x, int y, int w, int h, int year, int month, in
 void DrawDayTimeBar(int x, int y, int w, int h, float now, float rise, float transit, float set) {
   if (GetDrawDC() == nullptr) return;
   SavedLook saved;
-  int u = w / 25;
-  double hour = u + 1;
+  // The 24 hours fill the width given, so the bar and its last label stay
+  // inside it at every dpi.
+  double hour = w / 24.0;
   Rectangle all{x - 1, y, w + 1, h};
   FillRectangle(&all, 0);
   SetForeColor(GetBackColor());
@@ -237,10 +238,9 @@ void DrawDayTimeBar(int x, int y, int w, int h, float now, float rise, float tra
   DrawLine(xe, half, xe, y + h - 1);
   if (GetCurrentFontId() == fontStd) SetDrawFont(fontSmall);
   if (prefs.nightMode != 0) platform::SetTextColor(GetDrawDC(), marked);
-  int unit = static_cast<int>(screenScaleX);
   DrawLabel("0h", x, y - 1);
-  DrawLabel("12h", x + static_cast<int>(12 * hour) - 3 * unit, y - 1);
-  DrawLabel("0h", x + static_cast<int>(24 * hour) - 5 * unit, y - 1);
+  DrawLabel("12h", x + static_cast<int>(12 * hour) - CharsWidth("12h", 3) / 2, y - 1);
+  DrawLabel("0h", xe - CharsWidth("0h", 2), y - 1);
   if (now >= 0) {
     SetForeColor(kMarkerColor);
     int xn = x + static_cast<int>(now * hour);

@@ -77,9 +77,14 @@ void DrawJupiterMoons(int width, int top, int year, int month, int day, int hour
 
   SetPlanetMapColors();
   if (planetViewHeight == 0 || planetViewWidth == 0) GetDisplayExtent(&planetViewWidth, &planetViewHeight);
+  // The field reaches the bottom band of the screen shown now: another form
+  // (the object information) draws the moons too, and the planet view's own
+  // size may be from an earlier screen.
+  int displayWidth = 0, displayHeight = 0;
+  GetDisplayExtent(&displayWidth, &displayHeight);
   const bool big = GetScreenScale() > 1;
   if (big) SetDrawFont(4);
-  const Rectangle field{0, top, width, planetViewHeight - SY(22) - top};
+  const Rectangle field{0, top, width, displayHeight - SY(22) - top};
   SetForeColor(planetSkyColor);
   FillRectangle(&field, 0);
   ClipRectangle(&field);

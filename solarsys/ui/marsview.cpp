@@ -1,9 +1,11 @@
 #include "solarsys/ui/marsview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -160,7 +162,11 @@ void DrawMarsSatellites(int year, int month, int day, int hour, int minute, int 
   auto moon = [&](int k) {
     const int mx = cx + static_cast<int>(xs[k]), my = cy + static_cast<int>(ys[k]);
     SetTextColorRef(colours[k]);
-    Text(k == 0 ? "P" : "D", mx, my + 2);
+    // The moon's letter beside its mark, on the left when the right side
+    // has no room for it.
+    const char* letter = k == 0 ? "P" : "D";
+    const int width = CharsWidth(letter, 1);
+    Text(letter, mx + width + SX(1) > x + w ? mx - width - SX(1) : mx, my + 2);
     DrawStar(GetDrawWindow(), 5, 6, -3, mx, my);
   };
   for (int k = 0; k < 2; ++k)
@@ -228,21 +234,45 @@ void DrawMarsFeatureNames(const Rectangle* rect, int scrollX, int scrollY) {
   // Night texts in the night red: the map itself is recoloured red.
   const ColorRef light = night ? MakeColorRef(GetNightRedLevel(), 0, 0) : MakeColorRef(240, 240, 240);
   const ColorRef nearCap = night ? light : MakeColorRef(0, 0, 0);
-  for (int i = 0; i < count; ++i) {
-    MarsFeatureRecord rec;
-    if (!GetMarsRecord(i, &rec) || !MarsFeatureNamedOnMap(rec)) continue;
-    SetDrawFont(rec.kind == kMarsTerra ? fontMedium : fontMediumBold);
-    SetTextColorRef(rec.mapY < 10 && GetScreenScale() != 1 ? nearCap : light);
-    char name[21];
-    MarsFeatureName(rec, name);
-    const int len = static_cast<int>(std::strlen(name));
-    int hx = (scrollX + static_cast<int>(rec.mapX * screenScaleX)) / 2;
-    if (hx < 0) hx += span;
-    if (hx > span) hx -= span;
-    const int x = 2 * (hx - CharsWidth(name, len) / 4);
-    const int y = 2 * ((scrollY + 2 * rect->y - 2) / 2 + static_cast<int>(rec.mapY * screenScaleY) / 2);
-    DrawChars(name, len, x, y);
-  }
+  const int margin = SX(2);
+  // A name stays whole inside the map: one that would run past a side moves
+  // in, one that would fall on a name already written is left out. The
+  // plains and plateaus are named before the lands.
+  std::vector<Rectangle> placed;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < count; ++i) {
+      MarsFeatureRecord rec;
+      if (!GetMarsRecord(i, &rec) || !MarsFeatureNamedOnMap(rec)) continue;
+      if ((rec.kind == kMarsTerra) != (pass == 1)) continue;
+      SetDrawFont(rec.kind == kMarsTerra ? fontMedium : fontMediumBold);
+      SetTextColorRef(rec.mapY < 10 && GetScreenScale() != 1 ? nearCap : light);
+      char name[21];
+      MarsFeatureName(rec, name);
+      const int len = static_cast<int>(std::strlen(name));
+      const int width = CharsWidth(name, len);
+      int hx = (scrollX + static_cast<int>(rec.mapX * screenScaleX)) / 2;
+      if (hx < 0) hx += span;
+      if (hx > span) hx -= span;
+      int x = 2 * (hx - width / 4);
+      const int y = 2 * ((scrollY + 2 * rect->y - 2) / 2 + static_cast<int>(rec.mapY * screenScaleY) / 2);
+      const int lineHeight = GetDrawDC() != nullptr ? platform::GetTextMetrics(GetDrawDC()).height : 0;
+      const int height = lineHeight > 0 ? lineHeight : SY(13);
+      if (y + height <= rect->y || y >= rect->y + rect->height) continue;
+      if (x + width / 2 < rect->x || x + width / 2 >= rect->x + rect->width) continue;  // its feature is off the map
+      if (width + 2 * margin <= rect->width)
+        x = std::clamp(x, rect->x + margin, rect->x + rect->width - margin - width);
+      const Rectangle box{x, y, width, height};
+      bool free = true;
+      for (const Rectangle& other : placed)
+        if (box.x < other.x + other.width + margin && other.x < box.x + box.width + margin &&
+            box.y < other.y + other.height && other.y < box.y + box.height) {
+          free = false;
+          break;
+        }
+      if (!free) continue;
+      placed.push_back(box);
+      DrawChars(name, len, x, y);
+    }
   SetDrawFont(fontStd);
   ClipToWindow();
 }

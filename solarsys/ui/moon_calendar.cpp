@@ -116,9 +116,16 @@ void DrawMoonCalendar() {
   int day = 1;
   for (int row = 0; row <= 5; ++row) {
     const int y0 = row * calendarCellHeight + SY(24) + SY(13);
+    if (day > dim) {
+      // Below the month's last week: the page's plain background down to
+      // where a sixth week would end (another month's cells may be there).
+      const int end = std::min(6 * calendarCellHeight + SY(24) + SY(13), moonFormHeight - SY(22));
+      const Rectangle rest{0, y0, moonFormWidth, end - y0};
+      if (rest.height > 0) EraseRectangle(&rest, 0);
+      break;
+    }
     const int bandWidth = row == 5 ? 2 * calendarCellWidth + SX(6) : moonFormWidth;
     FillBand({0, y0, bandWidth, calendarCellHeight}, row % 2 == 0 ? even : odd);
-    if (day > dim) break;
     for (int col = row == 0 ? wd : 0; col < 7 && day <= dim; ++col, ++day) {
       const double next = MoonPhase(moonYear, moonMonth, day + 1, 12.0, &age);
       const int ix = col * calendarCellWidth + SX(2) + (calendarCellWidth - SX(23)) / 2;

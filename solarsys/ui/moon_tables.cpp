@@ -204,11 +204,17 @@ void DrawMoonMonthTable(int mode) {
       const int weekday = (k + wd0) % 7;
       SetDrawFont(weekday < 4 ? fontMedium : fontMediumBold);
       DrawTextSmall(&"MTWTFSS"[weekday], 1, x, y);
+      const int letterEnd = x + CharsWidth(&"MTWTFSS"[weekday], 1);
       SetDrawFont(scale > 1 ? fontMedium : fontStd);
       int yy = moonYear, mm = moonMonth, dd = moonDay;
       AddDays(&yy, &mm, &dd, k);
       std::snprintf(text, sizeof text, "%d", dd);
-      DrawTextSmall(text, static_cast<int>(std::strlen(text)), x + SX(10), y);
+      // The day ends just before the Moon's icon, so the icon never covers
+      // its second digit, and starts after the weekday's letter.
+      const int dayLength = static_cast<int>(std::strlen(text));
+      const int dayX = std::max(letterEnd + static_cast<int>(screenScaleX),
+                                x + SX(25) - static_cast<int>(screenScaleX) - CharsWidth(text, dayLength));
+      DrawTextSmall(text, dayLength, dayX, y);
       DrawIconScaled(GetMoonBitmap(moonYear, moonMonth, moonDay + k, 12), x + SX(25), y, 0);
       double t1 = kNone, t2 = kNone;
       MoonTableTimes(mode, r == 0, times(k), times(k - 1), times(k + 1), &t1, &t2);

@@ -1,8 +1,11 @@
 #include "solarsys/ui/planetdisk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "state/observer.h"
 #include "state/prefs.h"
@@ -40,13 +43,34 @@ Projected Project(int cx, int cy, int lonDeg, int latDeg) {
   return {d <= 35, cx + Q11(u, sphereView.scaleX), cy - Q11(v, sphereView.scaleY)};
 }
 
-void Label(const Projected& p, int cx, int cy, int value, const char* suffix) {
+// The places already written on: a label that would fall on one of them is
+// left out, so the labels of a small globe never run into each other or
+// into the corner texts.
+struct Written {
+  std::vector<Rectangle> boxes;
+  bool Free(const Rectangle& r) const {
+    for (const Rectangle& b : boxes)
+      if (r.x < b.x + b.width && b.x < r.x + r.width && r.y < b.y + b.height && b.y < r.y + r.height) return false;
+    return true;
+  }
+};
+
+int TextHeight() {
+  const int h = GetDrawDC() != nullptr ? platform::GetTextMetrics(GetDrawDC()).height : 0;
+  return h > 0 ? h : static_cast<int>(13 * screenScaleY);
+}
+
+void Label(const Projected& p, int cx, int cy, int value, const char* suffix, Written* written) {
   char text[16];
   std::snprintf(text, sizeof text, "%d\xB0%s", value, suffix);
   int x = p.x, y = p.y;
   if (x > cx) x -= static_cast<int>(18 * screenScaleX);
   if (y > cy) y -= static_cast<int>(14 * screenScaleX);
-  DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+  const int len = static_cast<int>(std::strlen(text));
+  const Rectangle box{x, y, CharsWidth(text, len), TextHeight()};
+  if (!written->Free(box)) return;
+  written->boxes.push_back(box);
+  DrawChars(text, len, x, y);
 }
 
 // A run of grid points joined where consecutive points are visible; label(i)
@@ -90,22 +114,58 @@ void DrawPlanetDisk(int x, int y, int w, int h, float meridianAngle, float axisA
 
   SetTextColorRef(text);
   SetBackColor(background);
+  Written written;
   if (diameter > 0) {
-    const int line = static_cast<int>(10 * screenScaleY);
-    char value[kFormatDoubleSize], buf[96];
+    char value[kFormatDoubleSize], angle[48], size[48];
     FormatDouble(value, axisAngle, 1);
-    std::snprintf(buf, sizeof buf, "Angle of North Pole (\xB0): %s", value);
-    DrawChars(buf, static_cast<int>(std::strlen(buf)), x + 1, y + 1);
+    std::snprintf(angle, sizeof angle, "Angle of North Pole (\xB0): %s", value);
     FormatDouble(value, diameter * 60.0, 1);
-    std::snprintf(buf, sizeof buf, "Diameter (arcsec): %s", value);
-    DrawChars(buf, static_cast<int>(std::strlen(buf)), x + 1, y + 1 + line);
+    std::snprintf(size, sizeof size, "Diameter (arcsec): %s", value);
     const char* pole = tiltAngle > 5 ? "North Pole visible." : tiltAngle < -5 ? "South Pole visible." : nullptr;
-    if (pole) DrawChars(pole, static_cast<int>(std::strlen(pole)), x + 1, y + 1 + 2 * line);
+    // The corner texts stay whole inside the rectangle: a narrow one takes
+    // the small font, and a text still too wide puts its value on a line of
+    // its own; a line never covers the one above, whatever the font.
+    const int oldFont = GetCurrentFontId();
+    auto fits = [&](const std::string& t) { return CharsWidth(t.c_str(), static_cast<int>(t.size())) <= w - 2; };
+    if (!fits(angle) || !fits(size)) SetDrawFont(fontSmall);
+    std::vector<std::string> lines;
+    for (const std::string& t : {std::string(angle), std::string(size)}) {
+      const size_t colon = t.find(": ");
+      if (fits(t) || colon == std::string::npos) {
+        lines.push_back(t);
+      } else {
+        lines.push_back(t.substr(0, colon + 1));
+        lines.push_back("  " + t.substr(colon + 2));
+      }
+    }
+    if (pole) lines.emplace_back(pole);
+    const int line = std::max(static_cast<int>(10 * screenScaleY), TextHeight());
+    int widest = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int len = static_cast<int>(lines[i].size());
+      DrawChars(lines[i].c_str(), len, x + 1, y + 1 + static_cast<int>(i) * line);
+      widest = std::max(widest, CharsWidth(lines[i].c_str(), len));
+    }
+    written.boxes.push_back({x, y, widest + 1, 1 + static_cast<int>(lines.size()) * line});
+    SetDrawFont(oldFont);
   }
 
-  const int r = diameter > 0 ? static_cast<int>(diameter * 90.0f + 0.5f) : static_cast<int>(-diameter);
+  // 90 pixels an arc minute on the 96 dpi design, scaled with the screen so
+  // the printed diameter stays the planet's own.
+  const int r = diameter > 0 ? static_cast<int>(diameter * 90.0f * static_cast<float>(screenScaleX) + 0.5f)
+                             : static_cast<int>(-diameter);
   SetSphereScales(r);
-  const int cx = x + w / 2, cy = y + h / 2;
+  int cx = x + w / 2, cy = y + h / 2;
+  // The globe clears the corner texts: below them, or else beside them,
+  // where the rectangle has the room.
+  if (!written.boxes.empty()) {
+    const Rectangle& t = written.boxes.front();
+    const bool overlaps = cx - r < t.x + t.width && cy - r < t.y + t.height;
+    if (overlaps && t.y + t.height + 2 * r + 1 <= y + h)
+      cy = t.y + t.height + r;
+    else if (overlaps && t.x + t.width + 2 * r + 1 <= x + w)
+      cx = t.x + t.width + r;
+  }
   SetForeColor(grid);
   DrawCircle(cx, cy, r, 0);
   SetSphereMatrix(meridianAngle, axisAngle, -tiltAngle);
@@ -116,8 +176,8 @@ void DrawPlanetDisk(int x, int y, int w, int h, float meridianAngle, float axisA
         cx, cy, -180, 180, [lat](int t, int* lon, int* la) { *lon = t, *la = lat; },
         [&](int t, const Projected& p) {
           if (!labelled) return;
-          if ((lat == 45 || lat == -45) && (t == 0 || t == 180)) Label(p, cx, cy, 45, lat > 0 ? "N" : "S");
-          if (lat == 15 && t % 30 == 0) Label(p, cx, cy, std::abs(t), t < 0 ? "W" : "E");
+          if ((lat == 45 || lat == -45) && (t == 0 || t == 180)) Label(p, cx, cy, 45, lat > 0 ? "N" : "S", &written);
+          if (lat == 15 && t % 30 == 0) Label(p, cx, cy, std::abs(t), t < 0 ? "W" : "E", &written);
         });
   }
   for (int lon = -90; lon <= 60; lon += 30)
@@ -141,7 +201,7 @@ void DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int
   GetBodyData(&yesterday, static_cast<BodyId>(bodyId), year, month, day - 1, hour, minute, 0);
   const double before = yesterday.illumination * 100.0;
 
-  const ColorRef lit = prefs.nightMode > 0 ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255);
+  const ColorRef lit = prefs.nightMode > 0 ? MakeColorRef(GetNightRedLevel(), 0, 0) : MakeColorRef(255, 255, 255);
   const ColorRef dark = MakeColorRef(0, 0, 0);
   const ColorRef previous = SetForeColor(lit);
   const int rounded = static_cast<int>(std::lround(percent));

@@ -4,7 +4,7 @@
 #pragma once
 
 // In the rectangle of the current draw window. diameter > 0: arc minutes
-// (radius round(diameter x 90) pixels, corner texts); diameter <= 0: a
+// (radius round(diameter x 90 x screenScaleX) pixels, corner texts); diameter <= 0: a
 // radius of -diameter pixels, no texts. labelled: the light scheme with
 // grid labels; else the dark one.
 void DrawPlanetDisk(int x, int y, int w, int h, float meridianAngle, float axisAngle, float tiltAngle, float diameter,

@@ -142,7 +142,7 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
   if (MarsSize()) {
     float cm = 0, p = 0, de = 0, diameter = 0;
     MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
-    DrawPlanetDisk(0, H + T, W, SY(24) + SY(86), 0, p, de, static_cast<float>(diameter * screenScaleX), 0);
+    DrawPlanetDisk(0, H + T, W, SY(24) + SY(86), 0, p, de, diameter, 0);
     return;
   }
   if (planetViewMode == kViewPhases) {
@@ -151,18 +151,21 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
     SetBackColor(planetSkyColor);
     FillRectangle(&under, 0);
     int percent = 0, size = 0, elongation = 0;
-    DrawPlanetPhaseDisk(PhaseBody(), year, month, day, hour, minute, 43, 43, W / 2, H + 57, planetViewFlipX,
-                        planetViewFlipY, &percent, &size, &elongation);
+    // The disk and its texts keep their places in the band below the strip
+    // at every dpi.
+    const int disk = SX(43);
+    DrawPlanetPhaseDisk(PhaseBody(), year, month, day, hour, minute, disk, disk, W / 2, H + T + under.height / 2,
+                        planetViewFlipX, planetViewFlipY, &percent, &size, &elongation);
     char text[24];
     std::snprintf(text, sizeof text, "Phase %d%%", percent);
     SetTextColorRef(moonColors[1]);
     DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T);
     std::snprintf(text, sizeof text, "Size %d''", size);
     SetTextColorRef(moonColors[3]);
-    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + 12);
+    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + SY(12));
     std::snprintf(text, sizeof text, "Elong: %d\xB0", elongation);
     SetTextColorRef(moonColors[0]);
-    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + 36);
+    DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + SY(36));
     return;
   }
   if (planetViewMode == kViewSaturn) {

@@ -46,20 +46,24 @@ TEST_F(WidgetsTest, DayBarMarksTheSpanAcrossMidnight) {
   const uint16_t marked = ColorRefToPixel(MakeColorRef(249, 210, 20));
   const uint16_t base = ColorRefToPixel(MakeColorRef(255, 255, 180));
   const uint16_t marker = ColorRefToPixel(MakeColorRef(200, 0, 0));
-  // w = 250: each hour takes 11 pixels; the lower half is y 20..39.
-  auto hourPixel = [&](double hour) { return Pixel(10 + static_cast<int>(hour * 11) + 2, 35); };
+  // w = 250: the 24 hours fill it, 250 / 24 pixels each; the lower half is y 30..39.
+  const double hourWidth = 250.0 / 24;
+  auto hourPixel = [&](double hour) { return Pixel(10 + static_cast<int>(hour * hourWidth) + 2, 35); };
   SetForeColor(MakeColorRef(0, 0, 255));
   DrawDayTimeBar(10, 20, 250, 20, -1, 22, 2, 6);
   Surface first = *target->bitmap;
   for (double h : {0.5, 3.0, 5.5, 22.5, 23.5}) EXPECT_EQ(hourPixel(h), marked) << h;
   for (double h : {6.5, 12.0, 21.0}) EXPECT_EQ(hourPixel(h), base) << h;
   EXPECT_EQ(CountPixels(marker), 0);  // negative now: no marker
+  // Nothing of the bar or its labels past the width it was given.
+  for (int y = 18; y < 40; ++y)
+    for (int x = 10 + 250 + 1; x < target->width; ++x) EXPECT_EQ(Pixel(x, y), 0x7FFF) << x << "," << y;
   FillSurface(target->bitmap, 0x7FFF);
   SetForeColor(MakeColorRef(0, 0, 255));
   DrawDayTimeBar(10, 20, 250, 20, -1, -2, 26, 6);  // read as 22, 2, 6
   EXPECT_EQ(first.memory, target->bitmap->memory);
   DrawDayTimeBar(10, 20, 250, 20, 12, 22, 2, 6);
-  EXPECT_EQ(Pixel(10 + 12 * 11, 25), marker);
+  EXPECT_EQ(Pixel(10 + static_cast<int>(12 * hourWidth), 25), marker);
 }
 
 TEST_F(WidgetsTest, YearChartMarksOnlyMonthsWithANightTransitAtFifteenDegrees) {

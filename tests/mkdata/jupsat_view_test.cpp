@@ -267,6 +267,31 @@ TEST_F(JupiterViewReal, EventsPagesAndTheirCache) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// The Sun's and the planet's day bars on the Events page, with their "0h"
+// labels, end inside the screen: the last columns stay one plain colour.
+TEST_F(JupiterViewReal, TheEventsPagesDayBarsEndInsideTheScreen) {
+  for (const formtest::ScreenMode& screen : formtest::ScreenModes())
+    for (int mode : {kViewJupiter, kViewSaturn}) {
+      SCOPED_TRACE(testing::Message() << screen.dpi << " dpi, night " << screen.night << ", mode " << mode);
+      StartIn(screen);
+      ClearMoonEvents();
+      planetViewMode = mode;
+      planetViewPage = 2;
+      SwitchToForm(kPlanetViewFormId);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+      const int s = screen.dpi / 96, W = planetViewWidth;
+      const uint16_t plain = ScreenPixel(W - 1, 26 * s);
+      int marked = 0, barPixels = 0;
+      for (int y = 25 * s; y < 56 * s; ++y) {
+        for (int x = W - 6 * s; x < W; ++x) marked += ScreenPixel(x, y) != plain;
+        for (int x = W / 2; x < W - 6 * s; ++x) barPixels += ScreenPixel(x, y) != plain;
+      }
+      EXPECT_EQ(marked, 0) << "the day bars or their labels run to the screen's edge";
+      EXPECT_GT(barPixels, 100 * s) << "no day bars drawn";
+    }
+}
+
 // Mars' moons strip and its size year strip; "Phase" opens on Mercury and
 // Venus' page shows its size and phase curves and the lit disk's texts.
 TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
@@ -302,27 +327,54 @@ TEST_F(JupiterViewReal, MarsAndPhaseStrips) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
-// The object information of Jupiter draws the planet with its moons below
-// its fields: the moons' legend in their colours on black.
-TEST_F(JupiterViewReal, ObjectInformationDrawsJupiterWithItsMoons) {
-  StartProgram();
-  ClearSelectedObject();
-  currentSelection = -1;
-  objInfoPage = objInfoPlanets;
-  objInfoIndex = objInfoNumber = 6;
-  formtest::Open(kObjectInfoFormId);
-  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
-  ASSERT_EQ(objInfoDrawArea.y, 218);
-  int black = 0, yellow = 0;
-  for (int y = objInfoDrawArea.y + 10; y < objInfoDrawArea.y + objInfoDrawArea.height; ++y)
-    for (int x = 0; x < objInfoDrawArea.width; ++x) {
-      const uint16_t p = ScreenPixel(x, y);
-      black += p == 0;
-      yellow += Red(p) > 20 && Green(p) > 20 && Blue(p) < 10;
+// Venus' lit disk and its texts stay in the black band below the year strip:
+// none of the disk's black outline lands on the strip, at either dpi.
+TEST_F(JupiterViewReal, ThePhaseDiskStaysBelowItsStrip) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    planetViewMode = kViewPhases;
+    planetViewPage = 1;
+    SwitchToForm(kPlanetViewFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    const int s = dpi / 96, W = planetViewWidth, bottom = StripTop() + planetStripHeight;
+    int outline = 0, lit = 0;
+    for (int x = W / 2 - 30 * s; x < W / 2 + 30 * s; ++x) {
+      for (int y = StripTop(); y < bottom; ++y) outline += ScreenPixel(x, y) == 0;
+      for (int y = bottom; y < bottom + 62 * s; ++y) lit += ScreenPixel(x, y) == 0x7FFF;
     }
-  EXPECT_GT(black, objInfoDrawArea.width * 20);
-  EXPECT_GT(yellow, 5);  // "Io"
-  EXPECT_TRUE(formtest::Alerts().empty());
+    EXPECT_EQ(outline, 0) << "the disk is drawn over the strip";
+    EXPECT_GT(lit, 800 * s * s) << "the lit disk is missing below the strip";
+  }
+}
+
+// The object information of Jupiter draws the planet with its moons below
+// its fields: the moons' legend in their colours on black, at 96 dpi and
+// then at 192 dpi in the same run.
+TEST_F(JupiterViewReal, ObjectInformationDrawsJupiterWithItsMoons) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    ClearSelectedObject();
+    currentSelection = -1;
+    objInfoPage = objInfoPlanets;
+    objInfoIndex = objInfoNumber = 6;
+    formtest::Open(kObjectInfoFormId);
+    ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+    const int s = dpi / 96;
+    ASSERT_EQ(objInfoDrawArea.y, 218 * s);
+    int black = 0, yellow = 0;
+    for (int y = objInfoDrawArea.y + 10 * s; y < objInfoDrawArea.y + objInfoDrawArea.height; ++y)
+      for (int x = 0; x < objInfoDrawArea.width; ++x) {
+        const uint16_t p = ScreenPixel(x, y);
+        black += p == 0;
+        yellow += Red(p) > 20 && Green(p) > 20 && Blue(p) < 10;
+      }
+    EXPECT_GT(black, objInfoDrawArea.width * 20 * s);
+    EXPECT_GT(yellow, 5 * s);  // "Io"
+    EXPECT_TRUE(formtest::Alerts().empty());
+  }
 }
 
 TEST_F(JupiterViewReal, Screenshots) {

@@ -222,6 +222,33 @@ TEST_F(MoonForms, HomeMoonButtonOpensTheCalendarWithItsKeysAndDayBoxes) {
   EXPECT_EQ(GetListSelection(kMoonPageList), 0);
 }
 
+// Below a month's last week the calendar shows the page's plain background:
+// no band of a sixth week without days, and nothing left of a longer month.
+TEST_F(MoonForms, TheCalendarLeavesNothingBelowTheMonthsLastWeek) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    formtest::Tap(homeMoon);
+    ASSERT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+    auto sixthWeekPlain = [] {
+      const int top = static_cast<int>(37 * screenScaleY) + 5 * calendarCellHeight;
+      const uint16_t plain = ScreenPixel(moonFormWidth - 1, top + 2);
+      int other = 0;
+      for (int y = top; y < top + calendarCellHeight; ++y)
+        for (int x = 0; x < moonFormWidth; ++x) other += ScreenPixel(x, y) != plain;
+      return other;
+    };
+    EXPECT_EQ(sixthWeekPlain(), 0) << "January 2014 has five weeks";
+    Key(34);
+    Key(34);
+    ASSERT_EQ(moonMonth, 3);
+    EXPECT_GT(sixthWeekPlain(), 0) << "March 2014 ends in a sixth week";
+    Key(33);
+    ASSERT_EQ(moonMonth, 2);
+    EXPECT_EQ(sixthWeekPlain(), 0) << "February 2014 has five weeks";
+  }
+}
+
 TEST_F(MoonForms, ManualModeKeepsItsOwnMoonDate) {
   prefs.timeUpdate = 1;
   StartProgram();

@@ -494,6 +494,58 @@ TEST_F(PlanetViewReal, TheAssistants3DViewShowsTheGlobeAboveItsBottomRow) {
   });
 }
 
+// The names on the Mars map stay whole inside it: no name's black box
+// touches the map's left or right side, wherever the chosen feature puts
+// the map.
+TEST_F(PlanetViewReal, MarsMapNamesStayInsideTheMap) {
+  LinkData();
+  LinkMaps();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    SelectMarsView();
+    planetViewPage = 2;
+    marsSelectedFeature = -1;
+    OpenMars();
+    formtest::Pick(kPvKindTrigger, kPvKindList, 10);
+    for (int row : {0, 2, 5}) {
+      SCOPED_TRACE(row);
+      formtest::Pick(kPvFeatureTrigger, kPvFeatureList, row);
+      const Rectangle r = PlanetPageRect();
+      const int band = static_cast<int>(13 * screenScaleY), edge = static_cast<int>(2 * screenScaleX);
+      int boxes = 0;
+      for (int y = r.y; y < r.y + r.height - band; ++y)
+        for (int x : {r.x, r.x + edge - 1, r.x + r.width - edge, r.x + r.width - 1}) boxes += ScreenPixel(x, y) == 0;
+      EXPECT_EQ(boxes, 0) << "a name runs past a side of the map";
+    }
+  }
+}
+
+// On the Mars View page Deimos stands near the right edge of its diagram
+// that evening: its letter goes on the mark's left, whole on the screen.
+TEST_F(PlanetViewReal, AMoonsLetterNearTheScreensEdgeStaysWhole) {
+  LinkData();
+  LinkMaps();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartIn({false, dpi});
+    SelectMarsView();
+    planetViewPage = 1;
+    OpenMars();
+    const int s = dpi / 96, W = planetViewWidth;
+    int edge = 0, letter = 0;
+    for (int y = 24 * s; y < 150 * s; ++y)
+      for (int x = W / 2; x < W; ++x) {
+        const uint16_t p = ScreenPixel(x, y);
+        const bool blue = (p & 31) > 20 && ((p >> 10) & 31) < 5;  // Deimos' colour
+        if (blue && x >= W - 2 * s) ++edge;
+        if (blue && x >= W - 20 * s) ++letter;
+      }
+    EXPECT_EQ(edge, 0) << "a letter runs off the screen";
+    EXPECT_GT(letter, 4 * s) << "Deimos' letter is missing";
+  }
+}
+
 TEST_F(PlanetViewReal, Screenshots) {
   LinkData();
   LinkMaps();
@@ -530,11 +582,11 @@ TEST_F(PlanetViewReal, Screenshots) {
     DrawSphereMap(w->dc, kMapMars, W / 4, H / 6, 290, -20, 15, static_cast<float>(r), 1.0f);
     DrawRingedSphereMap(w->dc, kMapSaturn, kMapSaturnRing, 3 * W / 4, H / 6, 0, -10, 25, static_cast<float>(r) / 1.0f,
                         0.9f);
-    DrawSphereMap(w->dc, kMapEarth, W / 4, H / 2, -5, 0, 45, static_cast<float>(r), 1.0f);
-    DrawPlanetDisk(W / 2, H / 3, W / 2, H / 3, 0, 20, 15, 0.3f, 1);
-    DrawPlanetDisk(0, 2 * H / 3, W / 2, H / 3, 0, 340, -10, -static_cast<float>(r), 0);
+    DrawPlanetDisk(0, H / 3, W, H / 3, 0, 20, 15, 0.3f, 1);
+    DrawSphereMap(w->dc, kMapEarth, W / 6, 5 * H / 6, -5, 0, 45, static_cast<float>(r), 1.0f);
+    DrawPlanetDisk(W / 3, 2 * H / 3, W / 3, H / 3, 0, 340, -10, -static_cast<float>(r), 0);
     int pct = 0, size = 0, elong = 0;
-    DrawPlanetPhaseDisk(3, 2024, 3, 5, 21, 30, r, r, 3 * W / 4, 5 * H / 6, 0, 0, &pct, &size, &elong);
+    DrawPlanetPhaseDisk(3, 2024, 3, 5, 21, 30, r, r, 5 * W / 6, 5 * H / 6, 0, 0, &pct, &size, &elong);
     InvalidateRect(GetActiveForm(), nullptr, false);
   });
 }

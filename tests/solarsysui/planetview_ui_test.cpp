@@ -41,15 +41,17 @@ int Inked(DrawWindow* w, int x0, int y0, int x1, int y1, uint16_t background) {
 TEST_F(DiskTest, RadiusTextsAndThePoleLineFollowTheDiameterAndTilt) {
   struct Case {
     float tilt, diameter;
-    int radius;
+    int radius, cy;
     bool texts, poleLine;
   };
+  // The globe's centre is the rectangle's, or just low enough for its top to
+  // clear the lines of corner texts.
   const Case cases[] = {
-      {0.0f, -25.0f, 25, false, false},  // a negative diameter is a radius in pixels
-      {0.0f, 0.4f, 36, true, false},     // 24": round(0.4 x 90)
-      {5.0f, 0.4f, 36, true, false},     // exactly 5: no pole line
-      {5.1f, 0.4f, 36, true, true},      // "North Pole visible."
-      {-5.1f, 0.4f, 36, true, true},     // "South Pole visible."
+      {0.0f, -25.0f, 25, 60, false, false},  // a negative diameter is a radius in pixels
+      {0.0f, 0.4f, 36, 63, true, false},     // 24": round(0.4 x 90)
+      {5.0f, 0.4f, 36, 63, true, false},     // exactly 5: no pole line
+      {5.1f, 0.4f, 36, 76, true, true},      // "North Pole visible."
+      {-5.1f, 0.4f, 36, 76, true, true},     // "South Pole visible."
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diameter);
@@ -58,14 +60,13 @@ TEST_F(DiskTest, RadiusTextsAndThePoleLineFollowTheDiameterAndTilt) {
     // No taller than 120: a plain rectangle, not the rounded one.
     DrawPlanetDisk(0, 0, 240, 120, 0, 0, c.tilt, c.diameter, 0);
     // The dark scheme: white outline on black, through (cx + r, cy).
-    EXPECT_EQ(Pixel(target, 120 + c.radius, 60), 0x7FFF);
-    EXPECT_EQ(Pixel(target, 120 + c.radius + 2, 60), 0);
-    const int line = static_cast<int>(10 * screenScaleY);
-    // The corner texts, left of the disk: lines 10 apart in cells of 13, so
-    // the pole line alone reaches below the second cell.
+    EXPECT_EQ(Pixel(target, 120 + c.radius, c.cy), 0x7FFF);
+    EXPECT_EQ(Pixel(target, 120 + c.radius + 2, c.cy), 0);
+    const int line = static_cast<int>(13 * screenScaleY);
+    // The corner texts, left of the disk: a line a text cell (13), so no
+    // line covers the descenders of the one above; the pole line is the third.
     EXPECT_EQ(Inked(target, 0, 0, 80, 2 * line, 0) > 0, c.texts);
-    EXPECT_EQ(Inked(target, 0, 1 + line + static_cast<int>(13 * screenScaleY), 80, 1 + 2 * line + 13, 0) > 0,
-              c.poleLine);
+    EXPECT_EQ(Inked(target, 0, 1 + 2 * line, 80, 1 + 3 * line, 0) > 0, c.poleLine);
   }
 }
 
