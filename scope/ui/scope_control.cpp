@@ -50,6 +50,9 @@ constexpr unsigned kReadoutPeriodMs = 600;
 constexpr uint32_t kKeyPollMs = 25;
 
 int scopeRedraw = 0;
+// Set by the first paint until the telescope has been reached.
+bool connectPending = false;
+constexpr uint32_t kConnectDelayMs = 20;
 // Cleared when a read of the telescope fails while it should answer: the
 // form then stops reading it (each read would wait out its time-outs) and
 // keeps its buttons, until it is opened again.
@@ -221,6 +224,7 @@ void ScopeControlClose(HWND) {
   emulationMode = 0;
   FreeChartWindow();
   FlushPenEvents();
+  if (prefs.scopeDrive == 0) return;  // no telescope was reached
   if (prefs.scopeDrive != kSkyScanDrive) StopScope();
   DisconnectScope();
 }
@@ -249,8 +253,10 @@ void ScopeLayout(HWND form, int width, int height) {
   for (int id : kDirectionButtons) MoveObject(form, id, dx, dy, 0, 0);
 }
 
-// The first paint: tracking on, the connection (or emulation), then the
-// encoder page or the pad.
+// The first paint: tracking on and the form drawn for the kind of drive.
+// Opening the port waits for the line to settle and a silent telescope adds
+// its time-outs, and both may end in a box: the telescope is reached once the
+// form is on the screen.
 void ScopeControlInit() {
   HWND form = Form();
   PushFormHistory(kScopeControlFormId);
@@ -265,32 +271,57 @@ void ScopeControlInit() {
   scopeChartRect = Rectangle{0, SY(24), displayW, displayH - SY(2) - SY(105)};
   ShowObject(form, kScopeStopButton);
   ShowObject(form, kScopeOkButton);
-  if (!ConnectScope()) {
-    BindFormAsDrawTarget(form);
-    Rectangle all{0, SY(24), displayW, displayH};
-    EraseRectangle(&all, 0);
-    emulationMode = 1;
-    ShowAlert("Activating Telescope emulation mode.", "");
-  }
-  BindFormAsDrawTarget(form);
   if (IsEncoderDrive()) {
     ShowObject(form, kEncoderRefreshTrigger);
     SetPopupList(kEncoderRefreshTrigger, kEncoderRefreshList, encoderRefreshIndex);
-    EncoderInfoDraw();
+  } else {
+    ShowObject(form, kScopeSlewLabel);
+    ShowObject(form, kScopeSpeedTrigger);
+    for (int id : kDirectionButtons) ShowObject(form, id);
+    padRefreshMs = prefs.scopeDrive == kTakahashiDrive ? 2000 : 125;
+    SetPopupList(kScopeSpeedTrigger, kScopeSpeedList, scopeSpeed);
+    DrawPadAtRest();
+  }
+  connectPending = true;
+  KillTimer(form, kEncoderTimerId);
+  SetTimer(form, kEncoderTimerId, kConnectDelayMs, nullptr);
+}
+
+// The telescope's part of the opening, after the first paint: without a drive
+// the form says so and goes back; a connection that fails turns emulation on.
+void ScopeConnect(HWND form) {
+  connectPending = false;
+  KillTimer(form, kEncoderTimerId);
+  if (prefs.scopeDrive == 0) {
+    ShowAlert("No Scope Drive Selected", "");
+    chartScopeTracking = 0;
+    GoBackForm();
     return;
   }
-  ShowObject(form, kScopeSlewLabel);
-  ShowObject(form, kScopeSpeedTrigger);
-  for (int id : kDirectionButtons) ShowObject(form, id);
-  SetScopeSpeed(scopeSpeed);
-  padRefreshMs = prefs.scopeDrive == kTakahashiDrive ? 2000 : 125;
-  SetScopeSpeed(scopeSpeed);
-  SetPopupList(kScopeSpeedTrigger, kScopeSpeedList, scopeSpeed);
-  DrawPadAtRest();
+  if (!ConnectScope()) {
+    if (!IsWindow(form) || currentFormWnd != form) return;
+    emulationMode = 1;
+    ShowAlert("Activating Telescope emulation mode.", "");
+  }
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  BindFormAsDrawTarget(form);
+  if (IsEncoderDrive()) {
+    EncoderInfoDraw();
+  } else {
+    SetScopeSpeed(scopeSpeed);
+    SetScopeSpeed(scopeSpeed);
+  }
+  SetTimer(form, kEncoderTimerId, kReadoutPeriodMs, nullptr);
+  AfterDrawing();
 }
 
 void ScopeTimer(HWND form) {
-  if (prefs.scopeDrive <= 0 || !IsWindow(form)) return;
+  if (!IsWindow(form)) return;
+  if (connectPending) {
+    ScopeConnect(form);
+    return;
+  }
+  if (prefs.scopeDrive <= 0) return;
   BindFormAsDrawTarget(form);
   if (IsEncoderDrive())
     EncoderInfoDraw();
@@ -333,6 +364,7 @@ bool ScopeMessage(HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 
 void ScopeRelease(HWND form) {
   KillTimer(form, kEncoderTimerId);
+  connectPending = false;
   scopeRedraw = 1;
   for (int id : {kScopeTitle, kEncoderRefreshTrigger, kScopeSpeedTrigger, kScopeWestButton, kScopeEastButton,
                  kScopeNorthButton, kScopeSouthButton, kScopeStopButton, kScopeOkButton})
