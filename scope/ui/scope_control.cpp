@@ -24,6 +24,7 @@
 #include "chart/fields.h"
 #include "chart/projection.h"
 #include "chart/view.h"
+#include "platform/gfx/dc.h"
 #include "platform/hooks.h"
 #include "platform/win/controls.h"
 #include "scope/dispatch.h"
@@ -70,16 +71,16 @@ const DialogItem kScopeItems[] = {
     {kButtonClass, "ScopeControl", kScopeTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kEncoderRefreshTrigger, 0, 62, 13, 34, 10},
     {kListViewClass, "", kEncoderRefreshList, kListStyle, 62, 13, 40, 80},
-    {kStaticClass, "Slew", kScopeSlewLabel, 0, 52, 171, 16, 9},
-    {kButtonClass, "", kScopeSpeedTrigger, 0, 70, 170, 28, 10},
-    {kListViewClass, "", kScopeSpeedList, kListStyle, 70, 130, 32, 40},
-    // The pad: a cross right of the read-out's text.
-    {kButtonClass, "", kScopeNorthButton, 0, 102, 133, 18, 18},
-    {kButtonClass, "", kScopeWestButton, 0, 86, 143, 18, 18},
-    {kButtonClass, "", kScopeEastButton, 0, 118, 143, 18, 18},
-    {kButtonClass, "", kScopeSouthButton, 0, 102, 151, 18, 18},
-    {kButtonClass, "Ok", kScopeOkButton, 0, 2, 170, 22, 10},
-    {kButtonClass, "Stop", kScopeStopButton, 0, 26, 170, 22, 10},
+    {kStaticClass, "Slew", kScopeSlewLabel, 0, 52, 185, 16, 9},
+    {kButtonClass, "", kScopeSpeedTrigger, 0, 70, 184, 28, 10},
+    {kListViewClass, "", kScopeSpeedList, kListStyle, 70, 144, 32, 40},
+    // The pad: a cross right of the read-out's text, above the bottom row.
+    {kButtonClass, "", kScopeNorthButton, 0, 102, 147, 18, 18},
+    {kButtonClass, "", kScopeWestButton, 0, 86, 157, 18, 18},
+    {kButtonClass, "", kScopeEastButton, 0, 118, 157, 18, 18},
+    {kButtonClass, "", kScopeSouthButton, 0, 102, 165, 18, 18},
+    {kButtonClass, "Ok", kScopeOkButton, 0, 2, 184, 22, 10},
+    {kButtonClass, "Stop", kScopeStopButton, 0, 26, 184, 22, 10},
 };
 const DialogTemplate kScopeTemplate{kScopeControlFormId, 0, 0, 0, 138, 180, "ScopeControl", kScopeItems,
                                     static_cast<int>(sizeof kScopeItems / sizeof kScopeItems[0])};
@@ -93,7 +94,37 @@ void FreeChartWindow() {
   scopeChartWindow = nullptr;
 }
 
-void DrawPadAtRest() { DrawIconScaled(kPadBitmap, displayW - SY(85), ReadoutTop(), 0); }
+// The picture of the pad at rest, centred on the cross of the four buttons
+// whatever the display's scale.
+void DrawPadAtRest() {
+  HWND form = Form();
+  HWND north = form ? GetDlgItem(form, kScopeNorthButton) : nullptr;
+  HWND south = form ? GetDlgItem(form, kScopeSouthButton) : nullptr;
+  if (north == nullptr || south == nullptr) {
+    DrawIconScaled(kPadBitmap, displayW - SY(85), ReadoutTop(), 0);
+    return;
+  }
+  const Rect formRect = GetWindowRect(form), n = GetWindowRect(north), s = GetWindowRect(south);
+  const int cx = (n.left + n.right) / 2 - formRect.left, cy = (n.top + s.bottom) / 2 - formRect.top;
+  const int size = static_cast<int>(64 * screenScaleX);
+  DrawIconScaled(kPadBitmap, cx - size / 2, cy - size / 2, 0);
+}
+
+// The refresh popup is as wide as its longest row and the arrow before it.
+void FitRefreshTrigger(HWND form) {
+  HWND trigger = GetDlgItem(form, kEncoderRefreshTrigger);
+  if (trigger == nullptr) return;
+  Dc* dc = GetDC(trigger);
+  if (dc == nullptr) return;
+  int widest = 0;
+  for (const char* row : kRefreshRows)
+    widest = std::max(widest, static_cast<int>(GetTextExtent(dc, row, static_cast<int>(std::strlen(row))).cx));
+  ReleaseDC(trigger, dc);
+  const DrawWindow* arrow = KeptResourcePicture(kPopupArrowBitmap);
+  const int need = static_cast<int>(((arrow ? arrow->width : 0) + 2) * screenScaleX) + widest + SX(4);
+  const int width = RectWidth(GetWindowRect(trigger));
+  if (need > width) MoveObject(form, kEncoderRefreshTrigger, 0, 0, need - width, 0);
+}
 
 // The sky field of the read-out around the telescope, for the device clock;
 // the chart's own clock and view settings come back afterwards.
@@ -232,6 +263,7 @@ void ScopeControlClose(HWND) {
 void ScopeSetUp(HWND form) {
   for (int i = kEncoderRefreshRows - 1; i >= 0; --i) AddListItem(form, kEncoderRefreshList, kRefreshRows[i]);
   InitPopup(form, kEncoderRefreshTrigger, kEncoderRefreshList, -1, kEncoderRefreshRows, encoderRefreshIndex);
+  FitRefreshTrigger(form);
   for (int i = 3; i >= 0; --i) AddListItem(form, kScopeSpeedList, kSpeedRows[i]);
   InitPopup(form, kScopeSpeedTrigger, kScopeSpeedList, -1, 4, scopeSpeed);
   InitButton(form, kScopeWestButton, 5085, 1, 0xFFFFFF);
@@ -310,7 +342,9 @@ void ScopeConnect(HWND form) {
   } else {
     SetScopeSpeed(scopeSpeed);
     SetScopeSpeed(scopeSpeed);
+    ReadAndDraw();  // the read-out at once, not a period later
   }
+  if (!IsWindow(form) || currentFormWnd != form) return;
   SetTimer(form, kEncoderTimerId, kReadoutPeriodMs, nullptr);
   AfterDrawing();
 }
