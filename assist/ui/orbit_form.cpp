@@ -428,13 +428,17 @@ void OrbitDrawEphemeris() {
   const std::vector<OrbitEphemerisRow> rows =
       BuildEphemerisRows(workRecord, AssistantDate(), DateStep(), count, currentLocation.gmtOffset);
   const bool night = prefs.nightMode > 0;
-  const int x1 = CharsWidth("00/00/000", 9) + 1;
-  const int x2 = x1 + CharsWidth(" 00h00", 6);
-  const int x3 = x2 + CharsWidth(" -00h00", 7);
-  const int x4 = x3 + CharsWidth("-0.00 ", 6);
-  const int x5 = x4 + CharsWidth("  180\xB0", 6);
-  const int x6 = x5 + CharsWidth(" Www", 4) - 3;
-  const int x7 = x6 + CharsWidth(" 0000.00", 8) - 10;
+  // The columns' right edges, measured in the font they are drawn in; when
+  // the font grows faster than the screen they are drawn closer together so
+  // that the last one ends inside it.
+  int ends[7] = {CharsWidth("00/00/000", 9) + 1, CharsWidth(" 00h00", 6), CharsWidth(" -00h00", 7),
+                 CharsWidth("-0.00 ", 6),          CharsWidth("  180\xB0", 6), CharsWidth("  Www", 5),
+                 CharsWidth(" 0000.00", 8) - SX(10)};
+  for (int k = 1; k < 7; ++k) ends[k] += ends[k - 1];
+  const int lastRight = width - SX(2);
+  if (ends[6] > lastRight)
+    for (int k = 1; k < 7; ++k) ends[k] = ends[0] + (ends[k] - ends[0]) * (lastRight - ends[0]) / (ends[6] - ends[0]);
+  const int x2 = ends[1], x3 = ends[2], x4 = ends[3], x5 = ends[4], x6 = ends[5], x7 = ends[6];
   for (size_t i = 0; i < rows.size(); ++i) {
     const OrbitEphemerisRow& row = rows[i];
     const int y = SY(58) + static_cast<int>(i) * rowHeight;
@@ -469,12 +473,11 @@ void OrbitDrawEphemeris() {
       DrawRightAligned(text, x7, y);
     }
     if (i == 0) {
-      const char* const heads[] = {"Date", "Ra", "Dec", "Mag ", "Elon", "Cnst", "Dist"};
-      const int ends[] = {x1 - 35, x2 - 22, x3 - 22, x4 - 8, x5 - 14, x6 - 10, x7 - 10};
-      for (int k = 0; k < 7; ++k) {
-        const int n = static_cast<int>(std::strlen(heads[k]));
-        DrawTextSmall(heads[k], n, std::max(1, ends[k]), SY(45));
-      }
+      // Each heading ends with its column; the date's stands over the date.
+      const char* const heads[] = {"Date", "Ra", "Dec", "Mag", "Elon", "Cnst", "Dist"};
+      const int dateWidth = CharsWidth("00/00/00", 8);
+      DrawTextSmall(heads[0], 4, 1 + std::max(0, (dateWidth - CharsWidth(heads[0], 4)) / 2), SY(45));
+      for (int k = 1; k < 7; ++k) DrawRightAligned(heads[k], ends[k], SY(45));
     }
     if (width > SX(240) && row.placed) {
       double rise = 0, transit = 0, set = 0;

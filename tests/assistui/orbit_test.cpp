@@ -522,6 +522,27 @@ TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
   EXPECT_EQ(Stored(), before);
 }
 
+// The ephemeris table at 96 and 192 dpi: its headings and its last column
+// end inside the screen, whose last columns keep each row's band colour.
+TEST_F(OrbitTest, TheEphemerisTableEndsInsideTheScreen) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    Start(dpi);
+    SetOrbitPage(2);
+    SetOrbitComet(0);
+    formtest::Open(kOrbitAssistantFormId);
+    Rect screen = GetWindowRect(currentFormWnd);
+    screen.right = screen.left + GetSystemMetrics(SM_CXSCREEN);
+    const int x = screen.right - 2 * dpi / 96, s = dpi / 96;
+    EXPECT_EQ(formtest::ColoursIn(Rect{x, screen.top + 43 * s, screen.right, screen.top + 58 * s}), 1) << "headings";
+    for (int row = 0; row < 10; ++row) {
+      const int y = screen.top + (58 + 20 * row) * s;
+      EXPECT_EQ(formtest::ColoursIn(Rect{x, y, screen.right, y + 20 * s}), 1) << "row " << row;
+    }
+    StopProgram();
+  }
+}
+
 TEST_F(OrbitTest, Screenshots) {
   const char* const pages[] = {"3dview", "skyview", "ephemeris", "bestdates", "brightest", "data"};
   for (int page = 0; page < 6; ++page) {
