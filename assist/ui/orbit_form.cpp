@@ -41,6 +41,7 @@
 #include "chart/view.h"
 #include "ephem/bodies.h"
 #include "ephem/comet.h"
+#include "platform/gfx/dc.h"
 #include "platform/win/controls.h"
 
 using namespace platform;
@@ -365,9 +366,6 @@ void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
     FormatDateShort(date, sizeof date, e.day, e.month, e.year);
     DrawTextPlain(date, static_cast<int>(std::strlen(date)), bounds->x + 1, y);
     x0 = CharsWidth("00/00/000", 9) + 1;
-    DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, 21)), bounds->x + x0, y);
-  } else {
-    DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, sizeof rec.name)), bounds->x + x0, y);
   }
   char mag[kFormatDoubleSize];
   FormatDouble(mag, sizeof mag, e.magnitude, 1);
@@ -375,7 +373,21 @@ void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
   if (magListPage == 4) right += SX(50);
   right = std::min(right, bounds->width - 2);
   const int n = static_cast<int>(std::strlen(mag));
-  DrawTextPlain(mag, n, bounds->x + right - CharsWidth(mag, n), y);
+  const int magLeft = right - CharsWidth(mag, n);
+  DrawTextPlain(mag, n, bounds->x + magLeft, y);
+  // The name ends before the magnitude: a longer one is shortened, and says so.
+  char name[sizeof rec.name + 4];
+  int length = static_cast<int>(strnlen(rec.name, sizeof rec.name));
+  while (length > 0 && rec.name[length - 1] == ' ') --length;
+  std::memcpy(name, rec.name, static_cast<size_t>(length));
+  const int room = magLeft - SX(4) - x0;
+  if (CharsWidth(name, length) > room) {
+    const int dots = CharsWidth("...", 3);
+    while (length > 0 && CharsWidth(name, length) + dots > room) --length;
+    std::memcpy(name + length, "...", 3);
+    length += 3;
+  }
+  DrawTextPlain(name, length, bounds->x + x0, y);
 }
 
 void CometMagEntrySelected() {
@@ -991,10 +1003,31 @@ void DrawCometListRow(int16_t index, const Rectangle* bounds, int) {
   DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, sizeof rec.name)), bounds->x + SX(18), bounds->y);
 }
 
+// The page popup is as wide as its longest name and the arrow before it, up
+// to the info button.
+void FitPageTrigger(HWND form) {
+  HWND trigger = GetDlgItem(form, kOrbitPageTrigger);
+  HWND info = GetDlgItem(form, kOrbitInfo);
+  if (trigger == nullptr || info == nullptr) return;
+  Dc* dc = GetDC(trigger);
+  if (dc == nullptr) return;
+  int widest = 0;
+  for (const char* name : kPageNames)
+    widest = std::max(widest, static_cast<int>(GetTextExtent(dc, name, static_cast<int>(std::strlen(name))).cx));
+  ReleaseDC(trigger, dc);
+  const DrawWindow* arrow = KeptResourcePicture(kPopupArrowBitmap);
+  const Rect r = GetWindowRect(trigger);
+  const int need = static_cast<int>(((arrow ? arrow->width : 0) + 2) * screenScaleX) + widest + SX(4);
+  const int room = GetWindowRect(info).left - SX(2) - r.left;
+  const int width = std::min(need, room);
+  if (width > RectWidth(r)) MoveObject(form, kOrbitPageTrigger, 0, 0, width - RectWidth(r), 0);
+}
+
 void OrbitSetUp(HWND form) {
   orbitForm = form;
   for (int i = 5; i >= 0; --i) AddListItem(form, kOrbitPageList, kPageNames[i]);
   InitPopup(form, kOrbitPageTrigger, kOrbitPageList, -1, 6, 0);
+  FitPageTrigger(form);
   InitPopup(form, kOrbitCometTrigger, kOrbitCometList, 110, 12, 1);
   SetPopupDrawFunc(form, kOrbitCometTrigger, DrawCometListRow);
   for (int id : kButtons) InitButton(form, id, -1, 0, 0);

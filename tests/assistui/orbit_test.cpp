@@ -523,7 +523,8 @@ TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
 }
 
 // The ephemeris table at 96 and 192 dpi: its headings and its last column
-// end inside the screen, whose last columns keep each row's band colour.
+// end inside the screen, whose last columns keep each row's band colour; the
+// page popup shows "Best Dates" whole.
 TEST_F(OrbitTest, TheEphemerisTableEndsInsideTheScreen) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
@@ -539,6 +540,13 @@ TEST_F(OrbitTest, TheEphemerisTableEndsInsideTheScreen) {
       const int y = screen.top + (58 + 20 * row) * s;
       EXPECT_EQ(formtest::ColoursIn(Rect{x, y, screen.right, y + 20 * s}), 1) << "row " << row;
     }
+    // The page popup shows its longest name whole: its last columns stay bare.
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);
+    ASSERT_EQ(orbitPage, 3);
+    const Rect trigger = GetWindowRect(formtest::Control(kOrbitPageTrigger));
+    EXPECT_EQ(formtest::ColoursIn(Rect{trigger.right - 2 * s, trigger.top, trigger.right, trigger.bottom}), 1)
+        << "\"Best Dates\" is cut";
+    EXPECT_LE(trigger.right, GetWindowRect(formtest::Control(kOrbitInfo)).left);
     StopProgram();
   }
 }
