@@ -508,6 +508,14 @@ void OrbitDrawEphemeris() {
 
 // ---- 3D view ----------------------------------------------------------------------
 
+// The scene's zoom: a display of double density shows it one step closer, so
+// that the planets keep their places between names drawn twice as large.
+int SceneZoom() {
+  int zoom = orbit3DZoom;
+  for (double scale = screenScaleX; scale >= 1.99; scale /= 2) ++zoom;
+  return zoom;
+}
+
 void OrbitInit3D(int zoom) {
   orbit3DZoom = std::clamp(zoom, 1, 7);
   if (!orbit3DObjects) orbit3DObjects = new (std::nothrow) Orbit3DObject[kOrbit3DCount];
@@ -520,7 +528,7 @@ void OrbitInit3D(int zoom) {
   float points[11][3] = {}, radec[11][2] = {};
   PlanetKeplerApprox(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, points, radec, 2, 2, 10);
   const double jd = DateTimeToJD(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, 0, currentLocation.gmtOffset);
-  BuildOrbit3DScene(have ? &rec : nullptr, jd, points, orbit3DZoom, orbit3DObjects);
+  BuildOrbit3DScene(have ? &rec : nullptr, jd, points, SceneZoom(), orbit3DObjects);
 }
 
 // A double matrix as the chart's orbit pieces take it: Q24, each entry held
@@ -538,9 +546,44 @@ int Pixels(double v) { return static_cast<int>(std::lround(std::clamp(v, -104857
 
 }  // namespace
 
+std::vector<OrbitLabelBox> orbitLabelBoxes;
+
+namespace {
+
+bool Overlap(const OrbitLabelBox& a, const OrbitLabelBox& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A place for an object's name on its outer side: beside it, else half a line
+// lower or higher, inside the diagram and clear of the bodies and of the names
+// already placed.
+// Further away it would name another object: then it is left out.
+bool PlaceLabel(int x, int y, int width, bool right, const Rectangle& area, const std::vector<OrbitLabelBox>& icons,
+                OrbitLabelBox* out) {
+  const int height = SY(12);
+  const int side = right ? x + SX(6) : x - SX(6) - width;
+  for (int dy : {0, height / 2, -height / 2}) {
+    const OrbitLabelBox box{side, y + dy, width, height};
+    // Inside the diagram and above its line of distances.
+    if (box.x < area.x || box.x + box.width > area.x + area.width || box.y < area.y ||
+        box.y + box.height > area.y + area.height - SY(13))
+      continue;
+    bool free = true;
+    for (const OrbitLabelBox& placed : orbitLabelBoxes) free = free && !Overlap(box, placed);
+    for (const OrbitLabelBox& icon : icons) free = free && !Overlap(box, icon);
+    if (!free) continue;
+    *out = box;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbit3DObject* objects, int count,
                       int angle1, int angle2, int angle3, int zoom) {
   if (!objects || !rectIn) return;
+  orbitLabelBoxes.clear();
   SettingGuard background(&prefs.chartBackground, 0);
   const Rectangle rect = *rectIn;
   DrawWindow* target = offscreen ? offscreen : GetDrawWindow();
@@ -565,7 +608,12 @@ void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbi
   ToQ24(screen, axes);
   DrawAxisTriad(axes, SX(20), SX(70), SY(20), 0, 0, 0, 0, 0, label);
   SetTextColorRef(label);
-  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, 7));
+  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, kOrbitSceneZoomMax));
+  struct Shown {
+    int index, x, y;
+  };
+  std::vector<Shown> shown;
+  std::vector<OrbitLabelBox> icons;
   for (int i = 0; i < std::min(count, kOrbit3DCount); ++i) {
     const Orbit3DObject& o = objects[i];
     if (!Orbit3DDrawn(o, i)) continue;
@@ -594,9 +642,19 @@ void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbi
     int x = 0, y = 0;
     ProjectOrbitPoint(view, o.pos, zoom, cx, cy, &x, &y);
     DrawIcon(i == 1 ? 11 : i, 0, x, y);
+    const int half = i == 0 ? SX(8) : SX(5);
+    icons.push_back({x - half, y - half, 2 * half, 2 * half});
+    shown.push_back({i, x, y});
+  }
+  // The names once every body is drawn, clear of the bodies and of each other.
+  for (const Shown& body : shown) {
+    const Orbit3DObject& o = objects[body.index];
     const int n = static_cast<int>(strnlen(o.name, sizeof o.name));
-    const int w = CharsWidth(o.name, n);
-    DrawTextSmall(o.name, n, x >= cx ? x + SX(6) : x - SX(6) - w, y);
+    OrbitLabelBox box{};
+    if (n > 0 && PlaceLabel(body.x, body.y, CharsWidth(o.name, n), body.x >= cx, rect, icons, &box)) {
+      orbitLabelBoxes.push_back(box);
+      DrawTextSmall(o.name, n, box.x, box.y);
+    }
   }
   const Orbit3DObject& obj = objects[1];
   char number[kFormatDoubleSize], text[64];
@@ -614,7 +672,7 @@ namespace {
 
 void DrawOrbitDiagram() {
   DrawOrbitDiagram(orbitOffscreen, &orbitDiagramRect, orbit3DObjects, kOrbit3DCount, orbitViewAngles[0],
-                   orbitViewAngles[1], orbitViewAngles[2], orbit3DZoom);
+                   orbitViewAngles[1], orbitViewAngles[2], SceneZoom());
 }
 
 // ---- Sky view -----------------------------------------------------------------------
