@@ -261,7 +261,8 @@ HWND CreateFormById(int formId) {
     ShowAlert("MonitorForm not done", "");
     return nullptr;
   }
-  if (formId == kScopeControlFormId && prefs.scopeDrive == 0) {
+  // The telescope module's own form says this itself, over its drawn form.
+  if (formId == kScopeControlFormId && prefs.scopeDrive == 0 && registeredForms[index] == nullptr) {
     ShowAlert("No Scope Drive Selected", "");
     return nullptr;
   }

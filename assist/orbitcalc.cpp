@@ -241,7 +241,7 @@ void BuildOrbit3DScene(const CometRecord* source, double jd, const float planetX
                        Orbit3DObject out[kOrbit3DCount]) {
   static const char* const kNames[] = {"Sun",    "",       "Mercury", "Venus",   "Mars", "Jupiter",
                                        "Saturn", "Uranus", "Neptune", "Pluto",   "Earth"};
-  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, 7));
+  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, kOrbitSceneZoomMax));
   const double t = (jd - 2415020.0) / 36525.0;
   CometRecord rec;
   if (source) {
@@ -301,7 +301,7 @@ void ViewMatrix(double angle1, double angle2, double angle3, double m[9]) {
 }
 
 void ProjectOrbitPoint(const double view[9], const double pos[3], int zoom, int cx, int cy, int* x, int* y) {
-  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, 7));
+  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, kOrbitSceneZoomMax));
   const double px = (view[0] * pos[0] + view[1] * pos[1] + view[2] * pos[2]) * scale;
   const double py = (view[3] * pos[0] + view[4] * pos[1] + view[5] * pos[2]) * scale;
   // Far points stay far but inside what the drawing calls take.

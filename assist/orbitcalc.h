@@ -91,8 +91,11 @@ struct Orbit3DObject {
   int kind = kOrbitEllipse;
 };
 constexpr int kOrbit3DCount = 11;  // 0 Sun, 1 the object, 2..9 Mercury..Pluto, 10 Earth
+// The closest zoom of a scene: the user's 7, one step closer on a display of
+// double density.
+constexpr int kOrbitSceneZoomMax = 8;
 // The scene for a record at a Julian date (planets at their positions of
-// planetXyz[2..10], AU), at zoom (pixels per AU = 2^zoom, 1..7).
+// planetXyz[2..10], AU), at zoom (pixels per AU = 2^zoom, 1..kOrbitSceneZoomMax).
 void BuildOrbit3DScene(const CometRecord* rec, double jd, const float planetXyz[][3], int zoom,
                        Orbit3DObject out[kOrbit3DCount]);
 // Whether a body's orbit and place are drawn: orbits over 400 px are left out

@@ -355,6 +355,8 @@ void DrawAzAltCompass(int x, int y, FixAngle az, FixAngle alt) {
   if (R < 1) R = 1;
   const int W = 5 * s + 5 * R, H = 2 * R + 2 * a;
   if (prefs.chartHideCompass) return;
+  // The box follows the display's scale: one kept from another scale would cut the compass.
+  if (compassWindow != nullptr && (compassWindow->width != W || compassWindow->height != H)) FreeCompassWindow();
   if (compassWindow == nullptr) compassWindow = CreateDibWindow(W, H, 16, nullptr);
   DrawWindow* previous = nullptr;
   int ox = x, oy = y;

@@ -41,6 +41,7 @@
 #include "chart/view.h"
 #include "ephem/bodies.h"
 #include "ephem/comet.h"
+#include "platform/gfx/dc.h"
 #include "platform/win/controls.h"
 
 using namespace platform;
@@ -365,9 +366,6 @@ void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
     FormatDateShort(date, sizeof date, e.day, e.month, e.year);
     DrawTextPlain(date, static_cast<int>(std::strlen(date)), bounds->x + 1, y);
     x0 = CharsWidth("00/00/000", 9) + 1;
-    DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, 21)), bounds->x + x0, y);
-  } else {
-    DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, sizeof rec.name)), bounds->x + x0, y);
   }
   char mag[kFormatDoubleSize];
   FormatDouble(mag, sizeof mag, e.magnitude, 1);
@@ -375,7 +373,21 @@ void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
   if (magListPage == 4) right += SX(50);
   right = std::min(right, bounds->width - 2);
   const int n = static_cast<int>(std::strlen(mag));
-  DrawTextPlain(mag, n, bounds->x + right - CharsWidth(mag, n), y);
+  const int magLeft = right - CharsWidth(mag, n);
+  DrawTextPlain(mag, n, bounds->x + magLeft, y);
+  // The name ends before the magnitude: a longer one is shortened, and says so.
+  char name[sizeof rec.name + 4];
+  int length = static_cast<int>(strnlen(rec.name, sizeof rec.name));
+  while (length > 0 && rec.name[length - 1] == ' ') --length;
+  std::memcpy(name, rec.name, static_cast<size_t>(length));
+  const int room = magLeft - SX(4) - x0;
+  if (CharsWidth(name, length) > room) {
+    const int dots = CharsWidth("...", 3);
+    while (length > 0 && CharsWidth(name, length) + dots > room) --length;
+    std::memcpy(name + length, "...", 3);
+    length += 3;
+  }
+  DrawTextPlain(name, length, bounds->x + x0, y);
 }
 
 void CometMagEntrySelected() {
@@ -428,13 +440,17 @@ void OrbitDrawEphemeris() {
   const std::vector<OrbitEphemerisRow> rows =
       BuildEphemerisRows(workRecord, AssistantDate(), DateStep(), count, currentLocation.gmtOffset);
   const bool night = prefs.nightMode > 0;
-  const int x1 = CharsWidth("00/00/000", 9) + 1;
-  const int x2 = x1 + CharsWidth(" 00h00", 6);
-  const int x3 = x2 + CharsWidth(" -00h00", 7);
-  const int x4 = x3 + CharsWidth("-0.00 ", 6);
-  const int x5 = x4 + CharsWidth("  180\xB0", 6);
-  const int x6 = x5 + CharsWidth(" Www", 4) - 3;
-  const int x7 = x6 + CharsWidth(" 0000.00", 8) - 10;
+  // The columns' right edges, measured in the font they are drawn in; when
+  // the font grows faster than the screen they are drawn closer together so
+  // that the last one ends inside it.
+  int ends[7] = {CharsWidth("00/00/000", 9) + 1, CharsWidth(" 00h00", 6), CharsWidth(" -00h00", 7),
+                 CharsWidth("-0.00 ", 6),          CharsWidth("  180\xB0", 6), CharsWidth("  Www", 5),
+                 CharsWidth(" 0000.00", 8) - SX(10)};
+  for (int k = 1; k < 7; ++k) ends[k] += ends[k - 1];
+  const int lastRight = width - SX(2);
+  if (ends[6] > lastRight)
+    for (int k = 1; k < 7; ++k) ends[k] = ends[0] + (ends[k] - ends[0]) * (lastRight - ends[0]) / (ends[6] - ends[0]);
+  const int x2 = ends[1], x3 = ends[2], x4 = ends[3], x5 = ends[4], x6 = ends[5], x7 = ends[6];
   for (size_t i = 0; i < rows.size(); ++i) {
     const OrbitEphemerisRow& row = rows[i];
     const int y = SY(58) + static_cast<int>(i) * rowHeight;
@@ -469,12 +485,11 @@ void OrbitDrawEphemeris() {
       DrawRightAligned(text, x7, y);
     }
     if (i == 0) {
-      const char* const heads[] = {"Date", "Ra", "Dec", "Mag ", "Elon", "Cnst", "Dist"};
-      const int ends[] = {x1 - 35, x2 - 22, x3 - 22, x4 - 8, x5 - 14, x6 - 10, x7 - 10};
-      for (int k = 0; k < 7; ++k) {
-        const int n = static_cast<int>(std::strlen(heads[k]));
-        DrawTextSmall(heads[k], n, std::max(1, ends[k]), SY(45));
-      }
+      // Each heading ends with its column; the date's stands over the date.
+      const char* const heads[] = {"Date", "Ra", "Dec", "Mag", "Elon", "Cnst", "Dist"};
+      const int dateWidth = CharsWidth("00/00/00", 8);
+      DrawTextSmall(heads[0], 4, 1 + std::max(0, (dateWidth - CharsWidth(heads[0], 4)) / 2), SY(45));
+      for (int k = 1; k < 7; ++k) DrawRightAligned(heads[k], ends[k], SY(45));
     }
     if (width > SX(240) && row.placed) {
       double rise = 0, transit = 0, set = 0;
@@ -493,6 +508,14 @@ void OrbitDrawEphemeris() {
 
 // ---- 3D view ----------------------------------------------------------------------
 
+// The scene's zoom: a display of double density shows it one step closer, so
+// that the planets keep their places between names drawn twice as large.
+int SceneZoom() {
+  int zoom = orbit3DZoom;
+  for (double scale = screenScaleX; scale >= 1.99; scale /= 2) ++zoom;
+  return zoom;
+}
+
 void OrbitInit3D(int zoom) {
   orbit3DZoom = std::clamp(zoom, 1, 7);
   if (!orbit3DObjects) orbit3DObjects = new (std::nothrow) Orbit3DObject[kOrbit3DCount];
@@ -505,7 +528,7 @@ void OrbitInit3D(int zoom) {
   float points[11][3] = {}, radec[11][2] = {};
   PlanetKeplerApprox(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, points, radec, 2, 2, 10);
   const double jd = DateTimeToJD(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, 0, currentLocation.gmtOffset);
-  BuildOrbit3DScene(have ? &rec : nullptr, jd, points, orbit3DZoom, orbit3DObjects);
+  BuildOrbit3DScene(have ? &rec : nullptr, jd, points, SceneZoom(), orbit3DObjects);
 }
 
 // A double matrix as the chart's orbit pieces take it: Q24, each entry held
@@ -523,9 +546,44 @@ int Pixels(double v) { return static_cast<int>(std::lround(std::clamp(v, -104857
 
 }  // namespace
 
+std::vector<OrbitLabelBox> orbitLabelBoxes;
+
+namespace {
+
+bool Overlap(const OrbitLabelBox& a, const OrbitLabelBox& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A place for an object's name on its outer side: beside it, else half a line
+// lower or higher, inside the diagram and clear of the bodies and of the names
+// already placed.
+// Further away it would name another object: then it is left out.
+bool PlaceLabel(int x, int y, int width, bool right, const Rectangle& area, const std::vector<OrbitLabelBox>& icons,
+                OrbitLabelBox* out) {
+  const int height = SY(12);
+  const int side = right ? x + SX(6) : x - SX(6) - width;
+  for (int dy : {0, height / 2, -height / 2}) {
+    const OrbitLabelBox box{side, y + dy, width, height};
+    // Inside the diagram and above its line of distances.
+    if (box.x < area.x || box.x + box.width > area.x + area.width || box.y < area.y ||
+        box.y + box.height > area.y + area.height - SY(13))
+      continue;
+    bool free = true;
+    for (const OrbitLabelBox& placed : orbitLabelBoxes) free = free && !Overlap(box, placed);
+    for (const OrbitLabelBox& icon : icons) free = free && !Overlap(box, icon);
+    if (!free) continue;
+    *out = box;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbit3DObject* objects, int count,
                       int angle1, int angle2, int angle3, int zoom) {
   if (!objects || !rectIn) return;
+  orbitLabelBoxes.clear();
   SettingGuard background(&prefs.chartBackground, 0);
   const Rectangle rect = *rectIn;
   DrawWindow* target = offscreen ? offscreen : GetDrawWindow();
@@ -550,7 +608,12 @@ void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbi
   ToQ24(screen, axes);
   DrawAxisTriad(axes, SX(20), SX(70), SY(20), 0, 0, 0, 0, 0, label);
   SetTextColorRef(label);
-  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, 7));
+  const double scale = std::ldexp(1.0, std::clamp(zoom, 1, kOrbitSceneZoomMax));
+  struct Shown {
+    int index, x, y;
+  };
+  std::vector<Shown> shown;
+  std::vector<OrbitLabelBox> icons;
   for (int i = 0; i < std::min(count, kOrbit3DCount); ++i) {
     const Orbit3DObject& o = objects[i];
     if (!Orbit3DDrawn(o, i)) continue;
@@ -579,9 +642,19 @@ void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbi
     int x = 0, y = 0;
     ProjectOrbitPoint(view, o.pos, zoom, cx, cy, &x, &y);
     DrawIcon(i == 1 ? 11 : i, 0, x, y);
+    const int half = i == 0 ? SX(8) : SX(5);
+    icons.push_back({x - half, y - half, 2 * half, 2 * half});
+    shown.push_back({i, x, y});
+  }
+  // The names once every body is drawn, clear of the bodies and of each other.
+  for (const Shown& body : shown) {
+    const Orbit3DObject& o = objects[body.index];
     const int n = static_cast<int>(strnlen(o.name, sizeof o.name));
-    const int w = CharsWidth(o.name, n);
-    DrawTextSmall(o.name, n, x >= cx ? x + SX(6) : x - SX(6) - w, y);
+    OrbitLabelBox box{};
+    if (n > 0 && PlaceLabel(body.x, body.y, CharsWidth(o.name, n), body.x >= cx, rect, icons, &box)) {
+      orbitLabelBoxes.push_back(box);
+      DrawTextSmall(o.name, n, box.x, box.y);
+    }
   }
   const Orbit3DObject& obj = objects[1];
   char number[kFormatDoubleSize], text[64];
@@ -599,7 +672,7 @@ namespace {
 
 void DrawOrbitDiagram() {
   DrawOrbitDiagram(orbitOffscreen, &orbitDiagramRect, orbit3DObjects, kOrbit3DCount, orbitViewAngles[0],
-                   orbitViewAngles[1], orbitViewAngles[2], orbit3DZoom);
+                   orbitViewAngles[1], orbitViewAngles[2], SceneZoom());
 }
 
 // ---- Sky view -----------------------------------------------------------------------
@@ -988,10 +1061,31 @@ void DrawCometListRow(int16_t index, const Rectangle* bounds, int) {
   DrawTextPlain(rec.name, static_cast<int>(strnlen(rec.name, sizeof rec.name)), bounds->x + SX(18), bounds->y);
 }
 
+// The page popup is as wide as its longest name and the arrow before it, up
+// to the info button.
+void FitPageTrigger(HWND form) {
+  HWND trigger = GetDlgItem(form, kOrbitPageTrigger);
+  HWND info = GetDlgItem(form, kOrbitInfo);
+  if (trigger == nullptr || info == nullptr) return;
+  Dc* dc = GetDC(trigger);
+  if (dc == nullptr) return;
+  int widest = 0;
+  for (const char* name : kPageNames)
+    widest = std::max(widest, static_cast<int>(GetTextExtent(dc, name, static_cast<int>(std::strlen(name))).cx));
+  ReleaseDC(trigger, dc);
+  const DrawWindow* arrow = KeptResourcePicture(kPopupArrowBitmap);
+  const Rect r = GetWindowRect(trigger);
+  const int need = static_cast<int>(((arrow ? arrow->width : 0) + 2) * screenScaleX) + widest + SX(4);
+  const int room = GetWindowRect(info).left - SX(2) - r.left;
+  const int width = std::min(need, room);
+  if (width > RectWidth(r)) MoveObject(form, kOrbitPageTrigger, 0, 0, width - RectWidth(r), 0);
+}
+
 void OrbitSetUp(HWND form) {
   orbitForm = form;
   for (int i = 5; i >= 0; --i) AddListItem(form, kOrbitPageList, kPageNames[i]);
   InitPopup(form, kOrbitPageTrigger, kOrbitPageList, -1, 6, 0);
+  FitPageTrigger(form);
   InitPopup(form, kOrbitCometTrigger, kOrbitCometList, 110, 12, 1);
   SetPopupDrawFunc(form, kOrbitCometTrigger, DrawCometListRow);
   for (int id : kButtons) InitButton(form, id, -1, 0, 0);

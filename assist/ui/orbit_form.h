@@ -69,6 +69,14 @@ struct Rectangle;
 void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rect, const Orbit3DObject* objects, int count,
                       int angle1, int angle2, int angle3, int zoom);
 
+// The names' boxes the last diagram drew (x, y, width, height in the target's
+// pixels): no two overlap and each lies inside the diagram; a name with no
+// free place beside its object is left out.
+struct OrbitLabelBox {
+  int x, y, width, height;
+};
+extern std::vector<OrbitLabelBox> orbitLabelBoxes;
+
 int OrbitFormUpdate(int index);
 void OrbitFormHandleEvent(int id);
 void OrbitKeyDown(int key);

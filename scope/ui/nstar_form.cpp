@@ -86,7 +86,7 @@ const DialogItem kNStarItems[] = {
     {kButtonClass, "Calc", kNStarCalc, 0, 22, 86, 18, 10},
     {kButtonClass, "Save", kNStarSave, 0, 2, 99, 18, 10},
     {kButtonClass, "Load", kNStarLoad, 0, 22, 99, 18, 10},
-    {kButtonClass, "", kNStarOk, 0, 2, 168, 10, 10},
+    {kButtonClass, "", kNStarOk, 0, 2, 184, 10, 10},
 };
 const DialogTemplate kNStarTemplate{kNStarAlignFormId, 0, 0, 0, 138, 180, "N-StarAlignment Setup", kNStarItems,
                                     static_cast<int>(sizeof kNStarItems / sizeof kNStarItems[0])};
@@ -118,9 +118,12 @@ ColorRef MarkColour() {
   return MakeColorRef(0, 0, 0);
 }
 
+// Each plot covers size + 1 pixels; a gap keeps the two apart.
+int PlotLeft(int plot) { return nstarPlotLeft + plot * (nstarPlotSize + 1 + SX(2)); }
+
 void DrawPlot(int plot) {
   const int size = nstarPlotSize, top = nstarPlotTop;
-  const int x0 = nstarPlotLeft + plot * size;
+  const int x0 = PlotLeft(plot);
   const int cx = x0 + size / 2, cy = top + size / 2;
   const ColorRef old = SetForeColor(PlotColour());
   DrawFilledDisk(cx, cy, size, 0);
@@ -143,7 +146,7 @@ void DrawFrames() {
   const int n = Count();
   const int size = nstarPlotSize;
   for (int plot = 0; plot < 2; ++plot) {
-    const int x0 = nstarPlotLeft + plot * size;
+    const int x0 = PlotLeft(plot);
     const int cx = x0 + size / 2, cy = nstarPlotTop + size / 2;
     if (framePos[plot * 2] != -1000) {
       const ColorRef old = SetForeColor(PlotColour());
@@ -209,6 +212,11 @@ void DrawField() {
     field.width = w - field.x;
   }
   field.height = h - field.y - SY(22);
+  // The field ends above the bottom row, whose Ok it would cover.
+  if (HWND ok = Form() ? GetDlgItem(Form(), kNStarOk) : nullptr) {
+    const int rowTop = GetWindowRect(ok).top - GetWindowRect(Form()).top;
+    if (rowTop > field.y) field.height = std::min(field.height, rowTop - SY(2) - field.y);
+  }
   if (field.width <= 0 || field.height <= 0) return;
   const AlignStar& star = alignStarListPtr[nstarSelected];
   SelectionRecord entry{};
@@ -479,9 +487,12 @@ void NStarLayout(HWND form, int width, int height) {
 }
 
 void NStarPaint() {
+  int w = 240, h = 320;
+  GetDisplayExtent(&w, &h);
   nstarPlotLeft = SX(73);
   nstarPlotTop = SX(130);
-  nstarPlotSize = SX(83);
+  // Both plots whole inside the display, whatever its scale.
+  nstarPlotSize = std::min(SX(83), (w - nstarPlotLeft - SX(2)) / 2 - 1);
   PushFormHistory(kNStarAlignFormId);
   LoadDefaultStars(0);
   HWND form = Form();
@@ -564,7 +575,8 @@ const FormDesc kNStarForm{
 }  // namespace
 
 void NStarDrawPlots() {
-  const Rectangle plots{nstarPlotLeft, nstarPlotTop, 2 * nstarPlotSize, nstarPlotSize + SY(2)};
+  const Rectangle plots{nstarPlotLeft, nstarPlotTop, PlotLeft(1) - nstarPlotLeft + nstarPlotSize + 1,
+                        nstarPlotSize + SY(2)};
   EraseRectangle(&plots, 0);
   DrawPlot(0);
   DrawPlot(1);
@@ -583,7 +595,10 @@ bool NStarPlotOffset(const AlignStar& star, int plot, int scaleRow, int size, in
   const double p2 = plot == 0 ? star.axis2 : star.corrAxis2;
   *dx = static_cast<int>((p1 - star.readAxis1) * f);
   *dy = static_cast<int>((p2 - star.readAxis2) * f);
-  return -size < *dx && *dx < size && -size < *dy && *dy < size;
+  // Only inside the plot's square: a marker further out would land on the
+  // other plot, the scale popups or the buttons.
+  const int half = size / 2;
+  return -half <= *dx && *dx <= half && -half <= *dy && *dy <= half;
 }
 
 void NStarObjectName(int catalog, int number, char out[10]) {

@@ -1,5 +1,6 @@
 #include "scope/ui/polar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -184,12 +185,16 @@ void PolarisApparentPlace(const int date[6], double* raHours, double* decDeg) {
 void PolarChartBuildLayout(const int date[6], int width, int height, double polarisRa, PolarChartLayout* out) {
   *out = PolarChartLayout{};
   out->rows = height > SX(240) ? 2 : 1;
-  const int r = SX(60);
+  // Two reticles side by side, each 2r + 1 pixels wide, with a gap before,
+  // between and after them: a narrow display takes smaller ones rather than
+  // cutting the right-hand pair at its edge.
+  const int gap = SX(2);
+  const int r = std::min(SX(60), (width - 3 * gap - 2) / 4);
   int top = SY(24);
   int year = date[0], month = date[1], day = date[2], hour = date[3], minute = date[4];
   const double k = polarisRa != 0.0 ? kPolarisRa / polarisRa : 1.0;
   for (int row = 0; row < out->rows; ++row) {
-    int left = (width - 4 * r) / 2;
+    int left = (width - 2 * (2 * r + 1) - gap) / 2;
     for (int col = 0; col < 2; ++col) {
       PolarCell& c = out->cells[out->count++];
       c.left = left;
@@ -221,7 +226,7 @@ void PolarChartBuildLayout(const int date[6], int width, int height, double pola
         hour = 0;
         ++day;
       }
-      left += 2 * r;
+      left += 2 * r + 1 + gap;
     }
     top += 2 * r + SY(15);
   }

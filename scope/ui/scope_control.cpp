@@ -24,6 +24,7 @@
 #include "chart/fields.h"
 #include "chart/projection.h"
 #include "chart/view.h"
+#include "platform/gfx/dc.h"
 #include "platform/hooks.h"
 #include "platform/win/controls.h"
 #include "scope/dispatch.h"
@@ -50,6 +51,9 @@ constexpr unsigned kReadoutPeriodMs = 600;
 constexpr uint32_t kKeyPollMs = 25;
 
 int scopeRedraw = 0;
+// Set by the first paint until the telescope has been reached.
+bool connectPending = false;
+constexpr uint32_t kConnectDelayMs = 20;
 // Cleared when a read of the telescope fails while it should answer: the
 // form then stops reading it (each read would wait out its time-outs) and
 // keeps its buttons, until it is opened again.
@@ -67,16 +71,16 @@ const DialogItem kScopeItems[] = {
     {kButtonClass, "ScopeControl", kScopeTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kEncoderRefreshTrigger, 0, 62, 13, 34, 10},
     {kListViewClass, "", kEncoderRefreshList, kListStyle, 62, 13, 40, 80},
-    {kStaticClass, "Slew", kScopeSlewLabel, 0, 52, 171, 16, 9},
-    {kButtonClass, "", kScopeSpeedTrigger, 0, 70, 170, 28, 10},
-    {kListViewClass, "", kScopeSpeedList, kListStyle, 70, 130, 32, 40},
-    // The pad: a cross right of the read-out's text.
-    {kButtonClass, "", kScopeNorthButton, 0, 102, 133, 18, 18},
-    {kButtonClass, "", kScopeWestButton, 0, 86, 143, 18, 18},
-    {kButtonClass, "", kScopeEastButton, 0, 118, 143, 18, 18},
-    {kButtonClass, "", kScopeSouthButton, 0, 102, 151, 18, 18},
-    {kButtonClass, "Ok", kScopeOkButton, 0, 2, 170, 22, 10},
-    {kButtonClass, "Stop", kScopeStopButton, 0, 26, 170, 22, 10},
+    {kStaticClass, "Slew", kScopeSlewLabel, 0, 52, 185, 16, 9},
+    {kButtonClass, "", kScopeSpeedTrigger, 0, 70, 184, 28, 10},
+    {kListViewClass, "", kScopeSpeedList, kListStyle, 70, 144, 32, 40},
+    // The pad: a cross right of the read-out's text, above the bottom row.
+    {kButtonClass, "", kScopeNorthButton, 0, 102, 147, 18, 18},
+    {kButtonClass, "", kScopeWestButton, 0, 86, 157, 18, 18},
+    {kButtonClass, "", kScopeEastButton, 0, 118, 157, 18, 18},
+    {kButtonClass, "", kScopeSouthButton, 0, 102, 165, 18, 18},
+    {kButtonClass, "Ok", kScopeOkButton, 0, 2, 184, 22, 10},
+    {kButtonClass, "Stop", kScopeStopButton, 0, 26, 184, 22, 10},
 };
 const DialogTemplate kScopeTemplate{kScopeControlFormId, 0, 0, 0, 138, 180, "ScopeControl", kScopeItems,
                                     static_cast<int>(sizeof kScopeItems / sizeof kScopeItems[0])};
@@ -90,7 +94,37 @@ void FreeChartWindow() {
   scopeChartWindow = nullptr;
 }
 
-void DrawPadAtRest() { DrawIconScaled(kPadBitmap, displayW - SY(85), ReadoutTop(), 0); }
+// The picture of the pad at rest, centred on the cross of the four buttons
+// whatever the display's scale.
+void DrawPadAtRest() {
+  HWND form = Form();
+  HWND north = form ? GetDlgItem(form, kScopeNorthButton) : nullptr;
+  HWND south = form ? GetDlgItem(form, kScopeSouthButton) : nullptr;
+  if (north == nullptr || south == nullptr) {
+    DrawIconScaled(kPadBitmap, displayW - SY(85), ReadoutTop(), 0);
+    return;
+  }
+  const Rect formRect = GetWindowRect(form), n = GetWindowRect(north), s = GetWindowRect(south);
+  const int cx = (n.left + n.right) / 2 - formRect.left, cy = (n.top + s.bottom) / 2 - formRect.top;
+  const int size = static_cast<int>(64 * screenScaleX);
+  DrawIconScaled(kPadBitmap, cx - size / 2, cy - size / 2, 0);
+}
+
+// The refresh popup is as wide as its longest row and the arrow before it.
+void FitRefreshTrigger(HWND form) {
+  HWND trigger = GetDlgItem(form, kEncoderRefreshTrigger);
+  if (trigger == nullptr) return;
+  Dc* dc = GetDC(trigger);
+  if (dc == nullptr) return;
+  int widest = 0;
+  for (const char* row : kRefreshRows)
+    widest = std::max(widest, static_cast<int>(GetTextExtent(dc, row, static_cast<int>(std::strlen(row))).cx));
+  ReleaseDC(trigger, dc);
+  const DrawWindow* arrow = KeptResourcePicture(kPopupArrowBitmap);
+  const int need = static_cast<int>(((arrow ? arrow->width : 0) + 2) * screenScaleX) + widest + SX(4);
+  const int width = RectWidth(GetWindowRect(trigger));
+  if (need > width) MoveObject(form, kEncoderRefreshTrigger, 0, 0, need - width, 0);
+}
 
 // The sky field of the read-out around the telescope, for the device clock;
 // the chart's own clock and view settings come back afterwards.
@@ -221,6 +255,7 @@ void ScopeControlClose(HWND) {
   emulationMode = 0;
   FreeChartWindow();
   FlushPenEvents();
+  if (prefs.scopeDrive == 0) return;  // no telescope was reached
   if (prefs.scopeDrive != kSkyScanDrive) StopScope();
   DisconnectScope();
 }
@@ -228,6 +263,7 @@ void ScopeControlClose(HWND) {
 void ScopeSetUp(HWND form) {
   for (int i = kEncoderRefreshRows - 1; i >= 0; --i) AddListItem(form, kEncoderRefreshList, kRefreshRows[i]);
   InitPopup(form, kEncoderRefreshTrigger, kEncoderRefreshList, -1, kEncoderRefreshRows, encoderRefreshIndex);
+  FitRefreshTrigger(form);
   for (int i = 3; i >= 0; --i) AddListItem(form, kScopeSpeedList, kSpeedRows[i]);
   InitPopup(form, kScopeSpeedTrigger, kScopeSpeedList, -1, 4, scopeSpeed);
   InitButton(form, kScopeWestButton, 5085, 1, 0xFFFFFF);
@@ -249,8 +285,10 @@ void ScopeLayout(HWND form, int width, int height) {
   for (int id : kDirectionButtons) MoveObject(form, id, dx, dy, 0, 0);
 }
 
-// The first paint: tracking on, the connection (or emulation), then the
-// encoder page or the pad.
+// The first paint: tracking on and the form drawn for the kind of drive.
+// Opening the port waits for the line to settle and a silent telescope adds
+// its time-outs, and both may end in a box: the telescope is reached once the
+// form is on the screen.
 void ScopeControlInit() {
   HWND form = Form();
   PushFormHistory(kScopeControlFormId);
@@ -265,32 +303,59 @@ void ScopeControlInit() {
   scopeChartRect = Rectangle{0, SY(24), displayW, displayH - SY(2) - SY(105)};
   ShowObject(form, kScopeStopButton);
   ShowObject(form, kScopeOkButton);
-  if (!ConnectScope()) {
-    BindFormAsDrawTarget(form);
-    Rectangle all{0, SY(24), displayW, displayH};
-    EraseRectangle(&all, 0);
-    emulationMode = 1;
-    ShowAlert("Activating Telescope emulation mode.", "");
-  }
-  BindFormAsDrawTarget(form);
   if (IsEncoderDrive()) {
     ShowObject(form, kEncoderRefreshTrigger);
     SetPopupList(kEncoderRefreshTrigger, kEncoderRefreshList, encoderRefreshIndex);
-    EncoderInfoDraw();
+  } else {
+    ShowObject(form, kScopeSlewLabel);
+    ShowObject(form, kScopeSpeedTrigger);
+    for (int id : kDirectionButtons) ShowObject(form, id);
+    padRefreshMs = prefs.scopeDrive == kTakahashiDrive ? 2000 : 125;
+    SetPopupList(kScopeSpeedTrigger, kScopeSpeedList, scopeSpeed);
+    DrawPadAtRest();
+  }
+  connectPending = true;
+  KillTimer(form, kEncoderTimerId);
+  SetTimer(form, kEncoderTimerId, kConnectDelayMs, nullptr);
+}
+
+// The telescope's part of the opening, after the first paint: without a drive
+// the form says so and goes back; a connection that fails turns emulation on.
+void ScopeConnect(HWND form) {
+  connectPending = false;
+  KillTimer(form, kEncoderTimerId);
+  if (prefs.scopeDrive == 0) {
+    ShowAlert("No Scope Drive Selected", "");
+    chartScopeTracking = 0;
+    GoBackForm();
     return;
   }
-  ShowObject(form, kScopeSlewLabel);
-  ShowObject(form, kScopeSpeedTrigger);
-  for (int id : kDirectionButtons) ShowObject(form, id);
-  SetScopeSpeed(scopeSpeed);
-  padRefreshMs = prefs.scopeDrive == kTakahashiDrive ? 2000 : 125;
-  SetScopeSpeed(scopeSpeed);
-  SetPopupList(kScopeSpeedTrigger, kScopeSpeedList, scopeSpeed);
-  DrawPadAtRest();
+  if (!ConnectScope()) {
+    if (!IsWindow(form) || currentFormWnd != form) return;
+    emulationMode = 1;
+    ShowAlert("Activating Telescope emulation mode.", "");
+  }
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  BindFormAsDrawTarget(form);
+  if (IsEncoderDrive()) {
+    EncoderInfoDraw();
+  } else {
+    SetScopeSpeed(scopeSpeed);
+    SetScopeSpeed(scopeSpeed);
+    ReadAndDraw();  // the read-out at once, not a period later
+  }
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  SetTimer(form, kEncoderTimerId, kReadoutPeriodMs, nullptr);
+  AfterDrawing();
 }
 
 void ScopeTimer(HWND form) {
-  if (prefs.scopeDrive <= 0 || !IsWindow(form)) return;
+  if (!IsWindow(form)) return;
+  if (connectPending) {
+    ScopeConnect(form);
+    return;
+  }
+  if (prefs.scopeDrive <= 0) return;
   BindFormAsDrawTarget(form);
   if (IsEncoderDrive())
     EncoderInfoDraw();
@@ -333,6 +398,7 @@ bool ScopeMessage(HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 
 void ScopeRelease(HWND form) {
   KillTimer(form, kEncoderTimerId);
+  connectPending = false;
   scopeRedraw = 1;
   for (int id : {kScopeTitle, kEncoderRefreshTrigger, kScopeSpeedTrigger, kScopeWestButton, kScopeEastButton,
                  kScopeNorthButton, kScopeSouthButton, kScopeStopButton, kScopeOkButton})

@@ -522,6 +522,72 @@ TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
   EXPECT_EQ(Stored(), before);
 }
 
+// The ephemeris table at 96 and 192 dpi: its headings and its last column
+// end inside the screen, whose last columns keep each row's band colour; the
+// page popup shows "Best Dates" whole.
+TEST_F(OrbitTest, TheEphemerisTableEndsInsideTheScreen) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    Start(dpi);
+    SetOrbitPage(2);
+    SetOrbitComet(0);
+    formtest::Open(kOrbitAssistantFormId);
+    Rect screen = GetWindowRect(currentFormWnd);
+    screen.right = screen.left + GetSystemMetrics(SM_CXSCREEN);
+    const int x = screen.right - 2 * dpi / 96, s = dpi / 96;
+    EXPECT_EQ(formtest::ColoursIn(Rect{x, screen.top + 43 * s, screen.right, screen.top + 58 * s}), 1) << "headings";
+    for (int row = 0; row < 10; ++row) {
+      const int y = screen.top + (58 + 20 * row) * s;
+      EXPECT_EQ(formtest::ColoursIn(Rect{x, y, screen.right, y + 20 * s}), 1) << "row " << row;
+    }
+    // The page popup shows its longest name whole: its last columns stay bare.
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);
+    ASSERT_EQ(orbitPage, 3);
+    const Rect trigger = GetWindowRect(formtest::Control(kOrbitPageTrigger));
+    EXPECT_EQ(formtest::ColoursIn(Rect{trigger.right - 2 * s, trigger.top, trigger.right, trigger.bottom}), 1)
+        << "\"Best Dates\" is cut";
+    EXPECT_LE(trigger.right, GetWindowRect(formtest::Control(kOrbitInfo)).left);
+    StopProgram();
+  }
+}
+
+// The 3D view at 96 and 192 dpi: the names drawn never overlap and stay
+// inside the diagram, and the double-density display shows the same scene
+// twice as large, so that its names, twice as large, fit as they do at 96.
+TEST_F(OrbitTest, TheThreeDViewNamesItsObjectsWithoutOverlapAtEveryScale) {
+  std::vector<OrbitLabelBox> at96;
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    Start(dpi);
+    SetOrbitPage(0);
+    SetOrbitComet(0);
+    formtest::Open(kOrbitAssistantFormId);
+    const std::vector<OrbitLabelBox> boxes = orbitLabelBoxes;
+    ASSERT_GE(boxes.size(), 3u);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const OrbitLabelBox& a = boxes[i];
+      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= width && a.y + a.height <= height) << i;
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const OrbitLabelBox& b = boxes[j];
+        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+            << i << " and " << j;
+      }
+    }
+    if (dpi == 96) {
+      at96 = boxes;
+    } else {
+      ASSERT_EQ(boxes.size(), at96.size());
+      // Each name stands where twice its place at 96 is.
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(boxes[i].x, 2 * at96[i].x, 4) << i;
+        EXPECT_NEAR(boxes[i].y, 2 * at96[i].y, 4) << i;
+      }
+    }
+    StopProgram();
+  }
+}
+
 TEST_F(OrbitTest, Screenshots) {
   const char* const pages[] = {"3dview", "skyview", "ephemeris", "bestdates", "brightest", "data"};
   for (int page = 0; page < 6; ++page) {

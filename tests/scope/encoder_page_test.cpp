@@ -369,7 +369,8 @@ TEST_F(EncoderPage, Screenshot) {
   RunUntilIdle();
   Dc* dc = GetDC(form);
   SetDrawWindowDC(form, dc);
-  EraseBelowTitle(dc);
+  // The stand-in form has no title: its whole face is the page's background.
+  FillRect(dc, GetClientRect(form), GetBackBrush());
   AlignAndTarget();
   EncoderInfoDraw();
   RedrawObject(form, kEncoderRefreshTrigger);

@@ -74,6 +74,28 @@ class NStarFormTest : public ScopeProgramTest {
   }
 };
 
+// At 96 and 192 dpi, with a star selected (its sky field drawn): the Ok
+// button shows in the bottom band, the field ends above it, and both error
+// plots lie whole inside the screen: its last column stays bare beside them.
+TEST_F(NStarFormTest, OkShowsBelowTheFieldAndThePlotsStayInsideTheScreen) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    prefs.scopeDrive = 0;
+    alignStarCount = 0;
+    FillFour();
+    AddFromChart("Vega");
+    ASSERT_EQ(nstarSelected, 0);
+    const Rect screen = GetWindowRect(currentFormWnd);
+    const Rect ok = GetWindowRect(formtest::Control(kNStarOk));
+    EXPECT_GE(ok.top, screen.bottom - 22 * dpi / 96) << "Ok sits above the bottom band";
+    EXPECT_GT(formtest::ColoursIn(kNStarOk), 1) << "Ok is covered";
+    const int x = static_cast<int>(screen.right) - 1, plotTop = screen.top + 130 * dpi / 96;
+    EXPECT_EQ(formtest::ColoursIn(Rect{x, plotTop, x + 1, plotTop + 84 * dpi / 96}), 1);
+    StopProgram();
+  }
+}
+
 TEST_F(NStarFormTest, AddFromTheChartNamesTheStarAndRefusesTheTwentyFirst) {
   Start();
   FillFour();
@@ -186,7 +208,8 @@ TEST_F(NStarFormTest, DeletingTheSelectedLastStarMovesTheSelectionUp) {
 }
 
 // The plots: a reading 1 deg off on the "1 deg" row lies on the outer circle
-// (half a plot from the centre); 2 deg lies at the plot's edge, not drawn.
+// (half a plot from the centre, the plot's edge); further out it is not drawn,
+// as it would land beside the plot.
 TEST_F(NStarFormTest, PlotScaleRowsPlaceTheMarkers) {
   const int size = 83;
   const struct {
@@ -196,7 +219,7 @@ TEST_F(NStarFormTest, PlotScaleRowsPlaceTheMarkers) {
     int dx, dy;
   } cases[] = {{3, 1.0, 0.0, true, 41, 0},   {3, 2.0, 0.0, false, 83, 0},  {3, 0.0, -1.0, true, 0, -41},
                {0, 10.0, 0.0, true, 41, 0},  {6, 0.125, 0.0, true, 41, 0}, {6, 0.5, 0.0, false, 166, 0},
-               {3, -1.9, 1.9, true, -78, 78}};
+               {3, -1.9, 1.9, false, -78, 78}, {3, 1.2, 0.0, false, 49, 0}, {3, -0.9, 0.9, true, -37, 37}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row * 100 + c.error1);
     AlignStar s;

@@ -35,12 +35,13 @@ TEST_F(PolarTest, FourReticlesOnAPortraitScreenHalfAnHourApart) {
   PolarChartBuildLayout(date, 240, 320, 2.5, &layout);
   ASSERT_EQ(layout.rows, 2);
   ASSERT_EQ(layout.count, 4);
-  EXPECT_EQ(layout.cells[0].r, 60);
+  // Two reticles of 2r + 1 pixels and three gaps of 2 fill the 240 pixels.
+  EXPECT_EQ(layout.cells[0].r, 58);
   EXPECT_EQ(layout.cells[0].top, 24);
-  EXPECT_EQ(layout.cells[2].top, 159);
-  EXPECT_EQ(layout.cells[0].left, 0);
-  EXPECT_EQ(layout.cells[1].left, 120);
-  EXPECT_EQ(layout.cells[0].cy, 24 + 60 + 13);
+  EXPECT_EQ(layout.cells[2].top, 24 + 116 + 15);
+  EXPECT_EQ(layout.cells[0].left, 2);
+  EXPECT_EQ(layout.cells[1].left, 2 + 117 + 2);
+  EXPECT_EQ(layout.cells[0].cy, 24 + 58 + 13);
   // 23:15, 23:45, then the next day.
   const char* times[] = {"23h15", "23h45", "00h15", "00h45"};
   for (int i = 0; i < 4; ++i) EXPECT_STREQ(layout.cells[i].timeText, times[i]) << i;
@@ -52,10 +53,46 @@ TEST_F(PolarTest, FourReticlesOnAPortraitScreenHalfAnHourApart) {
                                          currentLocation.gmtOffset);
     EXPECT_NEAR(c.hourAngle, PolarHourAngle(lst, 2.5), 1e-12);
   }
-  // A landscape screen: one row.
+  // A landscape screen: one row of full-size reticles, centred.
   PolarChartBuildLayout(date, 320, 240, 2.5, &layout);
   EXPECT_EQ(layout.rows, 1);
-  EXPECT_EQ(layout.cells[0].left, 40);
+  EXPECT_EQ(layout.cells[0].r, 60);
+  EXPECT_EQ(layout.cells[0].left, 38);
+}
+
+// Each reticle lies whole inside the display and beside, not over, its
+// neighbour, on every shape of display; through the program, the screen's
+// last column beside the right-hand reticles stays bare at 96 and 192 dpi.
+TEST_F(PolarTest, TheReticlesStayInsideTheScreen) {
+  StartProgram();
+  const int date[6] = {2024, 3, 5, 21, 30, 0};
+  const struct {
+    int width, height;
+  } displays[] = {{240, 320}, {320, 240}, {240, 240}, {200, 320}, {480, 640}};
+  for (const auto& d : displays) {
+    SCOPED_TRACE(std::to_string(d.width) + "x" + std::to_string(d.height));
+    PolarChartLayout layout;
+    PolarChartBuildLayout(date, d.width, d.height, 2.5, &layout);
+    for (int i = 0; i < layout.count; ++i) {
+      const PolarCell& c = layout.cells[i];
+      EXPECT_GE(c.cx - c.r, 0) << i;
+      EXPECT_LT(c.cx + c.r, d.width) << i;
+      if (i % 2 == 1) {
+        EXPECT_GT(c.cx - c.r, layout.cells[i - 1].cx + layout.cells[i - 1].r) << i;
+      }
+    }
+  }
+  StopProgram();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    StartProgram(dpi);
+    formtest::Open(kPolarAssistantFormId);
+    const Rect screen = GetWindowRect(currentFormWnd);
+    const int bandTop = GetWindowRect(formtest::Control(kPolarOk)).top;
+    for (int x : {static_cast<int>(screen.right) - 1, static_cast<int>(screen.left)})
+      EXPECT_EQ(formtest::ColoursIn(Rect{x, screen.top + 26 * dpi / 96, x + 1, bandTop}), 1) << "column " << x;
+    StopProgram();
+  }
 }
 
 // The hour angle label is of the angle brought into 0..24 h: 13 h shows as

@@ -3,6 +3,7 @@
 // fallback and the encoder page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/controls.h"
 #include "app/forms.h"
 #include "app/home.h"
+#include "assist/ui/ephemeris_form.h"
 #include "chart/view.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
@@ -27,7 +29,14 @@ namespace {
 
 using Commands = std::vector<std::string>;
 
-class ScopeControlTest : public ScopeProgramTest {};
+class ScopeControlTest : public ScopeProgramTest {
+ protected:
+  // The form opened, and the telescope reached once it is drawn.
+  static void OpenConnected() {
+    formtest::Open(kScopeControlFormId);
+    AdvanceTime(50);
+  }
+};
 
 // True when the read-out's value area (96 dpi) is one colour: no values drawn.
 bool ReadoutValuesBlank() {
@@ -37,6 +46,114 @@ bool ReadoutValuesBlank() {
     for (int x = 80; x < 150; ++x)
       if (ScreenPixel(x, y) != first) return false;
   return true;
+}
+
+// What a box shows over: its text, and whether the scope control form was on
+// the screen with its title and Ok drawn. The box handler is the front end's
+// (the headless one only records): here it looks at the screen behind the box.
+struct BoxOver {
+  std::string text;
+  bool formDrawn;
+};
+std::vector<BoxOver> boxes;
+BoxAnswer LookBehindTheBox(const char*, const char* text, BoxButtons) {
+  const bool drawn = GetActiveFormId() == kScopeControlFormId && IsWindow(currentFormWnd) &&
+                     formtest::ColoursIn(kScopeTitle) > 1 && formtest::ColoursIn(kScopeOkButton) > 1;
+  boxes.push_back({text, drawn});
+  return BoxAnswer::Ok;
+}
+
+// Opened from the home menu, the form is drawn at once, before the telescope
+// is reached: the boxes of a missing drive or of a silent telescope come over
+// the drawn form. Without a drive the form then goes back.
+TEST_F(ScopeControlTest, TheFormIsDrawnBeforeTheTelescopeIsReached) {
+  AnswerAsLx200();
+  const struct {
+    int drive;
+    bool silent;
+    std::vector<std::string> boxes;
+    int formAfter;
+  } cases[] = {{0, false, {"No Scope Drive Selected\n"}, kHomeFormId},
+               {5, true, {"Fail to open Meade connection\n", "Activating Telescope emulation mode.\n"},
+                kScopeControlFormId},
+               {5, false, {}, kScopeControlFormId}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + (c.silent ? " silent" : ""));
+    sim.SetSilent(c.silent);
+    StartWithDrive(c.drive);
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    boxes.clear();
+    SetMessageBoxHandler(LookBehindTheBox);
+    const uint32_t before = TickCountMs();
+    formtest::Open(kScopeControlFormId);
+    EXPECT_EQ(TickCountMs() - before, 0u) << "the first paint waited on the telescope";
+    EXPECT_EQ(sim.Received(), "");
+    ASSERT_EQ(GetActiveFormId(), kScopeControlFormId);
+    EXPECT_GT(formtest::ColoursIn(kScopeTitle), 1);
+    EXPECT_GT(formtest::ColoursIn(kScopeOkButton), 1);
+    AdvanceTime(100);
+    SetMessageBoxHandler(nullptr);
+    std::vector<std::string> texts;
+    for (const BoxOver& box : boxes) {
+      EXPECT_TRUE(box.formDrawn) << box.text;
+      // The read-out's sky field misses the catalogs this test folder does not build.
+      if (box.text.find("noctivane_constellation") == std::string::npos) texts.push_back(box.text);
+    }
+    EXPECT_EQ(texts, c.boxes);
+    EXPECT_EQ(GetActiveFormId(), c.formAfter);
+    if (c.formAfter == kHomeFormId) {
+      EXPECT_GT(formtest::ColoursIn(homeScopeTrigger), 1);
+    } else if (!c.silent) {
+      EXPECT_NE(sim.Received(), "");  // reached after the paint
+    }
+    StopProgram();
+    sim.Normal();
+  }
+}
+
+// At 96 and 192 dpi: Ok, Stop and the speed popup sit in the screen's bottom
+// band, where the ephemeris form has its row; the pad stays above it, inside
+// the screen and clear of the read-out's values; the encoder page's refresh
+// popup shows its whole row ("Real Time"): nothing is drawn in its last columns.
+TEST_F(ScopeControlTest, TheRowsSitInTheirBandsAndThePopupsShowTheirWholeRow) {
+  AnswerAsLx200();
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    prefs.encoderStepsAz = prefs.encoderStepsAlt = 8192;
+    StartWithDrive(5, dpi);
+    formtest::Open(kEphemerisAssistantFormId);
+    Rect screen = GetWindowRect(currentFormWnd);
+    const int bandTop = GetWindowRect(formtest::Control(kEphBackButton)).top;
+    const int slack = dpi / 48;  // a dialog unit's rounding
+    OpenConnected();
+    for (int id : {kScopeOkButton, kScopeStopButton, kScopeSlewLabel, kScopeSpeedTrigger}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_GE(r.top, bandTop - slack) << id;
+      EXPECT_LE(r.bottom, screen.bottom) << id;
+    }
+    const int valuesRight = static_cast<int>(150 * dpi / 96);
+    for (int id : {kScopeNorthButton, kScopeWestButton, kScopeEastButton, kScopeSouthButton}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_LE(r.bottom, bandTop + slack) << id;
+      EXPECT_LE(r.right, screen.right) << id;
+      EXPECT_GE(r.left, valuesRight) << id;
+    }
+    StopProgram();
+    sim.SetSilent(true);  // the box is emulated
+    StartWithDrive(3, dpi);
+    formtest::Open(kEphemerisAssistantFormId);
+    screen = GetWindowRect(currentFormWnd);
+    OpenConnected();
+    sim.Normal();
+    const Rect trigger = GetWindowRect(formtest::Control(kEncoderRefreshTrigger));
+    // Below the title's underline, which runs through the trigger's top.
+    const int below = std::max(static_cast<int>(trigger.top), screen.top + 24 * dpi / 96);
+    EXPECT_EQ(formtest::ColoursIn(Rect{trigger.right - 2 * dpi / 96, below, trigger.right, trigger.bottom}), 1)
+        << "the refresh row is cut";
+    EXPECT_GT(formtest::ColoursIn(trigger), 1);
+    StopProgram();
+  }
 }
 
 TEST_F(ScopeControlTest, HoldingNorthStartsOnceReadsEveryPeriodAndStopsAtPenUp) {
@@ -77,7 +194,7 @@ TEST_F(ScopeControlTest, TakahashiRefreshesAndRepeatsItsMoveEveryTwoSeconds) {
   });
   sim.On("v\r\n", "vTakahashi 1.0\r\n");
   StartWithDrive(14);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   EXPECT_EQ(padRefreshMs, 2000);
   sim.WaitUntilAnswered();
   reads.clear();
@@ -97,7 +214,7 @@ TEST_F(ScopeControlTest, TakahashiRefreshesAndRepeatsItsMoveEveryTwoSeconds) {
 TEST_F(ScopeControlTest, ArrowAndPageKeysHoldTheirDirection) {
   AnswerAsLx200();
   StartWithDrive(5);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   const struct {
     int key;
     const char* move;
@@ -125,7 +242,7 @@ TEST_F(ScopeControlTest, ArrowAndPageKeysHoldTheirDirection) {
 TEST_F(ScopeControlTest, SpeedRowsSetTheDriveSpeedAndTheFieldZoom) {
   AnswerAsLx200();
   StartWithDrive(5);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   const struct {
     int row;
     const char* command;
@@ -145,7 +262,7 @@ TEST_F(ScopeControlTest, SpeedRowsSetTheDriveSpeedAndTheFieldZoom) {
   formtest::Pick(kScopeSpeedTrigger, kScopeSpeedList, 3);
   formtest::Tap(kScopeOkButton);
   RunUntilIdle();
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   EXPECT_EQ(PopupRow(kScopeSpeedTrigger), 3);
 }
 
@@ -156,7 +273,7 @@ TEST_F(ScopeControlTest, OkAndTheTitleStopExceptForTheSkyScan) {
   for (int drive : {5, 20}) {
     SCOPED_TRACE(drive);
     StartWithDrive(drive);
-    formtest::Open(kScopeControlFormId);
+    OpenConnected();
     EXPECT_EQ(chartScopeTracking, 1);
     sim.WaitUntilAnswered();
     sim.ClearRecord();
@@ -165,7 +282,7 @@ TEST_F(ScopeControlTest, OkAndTheTitleStopExceptForTheSkyScan) {
     EXPECT_EQ(GetActiveFormId(), kHomeFormId);
     EXPECT_EQ(chartScopeTracking, 0);
     EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 2);  // Ok, then the close
-    formtest::Open(kScopeControlFormId);
+    OpenConnected();
     sim.WaitUntilAnswered();
     sim.ClearRecord();
     SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);
@@ -181,7 +298,7 @@ TEST_F(ScopeControlTest, OkAndTheTitleStopExceptForTheSkyScan) {
 TEST_F(ScopeControlTest, SilentControllerTurnsOnEmulationAndTheFormStays) {
   sim.SetSilent(true);
   StartWithDrive(5);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   EXPECT_TRUE(formtest::AlertShown("Activating Telescope emulation mode.\n"));
   EXPECT_EQ(GetActiveFormId(), kScopeControlFormId);
   EXPECT_EQ(emulationMode, 1);
@@ -202,7 +319,7 @@ TEST_F(ScopeControlTest, MisbehavingControllersLeaveTheFormResponsive) {
   StartWithDrive(5);
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
-    formtest::Open(kScopeControlFormId);
+    OpenConnected();
     if (mode == 0) sim.SetGarbage("zz");
     if (mode == 1) sim.SetReplyLimit(3);
     if (mode == 2) sim.SetStreaming(true);
@@ -224,7 +341,7 @@ TEST_F(ScopeControlTest, MisbehavingControllersLeaveTheFormResponsive) {
 TEST_F(ScopeControlTest, NoDriveDrawsNothingAtTheTimer) {
   AnswerAsLx200();
   StartWithDrive(5);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   AdvanceTime(700);
   prefs.scopeDrive = 0;
   sim.WaitUntilAnswered();
@@ -268,7 +385,7 @@ TEST_F(ScopeControlTest, EncoderBoxShowsItsPageAndTheRefreshRestartsTheTimer) {
   prefs.encoderStepsAz = 8192;
   prefs.encoderStepsAlt = 8192;
   StartWithDrive(3);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   EXPECT_TRUE(IsWindowVisible(formtest::Control(kEncoderRefreshTrigger)));
   EXPECT_FALSE(IsWindowVisible(formtest::Control(kScopeNorthButton)));
   EXPECT_FALSE(IsWindowVisible(formtest::Control(kScopeSpeedTrigger)));
@@ -309,7 +426,7 @@ TEST_F(ScopeControlTest, StopAndEscapeAreActedOnWithinAFifthOfASecond) {
   for (bool escape : {false, true}) {
     for (uint32_t delay = 0; delay < 600; delay += 20) {
       SCOPED_TRACE(std::string(escape ? "Escape" : "Stop") + " after " + std::to_string(delay) + " ms");
-      if (GetActiveFormId() != kScopeControlFormId) formtest::Open(kScopeControlFormId);
+      if (GetActiveFormId() != kScopeControlFormId) OpenConnected();
       sim.WaitUntilAnswered();
       stops.clear();
       const uint32_t at = TickCountMs() + delay;
@@ -331,7 +448,7 @@ TEST_F(ScopeControlTest, StopAndEscapeAreActedOnWithinAFifthOfASecond) {
 TEST_F(ScopeControlTest, ATelescopeThatStopsAnsweringIsSaidOnceAndTheFormStaysUsable) {
   AnswerAsLx200();
   StartWithDrive(5);
-  formtest::Open(kScopeControlFormId);
+  OpenConnected();
   AdvanceTime(700);
   EXPECT_FALSE(ReadoutValuesBlank());
   sim.SetSilent(true);

@@ -124,13 +124,13 @@ class ScopeProgramTest : public ProgramTest {
     sim.OnTerminated("#:Q", '#', "");
     sim.OnTerminated("#:R", '#', "");
   }
-  // The program started with that drive on COM3.
-  void StartWithDrive(int drive) {
+  // The program started with that drive on COM3, at that dpi.
+  void StartWithDrive(int drive, int dpi = 96) {
     prefs.scopeDrive = drive;
     prefs.scopePort = 3;
     platform::SetSerialDevicePath("COM3:", sim.SlavePath());
     SetSerialTimeouts({60, 1, 60, 1, 400});
-    StartProgram();
+    StartProgram(dpi);
     sim.AnswerWithinPauses();
   }
   // The commands the device matched, without the position reads.

@@ -34,7 +34,7 @@ class ScopeScreensTest : public ScopeProgramTest {
   void StartWith(const formtest::ScreenMode& mode, int drive) {
     StopProgram();
     prefs.nightMode = mode.night ? 1 : 0;
-    StartWithDrive(drive);
+    StartWithDrive(drive, mode.dpi);
   }
   // The chart is left on the selection entry of that label, as a tap on it leaves it.
   static void LeaveChartOn(const char* label) {
@@ -61,6 +61,7 @@ TEST_F(ScopeScreensTest, EveryPageDayAndNight) {
     sim.SetSilent(true);
     StartWith(mode, 3);
     formtest::Open(kScopeControlFormId);
+    AdvanceTime(50);  // the box is emulated
     sim.SetSilent(false);
     AdvanceTime(700);
   });
