@@ -276,52 +276,96 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
   return true;
 }
 
-// The font of a block's heading: the medium bold one, or the small bold one
-// when the heading is wider than the room before the next column.
-int HeadingFont(const char* heading, int headingRoom) {
-  const int previous = SetDrawFont(fontMediumBold);
-  const int width = CharsWidth(heading, static_cast<int>(std::strlen(heading)));
-  SetDrawFont(previous);
-  return headingRoom > 0 && width > headingRoom ? fontSmallBold : fontMediumBold;
-}
-
 // Lines in the small font, or the medium one on a dense screen.
 int FigureFont() { return GetScreenScale() > 1 ? fontMedium : fontSmall; }
 
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
-// The width a block of figures takes: its heading or its widest line, each
-// value at its offset, or right after its label when packed.
-int FigureBlockWidth(const char* heading, const SatFigure* lines, int count, int valueDx, const int* lineValueDx,
-                     int headingRoom, bool packed) {
-  const int previous = SetDrawFont(HeadingFont(heading, headingRoom));
-  int widest = TextWidth(heading);
-  SetDrawFont(FigureFont());
-  for (int i = 0; i < count; ++i) {
-    const int labelEnd = TextWidth(lines[i].label) + SX(3);
-    const int valueX = packed ? labelEnd : std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd);
-    widest = std::max(widest, valueX + TextWidth(lines[i].value));
-  }
-  SetDrawFont(previous);
-  return widest;
-}
-
-// A block of figures: its heading, then a line a label with its value at
-// valueDx (or the line's own offset when valueDx is 0). With a right edge a
-// value that would run past it moves left toward its label.
-void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
-                     const int* lineValueDx = nullptr, int headingRoom = 0, int right = 0) {
-  const int previous = SetDrawFont(HeadingFont(heading, headingRoom));
+// A block of figures of the Globe view: its heading in the medium bold font,
+// then a line a label with its value at valueDx, or right after a wider label.
+void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx) {
+  const int previous = SetDrawFont(fontMediumBold);
   Text(heading, x, y);
   SetDrawFont(FigureFont());
   for (int i = 0; i < count; ++i) {
     const int ly = y + (i + 1) * SY(13);
     Text(lines[i].label, x, ly);
-    // A label wider than its room pushes its value right.
-    const int labelEnd = TextWidth(lines[i].label) + SX(3);
-    int valueX = x + std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd);
-    if (right > 0) valueX = std::max(x + labelEnd, std::min(valueX, right - TextWidth(lines[i].value)));
-    Text(lines[i].value, valueX, ly);
+    Text(lines[i].value, x + std::max(SX(valueDx), TextWidth(lines[i].label) + SX(3)), ly);
+  }
+  SetDrawFont(previous);
+}
+
+// A column of the Info view: its heading and its lines, each value at its
+// own offset (design pixels) from the column's left edge; labels, when set,
+// stand in for the lines' own.
+struct FigureColumn {
+  const char* heading;
+  const SatFigure* lines;
+  int count;
+  const int* valueDx;
+  const char* const* labels = nullptr;
+  const char* Label(int i) const { return labels != nullptr ? labels[i] : lines[i].label; }
+};
+
+// Where a line's value starts from its column's left edge, in the figures'
+// font: at its offset, or right after a wider label. Within a room (above 0)
+// it moves left toward its label to end inside; when it does not fit even
+// right after its label it goes on the next line, ending at the room's edge
+// (wrapped).
+int FigureValueX(const char* label, const char* value, int valueDx, int room, bool* wrapped) {
+  const int labelEnd = TextWidth(label) + SX(3), width = TextWidth(value);
+  int x = std::max(SX(valueDx), labelEnd);
+  *wrapped = false;
+  if (room > 0 && x + width > room) {
+    x = std::max(labelEnd, room - width);
+    if (x + width > room) {
+      *wrapped = true;
+      x = std::max(0, room - width);
+    }
+  }
+  return x;
+}
+
+// The column's width with every value on its label's line.
+int FigureColumnWidth(const FigureColumn& column, int headingFont) {
+  const int previous = SetDrawFont(headingFont);
+  int widest = TextWidth(column.heading);
+  SetDrawFont(FigureFont());
+  for (int i = 0; i < column.count; ++i) {
+    bool wrapped = false;
+    const int x = FigureValueX(column.Label(i), column.lines[i].value, column.valueDx[i], 0, &wrapped);
+    widest = std::max(widest, x + TextWidth(column.lines[i].value));
+  }
+  SetDrawFont(previous);
+  return widest;
+}
+
+// The column's lines below its heading within the room, wrapped values
+// counted.
+int FigureColumnRows(const FigureColumn& column, int room) {
+  const int previous = SetDrawFont(FigureFont());
+  int rows = column.count;
+  for (int i = 0; i < column.count; ++i) {
+    bool wrapped = false;
+    FigureValueX(column.Label(i), column.lines[i].value, column.valueDx[i], room, &wrapped);
+    rows += wrapped;
+  }
+  SetDrawFont(previous);
+  return rows;
+}
+
+void DrawFigureColumn(const FigureColumn& column, int headingFont, int x, int y, int room) {
+  const int previous = SetDrawFont(headingFont);
+  Text(column.heading, x, y);
+  SetDrawFont(FigureFont());
+  int ly = y;
+  for (int i = 0; i < column.count; ++i) {
+    ly += SY(13);
+    Text(column.Label(i), x, ly);
+    bool wrapped = false;
+    const int valueX = FigureValueX(column.Label(i), column.lines[i].value, column.valueDx[i], room, &wrapped);
+    if (wrapped) ly += SY(13);
+    Text(column.lines[i].value, x + valueX, ly);
   }
   SetDrawFont(previous);
 }
@@ -390,21 +434,42 @@ void DrawInfoView() {
   // lines of the two right columns on a portrait screen only.
   const bool tall = TallScreen();
   const int y = SY(168);
+  static const int kEarthValueDx[] = {20, 20, 20}, kSkyValueDx[] = {20, 20, 20, 20};
   static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
-  // The Informations column ends inside the screen: it starts further left
-  // when its lines, values close to their labels, need it, and the Sky
-  // Location column keeps a gap before it the same way, right of the Earth
-  // Location column.
-  const int infoCount = tall ? 5 : 3, skyCount = tall ? 4 : 2;
+  static const char* const kShortInfoLabels[] = {"Vel.", "Range", "Period", "Incl.", "Age"};
+  const FigureColumn earth{"Earth Location", figures.earth, 3, kEarthValueDx};
+  const FigureColumn sky{"Sky Location", figures.sky, tall ? 4 : 2, kSkyValueDx};
+  // The columns keep their places while the figures fit; longer ones push
+  // the Sky Location column left as far as the Earth Location column allows
+  // and the Informations column left as far as the Sky Location column
+  // allows. Then, as long as a line of Informations does not fit, the
+  // headings take the small bold font, the Informations labels their short
+  // forms, and a value still too long goes on the next line.
   const int right = width - SX(1), gap = SX(3);
-  const int infoX = std::min(map.left + SX(147),
-                             right - FigureBlockWidth("Informations", figures.info, infoCount, 0, kInfoValueDx, 0, true));
-  const int earthWidth = FigureBlockWidth("Earth Location", figures.earth, 3, 20, nullptr, SX(75), false);
-  const int skyWidth = FigureBlockWidth("Sky Location", figures.sky, skyCount, 20, nullptr, SX(68), false);
-  const int skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), infoX - gap - skyWidth));
-  DrawFigureBlock("Earth Location", figures.earth, 3, map.left, y, 20, nullptr, SX(75));
-  DrawFigureBlock("Sky Location", figures.sky, skyCount, skyX, y, 20, nullptr, SX(68));
-  DrawFigureBlock("Informations", figures.info, infoCount, infoX, y, 0, kInfoValueDx, 0, right);
+  struct Choice {
+    int headingFont;
+    const char* const* infoLabels;
+  };
+  const int linesBold = GetScreenScale() > 1 ? fontMediumBold : fontSmallBold;
+  const Choice choices[] = {{linesBold, nullptr}, {fontSmallBold, nullptr}, {fontSmallBold, kShortInfoLabels}};
+  int headingFont = linesBold, skyX = 0, infoX = 0;
+  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx};
+  for (const Choice& choice : choices) {
+    headingFont = choice.headingFont;
+    info.labels = choice.infoLabels;
+    const int earthWidth = FigureColumnWidth(earth, headingFont);
+    const int skyWidth = FigureColumnWidth(sky, headingFont);
+    const int infoWidth = FigureColumnWidth(info, headingFont);
+    skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), right - infoWidth - gap - skyWidth));
+    infoX = std::max(skyX + skyWidth + gap, std::min(map.left + SX(147), right - infoWidth));
+    if (FigureColumnRows(info, right - infoX) == info.count) break;
+  }
+  // Drawn on the cleared form: the text needs no box of its own.
+  const BkMode mode = SetBkMode(GetDrawDC(), BkMode::Transparent);
+  DrawFigureColumn(earth, headingFont, map.left, y, 0);
+  DrawFigureColumn(sky, headingFont, skyX, y, 0);
+  DrawFigureColumn(info, headingFont, infoX, y, right - infoX);
+  SetBkMode(GetDrawDC(), mode);
 }
 
 // The globe's geometry for the screen.

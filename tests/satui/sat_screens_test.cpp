@@ -37,6 +37,90 @@ TEST_F(SatTest, ScreenshotsOfEveryView) {
   }
 }
 
+// The pixels drawn from the top of the bottom row down, outside the row's
+// controls (the form's background elsewhere), the first one's row and the
+// row's top.
+int DrawnAroundTheBottomRow(int* firstY, int* top) {
+  std::vector<platform::Rect> row;
+  for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton, kSatDateLabel,
+                 kSatTimeLabel, kSatNowButton}) {
+    platform::HWND control = formtest::Control(id);
+    if (control != nullptr && platform::IsWindowVisible(control)) row.push_back(platform::GetWindowRect(control));
+  }
+  *top = row.at(0).top;
+  for (const platform::Rect& r : row) *top = std::min(*top, r.top);
+  const platform::Surface* screen = platform::Framebuffer();
+  const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, screen->height - 1);
+  int drawn = 0;
+  *firstY = -1;
+  for (int y = *top; y < screen->height; ++y)
+    for (int x = 0; x < screen->width; ++x) {
+      bool inControl = false;
+      for (const platform::Rect& r : row) inControl |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      if (!inControl && platform::GetSurfacePixel(screen, x, y) != background) {
+        ++drawn;
+        if (*firstY < 0) *firstY = y;
+      }
+    }
+  return drawn;
+}
+
+// A set 29 years old on an eccentric orbit of 222 minutes, seen below the
+// horizon near its apogee: figures as long as the Info view gets them (Lon
+// 172.6\xB0W, Alt 10118.1km, Alt -64.6\xB0, Dec -20\xB023, Range 22030.6km,
+// Age Of TLE 10592.1 days).
+SatelliteRecord LongFigures() {
+  return Record("OLD HIGH ORBIT",
+                WithChecksum("1 33001U 79012A   79264.51782528  .00000000  00000-0  00000-0 0  999"),
+                WithChecksum("2 33001 143.9000  60.0000 4000000 130.5360 160.0000  6.50000000 5635"));
+}
+
+// The ink of the Info view's figures: for each column of pixels of the rows
+// from the headings down to the bottom row, whether anything is drawn there.
+std::vector<bool> FigureInk(int* bandTop, int* bandBottom) {
+  const platform::Point origin = platform::ScreenToClient(currentFormWnd, platform::Point{0, 0});
+  const platform::Rect back = platform::GetWindowRect(formtest::Control(kSatBackButton));
+  const platform::Surface* screen = platform::Framebuffer();
+  *bandTop = SY(168) - origin.y;
+  *bandBottom = back.top - 1;
+  const uint16_t background = platform::GetSurfacePixel(screen, 0, *bandBottom);
+  std::vector<bool> ink(static_cast<size_t>(screen->width), false);
+  for (int y = *bandTop; y < *bandBottom; ++y)
+    for (int x = 0; x < screen->width; ++x) ink[x] = ink[x] || platform::GetSurfacePixel(screen, x, y) != background;
+  return ink;
+}
+
+// With the longest figures the three columns stand apart, each whole, and
+// end inside the screen, at 96 and 192 dpi: from the headings down to the
+// bottom row the ink falls into three groups with blank gaps between them,
+// and the screen's last column of pixels is blank.
+TEST_F(SatTest, TheInfoViewFitsItsLongestFigures) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    Start({LongFigures()}, dpi);
+    OpenForm();
+    char figures[600];
+    FormatSatelliteFigures(figures, sizeof figures);
+    ASSERT_NE(std::string(figures).find("10592.1 days"), std::string::npos) << figures;
+    EXPECT_TRUE(formtest::WriteScreenshotOf("satellites", "info_long"));
+    int top = 0, bottom = 0;
+    const std::vector<bool> ink = FigureInk(&top, &bottom);
+    EXPECT_FALSE(ink.back()) << "figures run off the right edge";
+    // The groups of ink, apart where at least two columns of pixels are blank.
+    int groups = 0, blank = SX(2);
+    for (bool drawn : ink) {
+      if (drawn && blank >= SX(2)) ++groups;
+      blank = drawn ? 0 : blank + 1;
+    }
+    EXPECT_EQ(groups, 3) << "the columns run into each other";
+    int firstY = -1, rowTop = 0;
+    EXPECT_EQ(DrawnAroundTheBottomRow(&firstY, &rowTop), 0)
+        << "figures reach down into the bottom row from y " << firstY << " (row top " << rowTop << ")";
+  }
+}
+
 // The Info view's three columns of figures end inside the screen at 96 and
 // 192 dpi: the screen's last column of pixels beside them is blank.
 TEST_F(SatTest, TheInfoViewKeepsItsFiguresOnTheScreen) {
@@ -76,27 +160,8 @@ TEST_F(SatTest, TheSkyViewEndsAboveTheBottomRow) {
     OpenForm();
     ChooseView(kSatViewSky);
     ASSERT_EQ(satelliteViewMode, kSatViewSky);
-    std::vector<platform::Rect> row;
-    for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton, kSatDateLabel,
-                   kSatTimeLabel, kSatNowButton}) {
-      platform::HWND control = formtest::Control(id);
-      if (control != nullptr && platform::IsWindowVisible(control)) row.push_back(platform::GetWindowRect(control));
-    }
-    ASSERT_GE(row.size(), 3u);
-    int top = row[0].top;
-    for (const platform::Rect& r : row) top = std::min(top, r.top);
-    const platform::Surface* screen = platform::Framebuffer();
-    const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, screen->height - 1);
-    int drawn = 0, firstY = -1;
-    for (int y = top; y < screen->height; ++y)
-      for (int x = 0; x < screen->width; ++x) {
-        bool inControl = false;
-        for (const platform::Rect& r : row) inControl |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-        if (!inControl && platform::GetSurfacePixel(screen, x, y) != background) {
-          ++drawn;
-          if (firstY < 0) firstY = y;
-        }
-      }
+    int firstY = -1, top = 0;
+    const int drawn = DrawnAroundTheBottomRow(&firstY, &top);
     EXPECT_EQ(drawn, 0) << "the field shows around the row from y " << firstY << " (row top " << top << ")";
   }
 }
