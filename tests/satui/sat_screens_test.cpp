@@ -147,10 +147,12 @@ TEST_F(SatTest, TheInfoViewKeepsItsFiguresOnTheScreen) {
   }
 }
 
-// The Sky view's field, with its text lines at its foot, ends above the
-// bottom row: from the row's top down, the screen outside the row's controls
-// is the form's background, at 96 and 192 dpi.
-TEST_F(SatTest, TheSkyViewEndsAboveTheBottomRow) {
+// The bottom row of every view sits in the bottom band (the screen's last 22
+// design pixels), its texts whole: the last column of pixels inside each
+// popup trigger is blank. The Sky view's field, with its text lines at its
+// foot, ends above the row: from the row's top down, the screen outside the
+// row's controls is the form's background. At 96 and 192 dpi.
+TEST_F(SatTest, TheBottomRowSitsInTheBottomBandWithTheSkyFieldAboveIt) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     if (running_) StopProgram();
@@ -158,11 +160,30 @@ TEST_F(SatTest, TheSkyViewEndsAboveTheBottomRow) {
     passCount = 0;
     Start({Iss()}, dpi);
     OpenForm();
-    ChooseView(kSatViewSky);
-    ASSERT_EQ(satelliteViewMode, kSatViewSky);
-    int firstY = -1, top = 0;
-    const int drawn = DrawnAroundTheBottomRow(&firstY, &top);
-    EXPECT_EQ(drawn, 0) << "the field shows around the row from y " << firstY << " (row top " << top << ")";
+    int width = 0, height = 0;
+    GetDisplayExtent(&width, &height);
+    for (int view : {kSatViewSky, kSatViewPass, kSatViewData, kSatViewInfo}) {
+      SCOPED_TRACE(view);
+      ChooseView(view);
+      ASSERT_EQ(satelliteViewMode, view);
+      for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton,
+                     kSatDateLabel, kSatTimeLabel, kSatNowButton, kSatMemoButton, kSatSyncButton, kSatImportButton,
+                     kSatDeleteButton}) {
+        platform::HWND control = formtest::Control(id);
+        if (control == nullptr || !platform::IsWindowVisible(control)) continue;
+        const platform::Rect r = platform::GetWindowRect(control);
+        EXPECT_GE(r.top, height - SY(22)) << "control " << id << " above the bottom band";
+        EXPECT_LE(r.bottom, height) << "control " << id << " below the screen";
+        if (id == kSatClockTrigger || id == kSatFieldTrigger || id == kSatSpanTrigger) {
+          EXPECT_EQ(formtest::ColoursIn(platform::Rect{r.right - 1, r.top, r.right, r.bottom}), 1)
+              << "the text of trigger " << id << " is cut at its right edge";
+        }
+      }
+      if (view != kSatViewSky) continue;
+      int firstY = -1, top = 0;
+      const int drawn = DrawnAroundTheBottomRow(&firstY, &top);
+      EXPECT_EQ(drawn, 0) << "the field shows around the row from y " << firstY << " (row top " << top << ")";
+    }
   }
 }
 
