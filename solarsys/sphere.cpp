@@ -405,7 +405,13 @@ int DrawMapOnSphere(platform::Dc* target, int bitmapId, int /*smallBitmapId*/, i
     ShowAlert(kAllocAlert, "");
     return 0;
   }
-  platform::Surface* off = platform::CreateSurface(2 * R, 2 * R, true);
+  // Each map pixel lands once: a globe larger than the two halves' pixels
+  // can cover (2 W columns around the equator, H rows from pole to pole)
+  // would show a grid of dots, so it is drawn at a radius the map fills
+  // (a step of three quarters of a pixel across the face-on middle, which
+  // the rounded projection leaves without holes) and stretched to its size.
+  const int D = std::max(1, std::min(R, static_cast<int>(0.75 * std::min(W, H) / M_PI)));
+  platform::Surface* off = platform::CreateSurface(2 * D, 2 * D, true);
   if (off == nullptr) {
     platform::DestroySurface(west);
     platform::DestroySurface(east);
@@ -416,21 +422,29 @@ int DrawMapOnSphere(platform::Dc* target, int bitmapId, int /*smallBitmapId*/, i
     platform::Brush* brush = platform::CreateSolidBrush(diskColour);
     platform::SelectBrush(dc, brush);
     platform::SelectPen(dc, platform::GetStockPen(platform::StockObject::BlackPen));
-    platform::RoundRect(dc, 0, 0, 2 * R, 2 * R, 2 * R, 2 * R);
+    platform::RoundRect(dc, 0, 0, 2 * D, 2 * D, 2 * D, 2 * D);
     platform::DeleteDc(dc);
     platform::DeleteBrush(brush);
   }
-  SetSphereScales(R);
+  SetSphereScales(D);
   SetSphereMatrix(meridianAngle, axisAngle, tiltAngle);
   std::vector<int16_t> lonCos, lonSin, latCos, latSin;
   BuildColumnTables(2 * W, &lonCos, &lonSin);
   BuildRowTables(H, &latCos, &latSin);
-  GlobePass pass{off->memory.data(), Stride(off), R, R, 2048, skipPixel};
+  GlobePass pass{off->memory.data(), Stride(off), D, D, 2048, skipPixel};
   MapPicture(pass, west, lonCos.data(), lonSin.data(), latCos.data(), latSin.data());
   MapPicture(pass, east, lonCos.data() + W, lonSin.data() + W, latCos.data(), latSin.data());
   platform::DestroySurface(west);
   platform::DestroySurface(east);
-  CopyOut(off, target, cx - R, cy - R, 2 * R, 2 * R, true);
+  if (D == R) {
+    CopyOut(off, target, cx - R, cy - R, 2 * R, 2 * R, true);
+  } else if (target != nullptr) {
+    platform::Dc* src = platform::CreateDc(off);
+    platform::TransparentBlt(target, cx - R, cy - R, 2 * R, 2 * R, src, 0, 0, 2 * D, 2 * D, 0);
+    platform::DeleteDc(src);
+  }
+  // Points on the globe are asked for at the size it is shown.
+  SetSphereScales(R);
   platform::DestroySurface(off);
   return 1;
 }
