@@ -355,6 +355,11 @@ void DrawAzAltCompass(int x, int y, FixAngle az, FixAngle alt) {
   if (R < 1) R = 1;
   const int W = 5 * s + 5 * R, H = 2 * R + 2 * a;
   if (prefs.chartHideCompass) return;
+  // The kept picture is of the display it was made for.
+  if (compassWindow != nullptr && (compassWindow->width != W || compassWindow->height != H)) {
+    DeleteDrawWindow(compassWindow);
+    compassWindow = nullptr;
+  }
   if (compassWindow == nullptr) compassWindow = CreateDibWindow(W, H, 16, nullptr);
   DrawWindow* previous = nullptr;
   int ox = x, oy = y;
