@@ -84,10 +84,10 @@ const DialogItem kSatItems[] = {
     {kButtonClass, "", kSatViewTrigger, kVis, 90, 0, 34, 10},
     {kListViewClass, "", kSatViewList, kListStyle, 90, 0, 40, 80},
     {kButtonClass, "Inf", kSatInfoButton, kVis, 126, 0, 11, 10},
-    {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 12, 80, 10},
-    {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 12, 90, 120},
-    {kButtonClass, "", kSatElevationTrigger, 0, 96, 12, 40, 10},
-    {kListViewClass, "", kSatElevationList, kListStyle, 96, 12, 40, 90},
+    {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 15, 80, 10},
+    {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 15, 90, 120},
+    {kButtonClass, "", kSatElevationTrigger, 0, 96, 15, 40, 10},
+    {kListViewClass, "", kSatElevationList, kListStyle, 96, 15, 40, 90},
     {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 100},
     {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
     {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
@@ -197,8 +197,10 @@ void DrawEventListHeader() {
     Text("Alt", SX(154), y);
     Text("Durat", SX(178), y);
   } else {
+    // The rows' times are local, as everywhere on the form.
     Text("Name", SX(2), y);
-    Text(satelliteViewMode == kSatViewFlare ? "Date" : "Time", SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
+    Text(satelliteViewMode == kSatViewFlare ? "Date (local)" : "Time (local)",
+         SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
     if (satelliteViewMode == kSatViewNext) Text("Alt", SX(185), y);
   }
 }
@@ -652,7 +654,10 @@ void ShowDataView() {
   const double age =
       DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, 0) - satelliteElements->epochJd;
   std::snprintf(text, sizeof text, "Age Of TLE: %.1fd", age);
-  Text(text, SX(50), SY(26));
+  // On a line of its own between the satellite's popup and the first line.
+  Rectangle trigger{};
+  GetObjectBounds(Form(), kSatSatelliteTrigger, &trigger);
+  Text(text, SX(50), trigger.y + trigger.height + SY(2));
   SetField(kSatLine1Label, currentSatellite->line1);
   SetField(kSatLine2Label, currentSatellite->line2);
 }

@@ -187,6 +187,35 @@ TEST_F(SatTest, TheBottomRowSitsInTheBottomBandWithTheSkyFieldAboveIt) {
   }
 }
 
+// The satellite's popup sits below the title band, and the Data view writes
+// the elements' age whole between it and the first element line: the ink of
+// that band touches neither of its edges.
+TEST_F(SatTest, TheDataViewShowsTheAgeWholeUnderTheSatellitePopup) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ChooseView(kSatViewData);
+    const platform::Rect trigger = platform::GetWindowRect(formtest::Control(kSatSatelliteTrigger));
+    const platform::Rect line1 = platform::GetWindowRect(formtest::Control(kSatLine1Label));
+    EXPECT_GE(trigger.top, SY(24)) << "the popup reaches into the title band";
+    const platform::Surface* screen = platform::Framebuffer();
+    const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, line1.top - 1);
+    int first = -1, last = -1;
+    for (int y = trigger.bottom; y < line1.top; ++y)
+      for (int x = 0; x < screen->width; ++x)
+        if (platform::GetSurfacePixel(screen, x, y) != background) {
+          if (first < 0) first = y;
+          last = y;
+        }
+    ASSERT_GE(first, 0) << "no age written";
+    EXPECT_GT(first, trigger.bottom) << "the age is cut by the popup";
+    EXPECT_LT(last, line1.top - 1) << "the age runs into the first element line";
+  }
+}
+
 // A view chosen from the list replaces the one before it whole: the Pass
 // view reached from the Info view (a map and figures over the whole form) is
 // the same picture as the Pass view reached from the Data view (two lines of
@@ -293,6 +322,32 @@ TEST_F(SatTest, TheGlobeShowsTheCompassBoxAndKeepsTheChartBackground) {
   int differing = 0;
   for (size_t i = 0; i < hidden.size(); ++i) differing += hidden[i] != shown[i];
   EXPECT_GT(differing, SX(20) * SY(20) / 4);  // a box of about 30 x 20 pixels
+}
+
+// The globe shows the Earth's picture whole at 96 and 192 dpi: across the
+// middle half of the disc hardly a pixel of the bare disc's colour shows
+// between the map's (a larger globe than the map's pixels cover showed a
+// grid of them).
+TEST_F(SatTest, TheGlobeIsCoveredByTheMapAtEveryDpi) {
+  const uint16_t disc = platform::ColorRefToPixel(platform::MakeColorRef(102, 102, 153));
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ChooseView(kSatViewGlobe);
+    ASSERT_EQ(satelliteViewMode, kSatViewGlobe);
+    // The portrait globe: radius 100, its right edge at the screen's.
+    int width = 0, height = 0;
+    GetDisplayExtent(&width, &height);
+    const int radius = SX(100), cx = width - radius, cy = SY(46) + SX(15) + radius;
+    const platform::Surface* screen = platform::Framebuffer();
+    int bare = 0, all = 0;
+    for (int y = cy - radius / 2; y < cy + radius / 2; ++y)
+      for (int x = cx - radius / 2; x < cx + radius / 2; ++x, ++all) bare += platform::GetSurfacePixel(screen, x, y) == disc;
+    EXPECT_LT(bare, all / 100) << bare << " of " << all << " pixels show the bare disc";
+  }
 }
 
 // A set far from its epoch is refused with an alert during the form's first
