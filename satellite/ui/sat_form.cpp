@@ -201,18 +201,27 @@ void DrawEventListHeader() {
     Text("Name", SX(2), y);
     Text(satelliteViewMode == kSatViewFlare ? "Date (local)" : "Time (local)",
          SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
-    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(185), y);
+    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(200), y);
   }
 }
 
-void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
+void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   if (bounds == nullptr || row < 0 || row >= passCount) return;
   char text[96];
   FormatEventRow(row, text, sizeof text);
+  // Even rows not chosen are shaded; the others keep the list's colours, in
+  // which the row's text is written (the list set them on the row).
+  if (selected == 0 && row % 2 == 0) {
+    const ColorRef shade = prefs.nightMode != 0 ? MakeColorRef(40, 0, 0) : MakeColorRef(220, 220, 220);
+    const ColorRef saved = SetForeColor(shade);
+    FillRectangle(bounds, 0);
+    SetForeColor(saved);
+    SetBackColor(shade);
+  }
   // The columns are tab-separated in the text; each goes to its place.
   const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
   static const int kPassX[] = {2, 42, 97, 154, 178};
-  static const int kNextX[] = {2, 127, 185};
+  static const int kNextX[] = {2, 127, 200};
   static const int kFlareX[] = {2, 107};
   const int* xs = passView ? kPassX : flareMode ? kFlareX : kNextX;
   const int columns = passView ? 5 : flareMode ? 2 : 3;
@@ -220,7 +229,7 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
   for (int c = 0; c < columns && start != nullptr; ++c) {
     char* tab = std::strchr(start, '\t');
     if (tab != nullptr) *tab = 0;
-    Text(start, bounds->x + SX(xs[c]), bounds->y);
+    DrawChars(start, static_cast<int>(std::strlen(start)), bounds->x + SX(xs[c]), bounds->y);
     start = tab != nullptr ? tab + 1 : nullptr;
   }
 }
