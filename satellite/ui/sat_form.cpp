@@ -103,10 +103,10 @@ const DialogItem kSatItems[] = {
     {kStaticClass, "", kSatDateLabel, kField, 66, 184, 40, 10},
     {kStaticClass, "", kSatTimeLabel, kField, 107, 184, 19, 10},
     {kButtonClass, "Now", kSatNowButton, kVis, 127, 184, 10, 11},
-    {kButtonClass, "Memo", kSatMemoButton, 0, 16, 184, 23, 11},
-    {kButtonClass, "Sync", kSatSyncButton, 0, 40, 184, 28, 11},
-    {kButtonClass, "Import", kSatImportButton, 0, 72, 184, 30, 11},
-    {kButtonClass, "Delete", kSatDeleteButton, 0, 106, 184, 30, 11},
+    {kButtonClass, "Memo", kSatMemoButton, 0, 17, 184, 26, 11},
+    {kButtonClass, "Sync", kSatSyncButton, 0, 46, 184, 26, 11},
+    {kButtonClass, "Import", kSatImportButton, 0, 75, 184, 29, 11},
+    {kButtonClass, "Delete", kSatDeleteButton, 0, 107, 184, 29, 11},
 };
 const DialogTemplate kSatTemplate{kSatellitesAssistantFormId, 0, 0, 0, 138, 180, "SatellitesAssistant", kSatItems,
                                   static_cast<int>(sizeof kSatItems / sizeof kSatItems[0])};
