@@ -84,28 +84,29 @@ const DialogItem kSatItems[] = {
     {kButtonClass, "", kSatViewTrigger, kVis, 90, 0, 34, 10},
     {kListViewClass, "", kSatViewList, kListStyle, 90, 0, 40, 80},
     {kButtonClass, "Inf", kSatInfoButton, kVis, 126, 0, 11, 10},
-    {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 12, 80, 10},
-    {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 12, 90, 120},
-    {kButtonClass, "", kSatElevationTrigger, 0, 96, 12, 40, 10},
-    {kListViewClass, "", kSatElevationList, kListStyle, 96, 12, 40, 90},
+    {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 15, 80, 10},
+    {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 15, 90, 120},
+    {kButtonClass, "", kSatElevationTrigger, 0, 96, 15, 40, 10},
+    {kListViewClass, "", kSatElevationList, kListStyle, 96, 15, 40, 90},
     {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 100},
     {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
     {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
-    {kButtonClass, "<", kSatBackButton, kVis, 1, 167, 14, 12},
-    {kButtonClass, "", kSatClockTrigger, kVis, 17, 168, 26, 10},
-    {kListViewClass, "", kSatClockList, kListStyle, 17, 110, 30, 60},
-    {kButtonClass, "", kSatFieldTrigger, 0, 17, 168, 24, 10},
-    {kListViewClass, "", kSatFieldList, kListStyle, 17, 80, 30, 90},
-    {kButtonClass, "", kSatSpanTrigger, 0, 42, 168, 20, 10},
-    {kListViewClass, "", kSatSpanList, kListStyle, 42, 120, 30, 50},
-    {kButtonClass, "Sky", kSatRowButton, 0, 17, 167, 16, 12},
-    {kStaticClass, "", kSatDateLabel, kField, 64, 168, 40, 10},
-    {kStaticClass, "", kSatTimeLabel, kField, 105, 168, 19, 10},
-    {kButtonClass, "Now", kSatNowButton, kVis, 124, 167, 13, 12},
-    {kButtonClass, "Memo", kSatMemoButton, 0, 16, 167, 23, 12},
-    {kButtonClass, "Sync", kSatSyncButton, 0, 40, 167, 28, 12},
-    {kButtonClass, "Import", kSatImportButton, 0, 72, 167, 30, 12},
-    {kButtonClass, "Delete", kSatDeleteButton, 0, 106, 167, 30, 12},
+    // The bottom row, in the bottom band; its popup lists open above it.
+    {kButtonClass, "<", kSatBackButton, kVis, 1, 184, 14, 11},
+    {kButtonClass, "", kSatClockTrigger, kVis, 17, 184, 26, 10},
+    {kListViewClass, "", kSatClockList, kListStyle, 17, 124, 30, 60},
+    {kButtonClass, "", kSatFieldTrigger, 0, 17, 184, 24, 10},
+    {kListViewClass, "", kSatFieldList, kListStyle, 17, 94, 30, 90},
+    {kButtonClass, "", kSatSpanTrigger, 0, 42, 184, 23, 10},
+    {kListViewClass, "", kSatSpanList, kListStyle, 42, 134, 30, 50},
+    {kButtonClass, "Sky", kSatRowButton, 0, 17, 184, 16, 11},
+    {kStaticClass, "", kSatDateLabel, kField, 66, 184, 40, 10},
+    {kStaticClass, "", kSatTimeLabel, kField, 107, 184, 19, 10},
+    {kButtonClass, "Now", kSatNowButton, kVis, 127, 184, 10, 11},
+    {kButtonClass, "Memo", kSatMemoButton, 0, 17, 184, 26, 11},
+    {kButtonClass, "Sync", kSatSyncButton, 0, 46, 184, 26, 11},
+    {kButtonClass, "Import", kSatImportButton, 0, 75, 184, 29, 11},
+    {kButtonClass, "Delete", kSatDeleteButton, 0, 107, 184, 29, 11},
 };
 const DialogTemplate kSatTemplate{kSatellitesAssistantFormId, 0, 0, 0, 138, 180, "SatellitesAssistant", kSatItems,
                                   static_cast<int>(sizeof kSatItems / sizeof kSatItems[0])};
@@ -196,20 +197,31 @@ void DrawEventListHeader() {
     Text("Alt", SX(154), y);
     Text("Durat", SX(178), y);
   } else {
+    // The rows' times are local, as everywhere on the form.
     Text("Name", SX(2), y);
-    Text(satelliteViewMode == kSatViewFlare ? "Date" : "Time", SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
-    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(185), y);
+    Text(satelliteViewMode == kSatViewFlare ? "Date (local)" : "Time (local)",
+         SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
+    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(200), y);
   }
 }
 
-void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
+void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   if (bounds == nullptr || row < 0 || row >= passCount) return;
   char text[96];
   FormatEventRow(row, text, sizeof text);
+  // Even rows not chosen are shaded; the others keep the list's colours, in
+  // which the row's text is written (the list set them on the row).
+  if (selected == 0 && row % 2 == 0) {
+    const ColorRef shade = prefs.nightMode != 0 ? MakeColorRef(40, 0, 0) : MakeColorRef(220, 220, 220);
+    const ColorRef saved = SetForeColor(shade);
+    FillRectangle(bounds, 0);
+    SetForeColor(saved);
+    SetBackColor(shade);
+  }
   // The columns are tab-separated in the text; each goes to its place.
   const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
   static const int kPassX[] = {2, 42, 97, 154, 178};
-  static const int kNextX[] = {2, 127, 185};
+  static const int kNextX[] = {2, 127, 200};
   static const int kFlareX[] = {2, 107};
   const int* xs = passView ? kPassX : flareMode ? kFlareX : kNextX;
   const int columns = passView ? 5 : flareMode ? 2 : 3;
@@ -217,7 +229,7 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
   for (int c = 0; c < columns && start != nullptr; ++c) {
     char* tab = std::strchr(start, '\t');
     if (tab != nullptr) *tab = 0;
-    Text(start, bounds->x + SX(xs[c]), bounds->y);
+    DrawChars(start, static_cast<int>(std::strlen(start)), bounds->x + SX(xs[c]), bounds->y);
     start = tab != nullptr ? tab + 1 : nullptr;
   }
 }
@@ -276,52 +288,96 @@ bool FormFigures(SatFigures* figures, int raChars, char* refusal, int size) {
   return true;
 }
 
-// The font of a block's heading: the medium bold one, or the small bold one
-// when the heading is wider than the room before the next column.
-int HeadingFont(const char* heading, int headingRoom) {
-  const int previous = SetDrawFont(fontMediumBold);
-  const int width = CharsWidth(heading, static_cast<int>(std::strlen(heading)));
-  SetDrawFont(previous);
-  return headingRoom > 0 && width > headingRoom ? fontSmallBold : fontMediumBold;
-}
-
 // Lines in the small font, or the medium one on a dense screen.
 int FigureFont() { return GetScreenScale() > 1 ? fontMedium : fontSmall; }
 
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
-// The width a block of figures takes: its heading or its widest line, each
-// value at its offset, or right after its label when packed.
-int FigureBlockWidth(const char* heading, const SatFigure* lines, int count, int valueDx, const int* lineValueDx,
-                     int headingRoom, bool packed) {
-  const int previous = SetDrawFont(HeadingFont(heading, headingRoom));
-  int widest = TextWidth(heading);
-  SetDrawFont(FigureFont());
-  for (int i = 0; i < count; ++i) {
-    const int labelEnd = TextWidth(lines[i].label) + SX(3);
-    const int valueX = packed ? labelEnd : std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd);
-    widest = std::max(widest, valueX + TextWidth(lines[i].value));
-  }
-  SetDrawFont(previous);
-  return widest;
-}
-
-// A block of figures: its heading, then a line a label with its value at
-// valueDx (or the line's own offset when valueDx is 0). With a right edge a
-// value that would run past it moves left toward its label.
-void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx,
-                     const int* lineValueDx = nullptr, int headingRoom = 0, int right = 0) {
-  const int previous = SetDrawFont(HeadingFont(heading, headingRoom));
+// A block of figures of the Globe view: its heading in the medium bold font,
+// then a line a label with its value at valueDx, or right after a wider label.
+void DrawFigureBlock(const char* heading, const SatFigure* lines, int count, int x, int y, int valueDx) {
+  const int previous = SetDrawFont(fontMediumBold);
   Text(heading, x, y);
   SetDrawFont(FigureFont());
   for (int i = 0; i < count; ++i) {
     const int ly = y + (i + 1) * SY(13);
     Text(lines[i].label, x, ly);
-    // A label wider than its room pushes its value right.
-    const int labelEnd = TextWidth(lines[i].label) + SX(3);
-    int valueX = x + std::max(SX(lineValueDx != nullptr ? lineValueDx[i] : valueDx), labelEnd);
-    if (right > 0) valueX = std::max(x + labelEnd, std::min(valueX, right - TextWidth(lines[i].value)));
-    Text(lines[i].value, valueX, ly);
+    Text(lines[i].value, x + std::max(SX(valueDx), TextWidth(lines[i].label) + SX(3)), ly);
+  }
+  SetDrawFont(previous);
+}
+
+// A column of the Info view: its heading and its lines, each value at its
+// own offset (design pixels) from the column's left edge; labels, when set,
+// stand in for the lines' own.
+struct FigureColumn {
+  const char* heading;
+  const SatFigure* lines;
+  int count;
+  const int* valueDx;
+  const char* const* labels = nullptr;
+  const char* Label(int i) const { return labels != nullptr ? labels[i] : lines[i].label; }
+};
+
+// Where a line's value starts from its column's left edge, in the figures'
+// font: at its offset, or right after a wider label. Within a room (above 0)
+// it moves left toward its label to end inside; when it does not fit even
+// right after its label it goes on the next line, ending at the room's edge
+// (wrapped).
+int FigureValueX(const char* label, const char* value, int valueDx, int room, bool* wrapped) {
+  const int labelEnd = TextWidth(label) + SX(3), width = TextWidth(value);
+  int x = std::max(SX(valueDx), labelEnd);
+  *wrapped = false;
+  if (room > 0 && x + width > room) {
+    x = std::max(labelEnd, room - width);
+    if (x + width > room) {
+      *wrapped = true;
+      x = std::max(0, room - width);
+    }
+  }
+  return x;
+}
+
+// The column's width with every value on its label's line.
+int FigureColumnWidth(const FigureColumn& column, int headingFont) {
+  const int previous = SetDrawFont(headingFont);
+  int widest = TextWidth(column.heading);
+  SetDrawFont(FigureFont());
+  for (int i = 0; i < column.count; ++i) {
+    bool wrapped = false;
+    const int x = FigureValueX(column.Label(i), column.lines[i].value, column.valueDx[i], 0, &wrapped);
+    widest = std::max(widest, x + TextWidth(column.lines[i].value));
+  }
+  SetDrawFont(previous);
+  return widest;
+}
+
+// The column's lines below its heading within the room, wrapped values
+// counted.
+int FigureColumnRows(const FigureColumn& column, int room) {
+  const int previous = SetDrawFont(FigureFont());
+  int rows = column.count;
+  for (int i = 0; i < column.count; ++i) {
+    bool wrapped = false;
+    FigureValueX(column.Label(i), column.lines[i].value, column.valueDx[i], room, &wrapped);
+    rows += wrapped;
+  }
+  SetDrawFont(previous);
+  return rows;
+}
+
+void DrawFigureColumn(const FigureColumn& column, int headingFont, int x, int y, int room) {
+  const int previous = SetDrawFont(headingFont);
+  Text(column.heading, x, y);
+  SetDrawFont(FigureFont());
+  int ly = y;
+  for (int i = 0; i < column.count; ++i) {
+    ly += SY(13);
+    Text(column.Label(i), x, ly);
+    bool wrapped = false;
+    const int valueX = FigureValueX(column.Label(i), column.lines[i].value, column.valueDx[i], room, &wrapped);
+    if (wrapped) ly += SY(13);
+    Text(column.lines[i].value, x + valueX, ly);
   }
   SetDrawFont(previous);
 }
@@ -390,21 +446,42 @@ void DrawInfoView() {
   // lines of the two right columns on a portrait screen only.
   const bool tall = TallScreen();
   const int y = SY(168);
+  static const int kEarthValueDx[] = {20, 20, 20}, kSkyValueDx[] = {20, 20, 20, 20};
   static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
-  // The Informations column ends inside the screen: it starts further left
-  // when its lines, values close to their labels, need it, and the Sky
-  // Location column keeps a gap before it the same way, right of the Earth
-  // Location column.
-  const int infoCount = tall ? 5 : 3, skyCount = tall ? 4 : 2;
+  static const char* const kShortInfoLabels[] = {"Vel.", "Range", "Period", "Incl.", "Age"};
+  const FigureColumn earth{"Earth Location", figures.earth, 3, kEarthValueDx};
+  const FigureColumn sky{"Sky Location", figures.sky, tall ? 4 : 2, kSkyValueDx};
+  // The columns keep their places while the figures fit; longer ones push
+  // the Sky Location column left as far as the Earth Location column allows
+  // and the Informations column left as far as the Sky Location column
+  // allows. Then, as long as a line of Informations does not fit, the
+  // headings take the small bold font, the Informations labels their short
+  // forms, and a value still too long goes on the next line.
   const int right = width - SX(1), gap = SX(3);
-  const int infoX = std::min(map.left + SX(147),
-                             right - FigureBlockWidth("Informations", figures.info, infoCount, 0, kInfoValueDx, 0, true));
-  const int earthWidth = FigureBlockWidth("Earth Location", figures.earth, 3, 20, nullptr, SX(75), false);
-  const int skyWidth = FigureBlockWidth("Sky Location", figures.sky, skyCount, 20, nullptr, SX(68), false);
-  const int skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), infoX - gap - skyWidth));
-  DrawFigureBlock("Earth Location", figures.earth, 3, map.left, y, 20, nullptr, SX(75));
-  DrawFigureBlock("Sky Location", figures.sky, skyCount, skyX, y, 20, nullptr, SX(68));
-  DrawFigureBlock("Informations", figures.info, infoCount, infoX, y, 0, kInfoValueDx, 0, right);
+  struct Choice {
+    int headingFont;
+    const char* const* infoLabels;
+  };
+  const int linesBold = GetScreenScale() > 1 ? fontMediumBold : fontSmallBold;
+  const Choice choices[] = {{linesBold, nullptr}, {fontSmallBold, nullptr}, {fontSmallBold, kShortInfoLabels}};
+  int headingFont = linesBold, skyX = 0, infoX = 0;
+  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx};
+  for (const Choice& choice : choices) {
+    headingFont = choice.headingFont;
+    info.labels = choice.infoLabels;
+    const int earthWidth = FigureColumnWidth(earth, headingFont);
+    const int skyWidth = FigureColumnWidth(sky, headingFont);
+    const int infoWidth = FigureColumnWidth(info, headingFont);
+    skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), right - infoWidth - gap - skyWidth));
+    infoX = std::max(skyX + skyWidth + gap, std::min(map.left + SX(147), right - infoWidth));
+    if (FigureColumnRows(info, right - infoX) == info.count) break;
+  }
+  // Drawn on the cleared form: the text needs no box of its own.
+  const BkMode mode = SetBkMode(GetDrawDC(), BkMode::Transparent);
+  DrawFigureColumn(earth, headingFont, map.left, y, 0);
+  DrawFigureColumn(sky, headingFont, skyX, y, 0);
+  DrawFigureColumn(info, headingFont, infoX, y, right - infoX);
+  SetBkMode(GetDrawDC(), mode);
 }
 
 // The globe's geometry for the screen.
@@ -586,7 +663,10 @@ void ShowDataView() {
   const double age =
       DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, 0) - satelliteElements->epochJd;
   std::snprintf(text, sizeof text, "Age Of TLE: %.1fd", age);
-  Text(text, SX(50), SY(26));
+  // On a line of its own between the satellite's popup and the first line.
+  Rectangle trigger{};
+  GetObjectBounds(Form(), kSatSatelliteTrigger, &trigger);
+  Text(text, SX(50), trigger.y + trigger.height + SY(2));
   SetField(kSatLine1Label, currentSatellite->line1);
   SetField(kSatLine2Label, currentSatellite->line2);
 }

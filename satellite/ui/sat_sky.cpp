@@ -133,8 +133,14 @@ void CentreOn(const SelectionRecord& r) {
 int DrawField(int withStars) {
   if (satSkyPathCount == 0) return satSkyFocusPoint;
   selectionListCount = SetKindFilter(0, satSkyPath, satSkyPathCount);
-  return DrawSkyField(satSkyPath, satSkyPathCount, &skyRect, skyOffscreen, satSkyZoom, satSkyCentreAz,
-                      satSkyCentreAlt, withStars);
+  // The field's date line is of the program's date and time: while it is
+  // drawn they are the form's, the time of the sky shown.
+  const int saved[5] = {curYear, curMonth, curDay, curHour, curMinute};
+  curYear = satYear, curMonth = satMonth, curDay = satDay, curHour = satHour, curMinute = satMinute;
+  const int focus = DrawSkyField(satSkyPath, satSkyPathCount, &skyRect, skyOffscreen, satSkyZoom, satSkyCentreAz,
+                                 satSkyCentreAlt, withStars);
+  curYear = saved[0], curMonth = saved[1], curDay = saved[2], curHour = saved[3], curMinute = saved[4];
+  return focus;
 }
 
 }  // namespace

@@ -37,6 +37,90 @@ TEST_F(SatTest, ScreenshotsOfEveryView) {
   }
 }
 
+// The pixels drawn from the top of the bottom row down, outside the row's
+// controls (the form's background elsewhere), the first one's row and the
+// row's top.
+int DrawnAroundTheBottomRow(int* firstY, int* top) {
+  std::vector<platform::Rect> row;
+  for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton, kSatDateLabel,
+                 kSatTimeLabel, kSatNowButton}) {
+    platform::HWND control = formtest::Control(id);
+    if (control != nullptr && platform::IsWindowVisible(control)) row.push_back(platform::GetWindowRect(control));
+  }
+  *top = row.at(0).top;
+  for (const platform::Rect& r : row) *top = std::min(*top, r.top);
+  const platform::Surface* screen = platform::Framebuffer();
+  const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, screen->height - 1);
+  int drawn = 0;
+  *firstY = -1;
+  for (int y = *top; y < screen->height; ++y)
+    for (int x = 0; x < screen->width; ++x) {
+      bool inControl = false;
+      for (const platform::Rect& r : row) inControl |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      if (!inControl && platform::GetSurfacePixel(screen, x, y) != background) {
+        ++drawn;
+        if (*firstY < 0) *firstY = y;
+      }
+    }
+  return drawn;
+}
+
+// A set 29 years old on an eccentric orbit of 222 minutes, seen below the
+// horizon near its apogee: figures as long as the Info view gets them (Lon
+// 172.6\xB0W, Alt 10118.1km, Alt -64.6\xB0, Dec -20\xB023, Range 22030.6km,
+// Age Of TLE 10592.1 days).
+SatelliteRecord LongFigures() {
+  return Record("OLD HIGH ORBIT",
+                WithChecksum("1 33001U 79012A   79264.51782528  .00000000  00000-0  00000-0 0  999"),
+                WithChecksum("2 33001 143.9000  60.0000 4000000 130.5360 160.0000  6.50000000 5635"));
+}
+
+// The ink of the Info view's figures: for each column of pixels of the rows
+// from the headings down to the bottom row, whether anything is drawn there.
+std::vector<bool> FigureInk(int* bandTop, int* bandBottom) {
+  const platform::Point origin = platform::ScreenToClient(currentFormWnd, platform::Point{0, 0});
+  const platform::Rect back = platform::GetWindowRect(formtest::Control(kSatBackButton));
+  const platform::Surface* screen = platform::Framebuffer();
+  *bandTop = SY(168) - origin.y;
+  *bandBottom = back.top - 1;
+  const uint16_t background = platform::GetSurfacePixel(screen, 0, *bandBottom);
+  std::vector<bool> ink(static_cast<size_t>(screen->width), false);
+  for (int y = *bandTop; y < *bandBottom; ++y)
+    for (int x = 0; x < screen->width; ++x) ink[x] = ink[x] || platform::GetSurfacePixel(screen, x, y) != background;
+  return ink;
+}
+
+// With the longest figures the three columns stand apart, each whole, and
+// end inside the screen, at 96 and 192 dpi: from the headings down to the
+// bottom row the ink falls into three groups with blank gaps between them,
+// and the screen's last column of pixels is blank.
+TEST_F(SatTest, TheInfoViewFitsItsLongestFigures) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    Start({LongFigures()}, dpi);
+    OpenForm();
+    char figures[600];
+    FormatSatelliteFigures(figures, sizeof figures);
+    ASSERT_NE(std::string(figures).find("10592.1 days"), std::string::npos) << figures;
+    EXPECT_TRUE(formtest::WriteScreenshotOf("satellites", "info_long"));
+    int top = 0, bottom = 0;
+    const std::vector<bool> ink = FigureInk(&top, &bottom);
+    EXPECT_FALSE(ink.back()) << "figures run off the right edge";
+    // The groups of ink, apart where at least two columns of pixels are blank.
+    int groups = 0, blank = SX(2);
+    for (bool drawn : ink) {
+      if (drawn && blank >= SX(2)) ++groups;
+      blank = drawn ? 0 : blank + 1;
+    }
+    EXPECT_EQ(groups, 3) << "the columns run into each other";
+    int firstY = -1, rowTop = 0;
+    EXPECT_EQ(DrawnAroundTheBottomRow(&firstY, &rowTop), 0)
+        << "figures reach down into the bottom row from y " << firstY << " (row top " << rowTop << ")";
+  }
+}
+
 // The Info view's three columns of figures end inside the screen at 96 and
 // 192 dpi: the screen's last column of pixels beside them is blank.
 TEST_F(SatTest, TheInfoViewKeepsItsFiguresOnTheScreen) {
@@ -63,10 +147,12 @@ TEST_F(SatTest, TheInfoViewKeepsItsFiguresOnTheScreen) {
   }
 }
 
-// The Sky view's field, with its text lines at its foot, ends above the
-// bottom row: from the row's top down, the screen outside the row's controls
-// is the form's background, at 96 and 192 dpi.
-TEST_F(SatTest, TheSkyViewEndsAboveTheBottomRow) {
+// The bottom row of every view sits in the bottom band (the screen's last 22
+// design pixels), its texts whole: the last column of pixels inside each
+// popup trigger is blank. The Sky view's field, with its text lines at its
+// foot, ends above the row: from the row's top down, the screen outside the
+// row's controls is the form's background. At 96 and 192 dpi.
+TEST_F(SatTest, TheBottomRowSitsInTheBottomBandWithTheSkyFieldAboveIt) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     if (running_) StopProgram();
@@ -74,30 +160,59 @@ TEST_F(SatTest, TheSkyViewEndsAboveTheBottomRow) {
     passCount = 0;
     Start({Iss()}, dpi);
     OpenForm();
-    ChooseView(kSatViewSky);
-    ASSERT_EQ(satelliteViewMode, kSatViewSky);
-    std::vector<platform::Rect> row;
-    for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton, kSatDateLabel,
-                   kSatTimeLabel, kSatNowButton}) {
-      platform::HWND control = formtest::Control(id);
-      if (control != nullptr && platform::IsWindowVisible(control)) row.push_back(platform::GetWindowRect(control));
-    }
-    ASSERT_GE(row.size(), 3u);
-    int top = row[0].top;
-    for (const platform::Rect& r : row) top = std::min(top, r.top);
-    const platform::Surface* screen = platform::Framebuffer();
-    const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, screen->height - 1);
-    int drawn = 0, firstY = -1;
-    for (int y = top; y < screen->height; ++y)
-      for (int x = 0; x < screen->width; ++x) {
-        bool inControl = false;
-        for (const platform::Rect& r : row) inControl |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-        if (!inControl && platform::GetSurfacePixel(screen, x, y) != background) {
-          ++drawn;
-          if (firstY < 0) firstY = y;
+    int width = 0, height = 0;
+    GetDisplayExtent(&width, &height);
+    for (int view : {kSatViewSky, kSatViewPass, kSatViewData, kSatViewInfo}) {
+      SCOPED_TRACE(view);
+      ChooseView(view);
+      ASSERT_EQ(satelliteViewMode, view);
+      for (int id : {kSatBackButton, kSatClockTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatRowButton,
+                     kSatDateLabel, kSatTimeLabel, kSatNowButton, kSatMemoButton, kSatSyncButton, kSatImportButton,
+                     kSatDeleteButton}) {
+        platform::HWND control = formtest::Control(id);
+        if (control == nullptr || !platform::IsWindowVisible(control)) continue;
+        const platform::Rect r = platform::GetWindowRect(control);
+        EXPECT_GE(r.top, height - SY(22)) << "control " << id << " above the bottom band";
+        EXPECT_LE(r.bottom, height) << "control " << id << " below the screen";
+        if (id == kSatClockTrigger || id == kSatFieldTrigger || id == kSatSpanTrigger) {
+          EXPECT_EQ(formtest::ColoursIn(platform::Rect{r.right - 1, r.top, r.right, r.bottom}), 1)
+              << "the text of trigger " << id << " is cut at its right edge";
         }
       }
-    EXPECT_EQ(drawn, 0) << "the field shows around the row from y " << firstY << " (row top " << top << ")";
+      if (view != kSatViewSky) continue;
+      int firstY = -1, top = 0;
+      const int drawn = DrawnAroundTheBottomRow(&firstY, &top);
+      EXPECT_EQ(drawn, 0) << "the field shows around the row from y " << firstY << " (row top " << top << ")";
+    }
+  }
+}
+
+// The satellite's popup sits below the title band, and the Data view writes
+// the elements' age whole between it and the first element line: the ink of
+// that band touches neither of its edges.
+TEST_F(SatTest, TheDataViewShowsTheAgeWholeUnderTheSatellitePopup) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ChooseView(kSatViewData);
+    const platform::Rect trigger = platform::GetWindowRect(formtest::Control(kSatSatelliteTrigger));
+    const platform::Rect line1 = platform::GetWindowRect(formtest::Control(kSatLine1Label));
+    EXPECT_GE(trigger.top, SY(24)) << "the popup reaches into the title band";
+    const platform::Surface* screen = platform::Framebuffer();
+    const uint16_t background = platform::GetSurfacePixel(screen, screen->width - 1, line1.top - 1);
+    int first = -1, last = -1;
+    for (int y = trigger.bottom; y < line1.top; ++y)
+      for (int x = 0; x < screen->width; ++x)
+        if (platform::GetSurfacePixel(screen, x, y) != background) {
+          if (first < 0) first = y;
+          last = y;
+        }
+    ASSERT_GE(first, 0) << "no age written";
+    EXPECT_GT(first, trigger.bottom) << "the age is cut by the popup";
+    EXPECT_LT(last, line1.top - 1) << "the age runs into the first element line";
   }
 }
 
@@ -207,6 +322,32 @@ TEST_F(SatTest, TheGlobeShowsTheCompassBoxAndKeepsTheChartBackground) {
   int differing = 0;
   for (size_t i = 0; i < hidden.size(); ++i) differing += hidden[i] != shown[i];
   EXPECT_GT(differing, SX(20) * SY(20) / 4);  // a box of about 30 x 20 pixels
+}
+
+// The globe shows the Earth's picture whole at 96 and 192 dpi: across the
+// middle half of the disc hardly a pixel of the bare disc's colour shows
+// between the map's (a larger globe than the map's pixels cover showed a
+// grid of them).
+TEST_F(SatTest, TheGlobeIsCoveredByTheMapAtEveryDpi) {
+  const uint16_t disc = platform::ColorRefToPixel(platform::MakeColorRef(102, 102, 153));
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    Start({Iss()}, dpi);
+    OpenForm();
+    ChooseView(kSatViewGlobe);
+    ASSERT_EQ(satelliteViewMode, kSatViewGlobe);
+    // The portrait globe: radius 100, its right edge at the screen's.
+    int width = 0, height = 0;
+    GetDisplayExtent(&width, &height);
+    const int radius = SX(100), cx = width - radius, cy = SY(46) + SX(15) + radius;
+    const platform::Surface* screen = platform::Framebuffer();
+    int bare = 0, all = 0;
+    for (int y = cy - radius / 2; y < cy + radius / 2; ++y)
+      for (int x = cx - radius / 2; x < cx + radius / 2; ++x, ++all) bare += platform::GetSurfacePixel(screen, x, y) == disc;
+    EXPECT_LT(bare, all / 100) << bare << " of " << all << " pixels show the bare disc";
+  }
 }
 
 // A set far from its epoch is refused with an alert during the form's first

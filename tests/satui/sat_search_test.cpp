@@ -441,7 +441,8 @@ TEST_F(SatTest, SkyViewTapNamesTheEntryAndTheFieldCentresOnIt) {
   ChooseView(kSatViewSky);
   ASSERT_EQ(satSkyPathCount, kSatSkyPathSize);
   // A satellite position drawn well inside the view (the entries' places are
-  // the view's own, from its corner), under no control.
+  // the view's own, from its corner), under no control. (Nearer the wide
+  // field's edge the centre found for the tap drifts further.)
   const platform::HWND form = GetActiveForm();
   int width = 0, height = 0;
   GetDisplayExtent(&width, &height);
@@ -450,7 +451,7 @@ TEST_F(SatTest, SkyViewTapNamesTheEntryAndTheFieldCentresOnIt) {
   int k = -1;
   for (int i = 2; i < kSatSkyPathSize && k < 0; ++i) {
     const SelectionRecord& e = satSkyPath[i];
-    if (e.offChart || e.screenX < 20 || e.screenX > width - 20 || e.screenY < 20 || e.screenY > viewHeight - 20 ||
+    if (e.offChart || e.screenX < 30 || e.screenX > width - 30 || e.screenY < 30 || e.screenY > viewHeight - 30 ||
         i == 20 ||
         platform::WindowFromPoint(platform::ClientToScreen(form, platform::Point{e.screenX, top + e.screenY})) != form)
       continue;
