@@ -128,11 +128,21 @@ void ExpectTapsOutsideListsLeaveTheScreen(HWND form, int id) {
   }
 }
 
-// The form painted afresh, as after a box covered it: its own drawing again
-// from nothing, then its controls over it.
+// The form painted afresh, as when it is opened: its own drawing again from
+// nothing, then its controls over it.
 void PaintAfresh(HWND form) {
   const FormDesc* desc = FormOf(form);
   if (desc != nullptr && desc->redraw != nullptr) *desc->redraw = 1;
+  InvalidateRect(form, nullptr, false);
+  RunUntilIdle();
+}
+
+// The form painted again as after a box covered it and went away: the
+// drawing it keeps put back, then its controls over it. (A drawing from
+// nothing is no measure after a choice: the preference pages and the
+// selection criteria set their lists' values again from the stored settings
+// when they draw.)
+void PaintUncovered(HWND form) {
   InvalidateRect(form, nullptr, false);
   RunUntilIdle();
 }
@@ -141,17 +151,13 @@ void PaintAfresh(HWND form) {
 // pictures and limits differently when painted again.
 bool ComparesScreens(int id) { return id != kPref4FormId; }
 
-// Forms whose screen after a choice is not yet what they draw when painted
-// afresh: a value the choice changed stands on one and not on the other (the
-// Connection of preferences 1/7 after a scope drive is chosen), or the drawing
-// the form keeps is not the one the choice made. Their pages' lists are still
+// Forms whose screen after a choice is not yet the one they paint again: the
+// choice draws the form's area straight onto the screen and wipes a control
+// lying on it, which comes back only on the next paint (the date and time's
+// help button, the close button of the N star alignment's sky under its
+// scale lists, the satellites' title underline). Their pages' lists are still
 // opened and closed above; the comparison waits until they draw the same.
-constexpr int kNotYetDrawnAfresh[] = {
-    kDateTimeFormId,  kEclipseAssistantFormId,  kEphemerisAssistantFormId, kListManagerFormId,
-    kNStarAlignFormId, kPlanetViewFormId,       kPlanetsAssistantFormId,   kPref1FormId,
-    kPref2FormId,     kPref3FormId,             kPref6FormId,              kSatellitesAssistantFormId,
-    kSelectionCriteriaFormId, kSkyChartFormId,
-};
+constexpr int kNotYetDrawnAfresh[] = {kDateTimeFormId, kNStarAlignFormId, kSatellitesAssistantFormId};
 
 bool DrawsAfreshAfterAChoice(int id) {
   return std::find(std::begin(kNotYetDrawnAfresh), std::end(kNotYetDrawnAfresh), id) == std::end(kNotYetDrawnAfresh);
@@ -187,13 +193,13 @@ TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
 }
 
 // On every form, day and night at 96 and 192 dpi, a row chosen in a popup list
-// of the page a form opens on leaves the screen as the form draws it when
-// painted afresh: nothing of the list stays behind and nothing it covered is
+// of the page a form opens on leaves the screen as the form paints it again
+// after a box covered it: nothing of the list stays behind and nothing it covered is
 // lost. Where the choice brings another page (a page popup, a view list),
 // every popup list of that page, opened and closed by a tap outside it, leaves
 // the screen as it was too. Long lists are tried at their first, second,
 // middle and last rows.
-TEST_F(EveryForm, AChoiceLeavesEveryPageAsItIsDrawnAfresh) {
+TEST_F(EveryForm, AChoiceLeavesEveryPageAsItIsPaintedAgain) {
   for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
     prefs.nightMode = mode.night ? 1 : 0;
     StartIn(mode);
@@ -227,9 +233,9 @@ TEST_F(EveryForm, AChoiceLeavesEveryPageAsItIsDrawnAfresh) {
           HWND form = GetActiveForm();
           if (DrawsAfreshAfterAChoice(id)) {
             const std::vector<uint16_t> chosen = Framebuffer()->memory;
-            PaintAfresh(form);
+            PaintUncovered(form);
             EXPECT_EQ(ChangedRows(chosen, Framebuffer()->memory, Framebuffer()->width), "")
-                << "between the screen after the choice and the form painted afresh";
+                << "between the screen after the choice and the form painted again";
           }
           const std::string page = PageOf(form);
           if (std::find(pages.begin(), pages.end(), page) != pages.end()) continue;
