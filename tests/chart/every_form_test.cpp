@@ -151,13 +151,10 @@ void PaintUncovered(HWND form) {
 // pictures and limits differently when painted again.
 bool ComparesScreens(int id) { return id != kPref4FormId; }
 
-// Forms whose screen after a choice is not yet the one they paint again: the
-// choice draws the form's area straight onto the screen and wipes a control
-// lying on it, which comes back only on the next paint (the date and time's
-// help button, the close button of the N star alignment's sky under its
-// scale lists, the satellites' title underline). Their pages' lists are still
-// opened and closed above; the comparison waits until they draw the same.
-constexpr int kNotYetDrawnAfresh[] = {kDateTimeFormId, kNStarAlignFormId, kSatellitesAssistantFormId};
+// Forms whose screen after a choice is not yet the one they paint again (the
+// satellites' views draw their lower band differently when painted again).
+// Their pages' lists are still opened and closed above.
+constexpr int kNotYetDrawnAfresh[] = {kSatellitesAssistantFormId};
 
 bool DrawsAfreshAfterAChoice(int id) {
   return std::find(std::begin(kNotYetDrawnAfresh), std::end(kNotYetDrawnAfresh), id) == std::end(kNotYetDrawnAfresh);
