@@ -487,8 +487,19 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
       }
       LRESULT result = 0;
-      if (desc->command && desc->command(form, id, static_cast<int>(HiWord(wParam)), &result)) return result;
-      return 0;
+      const bool handled = desc->command && desc->command(form, id, static_cast<int>(HiWord(wParam)), &result);
+      // A row chosen in a popup list often redraws part of the form straight
+      // onto the screen (a page, a field), over controls that stand in that
+      // area: they paint again over the new drawing.
+      const PopupCtl* popup = GetPopupCtl(form, id);
+      if (popup != nullptr && static_cast<int>(HiWord(wParam)) == popup->listId && IsWindow(form) &&
+          currentFormWnd == form) {
+        HWND children[128];
+        const int count = std::min(GetChildren(form, children, 128), 128);
+        for (int i = 0; i < count; ++i)
+          if (IsWindowVisible(children[i]) && children[i] != popup->list) InvalidateRect(children[i], nullptr, false);
+      }
+      return handled ? result : 0;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);
