@@ -217,6 +217,10 @@ void SkyFieldPath() {
     if (s > 1) s = 1;
     if (s < -1) s = -1;
     chartFieldLat = static_cast<float>(std::asin(s) * 57.29577951308232);
+  } else if (chartForm.setListSelection) {
+    // Without an entry (after a tap on the empty sky of the Sky Map) the
+    // field names nothing: "???" stays the Sky Map's word for its sky point.
+    chartForm.setListSelection(kObjPopupEmpty);
   }
   if (prefs.starCatalog != 0) OpenStarCatalog(chartZoom);
   OpenObjectIndex(chartZoom);
@@ -226,7 +230,8 @@ void SkyFieldPath() {
   if (fieldTimeLine.width > 0 && chartOffscreen != nullptr)
     chartTimeBox = Rectangle{chartRect.x + fieldTimeLine.x, chartRect.y + fieldTimeLine.y, fieldTimeLine.width,
                              fieldTimeLine.height};
-  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
+  ChartModeHook(chartForm.keepPictureBox);
+  ChartModeHook(chartForm.drawObjectPicture);
   chartCursorX = chartRect.x + chartRect.width / 2;
   chartCursorY = chartRect.y + chartRect.height / 2;
   DrawChartFovLegend();
@@ -769,7 +774,8 @@ void DrawSkyChart() {
   DrawBelowHorizonNotice();
   if (chartOffscreen && previousTarget) CopyRectangle(previousTarget, chartOffscreen, &chartClipRect, chartLeft, chartTop, 0);
   ClipToWindow();
-  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
+  ChartModeHook(chartForm.keepPictureBox);
+  ChartModeHook(chartForm.drawObjectPicture);
   SetTextColorRef(chartBlack);
   if (!chartDragging && chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;
