@@ -22,6 +22,7 @@
 #include "astro/altaz.h"
 #include "catalog/damage.h"
 #include "chart_catalog_fixture.h"
+#include "tests/support/screens/reference.h"
 
 namespace {
 
@@ -61,11 +62,8 @@ class CatalogDraw : public ChartCatalogTest {
   bool WellInside(double x, double y) const {
     return x >= kInside && x <= chartWidth - kInside && y >= chartTop + kInside && y <= chartHeight - kInside;
   }
-  void Shot(const std::string& name) {
-    const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(platform::WritePng(target->bitmap, dir + "/" + name + ".png"));
-  }
+  // The chart's picture written and compared with its reviewed reference.
+  void Shot(const std::string& name) { EXPECT_TRUE(formtest::WritePictureAndMatch(target->bitmap, name)); }
 };
 
 TEST_F(CatalogDraw, KnownStarsAndObjectsLandOnTheirComputedPixelsInEveryChartType) {

@@ -26,6 +26,7 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/screens/reference.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ class ChartDraw : public charttest::ChartTargetTest {
     chartListProjected = 0;
     return selectionRecordCount - 1;
   }
-  void Shot(const std::string& name) {
-    const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(platform::WritePng(target->bitmap, dir + "/" + name + ".png"));
-  }
+  // The chart's picture written and compared with its reviewed reference.
+  void Shot(const std::string& name) { EXPECT_TRUE(formtest::WritePictureAndMatch(target->bitmap, name)); }
 };
 
 }  // namespace
