@@ -622,6 +622,11 @@ void DrawSkyChart() {
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
     chartCentreBelowHorizon = 0;
+  } else if (chartCentreBelowHorizon) {
+    // The chosen object is still below the horizon: the map keeps showing the
+    // zenith of the chart's time, so the cursor stays on the zenith's mark
+    // instead of following the sky point the zenith was at an earlier time.
+    CentreOnZenith();
   }
   if (prefs.chartType == chartSkyMap && prefs.chartRedrawMode != 1)
     TurnSkyMapToCentre(&chartObject, &chartRotation, chartLst);

@@ -474,6 +474,7 @@ TEST_F(CatalogDraw, ScreenshotsOfEveryChartTypeByDayAndNight) {
   for (int night = 0; night <= 1; ++night) {
     for (int type = 0; type < 5; ++type) {
       prefs.nightMode = night;
+      charttarget::Blank(target);
       DrawChart(type, 5, centre);
       EXPECT_GT(CountStarMarks(), 0) << kTypeNames[type];
       Shot(std::string("chart_fixture_") + kTypeNames[type] + (night ? "_night" : "_day"));

@@ -237,6 +237,7 @@ TEST_F(ChartDraw, ScreenshotsOfEveryChartTypeByDayAndNight) {
       prefs.chartType = type;
       chartTimeValid = chartListProjected = 0;
       currentSelection = 1;
+      charttarget::Blank(target);
       DrawSkyChart();
       // Something other than the background was drawn.
       const uint16_t back = platform::GetSurfacePixel(target->bitmap, 2, chartHeight - 2);
