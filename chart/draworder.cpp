@@ -771,6 +771,8 @@ void DrawSkyChart() {
       if (previousFont >= 0) SetDrawFont(previousFont);
     }
   }
+  // The compass shows this drawing's centre, not the last one's.
+  ComputeCentrePlace(&chartObject);
   DrawAzAltCompass(0, chartBottom + ScaledX(-10) - ScaledY(20), static_cast<FixAngle>(centreAzimuth * degToFix),
                    static_cast<FixAngle>(centreAltitude * degToFix));
   DrawCursorMark(chartCursorX, chartCursorY);

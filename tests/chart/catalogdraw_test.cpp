@@ -142,6 +142,10 @@ TEST_F(CatalogDraw, SkyMapTurnsTowardTheEntryItCentres) {
 TEST_F(CatalogDraw, ShiftedRedrawMatchesTheFullDrawing) {
   prefs.chartMoreStars = 1;
   prefs.chartConstLines = 0;
+  // Nothing else beside Regulus (0.5 degrees from the ecliptic) in either drawing.
+  prefs.chartObjNames = 0;
+  prefs.chartConstNames = 0;
+  prefs.chartEcliptic = 0;
   prefs.chartRedrawMode = 1;
   DrawChart(chartSkyMap, 5, centre);
   const BrightStar* regulus = nullptr;
