@@ -62,6 +62,7 @@ namespace {
 ShellActivateInfo chartActivateInfo;
 DrawWindow* savedAreas[3] = {nullptr, nullptr, nullptr};
 constexpr int kPictureBoxSlot = 1;  // the screen under the picture box
+constexpr int kStarEntryKind = 30;  // a star: its box shows no picture
 Rectangle savedAreaRects[3] = {};
 
 // The design is 138 x 180 dialog units: the top band holds the popups and the
@@ -366,11 +367,17 @@ unsigned ChartOpenTimerMs() {
   return prefs.chartCursorStyle == 1 ? 1000u : 10000u;
 }
 
-// The picture box at the top left: the screen under it is kept, then the
-// current entry's type picture and, when its photograph is on hand, the
-// picture icon (a tap on the box shows the photograph).
+// The picture box at the top left: the screen under it as the full drawing
+// left it is kept; each drawing of the box starts from it, so an entry
+// without a picture (a star, a point of the sky) shows the chart there, not
+// the last entry's picture. On it the current entry's type picture and, when
+// its photograph is on hand, the picture icon (a tap on the box shows the
+// photograph).
+void KeepChartPictureBox() { SaveRestoreArea(kPictureBoxSlot, &chartPictureBox, 0); }
+
 void DrawChartObjectPicture() {
-  SaveRestoreArea(kPictureBoxSlot, &chartPictureBox, 0);
+  SaveRestoreArea(kPictureBoxSlot, &chartPictureBox, 1);
+  if (chartObject.kind == 0 || chartObject.kind == kStarEntryKind) return;
   DrawEntryBadges(GetDrawWindow(), chartPictureBox.x, chartPictureBox.y, currentSelection);
 }
 
@@ -577,6 +584,7 @@ void RegisterSkyChartForm() {
   chartForm.rebuildListPopups = RefillChartList;
   chartForm.setListSelection = ShowListPosition;
   chartForm.showToolBar = ShowToolbarState;
+  chartForm.keepPictureBox = KeepChartPictureBox;
   chartForm.drawObjectPicture = DrawChartObjectPicture;
 }
 

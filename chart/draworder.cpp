@@ -217,6 +217,10 @@ void SkyFieldPath() {
     if (s > 1) s = 1;
     if (s < -1) s = -1;
     chartFieldLat = static_cast<float>(std::asin(s) * 57.29577951308232);
+  } else if (chartForm.setListSelection) {
+    // Without an entry (after a tap on the empty sky of the Sky Map) the
+    // field names nothing: "???" stays the Sky Map's word for its sky point.
+    chartForm.setListSelection(kObjPopupEmpty);
   }
   if (prefs.starCatalog != 0) OpenStarCatalog(chartZoom);
   OpenObjectIndex(chartZoom);
@@ -226,7 +230,8 @@ void SkyFieldPath() {
   if (fieldTimeLine.width > 0 && chartOffscreen != nullptr)
     chartTimeBox = Rectangle{chartRect.x + fieldTimeLine.x, chartRect.y + fieldTimeLine.y, fieldTimeLine.width,
                              fieldTimeLine.height};
-  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
+  ChartModeHook(chartForm.keepPictureBox);
+  ChartModeHook(chartForm.drawObjectPicture);
   chartCursorX = chartRect.x + chartRect.width / 2;
   chartCursorY = chartRect.y + chartRect.height / 2;
   DrawChartFovLegend();
@@ -617,6 +622,11 @@ void DrawSkyChart() {
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
     chartCentreBelowHorizon = 0;
+  } else if (chartCentreBelowHorizon) {
+    // The chosen object is still below the horizon: the map keeps showing the
+    // zenith of the chart's time, so the cursor stays on the zenith's mark
+    // instead of following the sky point the zenith was at an earlier time.
+    CentreOnZenith();
   }
   if (prefs.chartType == chartSkyMap && prefs.chartRedrawMode != 1)
     TurnSkyMapToCentre(&chartObject, &chartRotation, chartLst);
@@ -761,6 +771,8 @@ void DrawSkyChart() {
       if (previousFont >= 0) SetDrawFont(previousFont);
     }
   }
+  // The compass shows this drawing's centre, not the last one's.
+  ComputeCentrePlace(&chartObject);
   DrawAzAltCompass(0, chartBottom + ScaledX(-10) - ScaledY(20), static_cast<FixAngle>(centreAzimuth * degToFix),
                    static_cast<FixAngle>(centreAltitude * degToFix));
   DrawCursorMark(chartCursorX, chartCursorY);
@@ -769,7 +781,8 @@ void DrawSkyChart() {
   DrawBelowHorizonNotice();
   if (chartOffscreen && previousTarget) CopyRectangle(previousTarget, chartOffscreen, &chartClipRect, chartLeft, chartTop, 0);
   ClipToWindow();
-  if (chartObject.kind != 0 && chartObject.kind != kStarKind) ChartModeHook(chartForm.drawObjectPicture);
+  ChartModeHook(chartForm.keepPictureBox);
+  ChartModeHook(chartForm.drawObjectPicture);
   SetTextColorRef(chartBlack);
   if (!chartDragging && chartForm.showToolBar) chartForm.showToolBar(prefs.chartHideToolBar ? 0 : 1);
   chartDragging = 0;

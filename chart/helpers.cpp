@@ -380,7 +380,10 @@ void DrawAzAltCompass(int x, int y, FixAngle az, FixAngle alt) {
                                                                    : RgbToColorRef(&fieldWhiteColor));
   const platform::ColorRef needle = darkBack ? RgbToColorRef(&fieldWhiteColor) : RgbToColorRef(&fieldTextColor);
 
-  const int cy = oy + R + a;
+  // The dials' lowest row is the box's place plus 2R + a: one pixel (of the
+  // density) higher keeps them whole on the chart's last row, where the
+  // corner puts the box.
+  const int cy = oy + R + a - s;
   const int xA = ox + 5 * s + R;
   const int xB = ox + 5 * s + R - R / 5 + R;
   int32_t cosAlt, sinAlt;

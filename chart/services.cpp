@@ -9,7 +9,7 @@ void ResetChartFormServices() { chartForm = ChartFormServices{}; }
 
 void ListEmptyChartFormServices(std::vector<std::string>* out) {
   // An entry added to the table and not below fails here.
-  static_assert(sizeof(ChartFormServices) == 10 * sizeof(void (*)()), "list every entry of ChartFormServices");
+  static_assert(sizeof(ChartFormServices) == 11 * sizeof(void (*)()), "list every entry of ChartFormServices");
   NOCT_LIST_EMPTY(scopeTimer);
   NOCT_LIST_EMPTY(openForm);
   NOCT_LIST_EMPTY(redraw);
@@ -17,6 +17,7 @@ void ListEmptyChartFormServices(std::vector<std::string>* out) {
   NOCT_LIST_EMPTY(tapRedraw);
   NOCT_LIST_EMPTY(rebuildListPopups);
   NOCT_LIST_EMPTY(setListSelection);
+  NOCT_LIST_EMPTY(keepPictureBox);
   NOCT_LIST_EMPTY(drawObjectPicture);
   NOCT_LIST_EMPTY(showToolBar);
   NOCT_LIST_EMPTY(freeSphereMap);

@@ -20,7 +20,12 @@ struct ChartFormServices {
   void (*tapRedraw)() = nullptr;
   void (*rebuildListPopups)() = nullptr;          // the list popups after a re-projection
   void (*setListSelection)(int position) = nullptr;  // the object list popup shows position
-  void (*drawObjectPicture)() = nullptr;           // saves the picture area, draws the picture
+  // The picture box at the top left: keepPictureBox keeps the screen under
+  // it after a full drawing; drawObjectPicture puts that screen back and draws
+  // the current entry's picture on it when the entry has one (a tap that
+  // moves to an entry without one leaves no picture of the last).
+  void (*keepPictureBox)() = nullptr;
+  void (*drawObjectPicture)() = nullptr;
   void (*showToolBar)(int show) = nullptr;
   // Called by ChangeNightMode before the night-mode box so that the sphere
   // maps of the planet views are loaded again, recoloured.

@@ -438,7 +438,7 @@ int ChartHandleTap(int x, int y) {
   DrawChartInfoBar(chartLst, &chartObject);
   // The compass took the lower left corner: the legend moves above it.
   if (skyChartForm != nullptr) DrawChartFovLegendAt(prefs.chartHideCompass == 0);
-  if (chartObject.kind != 30 && chartObject.kind != 0 && chartForm.drawObjectPicture) chartForm.drawObjectPicture();
+  if (chartForm.drawObjectPicture) chartForm.drawObjectPicture();
   const int s = GetScreenScale();
   SaveCursorArea(GetDrawWindow(), chartCursorX - 8 * s, chartCursorY - 8 * s);
   DrawCursorMark(chartCursorX, chartCursorY);
@@ -523,7 +523,8 @@ int FieldChartTap(int x, int y) {
     currentSelection = -1;
     chartCursorX = x;
     chartCursorY = y;
-    ShowEntryInPopup(-1);
+    // A sky field without an entry names nothing, as after a drag.
+    ShowEntryInPopup(kObjPopupEmpty);
   }
   if (prefs.chartRedrawMode == 1) {
     // The screen under the old cursor is put back before the field moves.

@@ -22,6 +22,7 @@
 #include "astro/altaz.h"
 #include "catalog/damage.h"
 #include "chart_catalog_fixture.h"
+#include "tests/support/screens/reference.h"
 
 namespace {
 
@@ -61,11 +62,8 @@ class CatalogDraw : public ChartCatalogTest {
   bool WellInside(double x, double y) const {
     return x >= kInside && x <= chartWidth - kInside && y >= chartTop + kInside && y <= chartHeight - kInside;
   }
-  void Shot(const std::string& name) {
-    const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(platform::WritePng(target->bitmap, dir + "/" + name + ".png"));
-  }
+  // The chart's picture written and compared with its reviewed reference.
+  void Shot(const std::string& name) { EXPECT_TRUE(formtest::WritePictureAndMatch(target->bitmap, name)); }
 };
 
 TEST_F(CatalogDraw, KnownStarsAndObjectsLandOnTheirComputedPixelsInEveryChartType) {
@@ -144,6 +142,10 @@ TEST_F(CatalogDraw, SkyMapTurnsTowardTheEntryItCentres) {
 TEST_F(CatalogDraw, ShiftedRedrawMatchesTheFullDrawing) {
   prefs.chartMoreStars = 1;
   prefs.chartConstLines = 0;
+  // Nothing else beside Regulus (0.5 degrees from the ecliptic) in either drawing.
+  prefs.chartObjNames = 0;
+  prefs.chartConstNames = 0;
+  prefs.chartEcliptic = 0;
   prefs.chartRedrawMode = 1;
   DrawChart(chartSkyMap, 5, centre);
   const BrightStar* regulus = nullptr;
@@ -476,6 +478,7 @@ TEST_F(CatalogDraw, ScreenshotsOfEveryChartTypeByDayAndNight) {
   for (int night = 0; night <= 1; ++night) {
     for (int type = 0; type < 5; ++type) {
       prefs.nightMode = night;
+      charttarget::Blank(target);
       DrawChart(type, 5, centre);
       EXPECT_GT(CountStarMarks(), 0) << kTypeNames[type];
       Shot(std::string("chart_fixture_") + kTypeNames[type] + (night ? "_night" : "_day"));

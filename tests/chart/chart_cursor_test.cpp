@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "drawing/colors.h"
 #include "app/forms.h"
 #include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "chart/services.h"
 #include "chart/chartform.h"
 #include "chart/draworder.h"
 #include "chart/projection.h"
@@ -91,6 +94,59 @@ TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
   }
   prefs.chartCursorStyle = 0;
   prefs.chartType = chartSkyMap;
+}
+
+// The picture box at the top left (the type pictures show at 192 dpi): after
+// the Pleiades with their picture, a tap on Uranus, which has none, shows
+// the chart there again as it is without any picture.
+TEST_F(ChartCursor, ATapOnAnObjectWithoutAPictureLeavesNoneOfTheLast) {
+  prefs.chartType = chartSkyMap;
+  StartProgram(192);
+  formtest::Open(kSkyChartFormId);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  // The Pleiades (M45, a type picture) added to the list, near Uranus.
+  const int n = selectionRecordCount;
+  SelectionRecord& m45 = selectionPtr[n];
+  m45 = SelectionRecord{};
+  m45.catalog = kCatMessier;
+  m45.category = kCategoryMessier;
+  m45.index = 44;
+  m45.number = 45;
+  m45.kind = 6;  // an open cluster
+  m45.ra = 3.79f;
+  m45.dec = 24.12f;
+  std::snprintf(m45.label, sizeof m45.label, "M45");
+  selectionListIndexPtr[n] = n;
+  selectionRecordCount = n + 1;
+  chartListProjected = 0;
+  Choose(chartZoomTrigger, chartZoomList, 4);  // 60 degrees
+  ApplyChartListCommand();  // the list as after loading it
+  const int messier = ListPositionOf("M45");
+  ASSERT_GE(messier, 0) << "M45 is not on the chart";
+  const Point box = ClientToScreen(currentFormWnd, Point{0, static_cast<int>(21 * screenScaleY)});
+  const int side = static_cast<int>(40 * screenScaleX);
+  const auto boxPixels = [&] {
+    std::vector<uint16_t> out;
+    for (int y = box.y; y < box.y + side; ++y)
+      for (int x = box.x; x < box.x + side; ++x) out.push_back(GetSurfacePixel(Framebuffer(), x, y));
+    return out;
+  };
+  // The chart alone under the box: the same drawing without the picture.
+  void (*picture)() = chartForm.drawObjectPicture;
+  chartForm.drawObjectPicture = nullptr;
+  Choose(chartObjTrigger, chartObjList, messier);
+  chartForm.drawObjectPicture = picture;
+  const std::vector<uint16_t> ground = boxPixels();
+  Choose(chartObjTrigger, chartObjList, messier);
+  ASSERT_NE(boxPixels(), ground) << "no picture in the box";
+
+  // Uranus, a planet: no type picture.
+  const int uranus = GetSelectionItem(ListPositionOf("Uranus"));
+  ASSERT_GE(uranus, 0);
+  ASSERT_EQ(selectionPtr[uranus].offChart, 0) << "Uranus is not on the chart";
+  formtest::TapAt(selectionPtr[uranus].screenX, selectionPtr[uranus].screenY);
+  ASSERT_STREQ(selectionPtr[GetSelectionItem(currentSelection)].label, "Uranus");
+  EXPECT_EQ(boxPixels(), ground) << "the box still shows the last object's picture";
 }
 
 }  // namespace

@@ -30,6 +30,9 @@
 namespace charttest {
 
 inline void ResetChartState() {
+  // The program's default preferences (angle texts, the chart's layers), not
+  // what an earlier test of the process left in them.
+  SetDefaultPrefs();
   SetLocationLatitude(50.0f);
   currentLocation.longitude = 10.0f;
   currentLocation.gmtOffset = 0;

@@ -121,4 +121,27 @@ TEST_F(ChartTypeChange, TheChosenObjectStaysNamedInEveryType) {
   }
 }
 
+// A tap on the empty sky of the Sky Map leaves no entry current: the Sky Map
+// says "???" for its sky point; the sky fields it changes to name nothing,
+// nor does a tap on their empty sky.
+TEST_F(ChartTypeChange, WithoutAnEntryTheSkyFieldsNameNothing) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    OpenChart(dpi);
+    const int x = static_cast<int>(100 * screenScaleX), y = static_cast<int>(100 * screenScaleY);
+    for (int type : {chartWholeSky, chartVisibleSky, chartEquatorialSky}) {
+      SCOPED_TRACE("chart type " + std::to_string(type));
+      ChooseType(chartSkyMap);
+      formtest::TapAt(x, y);
+      ASSERT_EQ(CurrentName(), "") << "the tap hit an entry";
+      EXPECT_EQ(TriggerLabel(), "???");
+      ChooseType(type);
+      EXPECT_EQ(TriggerLabel().find_first_not_of(' '), std::string::npos) << TriggerLabel();
+      formtest::TapAt(x, y);
+      ASSERT_EQ(CurrentName(), "") << "the tap hit an entry";
+      EXPECT_EQ(TriggerLabel().find_first_not_of(' '), std::string::npos) << TriggerLabel();
+    }
+  }
+}
+
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(ChartFormRun, TheFieldOfViewLegendStaysThroughEveryRedraw) {
 }
 
 // Jupiter, the Sky Map's centre, sets as the chart's time steps on: the map
-// shows the zenith, the object popup still names Jupiter, and the map says
+// shows the zenith of each step, the object popup still names Jupiter, and the map says
 // that the object is below the horizon, on a box of its own at the top that
 // stays the same while the sky under it turns; a tap ends it.
 class ChartBelowHorizon : public ChartFormRun {
@@ -262,6 +262,12 @@ class ChartBelowHorizon : public ChartFormRun {
     RunUntilIdle();
     ASSERT_NE(pixels(skyTop), sky) << "the sky did not turn";
     EXPECT_EQ(pixels(top), notice) << "no notice of its own";
+    // The cursor stays on the zenith's mark: one mark, not a second where
+    // the zenith was an hour before.
+    int zenithX = 0, zenithY = 0;
+    ASSERT_TRUE(HorToScreen(0.0f, 90.0f, &zenithX, &zenithY));
+    EXPECT_NEAR(chartCursorX, zenithX, 1);
+    EXPECT_NEAR(chartCursorY, zenithY, 1);
     // A tap chooses another centre: the next drawing has no notice.
     prefs.chartRedrawMode = 2;
     InjectTap(chartWidth / 2 + static_cast<int>(20 * screenScaleX), chartHeight / 2);

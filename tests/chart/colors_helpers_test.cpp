@@ -3,6 +3,7 @@
 // outline.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -147,6 +148,38 @@ TEST_F(ChartColours, CompassDegreeTexts) {
     EXPECT_EQ(az, c.azDeg) << c.az;
     EXPECT_EQ(alt, c.altDeg) << c.alt;
   }
+}
+
+// The compass box where the chart's corner puts it (its place 10 + 20 units
+// above the chart's bottom): its dials end on the chart's last rows, nothing
+// of them below, at both densities.
+TEST_F(ChartColours, CompassDialsEndOnTheChartsLastRows) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    screenScaleX = screenScaleY = static_cast<float>(scale);
+    screenScaleInt = scale;
+    FreeCompassWindow();
+    const int bottom = 320 * scale;
+    DrawWindow* w = CreateDibWindow(240 * scale, bottom + 40 * scale, 16, nullptr);
+    DrawWindow* previous = SetDrawWindow(w);
+    DrawAzAltCompass(0, bottom - 10 * scale - 20 * scale, 0, 26353600 / 4);  // north, 22.5 degrees up
+    SetDrawWindow(previous);
+    const int boxWidth = 55 * scale;
+    std::vector<uint16_t> below, dialRow;
+    for (int y = bottom; y < bottom + 10 * scale; ++y)
+      for (int x = 0; x < boxWidth; ++x) below.push_back(platform::GetSurfacePixel(w->bitmap, x, y));
+    for (int y = bottom - 2 * scale; y < bottom; ++y)
+      for (int x = 0; x < boxWidth; ++x) dialRow.push_back(platform::GetSurfacePixel(w->bitmap, x, y));
+    const uint16_t back = platform::GetSurfacePixel(w->bitmap, boxWidth - 1, bottom + 5 * scale);
+    EXPECT_EQ(std::count(below.begin(), below.end(), back), static_cast<long>(below.size()))
+        << "the dials run past the chart's bottom";
+    EXPECT_GT(std::count_if(dialRow.begin(), dialRow.end(), [&](uint16_t p) { return p != back; }), 2)
+        << "the dials end well above the chart's bottom";
+    DeleteDrawWindow(w);
+  }
+  FreeCompassWindow();
+  screenScaleX = screenScaleY = 1.0f;
+  screenScaleInt = -1;
 }
 
 TEST_F(ChartColours, PhaseOutlineDarkensTheRightSide) {

@@ -26,6 +26,7 @@
 #include "platform/gfx/image.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/screens/reference.h"
 
 namespace {
 
@@ -50,14 +51,36 @@ class ChartDraw : public charttest::ChartTargetTest {
     chartListProjected = 0;
     return selectionRecordCount - 1;
   }
-  void Shot(const std::string& name) {
-    const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(platform::WritePng(target->bitmap, dir + "/" + name + ".png"));
-  }
+  // The chart's picture written and compared with its reviewed reference.
+  void Shot(const std::string& name) { EXPECT_TRUE(formtest::WritePictureAndMatch(target->bitmap, name)); }
 };
 
 }  // namespace
+
+// The compass box in the lower left corner shows the direction of the centre
+// the drawing has: after M13, a first drawing centred on M42 shows the same
+// box as a second one.
+TEST_F(ChartDraw, TheCompassShowsTheCentreOfTheDrawingItIsPartOf) {
+  AddEntry("M13", 16.695f, 36.46f, 58);
+  AddEntry("M42", 5.588f, -5.39f, 40);
+  const auto compass = [&] {
+    std::vector<uint16_t> out;
+    const int s = GetScreenScale();
+    for (int y = chartBottom - 30 * s; y < chartBottom; ++y)
+      for (int x = 0; x < 55 * s; ++x) out.push_back(platform::GetSurfacePixel(target->bitmap, x, y));
+    return out;
+  };
+  currentSelection = 0;
+  DrawSkyChart();
+  const std::vector<uint16_t> m13 = compass();
+  currentSelection = 1;
+  chartListProjected = 0;
+  DrawSkyChart();
+  const std::vector<uint16_t> first = compass();
+  DrawSkyChart();
+  EXPECT_NE(first, m13) << "the same direction for both centres";
+  EXPECT_EQ(compass(), first) << "the first drawing's compass showed the last centre";
+}
 
 // Vega (J2000 18h36m56s +38 47') at 22:30 local on 2024 March 20 from 50 N 10 W.
 TEST_F(ChartDraw, KnownStarLandsOnItsComputedPixel) {
@@ -239,6 +262,7 @@ TEST_F(ChartDraw, ScreenshotsOfEveryChartTypeByDayAndNight) {
       prefs.chartType = type;
       chartTimeValid = chartListProjected = 0;
       currentSelection = 1;
+      charttarget::Blank(target);
       DrawSkyChart();
       // Something other than the background was drawn.
       const uint16_t back = platform::GetSurfacePixel(target->bitmap, 2, chartHeight - 2);

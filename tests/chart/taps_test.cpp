@@ -331,7 +331,8 @@ TEST_F(ChartTaps, PictureBoxShowsTheTypePictureAndThePhotographIcon) {
   { std::ofstream(home + "/img/messier/m31.jpg") << "picture"; }
   EXPECT_EQ(paint(true, true), paint(true, false));
   EXPECT_NE(paint(true, true), paint(false, false));
-  // Taps: on the entry the box is drawn, on the empty sky (a sky point) not.
+  // Taps: on the entry and on the empty sky (a sky point) the box is drawn
+  // again, with the entry's picture or with the chart alone.
   // A counter in place of the form's picture box: whether a tap asks for it.
   chartForm.drawObjectPicture = CountPictureBox;
   r.kind = 1;
@@ -344,7 +345,7 @@ TEST_F(ChartTaps, PictureBoxShowsTheTypePictureAndThePhotographIcon) {
   EXPECT_EQ(pictureBoxDraws, 1);
   chartTapStarted = 1;
   ChartHandleTap(200, Mid() + 60);
-  EXPECT_EQ(pictureBoxDraws, 1);
+  EXPECT_EQ(pictureBoxDraws, 2);
   ResetChartFormServices();
   platform::SetProgramFolder("");
   std::filesystem::remove_all(home);

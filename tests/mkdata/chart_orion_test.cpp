@@ -35,6 +35,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "tests/support/screens/reference.h"
 #include "tests/support/chart_target.h"
 
 namespace {
@@ -152,11 +153,8 @@ class ChartOrion : public MkdataReal {
     chartTimeValid = chartListProjected = 0;
     DrawSkyChart();
   }
-  void Shot(const std::string& name) {
-    const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(platform::WritePng(target->bitmap, dir + "/" + name + ".png"));
-  }
+  // The chart's picture written and compared with its reviewed reference.
+  void Shot(const std::string& name) { EXPECT_TRUE(formtest::WritePictureAndMatch(target->bitmap, name)); }
   // The hit-buffer entry of a Hipparcos number, false when absent.
   static bool FindMark(uint32_t hip, StarMarkView* out) {
     const int n = CountStarMarks();

@@ -15,6 +15,7 @@
 #include "chart/draworder.h"
 #include "chart/projection.h"
 #include "chart/view.h"
+#include "platform/gfx/surface.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 
@@ -29,6 +30,13 @@ inline std::string BuildResourceDir() {
   for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
     if (std::filesystem::exists(dir / "CMakeCache.txt")) return (dir / "res").string();
   return (exe.parent_path().parent_path() / "res").string();
+}
+
+// The whole target black again, as a fresh screen: the rows above the chart
+// area (the form's title band) keep whatever an earlier drawing left there.
+inline void Blank(DrawWindow* target) {
+  for (int y = 0; y < target->bitmap->height; ++y)
+    for (int x = 0; x < target->bitmap->width; ++x) platform::SetSurfacePixel(target->bitmap, x, y, 0);
 }
 
 // Starts the headless screen at `now` and returns the chart target, current.

@@ -19,11 +19,23 @@ std::string ReferencePath(const std::string& screenshot) {
   return std::string(NOCT_SOURCE_DIR) + "/tests/screens/" + fs::path(screenshot).filename().string();
 }
 
-bool MatchesReference(const std::string& screenshot) {
+bool MatchesReference(const std::string& screenshot) { return MatchesReference(screenshot, Framebuffer()); }
+
+bool WritePictureAndMatch(const Surface* picture, const std::string& name) {
+  const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/" + name + ".png";
+  if (!WritePng(picture, path)) {
+    ADD_FAILURE() << "cannot write " << path;
+    return false;
+  }
+  return MatchesReference(path, picture);
+}
+
+bool MatchesReference(const std::string& screenshot, const Surface* actual) {
   const std::string reference = ReferencePath(screenshot);
   if (!fs::exists(reference)) return true;  // not reviewed yet: written for review only
   Surface* expected = LoadPng(reference);
-  const Surface* actual = Framebuffer();
   if (expected == nullptr || actual == nullptr) {
     DestroySurface(expected);
     ADD_FAILURE() << "cannot read the reference picture " << reference;
