@@ -131,10 +131,8 @@ void UnderlineAndSave(HWND form) {
   if (!UnderlineOpenForm(form)) return;
   SaveScreen();
   // Children draw into the form's picture: the ones drawn over paint again.
-  HWND children[64];
-  const int count = GetChildren(form, children, 64);
-  for (int i = 0; i < count && i < 64; ++i)
-    if (IsWindowVisible(children[i])) InvalidateRect(children[i], nullptr, false);
+  for (HWND child : ChildrenOf(form))
+    if (IsWindowVisible(child)) InvalidateRect(child, nullptr, false);
 }
 
 void CopyName(char* out, std::size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }

@@ -538,12 +538,10 @@ void EraseForm(HWND form) {
   if (dc != nullptr) EraseBelowTitle(dc);
   // A control that stays shown is not painted again on its own: the buttons,
   // labels and fields on the cleared area paint again at once.
-  HWND children[96];
-  const int count = GetChildren(form, children, 96);
-  for (int i = 0; i < count && i < 96; ++i) {
-    if (!IsWindowVisible(children[i])) continue;
-    InvalidateRect(children[i], nullptr, true);
-    UpdateWindow(children[i]);
+  for (HWND child : ChildrenOf(form)) {
+    if (!IsWindowVisible(child)) continue;
+    InvalidateRect(child, nullptr, true);
+    UpdateWindow(child);
   }
   BindFormAsDrawTarget(form);
 }

@@ -64,14 +64,12 @@ TEST_F(EveryForm, OpensAndLeavesWithoutADevelopersMessage) {
 // On every form, day and night at 96 and 192 dpi, each popup list opened and
 // closed by a tap outside it leaves the screen exactly as it was: no row of
 // the list stays behind, and nothing it covered (a title, a button, a label)
-// is lost. Preferences 4/7 is left out until its view pictures and limits
-// draw the same when painted again.
+// is lost, also on a form of more controls than most (Preferences 4/7).
 TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
   for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
     prefs.nightMode = mode.night ? 1 : 0;
     StartIn(mode);
     for (int id : kFormIds) {
-      if (id == kPref4FormId) continue;
       SwitchToForm(id);
       RunUntilIdle();
       AdvanceTime(1500);
