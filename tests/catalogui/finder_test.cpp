@@ -534,6 +534,12 @@ TEST_F(FinderTest, Screenshots) {
       viewSeen = GetActiveForm() != finder;
       EXPECT_STREQ(imageFileName, "m31.jpg");
       RunUntilIdle();
+      // The file name in the top left corner is written on black, by day
+      // (white on black) as at night (red on black): most of its box is black.
+      int black = 0, all = 0;
+      for (int y = 0; y < SY(8); ++y)
+        for (int x = 0; x < SX(30); ++x, ++all) black += ScreenPixel(x, y) == 0;
+      EXPECT_GT(2 * black, all) << "the file name's box is not black";
       shoot("m31");
       SendMessage(GetActiveForm(), WM_LBUTTONUP, 0, 0);
     });
