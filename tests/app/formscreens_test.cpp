@@ -183,10 +183,33 @@ TEST_F(FormScreensTest, LocationFormKeepsShowingThePlaceInUse) {
   }
 }
 
+// The bottom row of the location form (Ok, Cancel, List, GPS, Map) sits in
+// the screen's bottom band at 96 and 192 dpi.
+TEST_F(FormScreensTest, LocationButtonsAreOnTheBottomRow) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Open(kLocationFormId);
+    const Rect screen = GetClientRect(currentFormWnd);
+    for (int id : {kLocOkButton, kLocCancelButton, kLocListButton, kLocGpsButton, kLocMapButton}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_GE(r.top, screen.bottom - static_cast<int>(22 * screenScaleY)) << id;
+      EXPECT_LE(r.bottom, screen.bottom) << id;
+    }
+  }
+}
+
 TEST_F(FormScreensTest, LocationScreenshots) {
   formtest::Screenshot("location", "humidity", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
     formtest::Open(kLocationFormId);
+  });
+  // A typed latitude, written back as the form writes an angle.
+  formtest::Screenshot("location", "fields", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kLocationFormId);
+    formtest::Type(kLocLatField, "40");
+    EXPECT_EQ(formtest::Text(kLocLatField), "40\xB0" "00'00 N");
   });
 }
 
