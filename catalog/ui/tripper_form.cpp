@@ -284,7 +284,9 @@ void FormatObjectInfo() {
   if (!tripperTimeView && IsWindowVisible(GetDlgItem(Form(), kTripTransitAlt))) {
     Rectangle day{}, year{};
     TripperWidgetAreas(&day, &year);
-    const ColorRef fore = SetForeColor(0);
+    // The widgets clear their areas with the fore colour: the form's own
+    // background, so that their hour and month letters show by day.
+    const ColorRef fore = SetForeColor(GetBackColor());
     DrawDayTimeBar(day.x, day.y, day.width, day.height, static_cast<float>(c.hour + c.minute / 60.0),
                    static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
     DrawYearVisibilityChart(year.x, year.y, year.width, year.height, c.year, c.month, c.day, rec.ra, rec.dec);
