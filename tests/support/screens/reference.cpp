@@ -19,11 +19,12 @@ std::string ReferencePath(const std::string& screenshot) {
   return std::string(NOCT_SOURCE_DIR) + "/tests/screens/" + fs::path(screenshot).filename().string();
 }
 
-bool MatchesReference(const std::string& screenshot) {
+bool MatchesReference(const std::string& screenshot) { return PictureMatchesReference(Framebuffer(), screenshot); }
+
+bool PictureMatchesReference(const Surface* actual, const std::string& screenshot) {
   const std::string reference = ReferencePath(screenshot);
   if (!fs::exists(reference)) return true;  // not reviewed yet: written for review only
   Surface* expected = LoadPng(reference);
-  const Surface* actual = Framebuffer();
   if (expected == nullptr || actual == nullptr) {
     DestroySurface(expected);
     ADD_FAILURE() << "cannot read the reference picture " << reference;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/gfx/surface.h"
+
 namespace formtest {
 
 // A screenshot with a picture a person reviewed (tests/screens/<file name>)
@@ -14,5 +16,7 @@ std::string ReferencePath(const std::string& screenshot);
 // The screen as it is now (the headless framebuffer) against the reference of
 // the screenshot just written; true also when no reference exists yet.
 bool MatchesReference(const std::string& screenshot);
+// The same for a picture drawn off the screen (a sheet of the resources).
+bool PictureMatchesReference(const platform::Surface* picture, const std::string& screenshot);
 
 }  // namespace formtest
