@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "state/alert.h"
@@ -491,14 +492,28 @@ void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) 
   DrawLine(bounds->x, bounds->y, bounds->x + w + 20, bounds->y);
   DrawLine(bounds->x, bounds->y + h - 1, bounds->x + w + 20, bounds->y + h - 1);
   SetForeColor(saved);
-  const int length = static_cast<int>(std::strlen(rec.label));
+  // The name once, on the copy of the bar nearest the row's middle (the other
+  // copy is the same night wrapped round the axis), whole inside the row.
+  int mid = bounds->x + w / 2;
+  int nearest = -1;
   for (double s : starts) {
-    const int mid = bounds->x + static_cast<int>((s - axisStart + (oSet - oRise) / 2) * pxPerHour);
-    if (rec.catalog == kCatHr)
-      DrawStarName(rec.number, mid, bounds->y + h / 8, 1);
-    else
-      DrawTextSmall(rec.label, length, mid - length * SX(2), bounds->y + h / 8);
+    const int m = bounds->x + static_cast<int>((s - axisStart + (oSet - oRise) / 2) * pxPerHour);
+    if (nearest < 0 || std::abs(m - (bounds->x + w / 2)) < nearest) {
+      nearest = std::abs(m - (bounds->x + w / 2));
+      mid = m;
+    }
   }
+  if (rec.catalog == kCatHr) {
+    DrawStarName(rec.number, mid, bounds->y + h / 8, 1);
+    return;
+  }
+  const int length = static_cast<int>(std::strlen(rec.label));
+  const int previousFont = GetCurrentFontId();
+  if (previousFont == fontStd) SetDrawFont(fontSmall);
+  const int width = CharsWidth(rec.label, length);
+  if (previousFont == fontStd) SetDrawFont(previousFont);
+  const int left = std::max(bounds->x, std::min(mid - width / 2, bounds->x + w - width));
+  DrawTextSmall(rec.label, length, left, bounds->y + h / 8);
 }
 
 namespace {
