@@ -152,6 +152,9 @@ void PaintTrigger(PopupCtl* p, HWND hwnd, Dc* dc) {
   }
   if (selected) FillRectColor(dc, text, back);
   SetTextColor(dc, fore);
+  // A row drawing function may write its text opaque: on the trigger's own
+  // background, never on the context's default white.
+  SetBkColor(dc, selected ? back : GetBackColor());
   SetBkMode(dc, BkMode::Transparent);
   const unsigned format = kDtLeft | kDtVCenter | kDtSingleLine;
   if (p->label[0] != '\0') {
@@ -172,6 +175,7 @@ void PopupRowPainter(HWND list, Dc* dc, int index, const Rect& rect, bool select
   ListItemDrawFunc drawFunc = reinterpret_cast<ListItemDrawFunc>(user);
   FillRectColor(dc, rect, selected ? GetSelBackColor() : GetBackColor());
   SetTextColor(dc, selected ? GetSelTextColor() : GetForeColor());
+  SetBkColor(dc, selected ? GetSelBackColor() : GetBackColor());
   SetBkMode(dc, BkMode::Transparent);
   TemporaryTarget target(list, dc);
   Rectangle bounds{rect.left, rect.top, RectWidth(rect), RectHeight(rect)};
@@ -905,6 +909,10 @@ void PaintButton(BitmapButtonCtl* b, HWND hwnd, Dc* dc) {
   SetTextColor(dc, GetSelTextColor());
   SetBkMode(dc, BkMode::Transparent);
   Rect area{client.left + corner / 3, client.top - corner / 2, client.right, client.bottom - corner / 2};
+  // A word too wide for the room right of the corner is centred on the whole
+  // button, so that neither of its ends is cut.
+  if (GetTextExtent(dc, text, static_cast<int>(strlen(text))).cx > RectWidth(area) - 2 * std::max(1, ScaleX(1)))
+    area.left = client.left;
   DrawText(dc, text, -1, &area, kDtCenter | kDtVCenter | kDtSingleLine);
   SelectFont(dc, oldFont);
   if (GetFocus() == hwnd) DrawFocusRect(dc, client);

@@ -79,11 +79,14 @@ const DialogItem kDateTimeItems[] = {
     {kListViewClass, "", dtMinuteList, kListStyle | LVS_NOSCROLL, 118, 28, 16, 109},
     {kStaticClass, ":", -1, kVis, 123, 15, 3, 11},
     {kEditClass, "", dtSecondField, kVis, 127, 15, 9, 12},
-    {kEditClass, "", dtJdField, 0, 1, 114, 58, 12},
-    {kButtonClass, "JD", dtJdButton, 0, 62, 114, 20, 11},
-    {kButtonClass, "Ok", dtOkButton, 0, 2, 126, 26, 11},
-    {kButtonClass, "Now", dtNowButton, 0, 30, 126, 26, 11},
-    {kButtonClass, "Cancel", dtCancelButton, 0, 58, 126, 26, 11},
+    // The Julian date under the calendar's sixth row (a month over six weeks),
+    // wide enough for its fourteen characters; Ok, Now and Cancel on the
+    // bottom row.
+    {kEditClass, "", dtJdField, 0, 1, 127, 63, 12},
+    {kButtonClass, "JD", dtJdButton, 0, 66, 127, 20, 11},
+    {kButtonClass, "Ok", dtOkButton, 0, 2, 184, 26, 11},
+    {kButtonClass, "Now", dtNowButton, 0, 30, 184, 26, 11},
+    {kButtonClass, "Cancel", dtCancelButton, 0, 58, 184, 26, 11},
 };
 const DialogTemplate kDateTimeTemplate{kDateTimeDialogId,
                                        0,
@@ -705,6 +708,8 @@ int DateTimeFormResize(HWND form, int width, int height) {
   int dx = 0, dy = 0;
   const int changed = GetLayoutDelta(form, width, height, &dx, &dy);
   if (changed && dx != 0) MoveObject(form, dtInfo, dx, 0, 0, 0);
+  if (changed && dy != 0)
+    for (int id : {dtOkButton, dtNowButton, dtCancelButton}) MoveObject(form, id, 0, dy, 0, 0);
   return changed;
 }
 

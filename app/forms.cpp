@@ -293,6 +293,13 @@ HWND SwapActiveForm(HWND window) {
 }
 
 // ---- painting and fitting ------------------------------------------------------------------
+std::vector<HWND> ChildrenOf(HWND form) {
+  std::vector<HWND> children(static_cast<size_t>(std::max(0, GetChildren(form, nullptr, 0))));
+  const int count = GetChildren(form, children.data(), static_cast<int>(children.size()));
+  children.resize(static_cast<size_t>(std::clamp(count, 0, static_cast<int>(children.size()))));
+  return children;
+}
+
 void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin, int underlineTitle) {
   const double s = screenScaleY;
   const int titleBottom = static_cast<int>(24 * s);
@@ -322,10 +329,8 @@ void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin,
     SetFocus(form);
     // Children draw into the form's picture: the ones the fill covered paint
     // again over it.
-    HWND children[64];
-    const int count = GetChildren(form, children, 64);
-    for (int i = 0; i < count && i < 64; ++i)
-      if (IsWindowVisible(children[i])) InvalidateRect(children[i], nullptr, false);
+    for (HWND child : ChildrenOf(form))
+      if (IsWindowVisible(child)) InvalidateRect(child, nullptr, false);
   } else {
     FillRect(dc, Rect{0, 0, client.right, underlineTop}, GetBackBrush());
     RestoreSavedScreen(bottomMargin);
@@ -335,14 +340,12 @@ void FormPaint(HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin,
     // The saved picture is the form's own drawing, taken before its controls
     // painted over it (a title, a button, a label): the controls in the area
     // put back paint again over it, or a list closed over them would wipe them.
-    HWND children[64];
-    const int count = GetChildren(form, children, 64);
-    for (int i = 0; i < count && i < 64; ++i) {
-      if (!IsWindowVisible(children[i])) continue;
-      const Rect r = GetWindowRect(children[i]);
+    for (HWND child : ChildrenOf(form)) {
+      if (!IsWindowVisible(child)) continue;
+      const Rect r = GetWindowRect(child);
       const Point topLeft = ScreenToClient(form, Point{r.left, r.top});
       const Rect area{topLeft.x, topLeft.y, topLeft.x + RectWidth(r), topLeft.y + RectHeight(r)};
-      if (!RectEmpty(IntersectRects(area, ps.rcPaint))) InvalidateRect(children[i], nullptr, false);
+      if (!RectEmpty(IntersectRects(area, ps.rcPaint))) InvalidateRect(child, nullptr, false);
     }
   }
   if (underlineTitle) FillRect(dc, underline, GetSelBackBrush());
@@ -369,17 +372,15 @@ void FormFitScreen(HWND form) {
   // last pixels). A template clearly wider than the screen is left alone.
   if (displayWidth > 0 && width > displayWidth && width - displayWidth <= static_cast<int>(4 * screenScaleX)) {
     width = displayWidth;
-    HWND children[128];
-    const int count = std::min(GetChildren(form, children, 128), 128);
-    for (int i = 0; i < count; ++i) {
-      const Rect r = GetWindowRect(children[i]);
+    for (HWND child : ChildrenOf(form)) {
+      const Rect r = GetWindowRect(child);
       const Point topLeft = ScreenToClient(form, Point{r.left, r.top});
       const int over = topLeft.x + RectWidth(r) - width;
       if (over <= 0) continue;
       if (RectWidth(r) < width / 2 && topLeft.x >= over)
-        MoveWindow(children[i], topLeft.x - over, topLeft.y, RectWidth(r), RectHeight(r), false);
+        MoveWindow(child, topLeft.x - over, topLeft.y, RectWidth(r), RectHeight(r), false);
       else
-        MoveWindow(children[i], topLeft.x, topLeft.y, RectWidth(r) - over, RectHeight(r), false);
+        MoveWindow(child, topLeft.x, topLeft.y, RectWidth(r) - over, RectHeight(r), false);
     }
   }
   height = std::max(height, displayHeight);
@@ -494,10 +495,8 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       const PopupCtl* popup = GetPopupCtl(form, id);
       if (popup != nullptr && static_cast<int>(HiWord(wParam)) == popup->listId && IsWindow(form) &&
           currentFormWnd == form) {
-        HWND children[128];
-        const int count = std::min(GetChildren(form, children, 128), 128);
-        for (int i = 0; i < count; ++i)
-          if (IsWindowVisible(children[i]) && children[i] != popup->list) InvalidateRect(children[i], nullptr, false);
+        for (HWND child : ChildrenOf(form))
+          if (IsWindowVisible(child) && child != popup->list) InvalidateRect(child, nullptr, false);
       }
       return handled ? result : 0;
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "state/formids.h"
 #include "drawing/formlayout.h"
@@ -196,6 +197,8 @@ platform::HWND SwapActiveForm(platform::HWND window);  // -> the previous one
 // screen back (the title band above the underline and, with bottomMargin, the
 // bottom band cleared to the background).
 void FormPaint(platform::HWND form, void (*drawFunc)(), int* redrawFlag, int bottomMargin, int underlineTitle);
+// Every child window of the form, however many it has.
+std::vector<platform::HWND> ChildrenOf(platform::HWND form);
 // Sizes the form to its client width and its client height plus 26 x
 // screenScaleX at 0,0, shown, full screen.
 void FormFitScreen(platform::HWND form);

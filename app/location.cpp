@@ -91,11 +91,11 @@ const DialogItem kLocationItems[] = {
     {kStaticClass, "Humidity (in %%)", kLocHumidityLabel, 0, 2, 157, 50, 8},
     {kStaticClass, ":", 1241, 0, 55, 157, 4, 10},
     {kEditClass, "", kLocHumidityField, WS_BORDER, 60, 157, 30, 10},
-    {kButtonClass, "Ok", kLocOkButton, 0, 2, 171, 26, 11},
-    {kButtonClass, "Cancel", kLocCancelButton, 0, 29, 171, 26, 11},
-    {kButtonClass, "List", kLocListButton, 0, 56, 171, 26, 11},
-    {kButtonClass, "GPS", kLocGpsButton, 0, 83, 171, 26, 11},
-    {kButtonClass, "Map", kLocMapButton, 0, 110, 171, 26, 11},
+    {kButtonClass, "Ok", kLocOkButton, 0, 2, 184, 26, 11},
+    {kButtonClass, "Cancel", kLocCancelButton, 0, 29, 184, 26, 11},
+    {kButtonClass, "List", kLocListButton, 0, 56, 184, 26, 11},
+    {kButtonClass, "GPS", kLocGpsButton, 0, 83, 184, 26, 11},
+    {kButtonClass, "Map", kLocMapButton, 0, 110, 184, 26, 11},
 };
 const DialogTemplate kLocationTemplate{kLocationFormId, 0, 0, 0, 138, 180, "Location", kLocationItems,
                                        static_cast<int>(sizeof kLocationItems / sizeof kLocationItems[0])};
@@ -131,10 +131,8 @@ void UnderlineAndSave(HWND form) {
   if (!UnderlineOpenForm(form)) return;
   SaveScreen();
   // Children draw into the form's picture: the ones drawn over paint again.
-  HWND children[64];
-  const int count = GetChildren(form, children, 64);
-  for (int i = 0; i < count && i < 64; ++i)
-    if (IsWindowVisible(children[i])) InvalidateRect(children[i], nullptr, false);
+  for (HWND child : ChildrenOf(form))
+    if (IsWindowVisible(child)) InvalidateRect(child, nullptr, false);
 }
 
 void CopyName(char* out, std::size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }

@@ -784,10 +784,10 @@ struct PageBuilder {
   void Button(int id, const char* text, int x, int y, int w, uint32_t vis = kVis) {
     items.push_back({kButtonClass, text, id, vis, x, y, w, 12});
   }
-  // A labelled popup row.
-  void Row(const char* label, int trigger, int y, int labelId = -1, uint32_t vis = kVis) {
-    Label(label, 2, y + 1, 56, labelId, vis);
-    Popup(trigger, trigger + 1, 60, y, 76, vis);
+  // A labelled popup row; a longer label takes room from the popup.
+  void Row(const char* label, int trigger, int y, int labelId = -1, uint32_t vis = kVis, int labelWidth = 56) {
+    Label(label, 2, y + 1, labelWidth, labelId, vis);
+    Popup(trigger, trigger + 1, labelWidth + 4, y, 132 - labelWidth, vis);
   }
 };
 
@@ -838,7 +838,7 @@ void BuildPage2() {
   b.Field(kFRatioField, 104, 89, 32, 0);
   b.Row("Mount Type", kMountTrigger, 101);
   b.Heading(140, "Other", 114, 1490);
-  b.Row("Max Selected items", kMaxItemsTrigger, 126);
+  b.Row("Max Selected items", kMaxItemsTrigger, 126, -1, kVis, 68);
   b.Row("Time Update", kTimeUpdateTrigger, 138, 141, 0);
   b.Row("Night Mode", kNightTrigger, 150, 142, 0);
   Finish(1, kPref2FormId, b);

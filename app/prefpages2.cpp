@@ -539,10 +539,11 @@ void BuildPage5() {
   Register(v, template5, kPref5FormId);
 }
 
-void Row6(std::vector<DialogItem>& v, const char* label, int trigger, int y) {
-  v.push_back({kStaticClass, label, -1, kVis, 2, y + 1, 56, 10});
-  v.push_back({kButtonClass, "", trigger, kVis, 60, y, 76, 11});
-  v.push_back({kListViewClass, "", trigger + 1, kListStyle, 60, y, 76, 40});
+// A labelled popup row; a shorter label leaves a longer choice its room.
+void Row6(std::vector<DialogItem>& v, const char* label, int trigger, int y, int labelWidth = 56) {
+  v.push_back({kStaticClass, label, -1, kVis, 2, y + 1, labelWidth, 10});
+  v.push_back({kButtonClass, "", trigger, kVis, labelWidth + 4, y, 132 - labelWidth, 11});
+  v.push_back({kListViewClass, "", trigger + 1, kListStyle, labelWidth + 4, y, 132 - labelWidth, 40});
 }
 
 void BuildPage6() {
@@ -552,12 +553,12 @@ void BuildPage6() {
   v.push_back({kButtonClass, "", 1492, kVis, 126, 16, 10, 10});
   v.push_back({kStaticClass, "GRS Longitude", -1, kVis, 2, 29, 56, 10});
   v.push_back({kStaticClass, "", kGrsField, kVis | WS_BORDER | SS_NOTIFY, 60, 28, 40, 10});
-  Row6(v, "DeltaT Formula", kDeltaTFormulaTrigger, 40);
+  Row6(v, "DeltaT Formula", kDeltaTFormulaTrigger, 40, 50);  // "Chapront&Touz\xE9 1997" whole
   v.push_back({kStaticClass, "Current DeltaT", -1, kVis, 2, 53, 56, 10});
   v.push_back({kStaticClass, "", kDeltaTField, kVis | WS_BORDER | SS_NOTIFY, 60, 52, 40, 10});
-  v.push_back({kStaticClass, "EQPlatForm Delay", -1, kVis, 2, 65, 56, 10});
-  v.push_back({kStaticClass, "", kEqDelayField, kVis | WS_BORDER | SS_NOTIFY, 60, 64, 24, 10});
-  v.push_back({kStaticClass, "(min)", -1, kVis, 86, 65, 24, 10});
+  v.push_back({kStaticClass, "EQPlatForm Delay", -1, kVis, 2, 65, 60, 10});
+  v.push_back({kStaticClass, "", kEqDelayField, kVis | WS_BORDER | SS_NOTIFY, 64, 64, 24, 10});
+  v.push_back({kStaticClass, "(min)", -1, kVis, 90, 65, 24, 10});
   v.push_back({kStaticClass, "Output Formats", 139, kVis, 2, 79, 120, 10});
   v.push_back({kButtonClass, "", 1486, kVis, 126, 79, 10, 10});
   Row6(v, "RA Format", kRaFormatTrigger, 91);

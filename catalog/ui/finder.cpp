@@ -2,6 +2,7 @@
 // and its information page.
 #include "catalog/ui/finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -562,7 +563,9 @@ void FinderDrawInfo() {
     double rise = 0, transit = 0, set = 0;
     QuickRiseSet(curYear, curMonth, curDay, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
                  currentLocation.height, GetHorizonDeg(), o.ra, o.dec, &rise, &transit, &set);
-    DrawDayTimeBar(x, y, SX(112), SY(10), static_cast<float>(curHour + curMinute / 60.0), static_cast<float>(rise),
+    // Whole pixels per hour, the bar and its last "0h" inside the screen.
+    const int hourWidth = std::max(1, (W - x - SX(6)) / 24);
+    DrawDayTimeBar(x, y, 24 * hourWidth, SY(10), static_cast<float>(curHour + curMinute / 60.0), static_cast<float>(rise),
                    static_cast<float>(transit), static_cast<float>(set));
   }
   SetDrawFont(previousFont);

@@ -31,9 +31,9 @@ constexpr uint32_t kRowListStyle =
 
 const DialogItem kMemoItems[] = {
     {kButtonClass, "Import Memo File", kMemoTitle, kVis, 0, 0, 70, 10},
-    {kListViewClass, "", kMemoList, kRowListStyle, 2, 14, 134, 150},
-    {kButtonClass, "Ok", kMemoOk, 0, 5, 169, 26, 11},
-    {kButtonClass, "Import", kMemoImport, 0, 107, 169, 26, 11},
+    {kListViewClass, "", kMemoList, kRowListStyle, 2, 16, 134, 165},
+    {kButtonClass, "Ok", kMemoOk, 0, 5, 184, 26, 11},
+    {kButtonClass, "Import", kMemoImport, 0, 107, 184, 26, 11},
 };
 const DialogTemplate kMemoTemplate{kImportMemoFormId, 0, 0, 0, 138, 180, "Import Memo File", kMemoItems,
                                    static_cast<int>(sizeof kMemoItems / sizeof kMemoItems[0])};

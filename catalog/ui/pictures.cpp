@@ -119,13 +119,16 @@ int DrawObjectImage(int x, int y, int width, int height, int withFrame) {
   const std::string relative = std::string(folder) + "\\" + file;
   if (!file.empty() && FileExists(ProgramPath(relative))) DrawBitmapFileFitted(relative.c_str(), x, y, width, height);
   if (withFrame) {
+    // The caption is written on the frame's black, by day as at night.
     const ColorRef previous =
         SetTextColorRef(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255));
+    const ColorRef previousBack = SetBackColor(MakeColorRef(0, 0, 0));
     const int length = static_cast<int>(std::strlen(imageFileName));
     if (width < 160)
       DrawTextSmall(imageFileName, length, x, y);
     else
       DrawTextPlain(imageFileName, length, x, y);
+    SetBackColor(previousBack);
     SetTextColorRef(previous);
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "state/alert.h"
@@ -284,7 +285,9 @@ void FormatObjectInfo() {
   if (!tripperTimeView && IsWindowVisible(GetDlgItem(Form(), kTripTransitAlt))) {
     Rectangle day{}, year{};
     TripperWidgetAreas(&day, &year);
-    const ColorRef fore = SetForeColor(0);
+    // The widgets clear their areas with the fore colour: the form's own
+    // background, so that their hour and month letters show by day.
+    const ColorRef fore = SetForeColor(GetBackColor());
     DrawDayTimeBar(day.x, day.y, day.width, day.height, static_cast<float>(c.hour + c.minute / 60.0),
                    static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
     DrawYearVisibilityChart(year.x, year.y, year.width, year.height, c.year, c.month, c.day, rec.ra, rec.dec);
@@ -489,14 +492,28 @@ void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) 
   DrawLine(bounds->x, bounds->y, bounds->x + w + 20, bounds->y);
   DrawLine(bounds->x, bounds->y + h - 1, bounds->x + w + 20, bounds->y + h - 1);
   SetForeColor(saved);
-  const int length = static_cast<int>(std::strlen(rec.label));
+  // The name once, on the copy of the bar nearest the row's middle (the other
+  // copy is the same night wrapped round the axis), whole inside the row.
+  int mid = bounds->x + w / 2;
+  int nearest = -1;
   for (double s : starts) {
-    const int mid = bounds->x + static_cast<int>((s - axisStart + (oSet - oRise) / 2) * pxPerHour);
-    if (rec.catalog == kCatHr)
-      DrawStarName(rec.number, mid, bounds->y + h / 8, 1);
-    else
-      DrawTextSmall(rec.label, length, mid - length * SX(2), bounds->y + h / 8);
+    const int m = bounds->x + static_cast<int>((s - axisStart + (oSet - oRise) / 2) * pxPerHour);
+    if (nearest < 0 || std::abs(m - (bounds->x + w / 2)) < nearest) {
+      nearest = std::abs(m - (bounds->x + w / 2));
+      mid = m;
+    }
   }
+  if (rec.catalog == kCatHr) {
+    DrawStarName(rec.number, mid, bounds->y + h / 8, 1);
+    return;
+  }
+  const int length = static_cast<int>(std::strlen(rec.label));
+  const int previousFont = GetCurrentFontId();
+  if (previousFont == fontStd) SetDrawFont(fontSmall);
+  const int width = CharsWidth(rec.label, length);
+  if (previousFont == fontStd) SetDrawFont(previousFont);
+  const int left = std::max(bounds->x, std::min(mid - width / 2, bounds->x + w - width));
+  DrawTextSmall(rec.label, length, left, bounds->y + h / 8);
 }
 
 namespace {
@@ -538,12 +555,10 @@ void EraseForm(HWND form) {
   if (dc != nullptr) EraseBelowTitle(dc);
   // A control that stays shown is not painted again on its own: the buttons,
   // labels and fields on the cleared area paint again at once.
-  HWND children[96];
-  const int count = GetChildren(form, children, 96);
-  for (int i = 0; i < count && i < 96; ++i) {
-    if (!IsWindowVisible(children[i])) continue;
-    InvalidateRect(children[i], nullptr, true);
-    UpdateWindow(children[i]);
+  for (HWND child : ChildrenOf(form)) {
+    if (!IsWindowVisible(child)) continue;
+    InvalidateRect(child, nullptr, true);
+    UpdateWindow(child);
   }
   BindFormAsDrawTarget(form);
 }

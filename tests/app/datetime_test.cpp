@@ -308,25 +308,4 @@ TEST_F(DateTimeTest, TheSwitcherOpensItAsAnOrdinaryForm) {
   ResetFormHistory();
 }
 
-TEST_F(DateTimeTest, ScreenshotsDayAndNight) {
-  formtest::Screenshot("datetime", "calendar", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
-    Stop();
-    Start(mode.dpi);
-    prefs.nightMode = mode.night;
-    DeleteColorSet();
-    CreateColorSet();
-    bool shown = false;
-    Run({2024, 3, 12, 21, 35, 0}, [&](HWND) {
-      shoot("calendar");
-      shown = true;
-      // The frame of the selected day is red by day, the night red at night.
-      const ColorRef frame = RgbToColorRef(&dateTimeFrameColor);
-      EXPECT_EQ(ScreenPixel(dateTimeDayRect.x, dateTimeDayRect.y + dateTimeDayRect.height / 2),
-                ColorRefToPixel(frame));
-    });
-    EXPECT_TRUE(shown);
-    prefs.nightMode = 0;
-  });
-}
-
 }  // namespace

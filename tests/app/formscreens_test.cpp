@@ -72,6 +72,43 @@ TEST_F(FormScreensTest, DateByJulianDateKeepsOkNowCancelAndTheHourColumnsDrawn) 
   }
 }
 
+// A month over six weeks (March 2024 ends on a Sunday): the Julian date and
+// its button leave the sixth row of the calendar uncovered, its field is
+// wide enough for the date's fourteen characters, and Ok, Now and Cancel
+// sit on the bottom row of the screen.
+TEST_F(FormScreensTest, DateTimeControlsLeaveTheCalendarWholeAndEndOnTheBottomRow) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Open(kDateTimeFormId);
+    ASSERT_EQ(GetActiveFormId(), kDateTimeFormId);
+    SetDateByJd("2460400.5");  // 2024-03-31 0h UT
+    ASSERT_EQ(dateTimeFormDay, 31);
+    const Rect lastDay{dateTimeDayRect.x, dateTimeDayRect.y, dateTimeDayRect.x + dateTimeDayRect.width,
+                       dateTimeDayRect.y + dateTimeDayRect.height};
+    const Rect screen = GetClientRect(currentFormWnd);
+    for (int id : {dtJdField, dtJdButton, dtOkButton, dtNowButton, dtCancelButton}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_TRUE(RectEmpty(IntersectRects(r, lastDay))) << id << " covers the 31st";
+      EXPECT_LE(r.right, screen.right) << id;
+    }
+    for (int id : {dtOkButton, dtNowButton, dtCancelButton}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_GE(r.top, screen.bottom - static_cast<int>(22 * screenScaleY)) << id;
+      EXPECT_LE(r.bottom, screen.bottom) << id;
+    }
+    const std::string jd = formtest::Text(dtJdField);
+    EXPECT_EQ(jd, "2460400.500000");
+    HWND field = formtest::Control(dtJdField);
+    Dc* dc = GetDC(field);
+    ASSERT_NE(dc, nullptr);
+    SelectFont(dc, reinterpret_cast<Font*>(SendMessage(field, WM_GETFONT, 0, 0)));
+    const Size size = GetTextExtent(dc, jd.c_str(), static_cast<int>(jd.size()));
+    ReleaseDC(field, dc);
+    EXPECT_LT(size.cx, GetClientRect(field).right);
+  }
+}
+
 TEST_F(FormScreensTest, HumidityLabelFitsOnItsLine) {
   StartProgram();
   formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
@@ -91,6 +128,15 @@ TEST_F(FormScreensTest, HumidityLabelFitsOnItsLine) {
 }
 
 TEST_F(FormScreensTest, DateTimeScreenshots) {
+  formtest::Screenshot("datetime", "calendar", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kDateTimeFormId);
+    SetDateByJd("2460382.357639");  // 2024-03-12 20:35 UT, 21:35 at Lyon: a month of six weeks
+    ASSERT_EQ(dateTimeFormDay, 12);
+    // The frame of the selected day is red by day, the night red at night.
+    EXPECT_EQ(ScreenPixel(dateTimeDayRect.x, dateTimeDayRect.y + dateTimeDayRect.height / 2),
+              ColorRefToPixel(RgbToColorRef(&dateTimeFrameColor)));
+  });
   formtest::Screenshot("datetime", "jd", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
     formtest::Open(kDateTimeFormId);
@@ -137,10 +183,33 @@ TEST_F(FormScreensTest, LocationFormKeepsShowingThePlaceInUse) {
   }
 }
 
+// The bottom row of the location form (Ok, Cancel, List, GPS, Map) sits in
+// the screen's bottom band at 96 and 192 dpi.
+TEST_F(FormScreensTest, LocationButtonsAreOnTheBottomRow) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Open(kLocationFormId);
+    const Rect screen = GetClientRect(currentFormWnd);
+    for (int id : {kLocOkButton, kLocCancelButton, kLocListButton, kLocGpsButton, kLocMapButton}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_GE(r.top, screen.bottom - static_cast<int>(22 * screenScaleY)) << id;
+      EXPECT_LE(r.bottom, screen.bottom) << id;
+    }
+  }
+}
+
 TEST_F(FormScreensTest, LocationScreenshots) {
   formtest::Screenshot("location", "humidity", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
     formtest::Open(kLocationFormId);
+  });
+  // A typed latitude, written back as the form writes an angle.
+  formtest::Screenshot("location", "fields", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    StartIn(mode);
+    formtest::Open(kLocationFormId);
+    formtest::Type(kLocLatField, "40");
+    EXPECT_EQ(formtest::Text(kLocLatField), "40\xB0" "00'00 N");
   });
 }
 

@@ -341,10 +341,9 @@ TEST_F(LocationFormTest, GpsFillsTheCoordinatesOrKeepsThemWithoutAFix) {
 }
 
 TEST_F(LocationFormTest, Screenshots) {
-  formtest::Screenshot("location", "fields", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
+  formtest::Screenshot("location", "map", [&](const formtest::ScreenMode& mode, const formtest::Shoot& shoot) {
     HWND form = OpenForm(mode.dpi, mode.night);
     ASSERT_NE(form, nullptr);
-    shoot("fields");
     Command(form, kLocMapButton);
     shoot("map");
     Restart();

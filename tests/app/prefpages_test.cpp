@@ -186,6 +186,52 @@ TEST_F(PrefPagesTest, EveryPageOpensSavesAndIsPhotographedDayAndNight) {
   RestartAt(96);
 }
 
+// The width a text takes in a window's own font.
+int TextWidthIn(HWND window, const std::string& text, bool ownFont) {
+  Dc* dc = GetDC(window);
+  if (dc == nullptr) return 0;
+  if (ownFont) SelectFont(dc, reinterpret_cast<Font*>(SendMessage(window, WM_GETFONT, 0, 0)));
+  const int width = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())).cx;
+  ReleaseDC(window, dc);
+  return width;
+}
+
+// On every page at 96 and 192 dpi, every label and every popup's chosen row
+// fits on one line of its control, and no control passes the screen's edge.
+TEST_F(PrefPagesTest, EveryLabelAndChoiceFitsItsControl) {
+  for (int dpi : {96, 192}) {
+    RestartAt(dpi);
+    ASSERT_TRUE(started_);
+    for (int page : kAllPages) {
+      SCOPED_TRACE(std::to_string(page) + " at " + std::to_string(dpi) + " dpi");
+      Open(page);
+      const Rect screen = GetClientRect(currentFormWnd);
+      for (HWND child : ChildrenOf(currentFormWnd)) {
+        if (!IsWindowVisible(child)) continue;
+        const Rect r = GetWindowRect(child);
+        const std::string text = GetWindowTextString(child);
+        if (const PopupCtl* p = GetPopupCtl(currentFormWnd, GetDlgCtrlID(child));
+            p != nullptr && GetWindowProc(child) == PopupTriggerProc) {
+          if (p->drawFunc != nullptr || p->selection < 0) continue;
+          char row[64] = "";
+          if (p->label[0] != '\0')
+            std::snprintf(row, sizeof row, "%s", p->label);
+          else
+            ListViewGetItemText(p->list, p->selection, row, sizeof row);
+          const int textLeft = static_cast<int>(p->textX * screenScaleX);
+          EXPECT_LE(textLeft + TextWidthIn(child, row, false), RectWidth(r)) << row;
+          EXPECT_LE(r.right, screen.right + 3) << row;  // the fit's right edge is mended apart
+        } else if (GetClassName(child) == kStaticClass && !text.empty() && (GetWindowLongPtr(child, GWL_STYLE) & WS_BORDER) == 0 &&
+                   RectHeight(r) < 2 * 13 * screenScaleY) {  // a label, not a field (an address may scroll)
+          EXPECT_LE(TextWidthIn(child, text, true), RectWidth(r)) << text;
+        }
+      }
+      Done();
+    }
+  }
+  RestartAt(96);
+}
+
 TEST_F(PrefPagesTest, PageButtonsSaveAndSwitchAndInfoButtonsExplain) {
   prefs.mountType = 0;
   Open(1430);

@@ -21,6 +21,7 @@
 #include "catalog/images.h"
 #include "catalog/selection.h"
 #include "chart/chartform.h"
+#include "drawing/colors.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 #include "platform/win/win.h"
@@ -237,6 +238,46 @@ TEST_F(ObsLogFormTest, AUserMakesRenamesExportsAndDeletesALog) {
   formtest::Tap(kObsLogDelete);
   EXPECT_TRUE(formtest::AlertShown("Please select an observation log.\n"));
   EXPECT_EQ(LogFiles(), std::vector<std::string>{"m92.log"});
+}
+
+// A new log at 96 and 192 dpi: every label shows its whole text on one
+// line, no two controls shown lie over each other, and the bottom row (close,
+// save) sits in the screen's bottom band.
+TEST_F(ObsLogFormTest, ANewLogShowsEveryLabelWholeAndItsRowsApart) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Tap(homeObserverLog);
+    obsLogMode = 0;
+    formtest::Tap(kObsLogNew);
+    std::vector<platform::HWND> shown;
+    for (platform::HWND child : ChildrenOf(GetActiveForm()))
+      if (platform::IsWindowVisible(child)) shown.push_back(child);
+    for (platform::HWND child : shown) {
+      const std::string text = platform::GetWindowTextString(child);
+      if (platform::GetClassName(child) != platform::kStaticClass || text.empty()) continue;
+      platform::Dc* dc = platform::GetDC(child);
+      ASSERT_NE(dc, nullptr);
+      platform::SelectFont(dc, reinterpret_cast<platform::Font*>(platform::SendMessage(child, platform::WM_GETFONT, 0, 0)));
+      const int width = platform::GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())).cx;
+      platform::ReleaseDC(child, dc);
+      EXPECT_LE(width, platform::RectWidth(platform::GetClientRect(child))) << text;
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        // Neighbours placed edge to edge in dialog units may share a pixel.
+        const platform::Rect both =
+            platform::IntersectRects(platform::GetWindowRect(shown[i]), platform::GetWindowRect(shown[j]));
+        EXPECT_TRUE(platform::RectWidth(both) <= 1 || platform::RectHeight(both) <= 1)
+            << platform::GetDlgCtrlID(shown[i]) << " over " << platform::GetDlgCtrlID(shown[j]);
+      }
+    const platform::Rect screen = platform::GetClientRect(GetActiveForm());
+    for (int id : {kObsLogCancel, kObsLogSave}) {
+      const platform::Rect r = platform::GetWindowRect(formtest::Control(id));
+      EXPECT_GE(r.top, screen.bottom - static_cast<int>(22 * screenScaleY)) << id;
+      EXPECT_LE(r.bottom, screen.bottom) << id;
+    }
+  }
 }
 
 TEST_F(ObsLogFormTest, Screens) {

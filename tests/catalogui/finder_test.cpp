@@ -4,6 +4,7 @@
 // small one of its own beside the shipped files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "app/customctl.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/home.h"
@@ -463,6 +465,53 @@ TEST_F(SlideShowTest, PictureNamesAndMissingPictures) {
   EXPECT_TRUE(formtest::AlertContaining("Unkown image folder"));
 }
 
+// Every keypad button shows its whole word, at 96 and 192 dpi; at night the object names (M31 and its NGC number) are red on
+// black, with no white box around them; the rise and set bar of the
+// information column ends inside the screen.
+TEST_F(FinderTest, KeypadWordsNightNamesAndTheDayBarFitTheScreen) {
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(std::to_string(mode.dpi) + (mode.night ? " dpi night" : " dpi day"));
+    StartIn(mode);
+    formtest::Tap(homeLoad);
+    Find(kCatMessier, "31");
+    ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
+    // The word's ink, over the button's middle third, keeps two pixels from
+    // each side: neither end of it is cut.
+    const uint16_t buttonColour = ColorRefToPixel(GetSelBackColor());
+    const int margin = 2;
+    for (int id : {kFinderGotoButton, kFinderFindButton, kFinderOkButton, kFinderSkyButton, kFinderClearButton}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      int left = r.right, right = r.left - 1;
+      for (int y = r.top + RectHeight(r) / 3; y < r.bottom - RectHeight(r) / 3; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          if (ScreenPixel(x, y) != buttonColour && ScreenPixel(x, y) != ColorRefToPixel(GetBackColor())) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      const std::string word = GetWindowTextString(formtest::Control(id));
+      ASSERT_LE(left, right) << word << " not drawn";
+      EXPECT_GE(left - r.left, margin) << word;
+      EXPECT_GE(r.right - 1 - right, margin) << word;
+    }
+    if (mode.night) {
+      const Rect names = GetWindowRect(formtest::Control(kFinderObjectTrigger));
+      int bright = 0;
+      for (int y = names.top; y < names.bottom; ++y)
+        for (int x = names.left; x < names.right; ++x) {
+          const uint16_t p = ScreenPixel(x, y);
+          if (((p >> 5) & 31) > 8 || (p & 31) > 8) ++bright;
+        }
+      EXPECT_EQ(bright, 0) << "pixels other than red or black behind M31";
+    }
+    const int width = Framebuffer()->width;
+    const uint16_t background = ColorRefToPixel(GetBackColor());
+    int drawnAtEdge = 0;
+    for (int y = GetWindowRect(formtest::Control(kFinderGaugeButton)).bottom; y < SY(240); ++y)
+      for (int x = width - 2; x < width; ++x) drawnAtEdge += ScreenPixel(x, y) != background;
+    EXPECT_EQ(drawnAtEdge, 0) << "the information column reaches the screen's edge";
+  }
+}
+
 // ---- screenshots ------------------------------------------------------------------
 
 TEST_F(FinderTest, Screenshots) {
@@ -485,6 +534,12 @@ TEST_F(FinderTest, Screenshots) {
       viewSeen = GetActiveForm() != finder;
       EXPECT_STREQ(imageFileName, "m31.jpg");
       RunUntilIdle();
+      // The file name in the top left corner is written on black, by day
+      // (white on black) as at night (red on black): most of its box is black.
+      int black = 0, all = 0;
+      for (int y = 0; y < SY(8); ++y)
+        for (int x = 0; x < SX(30); ++x, ++all) black += ScreenPixel(x, y) == 0;
+      EXPECT_GT(2 * black, all) << "the file name's box is not black";
       shoot("m31");
       SendMessage(GetActiveForm(), WM_LBUTTONUP, 0, 0);
     });

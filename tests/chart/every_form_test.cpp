@@ -147,10 +147,6 @@ void PaintUncovered(HWND form) {
   RunUntilIdle();
 }
 
-// Forms left out of the screen comparisons: preferences 4/7 draws its view
-// pictures and limits differently when painted again.
-bool ComparesScreens(int id) { return id != kPref4FormId; }
-
 // Forms whose screen after a choice is not yet the one they paint again (the
 // satellites' views draw their lower band differently when painted again).
 // Their pages' lists are still opened and closed above.
@@ -169,13 +165,14 @@ void OpenAfresh(int id) {
 }
 
 // On every form, day and night at 96 and 192 dpi, each popup list opened and
-// closed by a tap outside it leaves the screen exactly as it was.
+// closed by a tap outside it leaves the screen exactly as it was: no row of
+// the list stays behind, and nothing it covered (a title, a button, a label)
+// is lost, also on a form of more controls than most (Preferences 4/7).
 TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
   for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
     prefs.nightMode = mode.night ? 1 : 0;
     StartIn(mode);
     for (int id : kFormIds) {
-      if (!ComparesScreens(id)) continue;
       SwitchToForm(id);
       RunUntilIdle();
       AdvanceTime(1500);
@@ -201,7 +198,6 @@ TEST_F(EveryForm, AChoiceLeavesEveryPageAsItIsPaintedAgain) {
     prefs.nightMode = mode.night ? 1 : 0;
     StartIn(mode);
     for (int id : kFormIds) {
-      if (!ComparesScreens(id)) continue;
       OpenAfresh(id);
       if (GetActiveFormId() != id) continue;
       const std::vector<int> triggers = OpenablePopups(GetActiveForm());

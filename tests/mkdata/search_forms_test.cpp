@@ -564,6 +564,28 @@ TEST_F(SearchForms, TheObservingListKeepsToTheScreenAndNothingOverlaps) {
   tripperTimeView = 0;
 }
 
+// By day the rise and set bar and the year chart lie on the form's white,
+// not on a black band that hides their hour and month letters.
+TEST_F(SearchForms, TheDayBarAndTheYearChartAreDrawnOnTheFormsBackground) {
+  tripperTimeView = 0;
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Open(kSelectionCriteriaFormId);
+    formtest::Tap(kCritNew);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+    Rectangle day{}, year{};
+    TripperWidgetAreas(&day, &year);
+    for (const Rectangle& area : {day, year}) {
+      int black = 0;
+      for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) black += ScreenPixel(x, y) == 0;
+      EXPECT_LT(4 * black, area.width * area.height) << area.x << "," << area.y << " mostly black";
+    }
+  }
+}
+
 // Switching between the list and the time view clears the page: the bottom
 // row and the labels that stay shown are drawn again, both ways.
 TEST_F(SearchForms, TheTimeViewButtonKeepsTheFormsControlsDrawn) {

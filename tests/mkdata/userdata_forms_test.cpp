@@ -537,6 +537,21 @@ TEST_F(UserDataForms, TheSelectionExportedAsAMemoImportsBackAsAUserCatalog) {
   EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
 }
 
+// The memo form's Ok and Import sit on the bottom row at 96 and 192 dpi.
+TEST_F(UserDataForms, TheMemoFormsButtonsAreOnTheBottomRow) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Open(kImportMemoFormId);
+    const Rect screen = GetClientRect(GetActiveForm());
+    for (int id : {kMemoOk, kMemoImport}) {
+      const Rect r = GetWindowRect(formtest::Control(id));
+      EXPECT_GE(r.top, screen.bottom - 22 * dpi / 96) << id;
+      EXPECT_LE(r.bottom, screen.bottom) << id;
+    }
+  }
+}
+
 TEST_F(UserDataForms, Screenshots) {
   Touch("userlists/observing.lst");
   Touch("userlists/20240305_noctimemo_2130.txt", "M;31;Andromeda\n");

@@ -18,6 +18,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
+#include "tests/support/screens/reference.h"
 
 namespace {
 
@@ -382,7 +383,9 @@ TEST_F(Resources, WritesContactSheet) {
   platform::DeleteDc(dc);
   const fs::path dir = fs::path(NOCT_BINARY_DIR) / "screens";
   fs::create_directories(dir);
-  EXPECT_TRUE(platform::WritePng(sheet.get(), (dir / "resources_contact_sheet.png").string()));
+  const std::string path = (dir / "resources_contact_sheet.png").string();
+  EXPECT_TRUE(platform::WritePng(sheet.get(), path));
+  formtest::MatchesReference(path, sheet.get());
 }
 
 }  // namespace
