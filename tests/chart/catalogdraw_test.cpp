@@ -144,6 +144,7 @@ TEST_F(CatalogDraw, SkyMapTurnsTowardTheEntryItCentres) {
 TEST_F(CatalogDraw, ShiftedRedrawMatchesTheFullDrawing) {
   prefs.chartMoreStars = 1;
   prefs.chartConstLines = 0;
+  prefs.chartEcliptic = 0;  // the drag's sketch leaves it out, and Regulus sits on it
   prefs.chartRedrawMode = 1;
   DrawChart(chartSkyMap, 5, centre);
   const BrightStar* regulus = nullptr;

@@ -30,6 +30,7 @@
 namespace charttest {
 
 inline void ResetChartState() {
+  LoadPrefsFromBytes(nullptr, 0);
   SetLocationLatitude(50.0f);
   currentLocation.longitude = 10.0f;
   currentLocation.gmtOffset = 0;
