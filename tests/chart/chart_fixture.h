@@ -15,6 +15,7 @@
 #include "drawing/draw.h"
 #include "app/startup.h"
 #include "catalog/selection.h"
+#include "chart/colors.h"
 #include "chart/draworder.h"
 #include "chart/taps.h"
 #include "platform/gfx/image.h"
@@ -89,6 +90,9 @@ class ChartTargetTest : public ChartTest {
     UpdateChartClock(1);
     skyChartZoom = horizonZoom = 3;
     chartTimeValid = chartListProjected = 0;
+    // The chart's colours follow the background of the last chart drawn: a
+    // test starts with those of the default background, as a started program.
+    SetChartColourValues();
   }
   void TearDown() override {
     ResetChartFormServices();

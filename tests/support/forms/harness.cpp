@@ -20,6 +20,7 @@
 #include "drawing/colors.h"
 #include "drawing/draw.h"
 #include "app/forms.h"
+#include "catalog/listfile.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "main/program.h"
@@ -219,6 +220,8 @@ void ResetProgramState() {
   LoadPrefsFromBytes(nullptr, 0);
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
+  listManagerPage = 0;
+  listManagerSelection = -1;
   platform::ResetSysColors();
   platform::ClearRecordedBoxes();
 }
