@@ -614,8 +614,6 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
   EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 0.02);
 }
 
-// The tapped place's box and the map stay off the bottom row: each shown
-// control there still shows what it draws itself, at 96 and 192 dpi.
 // The times beside the Map page's track, at 96 and 192 dpi: none over
 // another, each whole on the screen.
 TEST_F(EclipseFormTest, MapTimesStayApartAndWhole) {
@@ -641,6 +639,8 @@ TEST_F(EclipseFormTest, MapTimesStayApartAndWhole) {
   }
 }
 
+// The tapped place's box and the map stay off the bottom row: each shown
+// control there still shows what it draws itself, at 96 and 192 dpi.
 TEST_F(EclipseFormTest, MapInfoBoxLeavesTheBottomRowUncovered) {
   auto pixelsOf = [](HWND control) {
     std::vector<uint16_t> pixels;
