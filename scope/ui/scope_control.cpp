@@ -324,6 +324,9 @@ void ScopeControlInit() {
 void ScopeConnect(HWND form) {
   connectPending = false;
   KillTimer(form, kEncoderTimerId);
+  // The form is on the screen before any box comes over it, even when its
+  // first paint is still waiting in the queue.
+  if (IsWindow(form)) UpdateWindow(form);
   if (prefs.scopeDrive == 0) {
     ShowAlert("No Scope Drive Selected", "");
     chartScopeTracking = 0;
