@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "state/alert.h"
 #include "state/arrays.h"
@@ -1036,6 +1038,48 @@ LRESULT TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+namespace {
+
+// The label's text broken into the lines it is drawn on, as the text boxes
+// break it: at a line end, at the space before a word that would pass the
+// right edge, and between the characters of a word longer than the line.
+std::vector<std::string> LabelLines(Dc* dc, const char* text, int width) {
+  std::vector<std::string> lines;
+  auto widthOf = [&](const std::string& s) { return GetTextExtent(dc, s.data(), static_cast<int>(s.size())).cx; };
+  const std::string all(text);
+  size_t pos = 0;
+  while (pos <= all.size()) {
+    size_t end = all.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = all.size();
+    size_t start = pos;
+    while (true) {
+      size_t stop = start, lastSpace = std::string::npos;
+      while (stop < end && (stop == start || widthOf(all.substr(start, stop + 1 - start)) <= width)) {
+        if (all[stop] == ' ') lastSpace = stop;
+        ++stop;
+      }
+      if (stop < end && all[stop] != ' ' && lastSpace != std::string::npos && lastSpace > start) stop = lastSpace;
+      size_t cut = stop;
+      while (cut > start && all[cut - 1] == ' ') --cut;
+      lines.push_back(all.substr(start, cut - start));
+      start = stop;
+      while (start < end && all[start] == ' ') ++start;
+      if (start >= end) break;
+    }
+    if (end >= all.size()) break;
+    pos = end + 1;
+    if (all[end] == '\r' && pos < all.size() && all[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+}  // namespace
+
+// A label is ruled like a form to fill in: each line of it is a row of text,
+// a blank pixel row and a dashed rule, so no rule runs through a line of text
+// below it. The label shows the lines it holds whole; when its text has more,
+// the last line shown ends in "..." rather than in a part of the text that
+// reads as the whole.
 LRESULT LabelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LabelCtl* l = RecordOf<LabelCtl>(hwnd);
   if (l == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -1049,16 +1093,26 @@ LRESULT LabelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetTextColor(dc, GetForeColor());
         SetBkColor(dc, GetBackColor());
         SetBkMode(dc, BkMode::Opaque);
-        Rect area = c;
-        DrawText(dc, text, -1, &area, kDtLeft | kDtWordBreak);
-        double lineStep = 13 * screenScaleY;
-        int step = static_cast<int>(lineStep);
-        if (step < 1) step = 1;
-        int lines = std::max(RectHeight(c), step) / step;
+        const int cell = std::max(1, GetTextMetrics(dc).height);
+        const int pitch = cell + 2;
+        // The rows the label holds whole; one at least.
+        const int rows = std::max(1, (RectHeight(c) - pitch) / pitch + 1);
+        std::vector<std::string> lines = LabelLines(dc, text, RectWidth(c));
+        if (static_cast<int>(lines.size()) > rows) {
+          std::string& last = lines[static_cast<size_t>(rows - 1)];
+          last += "...";
+          while (last.size() > 3 && GetTextExtent(dc, last.data(), static_cast<int>(last.size())).cx > RectWidth(c))
+            last.erase(last.size() - 4, 1);
+          lines.resize(static_cast<size_t>(rows));
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+          Rect line{c.left, c.top + static_cast<int>(i) * pitch, c.right, c.top + static_cast<int>(i) * pitch + cell};
+          DrawText(dc, lines[i].c_str(), -1, &line, kDtLeft | kDtSingleLine);
+        }
         Pen* pen = CreatePen(PenStyle::Dash, 1, GetForeColor());
         Pen* oldPen = SelectPen(dc, pen);
-        for (int i = 1; i <= lines; ++i) {
-          int y = c.top + static_cast<int>(i * (1 + lineStep));
+        for (int i = 0; i < rows; ++i) {
+          const int y = c.top + i * pitch + cell + 1;
           MoveTo(dc, c.left, y);
           LineTo(dc, c.right, y);
         }

@@ -186,6 +186,30 @@ TEST_F(PrefPagesTest, EveryPageOpensSavesAndIsPhotographedDayAndNight) {
   RestartAt(96);
 }
 
+// The addresses of page 7 are longer than their one-line fields: each field
+// shows what it holds whole above its rule, day and night at 96 and 192 dpi,
+// with no part of a wrapped second line under the rule or cut at the foot.
+TEST_F(PrefPagesTest, TheAddressFieldsOfPage7KeepTheirTextAboveTheirRules) {
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(testing::Message() << (mode.night ? "night " : "day ") << mode.dpi << " dpi");
+    if (GetDisplayMetrics().dpiX != mode.dpi) RestartAt(mode.dpi);
+    ASSERT_TRUE(started_);
+    prefs.nightMode = mode.night;
+    SetNightSystemColors(mode.night);
+    CreateColorSet();
+    Open(1357);
+    for (int id : {kCometUrlField, kAsteroidUrlField, kIridiumUrlField, kSatelliteUrlField, kDataUrlField}) {
+      ASSERT_GT(formtest::Text(id).size(), 30u);
+      EXPECT_EQ(formtest::RulesAgainstText(id), "");
+    }
+    Done();
+  }
+  prefs.nightMode = 0;
+  SetNightSystemColors(false);
+  CreateColorSet();
+  RestartAt(96);
+}
+
 // The width a text takes in a window's own font.
 int TextWidthIn(HWND window, const std::string& text, bool ownFont) {
   Dc* dc = GetDC(window);

@@ -147,15 +147,6 @@ void PaintUncovered(HWND form) {
   RunUntilIdle();
 }
 
-// Forms whose screen after a choice is not yet the one they paint again (the
-// satellites' views draw their lower band differently when painted again).
-// Their pages' lists are still opened and closed above.
-constexpr int kNotYetDrawnAfresh[] = {kSatellitesAssistantFormId};
-
-bool DrawsAfreshAfterAChoice(int id) {
-  return std::find(std::begin(kNotYetDrawnAfresh), std::end(kNotYetDrawnAfresh), id) == std::end(kNotYetDrawnAfresh);
-}
-
 void OpenAfresh(int id) {
   SwitchToForm(kHomeFormId);
   RunUntilIdle();
@@ -224,12 +215,10 @@ TEST_F(EveryForm, AChoiceLeavesEveryPageAsItIsPaintedAgain) {
           // A choice that leads to another form is that form's own test.
           if (GetActiveFormId() != id) continue;
           HWND form = GetActiveForm();
-          if (DrawsAfreshAfterAChoice(id)) {
-            const std::vector<uint16_t> chosen = Framebuffer()->memory;
-            PaintUncovered(form);
-            EXPECT_EQ(ChangedRows(chosen, Framebuffer()->memory, Framebuffer()->width), "")
-                << "between the screen after the choice and the form painted again";
-          }
+          const std::vector<uint16_t> chosen = Framebuffer()->memory;
+          PaintUncovered(form);
+          EXPECT_EQ(ChangedRows(chosen, Framebuffer()->memory, Framebuffer()->width), "")
+              << "between the screen after the choice and the form painted again";
           const std::string page = PageOf(form);
           if (std::find(pages.begin(), pages.end(), page) != pages.end()) continue;
           pages.push_back(page);

@@ -20,6 +20,7 @@
 #include "satellite/flare.h"
 #include "satellite/ui/sat_form.h"
 #include "satellite/ui/sat_search.h"
+#include "satellite/ui/sat_sky.h"
 #include "tests/support/forms/harness.h"
 
 namespace sattest {
@@ -96,6 +97,11 @@ class SatTest : public ProgramTest {
     minElevationIndex = 0;
     passCount = 0;
     flareMode = transitMode = 0;
+    // The Sky view's field and span popups.
+    satSkyZoom = 1;
+    satSkySpanEntry = 0;
+    satSkySpanMode = -1;
+    satSkyPathCount = 0;
   }
   // The program started on these satellites.
   void Start(const std::vector<SatelliteRecord>& records, int dpi = 96) {

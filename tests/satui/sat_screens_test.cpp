@@ -216,6 +216,61 @@ TEST_F(SatTest, TheDataViewShowsTheAgeWholeUnderTheSatellitePopup) {
   }
 }
 
+// The element lines wrap onto a second line of their text boxes; each box is
+// ruled, day and night at 96 and 192 dpi, with no rule through a line of
+// text, a rule under the last one and nothing cut at the box's foot.
+TEST_F(SatTest, TheElementLinesKeepTheirRulesBetweenTheirLines) {
+  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+    SCOPED_TRACE(testing::Message() << (mode.night ? "night " : "day ") << mode.dpi << " dpi");
+    if (running_) StopProgram();
+    prefs.nightMode = mode.night ? 1 : 0;
+    satelliteViewMode = kSatViewInfo;
+    Start({Iss()}, mode.dpi);
+    OpenForm();
+    ChooseView(kSatViewData);
+    for (int id : {kSatLine1Label, kSatLine2Label}) EXPECT_EQ(formtest::RulesAgainstText(id), "");
+  }
+  prefs.nightMode = 0;
+}
+
+// On every view with satellites to show, a row chosen in each popup list of
+// the page leaves the screen as the form paints it again after a box covered
+// it (its kept picture put back, its controls over it), at 96 and 192 dpi.
+TEST_F(SatTest, AChoiceOnEveryViewLeavesTheScreenAsItIsPaintedAgain) {
+  const int popups[][2] = {{kSatViewTrigger, kSatViewList},           {kSatSatelliteTrigger, kSatSatelliteList},
+                           {kSatElevationTrigger, kSatElevationList}, {kSatClockTrigger, kSatClockList},
+                           {kSatFieldTrigger, kSatFieldList},         {kSatSpanTrigger, kSatSpanList}};
+  for (int dpi : {96, 192}) {
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewInfo;
+    passCount = 0;
+    Start({Iss(), FlaringIridium()}, dpi);
+    OpenForm();
+    for (int view = 0; view < 8; ++view) {
+      for (const auto& popup : popups) {
+        ChooseView(view == kSatViewInfo ? kSatViewData : kSatViewInfo);
+        ChooseView(view);
+        platform::HWND trigger = formtest::Control(popup[0]);
+        if (trigger == nullptr || !platform::IsWindowVisible(trigger)) continue;
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, view " << view << ", trigger " << popup[0]);
+        formtest::Pick(popup[0], popup[1], 1);
+        const std::vector<uint16_t> chosen = platform::Framebuffer()->memory;
+        platform::InvalidateRect(currentFormWnd, nullptr, false);
+        platform::RunUntilIdle();
+        const std::vector<uint16_t>& again = platform::Framebuffer()->memory;
+        ASSERT_EQ(chosen.size(), again.size());
+        int differing = 0, firstRow = -1;
+        for (size_t k = 0; k < chosen.size(); ++k)
+          if (chosen[k] != again[k]) {
+            if (firstRow < 0) firstRow = static_cast<int>(k) / platform::Framebuffer()->width;
+            ++differing;
+          }
+        EXPECT_EQ(differing, 0) << "painted again, the screen differs from row " << firstRow;
+      }
+    }
+  }
+}
+
 // A view chosen from the list replaces the one before it whole: the Pass
 // view reached from the Info view (a map and figures over the whole form) is
 // the same picture as the Pass view reached from the Data view (two lines of

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "state/arrays.h"
 #include "state/globals.h"
@@ -348,6 +349,68 @@ int ColoursIn(int id) {
   HWND control = Control(id);
   EXPECT_NE(control, nullptr) << "no control " << id;
   return control != nullptr ? ColoursIn(GetWindowRect(control)) : 0;
+}
+
+namespace {
+
+// The pixels of a screen rectangle, row by row.
+std::vector<uint16_t> PixelsIn(const Rect& r) {
+  const Surface* composed = Framebuffer();
+  std::vector<uint16_t> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(GetSurfacePixel(composed, x, y));
+  return pixels;
+}
+
+}  // namespace
+
+std::string RulesAgainstText(int labelId) {
+  HWND label = Control(labelId);
+  if (label == nullptr || !IsWindowVisible(label)) return "no label " + std::to_string(labelId) + " on the screen";
+  // The label's own area, inside any border.
+  const Rect client = GetClientRect(label);
+  const Point origin = ClientToScreen(label, Point{0, 0});
+  const Rect r{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+  const int width = RectWidth(r), height = RectHeight(r);
+  // Both pictures are of the label's own painting (a neighbour overlapping
+  // its edge would paint over it otherwise).
+  const std::string text = GetWindowTextString(label);
+  auto painted = [&](const std::string& shownText) {
+    SetWindowText(label, shownText.c_str());
+    InvalidateRect(label, nullptr, false);
+    RunUntilIdle();
+    return PixelsIn(r);
+  };
+  const std::vector<uint16_t> rules = painted("");
+  const std::vector<uint16_t> shown = painted(text);
+  // The empty label's top-left pixel is its background.
+  const uint16_t background = rules.at(0);
+  std::vector<bool> ruleRow(static_cast<size_t>(height), false), inkRow(static_cast<size_t>(height), false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const size_t k = static_cast<size_t>(y * width + x);
+      if (rules[k] != background) ruleRow[static_cast<size_t>(y)] = true;
+      if (shown[k] != rules[k]) inkRow[static_cast<size_t>(y)] = true;
+    }
+  std::string faults;
+  int lowestInk = -1, lowestRule = -1;
+  for (int y = 0; y < height; ++y) {
+    if (inkRow[static_cast<size_t>(y)]) lowestInk = y;
+    if (!ruleRow[static_cast<size_t>(y)]) continue;
+    lowestRule = y;
+    const bool above = y > 0 && inkRow[static_cast<size_t>(y - 1)];
+    const bool below = y + 1 < height && inkRow[static_cast<size_t>(y + 1)];
+    if (inkRow[static_cast<size_t>(y)] || above || below)
+      faults += "a rule runs through or against the text at row " + std::to_string(y) + "; ";
+  }
+  if (lowestInk < 0) faults += "no text drawn; ";
+  if (lowestRule < 0) faults += "no rule drawn; ";
+  if (lowestInk >= 0 && lowestRule >= 0 && lowestRule < lowestInk)
+    faults += "text at row " + std::to_string(lowestInk) + " below the last rule (row " + std::to_string(lowestRule) +
+              "); ";
+  if (height > 0 && inkRow[static_cast<size_t>(height - 1)]) faults += "the text is cut by the label's bottom edge; ";
+  if (!faults.empty()) faults = "label " + std::to_string(labelId) + " \"" + text + "\": " + faults;
+  return faults;
 }
 
 void Answer(BoxAnswer answer) { QueueBoxAnswer(answer); }

@@ -142,6 +142,13 @@ std::string Text(int id);
 // flat fill, as where a label or a button was erased.
 int ColoursIn(const platform::Rect& screen);
 int ColoursIn(int id);
+// How a ruled label's text lies against its dashed rules, measured on the
+// screen: the label painted once without its text (its rules alone) and once
+// with it, the text's ink being the pixels that differ. Empty when every rule
+// lies clear of the text (no ink on a rule's row or on the rows next to it), a
+// rule runs under the last line of text, and no text is cut by the label's
+// bottom edge; otherwise what is wrong, and at which rows.
+std::string RulesAgainstText(int labelId);
 // The answer of the next Yes/No box (the headless boxes take it in order;
 // Yes when none is queued).
 void Answer(platform::BoxAnswer answer);
