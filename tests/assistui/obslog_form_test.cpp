@@ -280,6 +280,22 @@ TEST_F(ObsLogFormTest, ANewLogShowsEveryLabelWholeAndItsRowsApart) {
   }
 }
 
+// A comment of several lines is written on the comment box's ruled lines, at
+// 96 and 192 dpi: no rule through or against a line of text, a rule under
+// the last one.
+TEST_F(ObsLogFormTest, ALongCommentKeepsItsLinesOnTheRules) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartIn({false, dpi});
+    formtest::Tap(homeObserverLog);
+    obsLogMode = 0;
+    formtest::Tap(kObsLogNew);
+    formtest::Type(kObsLogComments,
+                   "Bright core, dusty lanes to the south; a faint companion glimpsed with averted vision at 180x");
+    EXPECT_EQ(formtest::RulesAgainstText(kObsLogComments), "");
+  }
+}
+
 TEST_F(ObsLogFormTest, Screens) {
   formtest::Screenshot("obslog", "list", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
     StartIn(mode);
