@@ -496,6 +496,9 @@ ChartFoot ChartFootLayout(int width, int height) {
     const Rectangle box = FovLabelBox(0, LegendTop(height, compass), chartZoom);
     foot.legend = Intersection(box, whole);
   }
+  // The chart fills the screen down to its foot: the strip's place on it.
+  const Rectangle strip = ChartToolbarStrip();
+  if (strip.width > 0) foot.toolbar = Intersection(Shifted(strip, 0, height - chartHeight), whole);
   // The place line whole above the foot, the date line whole above it.
   const int placeHeight = TextHeightInFont(fontStd), dateHeight = TextHeightInFont(fontSmall);
   foot.placeY = std::min(height - ScaledY(12), height - placeHeight);
@@ -525,6 +528,7 @@ void FenceChartLabels(const Rectangle& field, const ChartFoot& foot) {
   fence.KeepOut(Shifted(foot.compass, field.x, field.y));
   fence.KeepOut(Shifted(foot.legend, field.x, field.y));
   fence.KeepOut(Shifted(foot.band, field.x, field.y));
+  fence.KeepOut(Shifted(foot.toolbar, field.x, field.y));
   SetTextFence(&fence);
 }
 

@@ -45,11 +45,12 @@ void PrepareChartDrawing();
 // field-of-view legend (the chart form's only) in that corner or just above
 // the compass, and the date and place lines on a band of their own right of
 // them, across the rest of the width, down to the foot. No label of the sky
-// is drawn on any of them, and the band is cleared before its lines.
+// is drawn on any of them nor under the chart form's toolbar strip, and the band is cleared before its lines.
 struct ChartFoot {
   Rectangle compass{0, 0, 0, 0};
   Rectangle legend{0, 0, 0, 0};
   Rectangle band{0, 0, 0, 0};
+  Rectangle toolbar{0, 0, 0, 0};  // the chart form's toolbar strip over the right edge
   int placeX = 0, placeY = 0;  // the place line (right ascension and declination, or altitude and azimuth)
   int dateX = 0, dateY = 0;    // the date and time line above it, in the small font
 };
