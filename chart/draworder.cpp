@@ -493,7 +493,8 @@ ChartFoot ChartFootLayout(int width, int height) {
   const bool compass = prefs.chartHideCompass == 0;
   if (compass) foot.compass = Intersection(AzAltCompassBox(0, ChartCompassTop(height)), whole);
   if (skyChartForm != nullptr) {
-    const Rectangle box = FovLabelBox(0, LegendTop(height, compass), chartZoom);
+    Rectangle box = FovLabelBox(0, LegendTop(height, compass), chartZoom);
+    if (!compass) box.height = height - box.y;  // in the corner, down to the foot
     foot.legend = Intersection(box, whole);
   }
   // The chart fills the screen down to its foot: the strip's place on it.
@@ -512,11 +513,15 @@ ChartFoot ChartFootLayout(int width, int height) {
     foot.placeX = std::max(foot.placeX, foot.legend.x + foot.legend.width + ScaledX(4));
   foot.dateX = foot.placeX + ScaledX(6);
   if (prefs.chartHideInfoBar == 0) {
-    // Left of the lines the compass's box reaches the foot; the legend, drawn
-    // after the lines, stands on the band: no line of the sky shows between
-    // or under them.
+    // Left of the lines the compass's box or the legend's reaches the foot,
+    // the band starting where it ends: no line of the sky shows between or
+    // under them.
     const bool legendInBand = foot.legend.width > 0 && foot.legend.y + foot.legend.height > bandTop;
-    const int left = foot.compass.width > 0 && !legendInBand ? foot.placeX - ScaledX(2) : 0;
+    int left = 0;
+    if (legendInBand)
+      left = foot.legend.x + foot.legend.width;
+    else if (foot.compass.width > 0)
+      left = foot.placeX - ScaledX(2);
     foot.band = Intersection(Rectangle{left, bandTop, width - left, height - bandTop}, whole);
   }
   return foot;
@@ -532,7 +537,11 @@ void FenceChartLabels(const Rectangle& field, const ChartFoot& foot) {
   SetTextFence(&fence);
 }
 
-void DrawChartFovLegendAt(bool aboveCompass) { DrawFovLabel(0, LegendTop(chartHeight, aboveCompass), chartZoom); }
+// In the corner the legend's background reaches the chart's foot, beside the
+// band of the lines.
+void DrawChartFovLegendAt(bool aboveCompass) {
+  DrawFovLabel(0, LegendTop(chartHeight, aboveCompass), chartZoom, aboveCompass ? 0 : chartHeight);
+}
 
 namespace {
 

@@ -479,7 +479,7 @@ Rectangle FovLabelBox(int x, int y, int level) {
   return Rectangle{x, y, std::max(w1, w2) + 2, lineStep + h};
 }
 
-void DrawFovLabel(int x, int y, int level) {
+void DrawFovLabel(int x, int y, int level, int bottom) {
   char line1[32], line2[32];
   if (!FormatFovLabel(level, line1, sizeof line1, line2, sizeof line2)) return;
   const int lineStep = static_cast<int>(10 * screenScaleY);
@@ -489,7 +489,8 @@ void DrawFovLabel(int x, int y, int level) {
   const platform::ColorRef previous = SetTextColorRef(colour);
   // On a background of its own, so that no label or line of the chart runs
   // through it.
-  const Rectangle box = FovLabelBox(x, y, level);
+  Rectangle box = FovLabelBox(x, y, level);
+  if (bottom > box.y + box.height) box.height = bottom - box.y;
   const platform::ColorRef previousFore =
       SetForeColor(prefs.chartType >= chartWholeSky ? RgbToColorRef(&fieldBackColor) : chartBackColor);
   FillRectangle(&box, 0);

@@ -40,7 +40,8 @@ Rectangle AzAltCompassBox(int x, int y);
 // The whole degrees the compass box writes: the azimuth brought into one turn
 // and truncated, the altitude rounded down.
 void CompassDegrees(FixAngle azimuth, FixAngle altitude, int* azDeg, int* altDeg);
-void DrawFovLabel(int x, int y, int level);
+// Its background reaches down to bottom where that is below its lines.
+void DrawFovLabel(int x, int y, int level, int bottom = 0);
 // The width of that label in pixels (with its one-pixel margins), 0 for a level without one.
 int FovLabelWidth(int level);
 // The box the label fills with its top left at x, y (empty for a level without one).
