@@ -164,7 +164,8 @@ std::string Show(const DrawnText& t) {
 }  // namespace
 
 // The foot of the chart, as the texts drawn show it, at every field of view
-// from 120 to 1 degree, on a sky field and on the Sky Map, at 96 and 192 dpi:
+// from 120 to 1 degree, on a sky field (with and without the compass) and on
+// the Sky Map, at 96 and 192 dpi:
 // the legend ("FOV 10°", "O<11, S<11"), the date line and the place line are
 // apart; no label of the sky lies on any of them or on the compass box, and
 // every label lies whole inside the chart.
@@ -175,19 +176,28 @@ TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge)
   // The centre's right ascension first ("23h06m18 -05°44'54 -26.7").
   const std::regex placeLine("^[0-9]{2}h[0-9]{2}m[0-9]{2} ");
   const TextWatcher previousWatcher = SetTextWatcher(KeepText);
+  struct Case {
+    int type, hideCompass;
+  };
   for (int dpi : {96, 192}) {
-    for (int type : {chartWholeSky, chartSkyMap}) {
+    for (const Case c : {Case{chartWholeSky, 1}, Case{chartWholeSky, 0}, Case{chartSkyMap, 0}}) {
+      const int type = c.type;
       prefs.chartType = type;
-      prefs.chartHideCompass = type == chartWholeSky ? 1 : 0;
+      prefs.chartHideCompass = c.hideCompass;
       if (running_) StopProgram();
       StartProgram(dpi);
       formtest::Open(kSkyChartFormId);
       ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      const int jupiter = ListPositionOf("Jupiter");
+      ASSERT_GE(jupiter, 0);
       for (int level = 2; level <= 12; ++level) {
-        SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type) + ", level " +
-                     std::to_string(level));
-        texts.clear();
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type) + ", compass " +
+                     (c.hideCompass ? "hidden" : "shown") + ", level " + std::to_string(level));
         Choose(chartZoomTrigger, chartZoomList, level);
+        // The zoom's own drawing leaves the compass out; a choice from the
+        // object list draws the chart whole.
+        texts.clear();
+        Choose(chartObjTrigger, chartObjList, jupiter);
         // The sky fields draw in their own coordinates on the chart's
         // offscreen, which is copied below the menu band; the compass box
         // draws on a window of its own.
@@ -233,8 +243,10 @@ TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge)
               << "something between " << Show(lower) << " and " << Show(*place);
         }
         // The compass box where this drawing drew one, clipped to the chart.
-        bool compassDrawn = false;
-        for (const DrawnText& t : texts) compassDrawn = compassDrawn || (compassWindow != nullptr && t.target == compassWindow);
+        const bool compassDrawn = compassWindow != nullptr &&
+                                  std::any_of(texts.begin(), texts.end(),
+                                              [](const DrawnText& t) { return t.target == compassWindow; });
+        EXPECT_EQ(compassDrawn, c.hideCompass == 0);
         Rectangle compass{0, 0, 0, 0};
         if (compassDrawn) {
           const int top = ChartCompassTop(chartHeight);
@@ -243,7 +255,8 @@ TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge)
         labelsSeen += labels.size();
         for (const DrawnText& label : labels) {
           EXPECT_TRUE(Inside(label.box, chart)) << Show(label) << " cut at the chart's edge";
-          for (const DrawnText& line : foot) EXPECT_FALSE(Meet(label.box, line.box)) << Show(label) << " on " << Show(line);
+          for (const DrawnText& line : foot)
+            EXPECT_FALSE(Meet(label.box, line.box)) << Show(label) << " on " << Show(line);
           EXPECT_FALSE(Meet(label.box, compass)) << Show(label) << " on the compass box";
         }
       }
