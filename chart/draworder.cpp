@@ -59,6 +59,9 @@ Rectangle chartTimeBox = {0, 0, 0, 0};
 namespace {
 // The date line of the last field info bar, in the field's own coordinates.
 Rectangle fieldTimeLine = {0, 0, 0, 0};
+// Where the field's top left is on the drawing target of its info bar: 0, 0
+// on the field's own offscreen.
+int fieldInfoOriginX = 0, fieldInfoOriginY = 0;
 }  // namespace
 DrawWindow* cursorSaveWindow = nullptr;
 double lastScopeDec = -1000.0;
@@ -590,7 +593,15 @@ void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg
     lon = 105414357 - FixAtan2(vx, vy);
     lat = FixAsinSlow(vz);
   }
+  // Drawn on the form's window, not on the field's own offscreen: the lines
+  // go to the field's foot where the field is on it, and the compass box,
+  // taller than the foot it sits in, stays inside the field.
+  fieldInfoOriginX = field->x;
+  fieldInfoOriginY = field->y;
+  ClipRectangle(field);
   DrawFieldInfoBar(field, nullptr, lon, lat, fieldLonFix, fieldLatFix);
+  ClipToWindow();
+  fieldInfoOriginX = fieldInfoOriginY = 0;
 }
 
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
@@ -609,7 +620,8 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
     alt = compassAltitude;
   }
   SetTextFence(nullptr);
-  DrawAzAltCompass(0, ChartCompassTop(H), az, alt);
+  const int ox = fieldInfoOriginX, oy = fieldInfoOriginY;
+  DrawAzAltCompass(ox, oy + ChartCompassTop(H), az, alt);
   if (prefs.chartHideInfoBar) {
     SetBackColor(previousBack);
     SetDrawFont(0);
@@ -639,7 +651,14 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
     DegFixToStr(latText, sizeof latText, lat);
     std::snprintf(line, sizeof line, "%s  %s  %s", lonText, latText, mag);
   }
-  DrawFootLines(foot, line, dateLine, RgbToColorRef(&fieldBackColor));
+  ChartFoot placed = foot;
+  placed.band.x += ox;
+  placed.band.y += oy;
+  placed.placeX += ox;
+  placed.placeY += oy;
+  placed.dateX += ox;
+  placed.dateY += oy;
+  DrawFootLines(placed, line, dateLine, RgbToColorRef(&fieldBackColor));
   SetDrawFont(0);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
   SetBackColor(previousBack);
