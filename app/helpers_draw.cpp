@@ -208,9 +208,20 @@ bool BusyProgressFrame(uint64_t received, uint64_t total) {
   return cancel;
 }
 
+bool fenceUp = false;
+TextFence fence;
+
+bool Meets(const Rectangle& a, const Rectangle& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 void DrawWithBackground(const char* text, int length, int x, int y) {
   platform::Dc* dc = GetDrawDC();
   if (dc == nullptr) return;
+  if (fenceUp && length > 0) {
+    const platform::Size extent = platform::GetTextExtent(dc, text, length);
+    if (!FenceLetsThrough(Rectangle{x, y, extent.cx, extent.cy})) return;
+  }
   platform::BkMode old = platform::SetBkMode(dc, transparentText ? platform::BkMode::Transparent : platform::BkMode::Opaque);
   DrawChars(text, length, x, y);
   platform::SetBkMode(dc, old);
@@ -317,3 +328,20 @@ void DrawTextSmall(const char* text, int length, int x, int y) {
 }
 
 void DrawTextPlain(const char* text, int length, int x, int y) { DrawWithBackground(text, length, x, y); }
+
+bool SetTextFence(const TextFence* newFence) {
+  const bool wasUp = fenceUp;
+  fenceUp = newFence != nullptr;
+  if (newFence != nullptr) fence = *newFence;
+  return wasUp;
+}
+
+bool FenceLetsThrough(const Rectangle& box) {
+  if (!fenceUp) return true;
+  const Rectangle& in = fence.inside;
+  if (box.x < in.x || box.y < in.y || box.x + box.width > in.x + in.width || box.y + box.height > in.y + in.height)
+    return false;
+  for (int i = 0; i < fence.keepOutCount; ++i)
+    if (Meets(box, fence.keepOut[i])) return false;
+  return true;
+}

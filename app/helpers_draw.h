@@ -48,3 +48,22 @@ int DrawTextInRect(const char* text, int x, int y, int width, int height);
 void DrawTextSmall(const char* text, int length, int x, int y);
 // In the current font.
 void DrawTextPlain(const char* text, int length, int x, int y);
+
+// ---- a fence for labels -----------------------------------------------------------------
+// While a fence is up, DrawTextSmall and DrawTextPlain draw a text only when its
+// whole box (its width and the font's line height, at x, y) lies inside
+// `inside` and meets none of the `keepOut` boxes; any other text is left out
+// whole. A chart puts one up while it draws its labels: they stay whole inside
+// its field and off the boxes its foot keeps for its own lines.
+struct TextFence {
+  Rectangle inside{0, 0, 0, 0};
+  Rectangle keepOut[4] = {};
+  int keepOutCount = 0;
+  void KeepOut(const Rectangle& box) {
+    if (box.width > 0 && box.height > 0 && keepOutCount < 4) keepOut[keepOutCount++] = box;
+  }
+};
+// Puts up a copy of the fence; nullptr takes it down. -> whether one was up.
+bool SetTextFence(const TextFence* fence);
+// Whether the fence lets a text of that box through (true without a fence).
+bool FenceLetsThrough(const Rectangle& box);

@@ -1184,6 +1184,29 @@ void SetChartToolbarBitmaps(int level) {
   PlaceCornerButtons(f);
 }
 
+Rectangle ChartToolbarStrip() {
+  HWND f = skyChartForm;
+  if (f == nullptr || prefs.chartHideToolBar) return Rectangle{0, 0, 0, 0};
+  const int strip[] = {chartSettingsButton,  chartLogButton,      chartNamesButton,      chartDrilldownButton,
+                       chartGridButton,      chartTelradButton,   chartRecentreButton,   chartDistanceButton,
+                       chartRaDecInputButton, chartAzAltInputButton, chartViewTrigger,   chartDirectionTrigger,
+                       chartGotoButton};
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (int id : strip) {
+    HWND c = GetDlgItem(f, id);
+    if (c == nullptr || !IsWindowVisible(c)) continue;
+    const Rect r = GetWindowRect(c);
+    if (RectWidth(r) <= 0 || RectHeight(r) <= 0) continue;
+    left = any ? std::min(left, static_cast<int>(r.left)) : static_cast<int>(r.left);
+    top = any ? std::min(top, static_cast<int>(r.top)) : static_cast<int>(r.top);
+    right = any ? std::max(right, static_cast<int>(r.right)) : static_cast<int>(r.right);
+    bottom = any ? std::max(bottom, static_cast<int>(r.bottom)) : static_cast<int>(r.bottom);
+    any = true;
+  }
+  return any ? Rectangle{left, top, right - left, bottom - top} : Rectangle{0, 0, 0, 0};
+}
+
 void HideChartToolbar() {
   HWND f = skyChartForm;
   if (f == nullptr) return;

@@ -121,6 +121,9 @@ void SaveRestoreArea(int slot, const Rectangle* rect, int restore);
 void SetChartToolbarBitmaps(int level);
 void ShowChartToolbar();
 void HideChartToolbar();
+// The box of the toolbar strip's shown controls at the chart's right edge, in
+// the form's coordinates; empty while the strip is hidden or no chart is open.
+Rectangle ChartToolbarStrip();
 void LayoutSkyChartForm(platform::HWND form);
 void ReleaseSkyChart();
 void SkyChartReleaseControls(platform::HWND form);

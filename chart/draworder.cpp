@@ -59,6 +59,9 @@ Rectangle chartTimeBox = {0, 0, 0, 0};
 namespace {
 // The date line of the last field info bar, in the field's own coordinates.
 Rectangle fieldTimeLine = {0, 0, 0, 0};
+// Where the field's top left is on the drawing target of its info bar: 0, 0
+// on the field's own offscreen.
+int fieldInfoOriginX = 0, fieldInfoOriginY = 0;
 }  // namespace
 DrawWindow* cursorSaveWindow = nullptr;
 double lastScopeDec = -1000.0;
@@ -83,15 +86,6 @@ int TextHeightInFont(int font) {
   return height;
 }
 int ScaledX(double v) { return static_cast<int>(v * screenScaleX); }
-
-// The left end of a status line that would start at x: on the chart form,
-// right of the field-of-view legend, which the form draws over the lower left
-// corner after the drawing, on a background of its own. The sky fields other
-// forms lend have no legend.
-int RightOfFovLegend(int x) {
-  if (skyChartForm == nullptr) return x;
-  return std::max(x, FovLabelWidth(chartZoom) + ScaledX(3));
-}
 
 ColorRef NonZero(ColorRef c) { return c == 0 ? 1 : c; }
 
@@ -472,13 +466,101 @@ void ComputeCentrePlace(const ObjectRecord* centre) {
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
 }
 
-void DrawChartFovLegendAt(bool aboveCompass) {
-  // The compass box's top: the Sky Map's and the sky field's boxes end within
-  // a pixel of each other.
-  const int compassTop = chartHeight - ScaledX(10) - ScaledY(21);
-  const int y = aboveCompass ? compassTop - ScaledY(23) : chartHeight - ScaledY(23);
-  DrawFovLabel(0, y, chartZoom);
+int ChartCompassTop(int height) { return height - ScaledX(10) - ScaledY(21); }
+
+namespace {
+
+// The legend's top left on a chart of that height: in the lower left corner,
+// or just above the compass box there.
+int LegendTop(int height, bool aboveCompass) {
+  return aboveCompass ? ChartCompassTop(height) - ScaledY(23) : height - ScaledY(23);
 }
+
+Rectangle Intersection(const Rectangle& a, const Rectangle& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || bottom <= top) return Rectangle{0, 0, 0, 0};
+  return Rectangle{left, top, right - left, bottom - top};
+}
+
+Rectangle Shifted(const Rectangle& r, int dx, int dy) {
+  if (r.width <= 0 || r.height <= 0) return r;
+  return Rectangle{r.x + dx, r.y + dy, r.width, r.height};
+}
+
+}  // namespace
+
+ChartFoot ChartFootLayout(int width, int height) {
+  ChartFoot foot;
+  const Rectangle whole{0, 0, width, height};
+  const bool compass = prefs.chartHideCompass == 0;
+  if (compass) foot.compass = Intersection(AzAltCompassBox(0, ChartCompassTop(height)), whole);
+  if (skyChartForm != nullptr) {
+    Rectangle box = FovLabelBox(0, LegendTop(height, compass), chartZoom);
+    if (!compass) box.height = height - box.y;  // in the corner, down to the foot
+    foot.legend = Intersection(box, whole);
+  }
+  // The chart fills the screen down to its foot: the strip's place on it.
+  const Rectangle strip = ChartToolbarStrip();
+  if (strip.width > 0) foot.toolbar = Intersection(Shifted(strip, 0, height - chartHeight), whole);
+  // The place line whole above the foot, the date line whole above it.
+  const int placeHeight = TextHeightInFont(fontStd), dateHeight = TextHeightInFont(fontSmall);
+  foot.placeY = std::min(height - ScaledY(12), height - placeHeight);
+  foot.dateY = std::min(foot.placeY - ScaledY(10), foot.placeY - dateHeight);
+  const int bandTop = foot.dateY - ScaledY(1);
+  // Right of the compass's dials, and right of the legend (the lines stay
+  // where they are when the user shows or hides the compass, which moves
+  // the legend into the band's rows).
+  foot.placeX = ScaledX(7) + ScaledY(40);
+  if (foot.legend.width > 0)
+    foot.placeX = std::max(foot.placeX, foot.legend.x + foot.legend.width + ScaledX(4));
+  foot.dateX = foot.placeX + ScaledX(6);
+  if (prefs.chartHideInfoBar == 0) {
+    // Left of the lines the compass's box or the legend's reaches the foot,
+    // the band starting where it ends: no line of the sky shows between or
+    // under them.
+    const bool legendInBand = foot.legend.width > 0 && foot.legend.y + foot.legend.height > bandTop;
+    int left = 0;
+    if (legendInBand)
+      left = foot.legend.x + foot.legend.width;
+    else if (foot.compass.width > 0)
+      left = foot.placeX - ScaledX(2);
+    foot.band = Intersection(Rectangle{left, bandTop, width - left, height - bandTop}, whole);
+  }
+  return foot;
+}
+
+void FenceChartLabels(const Rectangle& field, const ChartFoot& foot) {
+  TextFence fence;
+  fence.inside = field;
+  fence.KeepOut(Shifted(foot.compass, field.x, field.y));
+  fence.KeepOut(Shifted(foot.legend, field.x, field.y));
+  fence.KeepOut(Shifted(foot.band, field.x, field.y));
+  fence.KeepOut(Shifted(foot.toolbar, field.x, field.y));
+  SetTextFence(&fence);
+}
+
+// In the corner the legend's background reaches the chart's foot, beside the
+// band of the lines.
+void DrawChartFovLegendAt(bool aboveCompass) {
+  DrawFovLabel(0, LegendTop(chartHeight, aboveCompass), chartZoom, aboveCompass ? 0 : chartHeight);
+}
+
+namespace {
+
+// The date line and the place line on the foot's band, cleared first: no
+// line or label of the sky and nothing of an earlier, longer line shows
+// between their letters.
+void DrawFootLines(const ChartFoot& foot, const char* place, const char* date, ColorRef back) {
+  const ColorRef previousFore = SetForeColor(back);
+  FillRectangle(&foot.band, 0);
+  SetForeColor(previousFore);
+  SetDrawFont(fontStd);
+  DrawTextSmall(date, static_cast<int>(std::strlen(date)), foot.dateX, foot.dateY);
+  DrawTextPlain(place, static_cast<int>(std::strlen(place)), foot.placeX, foot.placeY);
+}
+
+}  // namespace
 
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   if (!centre) return;
@@ -493,24 +575,10 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   if (centre->constellation < 0 || centre->constellation > 88) centre->constellation = 0;
   char line1[96], line2[96];
   FormatChartInfoLines(lstHours, centre, line1, sizeof line1, line2, sizeof line2);
-  // Both lines whole above the chart's bottom edge, the date line above the
-  // place line, on a band of their own left of the corner buttons: nothing of
-  // the chart and nothing of an earlier, longer line shows between them.
-  // Right of the field-of-view label, which the chart form draws in the
-  // lower left corner after the drawing.
-  const int x1 = RightOfFovLegend(ScaledX(7) - 2 * ScaledY(-20));
-  const int shift = x1 - (ScaledX(7) - 2 * ScaledY(-20));
-  const int x2 = ScaledX(6) - 2 * ScaledY(-20) - ScaledX(-7) + shift;
-  const int placeHeight = TextHeightInFont(0);
-  const int y1 = std::min(chartBottom - ScaledY(12), chartBottom - placeHeight);
-  const int y2 = std::min(chartBottom - ScaledY(20), y1 - TextHeightInFont(fontSmall));
-  const Rectangle band{x1, y2, chartWidth - ScaledX(31) - x1, chartBottom - y2};
-  chartTimeBox = Rectangle{x1, y2, band.width, y1 - y2};
-  SetForeColor(chartBackColor);
-  FillRectangle(&band, 0);
+  const ChartFoot foot = ChartFootLayout(chartWidth, chartBottom);
+  chartTimeBox = Rectangle{foot.dateX, foot.dateY, chartWidth - ScaledX(31) - foot.dateX, foot.placeY - foot.dateY};
   SetForeColor(chartRed);
-  DrawTextPlain(line1, static_cast<int>(std::strlen(line1)), x1, y1);
-  DrawTextSmall(line2, static_cast<int>(std::strlen(line2)), x2, y2);
+  DrawFootLines(foot, line1, line2, chartBackColor);
   SetDrawFont(previousFont);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
 }
@@ -525,7 +593,15 @@ void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg
     lon = 105414357 - FixAtan2(vx, vy);
     lat = FixAsinSlow(vz);
   }
+  // Drawn on the form's window, not on the field's own offscreen: the lines
+  // go to the field's foot where the field is on it, and the compass box,
+  // taller than the foot it sits in, stays inside the field.
+  fieldInfoOriginX = field->x;
+  fieldInfoOriginY = field->y;
+  ClipRectangle(field);
   DrawFieldInfoBar(field, nullptr, lon, lat, fieldLonFix, fieldLatFix);
+  ClipToWindow();
+  fieldInfoOriginX = fieldInfoOriginY = 0;
 }
 
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
@@ -543,7 +619,9 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
     az = kFixFullTurn - compassAzimuth;
     alt = compassAltitude;
   }
-  DrawAzAltCompass(0, H - ScaledY(12) + static_cast<int>(screenScaleX) - ScaledY(20), az, alt);
+  SetTextFence(nullptr);
+  const int ox = fieldInfoOriginX, oy = fieldInfoOriginY;
+  DrawAzAltCompass(ox, oy + ChartCompassTop(H), az, alt);
   if (prefs.chartHideInfoBar) {
     SetBackColor(previousBack);
     SetDrawFont(0);
@@ -556,17 +634,14 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   const int lstH = lstFix / 4392264, lstM = (lstFix % 4392264) / 73204;
   char date[kDateTextSize];
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
-  char line[96];
-  std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
-  // Both lines right of the field-of-view legend, the date line indented
-  // as on the Sky Map.
-  const int placeX = RightOfFovLegend(ScaledX(10) - 2 * ScaledY(-20) + 1);
-  const int timeX = placeX - ScaledX(-6);
-  DrawTextSmall(line, static_cast<int>(std::strlen(line)), timeX, H - ScaledY(12) - ScaledY(10));
-  fieldTimeLine = Rectangle{timeX, H - ScaledY(22), std::max(0, field->width - ScaledX(31) - timeX), ScaledY(10)};
+  char dateLine[96];
+  std::snprintf(dateLine, sizeof dateLine, "%s %02d:%02d  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
+  const ChartFoot foot = ChartFootLayout(field->width, H);
+  fieldTimeLine = Rectangle{foot.dateX, foot.dateY, std::max(0, field->width - ScaledX(31) - foot.dateX),
+                            foot.placeY - foot.dateY};
   char mag[16] = "";
   if (entry) std::snprintf(mag, sizeof mag, "%0.1f", entry->magnitude * 0.1);
-  char lonText[32], latText[32];
+  char lonText[32], latText[32], line[96];
   if (fieldAltAzGrid) {
     DegFixToStr(lonText, sizeof lonText, lon);
     DegFixToStr(latText, sizeof latText, lat);
@@ -574,9 +649,17 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   } else {
     HmsFixToStr(lonText, sizeof lonText, lon);
     DegFixToStr(latText, sizeof latText, lat);
-    std::snprintf(line, sizeof line, "%s  %s  %s   ", lonText, latText, mag);
+    std::snprintf(line, sizeof line, "%s  %s  %s", lonText, latText, mag);
   }
-  DrawTextPlain(line, static_cast<int>(std::strlen(line)), placeX, H - ScaledY(12));
+  ChartFoot placed = foot;
+  placed.band.x += ox;
+  placed.band.y += oy;
+  placed.placeX += ox;
+  placed.placeY += oy;
+  placed.dateX += ox;
+  placed.dateY += oy;
+  DrawFootLines(placed, line, dateLine, RgbToColorRef(&fieldBackColor));
+  SetDrawFont(0);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
   SetBackColor(previousBack);
 }
@@ -653,6 +736,8 @@ void DrawSkyChart() {
   lastCentreDec = chartObject.dec;
   chartWrapWidth = -std::abs(static_cast<int>(chartScaleX / 16777216.0 * 360 * 256));
 
+  // The labels stay whole inside the chart and off its foot.
+  FenceChartLabels(chartClipRect, ChartFootLayout(chartClipRect.width, chartClipRect.height));
   SetForeColor(chartBackColor);
   ClipRectangle(&chartClipRect);
   DrawWindow* previousTarget = nullptr;
@@ -773,7 +858,8 @@ void DrawSkyChart() {
   }
   // The compass shows this drawing's centre, not the last one's.
   ComputeCentrePlace(&chartObject);
-  DrawAzAltCompass(0, chartBottom + ScaledX(-10) - ScaledY(20), static_cast<FixAngle>(centreAzimuth * degToFix),
+  SetTextFence(nullptr);
+  DrawAzAltCompass(0, ChartCompassTop(chartBottom), static_cast<FixAngle>(centreAzimuth * degToFix),
                    static_cast<FixAngle>(centreAltitude * degToFix));
   DrawCursorMark(chartCursorX, chartCursorY);
   DrawChartInfoBar(static_cast<double>(chartLst), &chartObject);

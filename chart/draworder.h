@@ -38,6 +38,29 @@ extern Rectangle chartTimeBox;
 
 void DrawSkyChart();
 void PrepareChartDrawing();
+
+// The foot of a chart or sky field of that width and height (in its own
+// coordinates, the top at 0): the boxes its own lines take, each empty where
+// it is not shown. The compass box sits in the lower left corner, the
+// field-of-view legend (the chart form's only) in that corner or just above
+// the compass, and the date and place lines on a band of their own right of
+// them, across the rest of the width, down to the foot. No label of the sky
+// is drawn on any of them nor under the chart form's toolbar strip, and the band is cleared before its lines.
+struct ChartFoot {
+  Rectangle compass{0, 0, 0, 0};
+  Rectangle legend{0, 0, 0, 0};
+  Rectangle band{0, 0, 0, 0};
+  Rectangle toolbar{0, 0, 0, 0};  // the chart form's toolbar strip over the right edge
+  int placeX = 0, placeY = 0;  // the place line (right ascension and declination, or altitude and azimuth)
+  int dateX = 0, dateY = 0;    // the date and time line above it, in the small font
+};
+ChartFoot ChartFootLayout(int width, int height);
+// The top of the compass box on a chart or field of that height.
+int ChartCompassTop(int height);
+// Puts up the text fence for the labels of a chart or field whose area is
+// `field` (in drawing coordinates) and whose foot is `foot` (relative to the
+// field's top left).
+void FenceChartLabels(const Rectangle& field, const ChartFoot& foot);
 // Draws the field-of-view legend at the lower left of the chart, or just
 // above the compass box there when aboveCompass.
 void DrawChartFovLegendAt(bool aboveCompass);

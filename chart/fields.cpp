@@ -125,6 +125,8 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
   limitY = ((static_cast<int64_t>(fieldCentreY) + 30) << 34) / S;
   SetForeColor(Ref(fieldBackColor));
   FillRectangle(&layout, 0);
+  // The labels stay whole inside the field and off its foot.
+  FenceChartLabels(layout, ChartFootLayout(layout.width, layout.height));
 
   fieldLonFix = static_cast<FixAngle>(lon * degToFix);
   fieldLatFix = static_cast<FixAngle>(lat * degToFix);
@@ -444,6 +446,7 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
   } else {
     ClipToWindow();
   }
+  SetTextFence(nullptr);
   return labelled >= 0 ? FindInSelection(labelled) : -1;
 }
 

@@ -347,6 +347,13 @@ void CompassDegrees(FixAngle az, FixAngle alt, int* azDeg, int* altDeg) {
   *altDeg = static_cast<int>((static_cast<int64_t>(alt) * 961263669) >> 48);
 }
 
+Rectangle AzAltCompassBox(int x, int y) {
+  const int s = std::max(1, GetScreenScale());
+  const int a = static_cast<int>(10 * screenScaleX);
+  const int R = std::max(1, static_cast<int>(20 * screenScaleY) - a);
+  return Rectangle{x, y, 5 * s + 5 * R, 2 * R + 2 * a};
+}
+
 void DrawAzAltCompass(int x, int y, FixAngle az, FixAngle alt) {
   int s = GetScreenScale();
   if (s < 1) s = 1;
@@ -420,7 +427,9 @@ void DrawAzAltCompass(int x, int y, FixAngle az, FixAngle alt) {
   const int textY = cy - R - static_cast<int>(9 * screenScaleX);
   DrawTextSmall(text, static_cast<int>(std::strlen(text)), xB + a, textY);
   std::snprintf(text, sizeof text, "%d\xB0", altDeg);
-  DrawTextSmall(text, static_cast<int>(std::strlen(text)), ox, textY);
+  // A pixel of the density in from the box's left edge, which is the screen's
+  // or the field's: the first figure is not cut.
+  DrawTextSmall(text, static_cast<int>(std::strlen(text)), ox + s, textY);
 
   if (compassWindow) {
     const Rectangle src = {0, 0, W, H};
@@ -453,50 +462,44 @@ int FormatFovLabel(int level, char* line1, int size1, char* line2, int size2) {
   return 1;
 }
 
-int FovLabelWidth(int level) {
+int FovLabelWidth(int level) { return FovLabelBox(0, 0, level).width; }
+
+// The legend's lines are drawn small, in the small font of the standard font,
+// whatever font the chart's labels left current: measured in that font too.
+Rectangle FovLabelBox(int x, int y, int level) {
   char line1[32], line2[32];
-  if (!FormatFovLabel(level, line1, sizeof line1, line2, sizeof line2)) return 0;
-  const int scaled = GetScreenScale() > 1;
-  const int previous = GetCurrentFontId();
-  if (scaled) SetDrawFont(0);
-  // The lines are drawn small (DrawTextSmall) in the font 0 set above.
-  if (GetCurrentFontId() == fontStd) SetDrawFont(fontSmall);
+  if (!FormatFovLabel(level, line1, sizeof line1, line2, sizeof line2)) return Rectangle{x, y, 0, 0};
+  const int previous = SetDrawFont(fontSmall);
   const int w1 = CharsWidth(line1, static_cast<int>(std::strlen(line1)));
   const int w2 = CharsWidth(line2, static_cast<int>(std::strlen(line2)));
+  platform::Dc* dc = GetDrawDC();
+  const int lineStep = static_cast<int>(10 * screenScaleY);
+  const int h = dc != nullptr ? platform::GetTextExtent(dc, "Ag", 2).cy : lineStep;
   SetDrawFont(previous);
-  return (w1 > w2 ? w1 : w2) + 2;
+  return Rectangle{x, y, std::max(w1, w2) + 2, lineStep + h};
 }
 
-void DrawFovLabel(int x, int y, int level) {
+void DrawFovLabel(int x, int y, int level, int bottom) {
   char line1[32], line2[32];
   if (!FormatFovLabel(level, line1, sizeof line1, line2, sizeof line2)) return;
   const int lineStep = static_cast<int>(10 * screenScaleY);
-  const int scaled = GetScreenScale() > 1;
-  if (scaled) SetDrawFont(0);
   const platform::ColorRef colour = ChartBackgroundDark() ? RgbToColorRef(&fieldTextColor)
                                     : prefs.nightMode == 0 ? RgbToColorRef(&fieldBlack)
                                                            : RgbToColorRef(&fieldWhiteColor);
   const platform::ColorRef previous = SetTextColorRef(colour);
   // On a background of its own, so that no label or line of the chart runs
   // through it.
-  {
-    platform::Dc* dc = GetDrawDC();
-    const int previousFont = GetCurrentFontId();
-    if (previousFont == fontStd) SetDrawFont(fontSmall);
-    const int h = dc != nullptr ? platform::GetTextExtent(dc, "Ag", 2).cy : lineStep;
-    if (previousFont == fontStd) SetDrawFont(previousFont);
-    const Rectangle box{x, y, FovLabelWidth(level), lineStep + h};
-    const platform::ColorRef previousFore =
-        SetForeColor(prefs.chartType >= chartWholeSky ? RgbToColorRef(&fieldBackColor) : chartBackColor);
-    FillRectangle(&box, 0);
-    SetForeColor(previousFore);
-  }
-  std::snprintf(txtBuffer, sizeof txtBuffer, "%s", line1);
-  DrawTextSmall(txtBuffer, static_cast<int>(std::strlen(txtBuffer)), x + 1, y);
-  std::snprintf(txtBuffer, sizeof txtBuffer, "%s", line2);
-  DrawTextSmall(txtBuffer, static_cast<int>(std::strlen(txtBuffer)), x + 1, y + lineStep);
+  Rectangle box = FovLabelBox(x, y, level);
+  if (bottom > box.y + box.height) box.height = bottom - box.y;
+  const platform::ColorRef previousFore =
+      SetForeColor(prefs.chartType >= chartWholeSky ? RgbToColorRef(&fieldBackColor) : chartBackColor);
+  FillRectangle(&box, 0);
+  SetForeColor(previousFore);
+  const int previousFont = SetDrawFont(fontSmall);
+  DrawTextPlain(line1, static_cast<int>(std::strlen(line1)), x + 1, y);
+  DrawTextPlain(line2, static_cast<int>(std::strlen(line2)), x + 1, y + lineStep);
+  SetDrawFont(previousFont);
   SetTextColorRef(previous);
-  if (scaled) SetDrawFont(0);
 }
 
 // ---- orbit diagram pieces ------------------------------------------------------------------

@@ -35,12 +35,17 @@ void DrawFieldEcliptic(int centreX, int centreY, int32_t scaleX, int32_t scaleY,
                        FixAngle lat0);
 void DrawFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int mode, FixAngle lon0, FixAngle lat0);
 void DrawAzAltCompass(int x, int y, FixAngle azimuth, FixAngle altitude);
+// The box DrawAzAltCompass fills with its top left at x, y.
+Rectangle AzAltCompassBox(int x, int y);
 // The whole degrees the compass box writes: the azimuth brought into one turn
 // and truncated, the altitude rounded down.
 void CompassDegrees(FixAngle azimuth, FixAngle altitude, int* azDeg, int* altDeg);
-void DrawFovLabel(int x, int y, int level);
+// Its background reaches down to bottom where that is below its lines.
+void DrawFovLabel(int x, int y, int level, int bottom = 0);
 // The width of that label in pixels (with its one-pixel margins), 0 for a level without one.
 int FovLabelWidth(int level);
+// The box the label fills with its top left at x, y (empty for a level without one).
+Rectangle FovLabelBox(int x, int y, int level);
 // The two lines of the field-of-view label; 0 (nothing written) for a level
 // outside 0..12.
 int FormatFovLabel(int level, char* line1, int size1, char* line2, int size2);

@@ -272,8 +272,7 @@ int DrawShiftedChart(DrawWindow* offscreen, int shiftX, int shiftY, int zoom, Co
 
   SetBackColor(back);
   SetTextColorRef(text);
-  DrawAzAltCompass(0, bottom + static_cast<int>(-20 * screenScaleY) - static_cast<int>(10 * screenScaleX) - top, az,
-                   alt);
+  DrawAzAltCompass(0, ChartCompassTop(bottom) - top, az, alt);
   char raText[32], decText[32], info[72];
   HmsFixToStr(raText, sizeof raText, raHour);
   DegFixToStr(decText, sizeof decText, dec);

@@ -433,7 +433,7 @@ int ChartHandleTap(int x, int y) {
   // round the box would cover their start), then the cursor with the screen
   // under it kept. The compass shows the new place's direction.
   ComputeCentrePlace(&chartObject);
-  DrawAzAltCompass(0, chartBottom + static_cast<int>(-10 * screenScaleX) - static_cast<int>(20 * screenScaleY),
+  DrawAzAltCompass(0, ChartCompassTop(chartBottom),
                    static_cast<FixAngle>(centreAzimuth * degToFix), static_cast<FixAngle>(centreAltitude * degToFix));
   DrawChartInfoBar(chartLst, &chartObject);
   // The compass took the lower left corner: the legend moves above it.

@@ -27,6 +27,9 @@ int32_t forePixel15 = -1;
 DrawWindow* offscreenSaved = nullptr;
 DrawWindow* formOffscreen = nullptr;
 std::string drawCharsText;
+namespace {
+TextWatcher textWatcher = nullptr;
+}  // namespace
 platform::Size layoutSize;
 platform::Size lastLayoutSize;
 
@@ -514,7 +517,18 @@ void DrawChars(const char* text, int length, int x, int y) {
   if (text == nullptr || length < 0) return;
   size_t n = strnlen(text, static_cast<size_t>(length));
   drawCharsText.assign(text, n);
-  if (drawDC != nullptr) platform::TextOut(drawDC, x, y, drawCharsText.data(), static_cast<int>(n));
+  if (drawDC == nullptr) return;
+  platform::TextOut(drawDC, x, y, drawCharsText.data(), static_cast<int>(n));
+  if (textWatcher != nullptr) {
+    const platform::Size extent = platform::GetTextExtent(drawDC, drawCharsText.data(), static_cast<int>(n));
+    textWatcher(GetDrawWindow(), drawCharsText, Rectangle{x, y, extent.cx, extent.cy});
+  }
+}
+
+TextWatcher SetTextWatcher(TextWatcher watcher) {
+  const TextWatcher previous = textWatcher;
+  textWatcher = watcher;
+  return previous;
 }
 
 int CharsWidth(const char* text, int length) {

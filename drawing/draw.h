@@ -127,6 +127,11 @@ platform::ColorRef RgbToColorRef(const RgbColor* rgb);
 void ClipToWindow();
 void ClipRectangle(const Rectangle* rect);
 void DrawChars(const char* text, int length, int x, int y);
+// Told of every text DrawChars draws: the target, the text and its box
+// (width and cell height at x, y). For tests that read where a screen's texts
+// are; nullptr removes it. -> the previous one.
+using TextWatcher = void (*)(DrawWindow* target, const std::string& text, const Rectangle& box);
+TextWatcher SetTextWatcher(TextWatcher watcher);
 int CharsWidth(const char* text, int length);
 void RectFromWinRect(const platform::Rect* winRect, Rectangle* out);
 int GetLayoutDelta(DrawOwner form, int width, int height, int* dx, int* dy);

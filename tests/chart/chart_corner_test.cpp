@@ -4,7 +4,9 @@
 // anything of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "app/forms.h"
 #include "catalog/selection.h"
 #include "chart/chartform.h"
+#include "chart/draworder.h"
 #include "chart/helpers.h"
 #include "chart/projection.h"
 #include "chart/view.h"
@@ -132,3 +135,136 @@ TEST_F(ChartCorner, TheCompassAfterATapCoversNothingOfTheDateAndPlaceLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text drawn, with the window it went to and its box there.
+struct DrawnText {
+  DrawWindow* target;
+  std::string text;
+  Rectangle box;
+};
+std::vector<DrawnText>* drawnTexts = nullptr;
+void KeepText(DrawWindow* target, const std::string& text, const Rectangle& box) {
+  if (drawnTexts != nullptr) drawnTexts->push_back({target, text, box});
+}
+
+bool Meet(const Rectangle& a, const Rectangle& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(const Rectangle& a, const Rectangle& outer) {
+  return a.x >= outer.x && a.y >= outer.y && a.x + a.width <= outer.x + outer.width &&
+         a.y + a.height <= outer.y + outer.height;
+}
+std::string Show(const DrawnText& t) {
+  return "\"" + t.text + "\" at " + std::to_string(t.box.x) + "," + std::to_string(t.box.y) + " " +
+         std::to_string(t.box.width) + "x" + std::to_string(t.box.height);
+}
+
+}  // namespace
+
+// The foot of the chart, as the texts drawn show it, at every field of view
+// from 120 to 1 degree, on a sky field (with and without the compass) and on
+// the Sky Map, at 96 and 192 dpi:
+// the legend ("FOV 10°", "O<11, S<11"), the date line and the place line are
+// apart; no label of the sky lies on any of them or on the compass box, and
+// every label lies whole inside the chart.
+TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge) {
+  std::vector<DrawnText> texts;
+  drawnTexts = &texts;
+  size_t labelsSeen = 0;
+  // The centre's right ascension first ("23h06m18 -05°44'54 -26.7").
+  const std::regex placeLine("^[0-9]{2}h[0-9]{2}m[0-9]{2} ");
+  const TextWatcher previousWatcher = SetTextWatcher(KeepText);
+  struct Case {
+    int type, hideCompass;
+  };
+  for (int dpi : {96, 192}) {
+    for (const Case c : {Case{chartWholeSky, 1}, Case{chartWholeSky, 0}, Case{chartSkyMap, 0}}) {
+      const int type = c.type;
+      prefs.chartType = type;
+      prefs.chartHideCompass = c.hideCompass;
+      if (running_) StopProgram();
+      StartProgram(dpi);
+      formtest::Open(kSkyChartFormId);
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      const int jupiter = ListPositionOf("Jupiter");
+      ASSERT_GE(jupiter, 0);
+      for (int level = 2; level <= 12; ++level) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type) + ", compass " +
+                     (c.hideCompass ? "hidden" : "shown") + ", level " + std::to_string(level));
+        Choose(chartZoomTrigger, chartZoomList, level);
+        // The zoom's own drawing leaves the compass out; a choice from the
+        // object list draws the chart whole.
+        texts.clear();
+        Choose(chartObjTrigger, chartObjList, jupiter);
+        // The sky fields draw in their own coordinates on the chart's
+        // offscreen, which is copied below the menu band; the compass box
+        // draws on a window of its own.
+        const int offscreenY = type == chartWholeSky ? chartRect.y : 0;
+        const Rectangle chart{0, static_cast<int>(21 * screenScaleY), chartWidth,
+                              chartHeight - static_cast<int>(21 * screenScaleY)};
+        std::vector<DrawnText> legend, labels;
+        const DrawnText* date = nullptr;
+        const DrawnText* place = nullptr;
+        for (DrawnText& t : texts) {
+          if (t.target == compassWindow) continue;
+          if (t.target == chartOffscreen) t.box.y += offscreenY;
+          if (!Meet(t.box, chart)) continue;  // the menu band's and the toolbar's
+          if (t.text.rfind("FOV ", 0) == 0 || t.text.rfind("O<", 0) == 0 || t.text.rfind("All, S<", 0) == 0) {
+            legend.push_back(t);
+          } else if (t.text.find("LST:") != std::string::npos) {
+            date = &t;
+          } else if (std::regex_search(t.text, placeLine)) {
+            place = &t;
+          } else {
+            labels.push_back(t);
+          }
+        }
+        ASSERT_EQ(legend.size(), 2u) << "the legend's two lines";
+        ASSERT_NE(date, nullptr) << "no date line";
+        ASSERT_NE(place, nullptr) << "no place line";
+        std::vector<DrawnText> foot = legend;
+        foot.push_back(*date);
+        foot.push_back(*place);
+        for (const DrawnText& line : legend) {
+          EXPECT_FALSE(Meet(line.box, date->box)) << Show(line) << " on the date line " << Show(*date);
+          EXPECT_FALSE(Meet(line.box, place->box)) << Show(line) << " on the place line " << Show(*place);
+        }
+        EXPECT_FALSE(Meet(date->box, place->box)) << Show(*date) << " on " << Show(*place);
+        for (const DrawnText& t : foot) EXPECT_TRUE(Inside(t.box, chart)) << Show(t) << " cut at the chart's edge";
+        // Where the legend stands beside the place line, nothing of the sky
+        // shows between them (a grid line there reads as a first character).
+        const DrawnText& lower = legend[1];
+        if (lower.box.y + lower.box.height > place->box.y && place->box.x > lower.box.x + lower.box.width) {
+          EXPECT_EQ(formtest::ColoursIn(Rect{lower.box.x + lower.box.width, place->box.y, place->box.x,
+                                             std::min(place->box.y + place->box.height, chartHeight)}),
+                    1)
+              << "something between " << Show(lower) << " and " << Show(*place);
+        }
+        // The compass box where this drawing drew one, clipped to the chart.
+        const bool compassDrawn = compassWindow != nullptr &&
+                                  std::any_of(texts.begin(), texts.end(),
+                                              [](const DrawnText& t) { return t.target == compassWindow; });
+        EXPECT_EQ(compassDrawn, c.hideCompass == 0);
+        Rectangle compass{0, 0, 0, 0};
+        if (compassDrawn) {
+          const int top = ChartCompassTop(chartHeight);
+          compass = Rectangle{0, top, compassWindow->width, std::min(compassWindow->height, chartHeight - top)};
+        }
+        labelsSeen += labels.size();
+        for (const DrawnText& label : labels) {
+          EXPECT_TRUE(Inside(label.box, chart)) << Show(label) << " cut at the chart's edge";
+          for (const DrawnText& line : foot)
+            EXPECT_FALSE(Meet(label.box, line.box)) << Show(label) << " on " << Show(line);
+          EXPECT_FALSE(Meet(label.box, compass)) << Show(label) << " on the compass box";
+        }
+      }
+    }
+  }
+  EXPECT_GT(labelsSeen, 100u) << "the charts drew hardly any labels";
+  SetTextWatcher(previousWatcher);
+  drawnTexts = nullptr;
+  prefs.chartHideCompass = 0;
+  prefs.chartType = chartWholeSky;
+}

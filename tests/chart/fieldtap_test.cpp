@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../catalog/selection_fixture.h"
@@ -312,3 +313,36 @@ TEST_F(FieldTap, RecentringTakesPlanetsOfDate) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::pair<std::string, Rectangle>>* tapTexts = nullptr;
+void KeepTapText(DrawWindow*, const std::string& text, const Rectangle& box) {
+  if (tapTexts != nullptr) tapTexts->push_back({text, box});
+}
+}  // namespace
+
+// The hit's place goes to the field's own foot on the form, below the
+// field's top band (chartRect starts 21 units down): the place line ends
+// within the field's last rows, whole, and its date line sits just above it.
+TEST_F(FieldTap, AHitsPlaceIsWrittenAtTheFieldsFoot) {
+  Entry(0, 42, 1, 5.5f, -5.4f, 60, 100);
+  std::vector<std::pair<std::string, Rectangle>> texts;
+  tapTexts = &texts;
+  const TextWatcher previous = SetTextWatcher(KeepTapText);
+  EXPECT_EQ(FindObjectAt(selectionPtr, 1, &chartRect, chartRect.x + 60, chartRect.y + 100, 3), 0);
+  SetTextWatcher(previous);
+  tapTexts = nullptr;
+  const int foot = chartRect.y + chartRect.height;
+  const Rectangle* place = nullptr;
+  const Rectangle* date = nullptr;
+  for (const auto& [text, box] : texts) {
+    if (text.find("LST:") != std::string::npos) date = &box;
+    if (text.rfind("05h", 0) == 0) place = &box;  // the entry's right ascension first
+  }
+  ASSERT_NE(place, nullptr) << "no place line";
+  ASSERT_NE(date, nullptr) << "no date line";
+  EXPECT_LE(place->y + place->height, foot);
+  EXPECT_GT(place->y + place->height, foot - static_cast<int>(4 * screenScaleY)) << "the place line above the foot";
+  EXPECT_LE(date->y + date->height, place->y + 1) << "the date line on the place line";
+  EXPECT_GT(date->y, place->y - 2 * place->height);
+}
