@@ -626,25 +626,29 @@ TEST_F(SearchForms, TheTimeViewsNamesCanBeReadAndItsNightBandsStayDim) {
 // With no entry (a list emptied with Clr, or none yet) the panel shows no
 // gauge: no empty button under Add and Del, and nothing drawn where it was.
 TEST_F(SearchForms, AnEmptyListShowsNoGauge) {
-  StartProgram();
-  formtest::Tap(homePlanets);
-  formtest::Open(kVazevOzerperFormId);
-  ASSERT_GT(selectionListCount, 0);
-  HWND gauge = formtest::Control(kTripGauge);
-  ASSERT_TRUE(IsWindowVisible(gauge));
-  const Rect g = GetWindowRect(gauge);
-  formtest::Tap(kTripEmpty);
-  RunUntilIdle();
-  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
-  ASSERT_EQ(selectionListCount, 0);
-  EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripGauge)));
-  // The gauge's place and its caption's strip are the page's background.
-  const uint16_t back = ScreenPixel(g.left - 2, g.top);
-  int drawn = 0;
-  for (int y = g.top; y < g.bottom + 14; ++y)
-    for (int x = g.left - 5; x < g.right + 5; ++x) drawn += ScreenPixel(x, y) != back;
-  EXPECT_EQ(drawn, 0) << "pixels drawn where the gauge and its caption were";
-  StopProgram();
+  for (bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    StartIn({night, 96});
+    formtest::Tap(homePlanets);
+    formtest::Open(kVazevOzerperFormId);
+    ASSERT_GT(selectionListCount, 0);
+    HWND gauge = formtest::Control(kTripGauge);
+    ASSERT_TRUE(IsWindowVisible(gauge));
+    const Rect g = GetWindowRect(gauge);
+    formtest::Tap(kTripEmpty);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+    ASSERT_EQ(selectionListCount, 0);
+    EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripGauge)));
+    // The gauge's place and its caption's strip are the page's background.
+    const uint16_t back = ScreenPixel(g.left - 2, g.top);
+    int drawn = 0;
+    for (int y = g.top; y < g.bottom + 14; ++y)
+      for (int x = g.left - 5; x < g.right + 5; ++x) drawn += ScreenPixel(x, y) != back;
+    EXPECT_EQ(drawn, 0) << "pixels drawn where the gauge and its caption were";
+    StopProgram();
+  }
+  prefs.nightMode = 0;
 
   // A program that has made no list yet.
   StartProgram();
