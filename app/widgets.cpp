@@ -6,6 +6,7 @@
 #include "state/helpers.h"
 #include "state/observer.h"
 #include "state/prefs.h"
+#include "app/controls.h"
 #include "app/customctl.h"
 #include "drawing/formlayout.h"
 #include "app/forms.h"
@@ -128,14 +129,10 @@ const char* VisibilityCaption(float difficulty) {
   return step >= 0 ? kGaugeCaptions[step] : "";
 }
 
-void DrawVisibilityGauge(int buttonId, float difficulty) {
-  platform::HWND form = activeFormPtr;
-  int step = GaugeStep(difficulty);
-  if (step >= 0) {
-    int first = prefs.nightMode != 0 ? kGaugeFirstNightBitmap : kGaugeFirstBitmap;
-    SetButtonIcon(form, buttonId, first + step, 0, 0);
-    RedrawObject(form, buttonId);
-  }
+namespace {
+
+// The strip under the gauge's picture that holds its caption (form coordinates).
+Rectangle GaugeCaptionArea(platform::HWND form, int buttonId) {
   Rectangle bounds{0, 0, 0, 0};
   GetObjectBounds(form, buttonId, &bounds);
   if (form != nullptr) {
@@ -144,7 +141,28 @@ void DrawVisibilityGauge(int buttonId, float difficulty) {
     bounds.y = p.y;
   }
   int unit = static_cast<int>(screenScaleX);
-  Rectangle area{bounds.x - 5 * unit, bounds.y + bounds.height - unit, bounds.width + 10 * unit, 15 * unit};
+  return Rectangle{bounds.x - 5 * unit, bounds.y + bounds.height - unit, bounds.width + 10 * unit, 15 * unit};
+}
+
+}  // namespace
+
+void ClearVisibilityGauge(int buttonId) {
+  platform::HWND form = activeFormPtr;
+  if (form == nullptr) return;
+  HideObject(form, buttonId);
+  const Rectangle area = GaugeCaptionArea(form, buttonId);
+  EraseRectangle(&area, 0);
+}
+
+void DrawVisibilityGauge(int buttonId, float difficulty) {
+  platform::HWND form = activeFormPtr;
+  int step = GaugeStep(difficulty);
+  if (step >= 0) {
+    int first = prefs.nightMode != 0 ? kGaugeFirstNightBitmap : kGaugeFirstBitmap;
+    SetButtonIcon(form, buttonId, first + step, 0, 0);
+    RedrawObject(form, buttonId);
+  }
+  const Rectangle area = GaugeCaptionArea(form, buttonId);
   EraseRectangle(&area, 0);
   platform::Dc* dc = GetDrawDC();
   if (dc == nullptr) return;

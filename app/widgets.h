@@ -28,6 +28,9 @@ const char* VisibilityCaption(float difficulty);
 // Sets the gauge picture of bitmap button buttonId of the active form and
 // writes the caption under it.
 void DrawVisibilityGauge(int buttonId, float difficulty);
+// Hides the gauge button of the active form and clears its caption: for a
+// panel that shows no object.
+void ClearVisibilityGauge(int buttonId);
 // ra in hours, dec in degrees; the months whose transit at the 15th falls in
 // the night table while the object reaches 15 degrees are marked.
 void DrawYearVisibilityChart(int x, int y, int width, int height, int year, int month, int day, float ra,

@@ -54,12 +54,13 @@ const DialogItem kLmItems[] = {
     {kStaticClass, "", kLmDate, kBoxField, 28, 27, 50, 10},
     {kStaticClass, "", kLmTime, kBoxField, 82, 27, 26, 10},
     {kStaticClass, "Formats and help: noctivane web site.", kLmWebLine, 0, 2, 28, 134, 10},
-    {kListViewClass, "", kLmList, kRowListStyle, 2, 40, 134, 124},
-    {kButtonClass, "<", kLmBack, kVis, 2, 167, 14, 12},
-    {kButtonClass, "Load", kLmLoad, kVis, 20, 167, 14, 12},
-    {kButtonClass, "Save", kLmSave, kVis, 38, 167, 14, 12},
-    {kButtonClass, "Memo", kLmMemo, 0, 56, 167, 26, 12},
-    {kButtonClass, "Del", kLmDelete, kVis, 122, 167, 14, 12},
+    {kListViewClass, "", kLmList, kRowListStyle, 2, 40, 134, 141},
+    // The bottom row in the bottom band, as on every form.
+    {kButtonClass, "<", kLmBack, kVis, 2, 184, 14, 11},
+    {kButtonClass, "Load", kLmLoad, kVis, 20, 184, 14, 11},
+    {kButtonClass, "Save", kLmSave, kVis, 38, 184, 14, 11},
+    {kButtonClass, "Memo", kLmMemo, 0, 56, 184, 26, 11},
+    {kButtonClass, "Del", kLmDelete, kVis, 122, 184, 14, 11},
 };
 const DialogTemplate kLmTemplate{kListManagerFormId, 0, 0, 0, 138, 180, "ListManager", kLmItems,
                                  static_cast<int>(sizeof kLmItems / sizeof kLmItems[0])};

@@ -77,7 +77,7 @@ const DialogItem kTripItems[] = {
     {kListViewClass, "", kTripSortList, kListStyle, 98, 0, 30, 60},
     {kButtonClass, "?", kTripHelp, kVis, 127, 0, 10, 10},
     {kListViewClass, "", kTripList, kRowListStyle, 1, 13, 56, 76},
-    {kListViewClass, "", kTripTimeList, kRowListStyle, 1, 13, 136, 76},
+    {kListViewClass, "", kTripTimeList, kRowListStyle, 1, 13, 135, 76},
     {kButtonClass, "Add", kTripAdd, kVis, 1, 90, 27, 10},
     {kButtonClass, "Del", kTripDelete, kVis, 30, 90, 27, 10},
     {kStaticClass, "", kTripName, kField, 60, 13, 52, 10},
@@ -118,7 +118,7 @@ const DialogItem kTripItems[] = {
     {kButtonClass, "Crit", kTripCriteria, kVis, 81, 184, 16, 11},
     {kButtonClass, "Sli", kTripSlideShow, kVis, 98, 184, 12, 11},
     {kButtonClass, "Tm", kTripTimeView, kVis, 111, 184, 12, 11},
-    {kButtonClass, "Clr", kTripEmpty, kVis, 124, 184, 13, 11},
+    {kButtonClass, "Clr", kTripEmpty, kVis, 124, 184, 12, 11},
 };
 const DialogTemplate kTripTemplate{kVazevOzerperFormId, 0, 0, 0, 138, 180, "Observing List", kTripItems,
                                    static_cast<int>(sizeof kTripItems / sizeof kTripItems[0])};
@@ -139,6 +139,8 @@ void ClearObjectInfo() {
   for (int id : {kTripName, kTripRa, kTripDec, kTripAz, kTripAlt, kTripTransitAlt, kTripMag, kTripEyepiece, kTripSize,
                  kTripDistance})
     SetField(id, "");
+  // No entry, no difficulty: the gauge would be an empty button.
+  ClearVisibilityGauge(kTripGauge);
 }
 
 // The object of a record, as the detail panel shows it; the name into name.
@@ -346,6 +348,7 @@ void FormatObjectInfo() {
     }
     SetField(kTripSize, text);
   }
+  Show(Form(), kTripGauge, 1);
   DrawVisibilityGauge(kTripGauge, visibility);
   currentSelection = tripperRecord;
   if (meteor) {
@@ -439,7 +442,7 @@ void DrawTripperRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
 }
 
 ColorRef ColourOf(int part) {
-  const RgbColor rgb = TimeViewColor(part, prefs.nightMode != 0);
+  const RgbColor rgb = TimeViewColor(part, prefs.nightMode != 0 ? GetNightRedLevel() : 0);
   return RgbToColorRef(&rgb);
 }
 
@@ -503,17 +506,28 @@ void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) 
       mid = m;
     }
   }
+  // The name in the page's text colour on the bar's colour, on every row:
+  // the chosen row's light text would vanish on the day's light bar, and the
+  // night's text level is the bar's own.
+  Dc* dc = GetDrawDC();
+  if (dc == nullptr) return;
+  const ColorRef oldText = SetTextColor(dc, GetForeColor());
+  const ColorRef oldBack = SetBkColor(dc, ColourOf(kTimeBar));
+  const BkMode oldMode = SetBkMode(dc, BkMode::Opaque);
   if (rec.catalog == kCatHr) {
     DrawStarName(rec.number, mid, bounds->y + h / 8, 1);
-    return;
+  } else {
+    const int length = static_cast<int>(std::strlen(rec.label));
+    const int previousFont = GetCurrentFontId();
+    if (previousFont == fontStd) SetDrawFont(fontSmall);
+    const int width = CharsWidth(rec.label, length);
+    const int left = std::max(bounds->x, std::min(mid - width / 2, bounds->x + w - width));
+    DrawChars(rec.label, length, left, bounds->y + h / 8);
+    if (previousFont == fontStd) SetDrawFont(previousFont);
   }
-  const int length = static_cast<int>(std::strlen(rec.label));
-  const int previousFont = GetCurrentFontId();
-  if (previousFont == fontStd) SetDrawFont(fontSmall);
-  const int width = CharsWidth(rec.label, length);
-  if (previousFont == fontStd) SetDrawFont(previousFont);
-  const int left = std::max(bounds->x, std::min(mid - width / 2, bounds->x + w - width));
-  DrawTextSmall(rec.label, length, left, bounds->y + h / 8);
+  SetBkMode(dc, oldMode);
+  SetBkColor(dc, oldBack);
+  SetTextColor(dc, oldText);
 }
 
 namespace {
@@ -818,11 +832,14 @@ void FormatShowerDate(char* out, int day, int month) {
     std::snprintf(out, kTripTextSize, "%02d-%s", day, kMonths[month - 1]);
 }
 
-RgbColor TimeViewColor(int part, int night) {
+RgbColor TimeViewColor(int part, int nightLevel) {
   static const RgbColor kDay[4] = {{0, 60, 60, 120}, {0, 0, 0, 30}, {0, 240, 240, 255}, {0, 100, 100, 100}};
-  static const uint8_t kNight[4] = {120, 30, 100, 200};
+  // Red levels for a night text level of 255; a dimmer night dims them alike,
+  // so that no band outshines the page's text.
+  static const int kNight[4] = {120, 30, 100, 200};
   if (part < 0 || part > 3) part = 0;
-  if (night) return RgbColor{0, kNight[part], 0, 0};
+  if (nightLevel > 0)
+    return RgbColor{0, static_cast<uint8_t>(kNight[part] * std::min(nightLevel, 255) / 255), 0, 0};
   return kDay[part];
 }
 

@@ -78,7 +78,9 @@ void FormatShowerDate(char* out, int day, int month);
 
 // ---- the time view ---------------------------------------------------------------------
 enum TimeViewPart : int { kTimeTwilight = 0, kTimeDark = 1, kTimeBar = 2, kTimeGrid = 3 };
-RgbColor TimeViewColor(int part, int night);
+// By day (nightLevel 0) the day's colours; at night red levels in proportion
+// to the night's text level (GetNightRedLevel).
+RgbColor TimeViewColor(int part, int nightLevel);
 // One row of the time view, list position `row`, in bounds on the current
 // draw target: the night's bands and the entry's bar from rise to set on an
 // axis from 12 hours before the criteria's time of day.

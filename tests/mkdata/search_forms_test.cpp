@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "catalog/ui/criteria_form.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/view.h"
+#include "drawing/colors.h"
 #include "ephem/sun.h"
 #include "mkdata_real_fixture.h"
 #include "catalog/dbfile.h"
@@ -491,6 +494,170 @@ TEST_F(SearchForms, TheTimeViewRunsFromNoonToNoon) {
   EXPECT_EQ(at(set - 0.3), day);
 }
 
+namespace {
+
+struct Level {
+  int r, g, b;
+  int Max() const { return std::max({r, g, b}); }
+};
+Level LevelAt(int x, int y) {
+  const uint16_t p = ScreenPixel(x, y);
+  return Level{((p >> 10) & 31) * 255 / 31, ((p >> 5) & 31) * 255 / 31, (p & 31) * 255 / 31};
+}
+int Difference(const Level& a, const Level& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+}  // namespace
+
+// Each row of the time view writes its object's name so that it can be read,
+// on the chosen row as on the others, by day and at night: of the pixels that
+// change when the name is taken away, at least 3 a letter (at 96 dpi) stand
+// out from the most common colour around them by a third of the page's text
+// level.
+// At night the bands stay dim: none is brighter than half the text's level.
+TEST_F(SearchForms, TheTimeViewsNamesCanBeReadAndItsNightBandsStayDim) {
+  for (bool night : {false, true}) {
+    for (int dpi : {96, 192}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, " << (night ? "night" : "day"));
+      SetClock({2024, 3, 5, 13, 0, 0});
+      tripperTimeView = 0;
+      StartIn({night, dpi});
+      formtest::Tap(homePlanets);
+      formtest::Open(kVazevOzerperFormId);
+      formtest::Tap(kTripTimeView);
+      ASSERT_EQ(tripperTimeView, 1);
+      HWND list = formtest::Control(kTripTimeList);
+      ASSERT_TRUE(IsWindowVisible(list));
+      const int sun = ListRowOf("Sun");
+      ASSERT_EQ(GetListSelection(kTripTimeList), sun);
+      const int textLevel = night ? GetNightRedLevel() : 255;
+      const Rect client = GetClientRect(list);
+      std::vector<Rect> rows;
+      for (int row = 0; row < selectionListCount; ++row) {
+        Rect r;
+        if (!ListViewGetItemRect(list, row, &r) || r.bottom > client.bottom) break;
+        const Point topLeft = ClientToScreen(list, Point{r.left, r.top});
+        rows.push_back(Rect{topLeft.x, topLeft.y, topLeft.x + RectWidth(r), topLeft.y + RectHeight(r)});
+      }
+      ASSERT_GE(rows.size(), 4u);
+      auto grab = [&] {
+        std::vector<std::vector<Level>> all;
+        for (const Rect& r : rows) {
+          std::vector<Level> px;
+          for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) px.push_back(LevelAt(x, y));
+          all.push_back(px);
+        }
+        return all;
+      };
+      // Both pictures of the rows are the list's own repaint.
+      InvalidateRect(list, nullptr, true);
+      UpdateWindow(list);
+      const auto named = grab();
+      std::vector<std::string> labels;
+      for (int i = 0; i < selectionRecordCount; ++i) {
+        labels.push_back(selectionPtr[i].label);
+        selectionPtr[i].label[0] = '\0';
+      }
+      InvalidateRect(list, nullptr, true);
+      UpdateWindow(list);
+      const auto bare = grab();
+      for (int i = 0; i < selectionRecordCount; ++i)
+        std::snprintf(selectionPtr[i].label, sizeof selectionPtr[i].label, "%s", labels[static_cast<std::size_t>(i)].c_str());
+      InvalidateRect(list, nullptr, true);
+      UpdateWindow(list);
+
+      for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::string name = selectionListPtr[row]->label;
+        // The box of the pixels the name changed, and its most common colour
+        // (the paper the reader sees the name on); the name's ink is what it
+        // changed that stands out from that paper.
+        const int w = RectWidth(rows[row]);
+        int left = w, right = -1, top = 1 << 20, bottom = -1;
+        for (std::size_t i = 0; i < named[row].size(); ++i) {
+          if (Difference(named[row][i], bare[row][i]) == 0) continue;
+          const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        ASSERT_GE(right, left) << name << ": no pixel of the name is drawn";
+        std::map<int, int> counts;
+        auto key = [](const Level& l) { return (l.r << 16) | (l.g << 8) | l.b; };
+        for (int y = top; y <= bottom; ++y)
+          for (int x = left; x <= right; ++x) ++counts[key(named[row][static_cast<std::size_t>(y * w + x)])];
+        int paperKey = 0, most = 0;
+        for (const auto& [k, n] : counts)
+          if (n > most) most = n, paperKey = k;
+        const Level paper{paperKey >> 16, (paperKey >> 8) & 255, paperKey & 255};
+        int ink = 0;
+        for (int y = top; y <= bottom; ++y)
+          for (int x = left; x <= right; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * w + x);
+            ink += Difference(named[row][i], bare[row][i]) > 0 && Difference(named[row][i], paper) >= textLevel / 3;
+          }
+        EXPECT_GE(ink, 3 * static_cast<int>(name.size()) * (dpi / 96) * (dpi / 96))
+            << name << (static_cast<int>(row) == sun ? " (the chosen row)" : "") << " cannot be read: " << ink
+            << " pixels stand out from " << paper.r << "," << paper.g << "," << paper.b;
+      }
+
+      // The bands on the Sun's row: the evening's twilight, the dark night and
+      // the Sun's bar in the morning, on the row's middle line.
+      if (night) {
+        Rect r;
+        ASSERT_TRUE(ListViewGetItemRect(list, sun, &r));
+        const double perHour = (r.right - r.left) / 24.0;
+        double rise = 0, transit = 0, set = 0, dusk = 0;
+        SunRiseSet(2024, 3, 5, &rise, &transit, &set, &dusk);
+        for (const auto& [band, hour] : {std::pair<const char*, double>{"twilight", set + 0.2}, {"dark", 0.0},
+                                         {"bar", rise + 0.5}}) {
+          const double afterNoon = std::fmod(hour + 12.0, 24.0);
+          const Point p = ClientToScreen(list, Point{r.left + static_cast<int>(afterNoon * perHour), (r.top + r.bottom) / 2});
+          const Level l = LevelAt(p.x, p.y);
+          EXPECT_LE(l.Max(), textLevel / 2) << "the " << band << " band is bright: " << l.r << "," << l.g << "," << l.b;
+          EXPECT_EQ(l.g + l.b, 0) << "the " << band << " band is not red";
+        }
+      }
+      StopProgram();
+    }
+  }
+  prefs.nightMode = 0;
+}
+
+// With no entry (a list emptied with Clr, or none yet) the panel shows no
+// gauge: no empty button under Add and Del, and nothing drawn where it was.
+TEST_F(SearchForms, AnEmptyListShowsNoGauge) {
+  for (bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    StartIn({night, 96});
+    formtest::Tap(homePlanets);
+    formtest::Open(kVazevOzerperFormId);
+    ASSERT_GT(selectionListCount, 0);
+    HWND gauge = formtest::Control(kTripGauge);
+    ASSERT_TRUE(IsWindowVisible(gauge));
+    const Rect g = GetWindowRect(gauge);
+    formtest::Tap(kTripEmpty);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+    ASSERT_EQ(selectionListCount, 0);
+    EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripGauge)));
+    // The gauge's place and its caption's strip are the page's background.
+    const uint16_t back = ScreenPixel(g.left - 2, g.top);
+    int drawn = 0;
+    for (int y = g.top; y < g.bottom + 14; ++y)
+      for (int x = g.left - 5; x < g.right + 5; ++x) drawn += ScreenPixel(x, y) != back;
+    EXPECT_EQ(drawn, 0) << "pixels drawn where the gauge and its caption were";
+    StopProgram();
+  }
+  prefs.nightMode = 0;
+
+  // A program that has made no list yet.
+  StartProgram();
+  formtest::Open(kVazevOzerperFormId);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  ASSERT_EQ(selectionListCount, 0);
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripGauge)));
+}
+
 TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   SetClock({2024, 3, 5, 12, 0, 0});
   StartProgram();
@@ -511,11 +678,13 @@ TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
 // entry's day bar, its year chart and the gauge's caption within the screen
 // and over no control.
 TEST_F(SearchForms, TheObservingListKeepsToTheScreenAndNothingOverlaps) {
+  for (bool night : {false, true})
   for (int dpi : {96, 192}) {
     for (int timeView : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << dpi << " dpi, " << (timeView ? "time view" : "list view"));
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, " << (night ? "night, " : "day, ")
+                                      << (timeView ? "time view" : "list view"));
       tripperTimeView = timeView;
-      StartProgram(dpi);
+      StartIn({night, dpi});
       formtest::Open(kSelectionCriteriaFormId);
       formtest::Tap(kCritNew);
       ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
@@ -555,13 +724,17 @@ TEST_F(SearchForms, TheObservingListKeepsToTheScreenAndNothingOverlaps) {
           EXPECT_TRUE(RectEmpty(IntersectRects(a.r, d.r))) << d.name << " " << text(d.r) << " over " << a.name << " " << text(a.r);
       }
       for (const Area& d : drawn) EXPECT_TRUE(inside(d.r)) << d.name << " leaves the screen: " << text(d.r);
-      // The bottom row sits in the bottom band, as on every form.
+      // The bottom row sits in the bottom band, as on every form, and its last
+      // button keeps at least the margin its first keeps at the left edge.
       const Rect back = GetWindowRect(formtest::Control(kTripBack));
       EXPECT_GE(back.top, screen.height - 22 * dpi / 96) << text(back);
+      const Rect last = GetWindowRect(formtest::Control(kTripEmpty));
+      EXPECT_GE(screen.width - last.right, back.left) << "Clr " << text(last) << ", < " << text(back);
       StopProgram();
     }
   }
   tripperTimeView = 0;
+  prefs.nightMode = 0;
 }
 
 // By day the rise and set bar and the year chart lie on the form's white,
@@ -648,7 +821,7 @@ TEST(TripperTexts, SizesPeriodsShowerDatesAndTimeViewColours) {
   } colours[] = {{kTimeTwilight, 60, 60, 120, 120}, {kTimeDark, 0, 0, 30, 30}, {kTimeBar, 240, 240, 255, 100},
                  {kTimeGrid, 100, 100, 100, 200}};
   for (const auto& c : colours) {
-    const RgbColor day = TimeViewColor(c.part, 0), night = TimeViewColor(c.part, 1);
+    const RgbColor day = TimeViewColor(c.part, 0), night = TimeViewColor(c.part, 255);
     EXPECT_EQ(day.red, c.r);
     EXPECT_EQ(day.green, c.g);
     EXPECT_EQ(day.blue, c.b);

@@ -552,6 +552,46 @@ TEST_F(UserDataForms, TheMemoFormsButtonsAreOnTheBottomRow) {
   }
 }
 
+// On every page of the list manager, at 96 and 192 dpi, its bottom row (close,
+// Load, Save, Memo, the bin) sits in the bottom band as on every form, and no
+// control leaves the screen or runs into the row.
+TEST_F(UserDataForms, TheListManagersBottomRowIsInTheBottomBandOnEveryPage) {
+  Touch("usercatalogs/user_object.ppc");
+  for (int dpi : {96, 192}) {
+    for (int page = 0; page < kListManagerPages; ++page) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page);
+      StartIn({false, dpi});
+      OpenPage(page);
+      ASSERT_EQ(GetActiveFormId(), kListManagerFormId);
+      const Rect screen = GetClientRect(GetActiveForm());
+      const int band = screen.bottom - 22 * dpi / 96;
+      int rowTop = screen.bottom;
+      for (int id : {kLmBack, kLmLoad, kLmSave, kLmMemo, kLmDelete}) {
+        HWND ctl = formtest::Control(id);
+        if (!IsWindowVisible(ctl)) continue;
+        const Rect r = GetWindowRect(ctl);
+        EXPECT_GE(r.top, band) << "button " << id;
+        EXPECT_LE(r.bottom, screen.bottom) << "button " << id;
+        rowTop = std::min(rowTop, static_cast<int>(r.top));
+      }
+      HWND children[64];
+      const int count = GetChildren(GetActiveForm(), children, 64);
+      for (int i = 0; i < count; ++i) {
+        if (!IsWindowVisible(children[i])) continue;
+        const int id = GetDlgCtrlID(children[i]);
+        const Rect r = GetWindowRect(children[i]);
+        EXPECT_TRUE(r.left >= 0 && r.right <= screen.right && r.top >= 0 && r.bottom <= screen.bottom)
+            << "control " << id << " leaves the screen";
+        if (id != kLmBack && id != kLmLoad && id != kLmSave && id != kLmMemo && id != kLmDelete) {
+          EXPECT_LE(r.bottom, rowTop) << "control " << id << " runs into the bottom row";
+        }
+      }
+      // The list takes the room the row left.
+      EXPECT_GE(GetWindowRect(formtest::Control(kLmList)).bottom, band - 10 * dpi / 96);
+    }
+  }
+}
+
 TEST_F(UserDataForms, Screenshots) {
   Touch("userlists/observing.lst");
   Touch("userlists/20240305_noctimemo_2130.txt", "M;31;Andromeda\n");

@@ -22,6 +22,7 @@
 #include "drawing/draw.h"
 #include "app/forms.h"
 #include "catalog/listfile.h"
+#include "catalog/ui/tripper_form.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "main/program.h"
@@ -223,6 +224,9 @@ void ResetProgramState() {
   selectionCriteria = SelectionCriteria{};
   listManagerPage = 0;
   listManagerSelection = -1;
+  // The observing list's order and view, which it keeps until the program stops.
+  tripperSortOrder = 0;
+  tripperTimeView = 0;
   platform::ResetSysColors();
   platform::ClearRecordedBoxes();
 }
