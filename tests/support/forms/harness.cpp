@@ -24,6 +24,11 @@
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "main/program.h"
+#include "catalog/tables.h"
+#include "scope/align.h"
+#include "scope/encoder.h"
+#include "scope/ui/nstar_form.h"
+#include "scope/ui/scope_control.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
@@ -194,6 +199,7 @@ void ProgramTest::StopProgram() {
 
 void ProgramTest::StartIn(const formtest::ScreenMode& mode) {
   StopProgram();
+  ResetDrawingState();
   prefs.nightMode = mode.night ? 1 : 0;
   StartProgram(mode.dpi);
 }
@@ -218,12 +224,49 @@ void ResetProgramState() {
   ForgetRegisteredForms();
   controlRegistry.count = 0;
   LoadPrefsFromBytes(nullptr, 0);
+  ResetDrawingState();
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
   listManagerPage = 0;
   listManagerSelection = -1;
-  platform::ResetSysColors();
+  // The kind filter of the last category tab: a new program has none, so the
+  // charts plot no object of the object index until a tab is chosen.
+  for (ObjectKindEntry& kind : objectKindTable) kind.enabled = 0;
+  // The telescope's run: no alignment, the encoder box not set up, and the
+  // pad's speed, the N-star plot scales and the encoder page's refresh rows
+  // as the forms first show them.
+  std::fill(&alignMatrix[0][0], &alignMatrix[0][0] + 9, 0.0);
+  alignValid = 0;
+  std::fill(std::begin(mountErrors), std::end(mountErrors), 0.0);
+  axis1ZeroOffset = axis2ZeroOffset = 0.0;
+  alignRefTime = 0.0;
+  alignSiderealRate = kAlignSiderealRate;
+  platformOffset = 0.0;
+  platformMode = 0;
+  encoderOpen = encoderReady = 0;
+  encoderSyncAlt = encoderSyncAz = 0;
+  encoderTargetRa = 0.0;
+  encoderTargetDec = kEncoderNoTarget;
+  encoderSimSpeed = 0.0;
+  encoderSimStepAz = encoderSimStepAlt = encoderSimCountAz = encoderSimCountAlt = 0;
+  encoderRefreshMs = 600;
+  encoderRefreshIndex = 0;
+  scopeSpeed = 0;
+  scopeChartZoom = 6;
+  padFromKey = 0;
+  nstarLeftScaleIndex = nstarRightScaleIndex = 0;
   platform::ClearRecordedBoxes();
+}
+
+void ResetDrawingState() {
+  ReleaseFonts();
+  DeleteColorSet();
+  screenScaleX = screenScaleY = 0;
+  screenScaleInt = -1;
+  std::fill(std::begin(sysColorSaved), std::end(sysColorSaved), platform::ColorRef{0});
+  sysColorSavedValid = 0;
+  platform::ResetSysColors();
+  SetTransparentText(1);
 }
 
 // ---- helpers -------------------------------------------------------------------------
