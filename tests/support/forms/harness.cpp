@@ -24,6 +24,8 @@
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "main/program.h"
+#include "catalog/object.h"
+#include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "scope/align.h"
 #include "scope/encoder.h"
@@ -199,7 +201,6 @@ void ProgramTest::StopProgram() {
 
 void ProgramTest::StartIn(const formtest::ScreenMode& mode) {
   StopProgram();
-  ResetDrawingState();
   prefs.nightMode = mode.night ? 1 : 0;
   StartProgram(mode.dpi);
 }
@@ -230,8 +231,18 @@ void ResetProgramState() {
   listManagerPage = 0;
   listManagerSelection = -1;
   // The kind filter of the last category tab: a new program has none, so the
-  // charts plot no object of the object index until a tab is chosen.
+  // charts plot no object of the object index until a tab or a list applies
+  // one; the selection list's tab is the first.
   for (ObjectKindEntry& kind : objectKindTable) kind.enabled = 0;
+  selectionCategory = 0;
+  // No object selected, and the Finder on its first catalog.
+  selectedObject = ObjectRecord{};
+  selectedObjectName[0] = '\0';
+  selectedObjectIndex = 0;
+  objectSelected = 0;
+  selectedListCode = 0;
+  finderCatalog = finderRow = finderObjectChosen = 0;
+  finderNumberText[0] = '\0';
   // The telescope's run: no alignment, the encoder box not set up, and the
   // pad's speed, the N-star plot scales and the encoder page's refresh rows
   // as the forms first show them.
