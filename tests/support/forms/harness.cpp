@@ -27,8 +27,11 @@
 #include "catalog/object.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
+#include "chart/view.h"
 #include "scope/align.h"
 #include "scope/encoder.h"
+#include "scope/nstar.h"
+#include "scope/pointmodel.h"
 #include "scope/ui/nstar_form.h"
 #include "scope/ui/scope_control.h"
 #include "platform/fs/fs.h"
@@ -235,6 +238,8 @@ void ResetProgramState() {
   // one; the selection list's tab is the first.
   for (ObjectKindEntry& kind : objectKindTable) kind.enabled = 0;
   selectionCategory = 0;
+  // The chart opens on its own first centre, not where the last one was left.
+  chartObject = ObjectRecord{};
   // No object selected, and the Finder on its first catalog.
   selectedObject = ObjectRecord{};
   selectedObjectName[0] = '\0';
@@ -254,6 +259,12 @@ void ResetProgramState() {
   alignSiderealRate = kAlignSiderealRate;
   platformOffset = 0.0;
   platformMode = 0;
+  std::fill(std::begin(pointingModelCoef), std::end(pointingModelCoef), 0.0);
+  pointingModelTerms = 7;
+  nstarSelected = -1;
+  std::fill(std::begin(nstarDate), std::end(nstarDate), 0);
+  alignWorkStar1 = alignWorkStar2 = AlignStar{};
+  std::snprintf(alignTimeText, sizeof alignTimeText, "00:00:00");
   encoderOpen = encoderReady = 0;
   encoderSyncAlt = encoderSyncAz = 0;
   encoderTargetRa = 0.0;
