@@ -238,8 +238,15 @@ void ResetProgramState() {
   // one; the selection list's tab is the first.
   for (ObjectKindEntry& kind : objectKindTable) kind.enabled = 0;
   selectionCategory = 0;
-  // The chart opens on its own first centre, not where the last one was left.
+  // The chart opens on its own first centre, not where the last one was left,
+  // and builds its view and projects the stars this start loaded, whatever
+  // moment the last run's view was built for.
   chartObject = ObjectRecord{};
+  std::fill(std::begin(chartTimeCache), std::end(chartTimeCache), 0);
+  chartFrame = 0;
+  chartTimeSecond = -1;
+  lastChartLst = -1.0f;
+  chartTimeValid = chartListProjected = 0;
   // No object selected, and the Finder on its first catalog.
   selectedObject = ObjectRecord{};
   selectedObjectName[0] = '\0';
