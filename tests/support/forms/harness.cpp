@@ -247,6 +247,13 @@ void ResetProgramState() {
   chartTimeSecond = -1;
   lastChartLst = -1.0f;
   chartTimeValid = chartListProjected = 0;
+  // The zoom levels' pixel scales before the first draw multiplies them by
+  // the screen's density (once in a run: a later start at another dpi would
+  // keep the first one's).
+  // They hold whole multiples of that density.
+  const int32_t density = zoomPixelScale[0] / 65536;
+  if (density > 1)
+    for (int32_t& scale : zoomPixelScale) scale /= density;
   // No object selected, and the Finder on its first catalog.
   selectedObject = ObjectRecord{};
   selectedObjectName[0] = '\0';
