@@ -27,6 +27,7 @@
 #include "catalog/object.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
+#include "catalog/ui/tripper_form.h"
 #include "chart/view.h"
 #include "scope/align.h"
 #include "scope/encoder.h"
@@ -233,6 +234,8 @@ void ResetProgramState() {
   selectionCriteria = SelectionCriteria{};
   listManagerPage = 0;
   listManagerSelection = -1;
+  // The observing list sorted by name, on its list view, as it first opens.
+  tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
   // The kind filter of the last category tab: a new program has none, so the
   // charts plot no object of the object index until a tab or a list applies
   // one; the selection list's tab is the first.
