@@ -177,6 +177,8 @@ const FormDesc* RegisteredForm(int formId) {
 
 void ForgetRegisteredForms() {
   for (int i = 0; i < kFormCount; ++i) {
+    // Its template goes with it, or the generic form would be made from it.
+    if (registeredForms[i] != nullptr) UnregisterDialogTemplate(registeredForms[i]->dialog);
     registeredForms[i] = nullptr;
     standInProcs[i] = nullptr;
   }

@@ -191,6 +191,12 @@ bool RegisterDialogTemplate(const DialogTemplate* t) {
   return true;
 }
 
+void UnregisterDialogTemplate(const DialogTemplate* t) {
+  if (t == nullptr) return;
+  auto it = templates.find(t->id);
+  if (it != templates.end() && it->second == t) templates.erase(it);
+}
+
 const DialogTemplate* FindDialogTemplate(int id) {
   auto it = templates.find(id);
   return it == templates.end() ? nullptr : it->second;

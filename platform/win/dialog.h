@@ -44,6 +44,8 @@ struct DialogTemplate {
 // Keeps the pointer (templates are static tables). A later template with the
 // same id replaces the earlier one. False for null or an item count below 0.
 bool RegisterDialogTemplate(const DialogTemplate* dialogTemplate);
+// Forgets the template when it is the one registered under its id.
+void UnregisterDialogTemplate(const DialogTemplate* dialogTemplate);
 const DialogTemplate* FindDialogTemplate(int id);  // null when none has that id
 
 int DialogUnitsToPixelsX(int units);

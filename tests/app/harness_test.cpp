@@ -10,6 +10,10 @@
 
 #include "state/prefs.h"
 #include "app/forms.h"
+#include "app/widgets.h"
+#include "drawing/colors.h"
+#include "state/helpers.h"
+#include "platform/win/dialog.h"
 #include "app/home.h"
 #include "app/location.h"
 #include "app/prefpages2.h"
@@ -87,6 +91,34 @@ TEST_F(HarnessTest, OneResetLeavesNothingOfTheRunAndTheProgramStartsAgain) {
   StartProgram();
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   EXPECT_NE(chartServices.setDateTime, nullptr);
+}
+
+// What one run leaves for the rest of the process is gone after the reset: a
+// later test at 96 dpi makes its own fonts and scale, keeps no colour preset
+// for the day colours, draws text transparent, and opens the generic form
+// where a module's form is no longer registered.
+TEST_F(HarnessTest, TheResetLeavesNoDrawingStateOfADenserScreen) {
+  StartProgram(192);
+  formtest::Open(kSkyChartFormId);
+  SetDrawFont(fontStd);
+  ApplyColorPreset(2005);
+  SetTransparentText(0);
+  ASSERT_NE(FindDialogTemplate(kScopeControlFormId), nullptr);  // the telescope module's form
+  StopProgram();
+  ResetProgramState();
+  EXPECT_EQ(stdFont, nullptr);
+  EXPECT_EQ(screenScaleInt, -1);
+  EXPECT_EQ(sysColorSavedValid, 0);
+  EXPECT_EQ(transparentText, 1);
+  EXPECT_EQ(FindDialogTemplate(kScopeControlFormId), nullptr);
+  StartHeadless(96);
+  ASSERT_EQ(HeadlessProgramStart(), 1);
+  EXPECT_EQ(screenScaleInt, 2);
+  prefs.scopeDrive = 5;
+  SwitchToForm(kScopeControlFormId);
+  RunUntilIdle();
+  ASSERT_NE(currentFormWnd, nullptr);
+  EXPECT_EQ(GetWindowTextString(currentFormWnd), "Scope Control");  // the generic form's title
 }
 
 }  // namespace

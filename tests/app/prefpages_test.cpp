@@ -85,6 +85,15 @@ class PrefPagesTest : public ::testing::Test {
     HeadlessStop();
     StartAt(dpi);
   }
+  // The suite's program started afresh at that dpi, as on a first start: no
+  // preference file and nothing an earlier test of the suite chose.
+  static void RestartFreshAt(int dpi) {
+    if (IsWindow(mainWindow)) HeadlessProgramStop();
+    HeadlessStop();
+    ResetProgramState();
+    fs::remove(prefsPath_);
+    StartAt(dpi);
+  }
   static void TearDownTestSuite() {
     if (IsWindow(mainWindow)) HeadlessProgramStop();
     HeadlessStop();
@@ -162,6 +171,8 @@ class PrefPagesTest : public ::testing::Test {
 const int kAllPages[7] = {1400, 1430, 1450, 1620, 1476, 1337, 1357};
 
 TEST_F(PrefPagesTest, EveryPageOpensSavesAndIsPhotographedDayAndNight) {
+  // The pages as a first start shows them, whichever test of the suite ran before.
+  RestartFreshAt(96);
   for (int page = 0; page < 7; ++page) {
     SCOPED_TRACE(kAllPages[page]);
     const std::string name = "page" + std::to_string(page + 1);

@@ -26,6 +26,17 @@
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "main/program.h"
+#include "catalog/object.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "catalog/ui/tripper_form.h"
+#include "chart/view.h"
+#include "scope/align.h"
+#include "scope/encoder.h"
+#include "scope/nstar.h"
+#include "scope/pointmodel.h"
+#include "scope/ui/nstar_form.h"
+#include "scope/ui/scope_control.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
@@ -220,15 +231,83 @@ void ResetProgramState() {
   ForgetRegisteredForms();
   controlRegistry.count = 0;
   LoadPrefsFromBytes(nullptr, 0);
+  ResetDrawingState();
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
   listManagerPage = 0;
   listManagerSelection = -1;
-  // The observing list's order and view, which it keeps until the program stops.
-  tripperSortOrder = 0;
-  tripperTimeView = 0;
-  platform::ResetSysColors();
+  // The observing list sorted by name, on its list view, as it first opens.
+  tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
+  // The kind filter of the last category tab: a new program has none, so the
+  // charts plot no object of the object index until a tab or a list applies
+  // one; the selection list's tab is the first.
+  for (ObjectKindEntry& kind : objectKindTable) kind.enabled = 0;
+  selectionCategory = 0;
+  // The chart opens on its own first centre, not where the last one was left,
+  // and builds its view and projects the stars this start loaded, whatever
+  // moment the last run's view was built for.
+  chartObject = ObjectRecord{};
+  std::fill(std::begin(chartTimeCache), std::end(chartTimeCache), 0);
+  chartFrame = 0;
+  chartTimeSecond = -1;
+  lastChartLst = -1.0f;
+  chartTimeValid = chartListProjected = 0;
+  // The zoom levels' pixel scales before the first draw multiplies them by
+  // the screen's density (once in a run: a later start at another dpi would
+  // keep the first one's).
+  // They hold whole multiples of that density.
+  const int32_t density = zoomPixelScale[0] / 65536;
+  if (density > 1)
+    for (int32_t& scale : zoomPixelScale) scale /= density;
+  // No object selected, and the Finder on its first catalog.
+  selectedObject = ObjectRecord{};
+  selectedObjectName[0] = '\0';
+  selectedObjectIndex = 0;
+  objectSelected = 0;
+  selectedListCode = 0;
+  finderCatalog = finderRow = finderObjectChosen = 0;
+  finderNumberText[0] = '\0';
+  // The telescope's run: no alignment, the encoder box not set up, and the
+  // pad's speed, the N-star plot scales and the encoder page's refresh rows
+  // as the forms first show them.
+  std::fill(&alignMatrix[0][0], &alignMatrix[0][0] + 9, 0.0);
+  alignValid = 0;
+  std::fill(std::begin(mountErrors), std::end(mountErrors), 0.0);
+  axis1ZeroOffset = axis2ZeroOffset = 0.0;
+  alignRefTime = 0.0;
+  alignSiderealRate = kAlignSiderealRate;
+  platformOffset = 0.0;
+  platformMode = 0;
+  std::fill(std::begin(pointingModelCoef), std::end(pointingModelCoef), 0.0);
+  pointingModelTerms = 7;
+  nstarSelected = -1;
+  std::fill(std::begin(nstarDate), std::end(nstarDate), 0);
+  alignWorkStar1 = alignWorkStar2 = AlignStar{};
+  std::snprintf(alignTimeText, sizeof alignTimeText, "00:00:00");
+  encoderOpen = encoderReady = 0;
+  encoderSyncAlt = encoderSyncAz = 0;
+  encoderTargetRa = 0.0;
+  encoderTargetDec = kEncoderNoTarget;
+  encoderSimSpeed = 0.0;
+  encoderSimStepAz = encoderSimStepAlt = encoderSimCountAz = encoderSimCountAlt = 0;
+  encoderRefreshMs = 600;
+  encoderRefreshIndex = 0;
+  scopeSpeed = 0;
+  scopeChartZoom = 6;
+  padFromKey = 0;
+  nstarLeftScaleIndex = nstarRightScaleIndex = 0;
   platform::ClearRecordedBoxes();
+}
+
+void ResetDrawingState() {
+  ReleaseFonts();
+  DeleteColorSet();
+  screenScaleX = screenScaleY = 0;
+  screenScaleInt = -1;
+  std::fill(std::begin(sysColorSaved), std::end(sysColorSaved), platform::ColorRef{0});
+  sysColorSavedValid = 0;
+  platform::ResetSysColors();
+  SetTransparentText(1);
 }
 
 // ---- helpers -------------------------------------------------------------------------

@@ -109,6 +109,13 @@ class ProgramTest : public AppTest {
 // procedure, no control, the default preferences and colours, no box.
 void ResetProgramState();
 
+// The drawing state of a new process: no fonts (the next start makes them for
+// its own display's dpi), no colour set, the display scale not computed, the
+// window system's default colours with no day colours kept (a colour preset
+// chosen in night mode), text drawn on a transparent background (the chart
+// turns that off for its labels and leaves it off).
+void ResetDrawingState();
+
 // A private runtime folder made from a mkdtemp pattern in /tmp (socket paths
 // are short), fallback when that fails; XDG_RUNTIME_DIR points to it.
 std::string MakeRuntimeFolder(const char* pattern, const std::string& fallback);

@@ -21,6 +21,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
+#include "tests/support/forms/harness.h"
 
 namespace uitest {
 
@@ -84,8 +85,7 @@ class UiTest : public ::testing::Test {
     platform::SetBoxEcho(false);
     platform::SetResourceDir(std::string(NOCT_BINARY_DIR) + "/res");
     prefs.nightMode = 0;
-    platform::ResetSysColors();
-    screenScaleInt = -1;
+    ResetDrawingState();
     ComputeScreenScale();
     CreateColorSet();
     controlRegistry.count = 0;
@@ -103,7 +103,7 @@ class UiTest : public ::testing::Test {
     platform::SetResourceDir("");
     platform::ClearRecordedBoxes();
     prefs.nightMode = 0;
-    platform::ResetSysColors();
+    ResetDrawingState();
   }
 
   // The test form, open and active, with its title made.
