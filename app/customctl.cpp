@@ -780,12 +780,37 @@ void DestroyOpenForm() {
 }
 
 // ---- window procedures -------------------------------------------------------------------------
+// The title's underline runs over the whole width of the form right of the
+// title, over the controls that reach into it: a control painted again on its
+// own draws the piece of the line across it again, or the line shows a gap
+// (a button a row into it, a trigger under it).
+void TitleUnderlineOver(HWND ctl, HWND form) {
+  if (!IsWindow(form) || !IsWindow(ctl)) return;
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  HWND title = nullptr;
+  for (int i = 0; i < count && title == nullptr; ++i)
+    if (GetWindowProc(children[i]) == TitleProc && IsWindowVisible(children[i])) title = children[i];
+  if (title == nullptr) return;
+  const Rect r = GetWindowRect(ctl), t = GetWindowRect(title);
+  const Point topLeft = ScreenToClient(form, Point{r.left, r.top});
+  const Point titleRight = ScreenToClient(form, Point{t.right, t.top});
+  const Rect band{std::max(topLeft.x, static_cast<int>(titleRight.x)), std::max(topLeft.y, ScaleY(24) - ScaleY(2)),
+                  topLeft.x + RectWidth(r), std::min(topLeft.y + RectHeight(r), ScaleY(24))};
+  if (band.left >= band.right || band.top >= band.bottom) return;
+  if (Dc* dc = GetDC(form)) {
+    FillRect(dc, band, GetSelBackBrush());
+    ReleaseDC(form, dc);
+  }
+}
+
 LRESULT PopupTriggerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   PopupCtl* p = RecordOf<PopupCtl>(hwnd);
   if (p == nullptr) return 1;
   switch (msg) {
     case WM_PAINT:
       PaintWindow(hwnd, [&](Dc* dc) { PaintTrigger(p, hwnd, dc); });
+      TitleUnderlineOver(hwnd, p->form);
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -969,6 +994,7 @@ LRESULT BitmapButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_PAINT:
       PaintWindow(hwnd, [&](Dc* dc) { PaintButton(b, hwnd, dc); });
+      TitleUnderlineOver(hwnd, b->form);
       return 0;
     case WM_DESTROY:
       if (lastPressedButton == hwnd) lastPressedButton = nullptr;

@@ -73,7 +73,7 @@ const DialogItem kDateTimeItems[] = {
     {kListViewClass, "", dtDayList, kVirtualList, 55, 22, 36, 10},
     {kEditClass, "", dtHourField, kVis | ES_READONLY, 96, 15, 10, 12},
     {kListViewClass, "", dtHourAmList, kListStyle | LVS_NOSCROLL, 88, 28, 15, 109},
-    {kListViewClass, "", dtHourPmList, kListStyle | LVS_NOSCROLL, 102, 28, 15, 109},
+    {kListViewClass, "", dtHourPmList, kListStyle | LVS_NOSCROLL, 103, 28, 15, 109},
     {kStaticClass, "h", -1, kVis, 107, 15, 5, 11},
     {kEditClass, "", dtMinuteField, kVis, 114, 15, 9, 12},
     {kListViewClass, "", dtMinuteList, kListStyle | LVS_NOSCROLL, 118, 28, 16, 109},

@@ -491,14 +491,19 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       LRESULT result = 0;
       const bool handled = desc->command && desc->command(form, id, static_cast<int>(HiWord(wParam)), &result);
-      // A row chosen in a popup list often redraws part of the form straight
-      // onto the screen (a page, a field), over controls that stand in that
-      // area: they paint again over the new drawing.
-      const PopupCtl* popup = GetPopupCtl(form, id);
-      if (popup != nullptr && static_cast<int>(HiWord(wParam)) == popup->listId && IsWindow(form) &&
-          currentFormWnd == form) {
-        for (HWND child : ChildrenOf(form))
-          if (IsWindowVisible(child) && child != popup->list) InvalidateRect(child, nullptr, false);
+      // A row chosen in a popup list or a button tapped often redraws part of
+      // the form straight onto the screen (a page, a field, the whole drawing
+      // again), over controls that stand in that area: they paint again over
+      // the new drawing.
+      if (IsWindow(form) && currentFormWnd == form) {
+        const PopupCtl* popup = GetPopupCtl(form, id);
+        HWND button = GetDlgItem(form, id);
+        const bool chosen = popup != nullptr && static_cast<int>(HiWord(wParam)) == popup->listId;
+        const bool tapped = button != nullptr && GetWindowProc(button) == BitmapButtonProc;
+        if (chosen || tapped)
+          for (HWND child : ChildrenOf(form))
+            if (IsWindowVisible(child) && (popup == nullptr || child != popup->list))
+              InvalidateRect(child, nullptr, false);
       }
       return handled ? result : 0;
     }

@@ -172,12 +172,14 @@ void DrawTable(const SunPlace* days, const int (*dates)[3]) {
   const int changeWidth = CharsWidth(value, static_cast<int>(std::strlen(value)));
   DrawTextPlain(value, static_cast<int>(std::strlen(value)), std::min(SX(185), dayNightWidth - changeWidth - 1),
                 SY(213));
-  Text(5, 226, "Night length");
+  // Lines 12 apart: the last row's descenders end above the bottom band,
+  // which the form clears when it paints again.
+  Text(5, 225, "Night length");
   FormatHoursMinutes(value, sizeof value, 24.0 - today);
   std::snprintf(text, sizeof text, ": %s", value);
-  Text(105, 226, text);
-  Text(120, 240, "Rise");
-  Text(197, 240, "Set");
+  Text(105, 225, text);
+  Text(120, 237, "Rise");
+  Text(197, 237, "Set");
   // Each row is named by what its times are: sunrise and sunset, then the
   // start and end of each twilight (the Sun 6, 12 and 18 degrees down).
   const char* const labels[kDayNightRows] = {"Day", "Civil twilight", "Nautical twilight", "Astro. twilight"};

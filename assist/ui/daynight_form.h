@@ -47,7 +47,7 @@ extern int32_t dayNightRedraws;                // drawings since the program sta
 // units from the row of the first one, and the sky view below them.
 constexpr int kDayNightRows = 4;
 constexpr double kDayNightAltitudes[kDayNightRows] = {-0.8333, -6.0, -12.0, -18.0};
-constexpr int kDayNightFirstRow = 251;
+constexpr int kDayNightFirstRow = 248;
 constexpr int kDayNightRowStep = 12;
 constexpr int kDayNightSkyTop = kDayNightFirstRow + kDayNightRows * kDayNightRowStep;
 

@@ -512,7 +512,14 @@ void FinderDrawInfo() {
   // The symbol beside the gauge, the red eye under it, then the rows under the gauge's caption.
   const int x = SX(122);
   DrawObjectSymbol(o.kind, o.kind == kPlanetKind ? o.number : o.typeCode, SX(176), SY(58));
-  if (finderAltitude > 0) DrawResBitmap(1943, SX(168), SY(70));
+  if (finderAltitude > 0) {
+    // Right of the gauge's button, which paints its whole box again over
+    // whatever lies in it.
+    Rectangle gauge{0, 0, 0, 0};
+    GetObjectBounds(form, kFinderGaugeButton, &gauge);
+    const Point right = ScreenToClient(form, Point{gauge.x + gauge.width, gauge.y});
+    DrawResBitmap(1943, std::max(SX(168), static_cast<int>(right.x) + 1), SY(70));
+  }
   int y = SY(88);
   const int previousFont = GetCurrentFontId();
   SetDrawFont(fontSmall);

@@ -142,7 +142,9 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
   if (MarsSize()) {
     float cm = 0, p = 0, de = 0, diameter = 0;
     MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
-    DrawPlanetDisk(0, H + T, W, SY(24) + SY(86), 0, p, de, diameter, 0);
+    // The disk fills the room from the strip down to the bottom band, which
+    // the form clears when it paints again.
+    DrawPlanetDisk(0, H + T, W, planetViewHeight - SY(22) - (H + T), 0, p, de, diameter, 0);
     return;
   }
   if (planetViewMode == kViewPhases) {

@@ -1,0 +1,278 @@
+// The pages of a form walked as a user walks them, for the tests that every
+// screen of the program stays as its form paints it: the popup lists a user
+// can open, the buttons a user can tap, a page told apart from another, and
+// the checks that a list opened and closed, a row chosen or a button tapped
+// leaves no piece of a list behind and loses nothing it covered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "state/formids.h"
+#include "app/customctl.h"
+#include "app/forms.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/controls.h"
+#include "platform/win/headless.h"
+#include "tests/support/forms/harness.h"
+
+namespace everypage {
+
+using namespace platform;
+
+// The rows of the screen (from its top) where two pictures of it differ;
+// empty when none. The picture is kept bottom-up.
+inline std::string ChangedRows(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
+  const int stride = Framebuffer()->bytesPerRow / 2, height = Framebuffer()->height;
+  int first = -1, last = -1;
+  for (size_t k = 0; k < before.size() && k < after.size(); ++k)
+    if (before[k] != after[k]) {
+      const int y = height - 1 - static_cast<int>(k) / stride;
+      if (first < 0 || y < first) first = y;
+      if (y > last) last = y;
+    }
+  if (first < 0) return {};
+  return "the screen changed between rows " + std::to_string(first) + " and " + std::to_string(last);
+}
+
+// The triggers of the popup lists a user can open on the form now.
+inline std::vector<int> OpenablePopups(HWND form) {
+  std::vector<int> triggers;
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i) {
+    HWND trigger = children[i];
+    const int triggerId = GetDlgCtrlID(trigger);
+    const PopupCtl* popup = GetPopupCtl(form, triggerId);
+    if (popup == nullptr || !IsWindowVisible(trigger) || GetWindowProc(trigger) != PopupTriggerProc ||
+        ListViewGetItemCount(popup->list) < 1)
+      continue;
+    triggers.push_back(triggerId);
+  }
+  return triggers;
+}
+
+// What the user sees of the form's page: the controls shown, and where.
+inline std::string PageOf(HWND form) {
+  std::string page;
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i)
+    if (IsWindowVisible(children[i])) {
+      const Rect r = GetWindowRect(children[i]);
+      page += std::to_string(GetDlgCtrlID(children[i])) + "@" + std::to_string(r.left) + "," +
+              std::to_string(r.top) + ";";
+    }
+  return page;
+}
+
+// Each popup list of the form's page opened and closed by a tap outside it
+// leaves the screen exactly as it was: no row of the list stays behind, and
+// nothing it covered (a title, a button, a label) is lost.
+inline void ExpectTapsOutsideListsLeaveTheScreen(HWND form, int id) {
+  for (int triggerId : OpenablePopups(form)) {
+    SCOPED_TRACE(testing::Message() << "trigger " << triggerId);
+    HWND trigger = GetDlgItem(form, triggerId);
+    const PopupCtl* popup = GetPopupCtl(form, triggerId);
+    if (trigger == nullptr || popup == nullptr || !IsWindowVisible(trigger)) continue;
+    const std::vector<uint16_t> before = Framebuffer()->memory;
+    // A point of the screen the list will not cover (it opens at its trigger).
+    const Rect t = GetWindowRect(trigger);
+    const int width = Framebuffer()->width, height = Framebuffer()->height;
+    const int x = t.left > width / 2 ? 1 : width - 2, y = t.top > height / 2 ? 1 : height - 2;
+    InjectTapOn(trigger);
+    InjectTap(x, y);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), id);
+    EXPECT_FALSE(IsWindowVisible(popup->list));
+    EXPECT_EQ(ChangedRows(before, Framebuffer()->memory), "");
+  }
+}
+
+// The form painted afresh, as when it is opened: its own drawing again from
+// nothing, then its controls over it.
+inline void PaintAfresh(HWND form) {
+  const FormDesc* desc = FormOf(form);
+  if (desc != nullptr && desc->redraw != nullptr) *desc->redraw = 1;
+  InvalidateRect(form, nullptr, false);
+  RunUntilIdle();
+}
+
+// The form painted again as after a box covered it and went away: the
+// drawing it keeps put back, then its controls over it. (A drawing from
+// nothing is no measure after a choice: the preference pages and the
+// selection criteria set their lists' values again from the stored settings
+// when they draw.)
+inline void PaintUncovered(HWND form) {
+  InvalidateRect(form, nullptr, false);
+  RunUntilIdle();
+}
+
+// The form opened again from the home form; prepare, when given, runs on the
+// way (what the form that opens it sets first, as the view of a planet).
+inline void OpenAfresh(int id, const std::function<void()>& prepare = nullptr) {
+  SwitchToForm(kHomeFormId);
+  RunUntilIdle();
+  if (prepare) prepare();
+  SwitchToForm(id);
+  RunUntilIdle();
+  AdvanceTime(1500);
+}
+
+// A step of a user on a form: a row chosen in a popup list, or a button
+// tapped (row -1).
+struct Step {
+  int control;
+  int row;
+};
+
+inline std::string Describe(const std::vector<Step>& path) {
+  std::string text;
+  for (const Step& step : path)
+    text += (text.empty() ? "" : ", then ") +
+            (step.row < 0 ? "button " + std::to_string(step.control)
+                          : "trigger " + std::to_string(step.control) + " row " + std::to_string(step.row));
+  return text.empty() ? "as opened" : text;
+}
+
+// The buttons a user can tap on the form now (its title band is no button:
+// its tap is Done).
+inline std::vector<int> TappableButtons(HWND form) {
+  std::vector<int> buttons;
+  const FormDesc* desc = FormOf(form);
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i) {
+    const int id = GetDlgCtrlID(children[i]);
+    if (IsWindowVisible(children[i]) && GetWindowProc(children[i]) == BitmapButtonProc &&
+        (desc == nullptr || id != desc->titleId))
+      buttons.push_back(id);
+  }
+  return buttons;
+}
+
+// A page as a user tells it apart: the controls shown and where, and the
+// lists it offers with their lengths (the object information's kinds differ
+// by the entries of their list).
+inline std::string PageKey(HWND form) {
+  std::string key = PageOf(form) + "|";
+  for (int trigger : OpenablePopups(form))
+    key += std::to_string(trigger) + ":" + std::to_string(ListViewGetItemCount(GetPopupCtl(form, trigger)->list)) + ";";
+  return key;
+}
+
+// The steps a user can take on the form now: each button, and the rows of
+// each popup list (long lists at their first, second, middle and last rows).
+inline std::vector<Step> StepsOf(HWND form) {
+  std::vector<Step> steps;
+  for (int trigger : OpenablePopups(form)) {
+    const int count = ListViewGetItemCount(GetPopupCtl(form, trigger)->list);
+    for (int row = 0; row < count; ++row)
+      if (count <= 12 || row <= 1 || row == count / 2 || row == count - 1) steps.push_back({trigger, row});
+  }
+  for (int button : TappableButtons(form)) steps.push_back({button, -1});
+  return steps;
+}
+
+// Takes the step on the open form as a user would; false when its control is
+// not there to take it.
+inline bool Take(const Step& step) {
+  HWND form = GetActiveForm();
+  HWND control = GetDlgItem(form, step.control);
+  if (control == nullptr || !IsWindowVisible(control)) return false;
+  if (step.row < 0) {
+    InjectTapOn(control);
+    RunUntilIdle();
+    return true;
+  }
+  const PopupCtl* popup = GetPopupCtl(form, step.control);
+  if (popup == nullptr || step.row >= ListViewGetItemCount(popup->list)) return false;
+  formtest::Pick(step.control, popup->listId, step.row);
+  RunUntilIdle();
+  return true;
+}
+
+// The form opened afresh and the steps of the path taken; false when one
+// cannot be taken or the form is left.
+inline bool Reach(int id, const std::vector<Step>& path, const std::function<void()>& prepare) {
+  OpenAfresh(id, prepare);
+  for (const Step& step : path)
+    if (GetActiveFormId() != id || !Take(step)) return false;
+  return GetActiveFormId() == id;
+}
+
+
+// The title the form shows (a form of several kinds names the one shown).
+inline std::string TitleOf(HWND form) {
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i)
+    if (GetWindowProc(children[i]) == TitleProc)
+      if (const auto* t = reinterpret_cast<const TitleCtl*>(GetWindowLongPtr(children[i], GWL_USERDATA))) return t->text;
+  return {};
+}
+
+// Every step a user takes on the form's pages, in this screen mode: each
+// button tapped that keeps the form and each row chosen in a popup list
+// leaves the screen as the form paints it again after a box covered it
+// (nothing of a list stays behind, nothing it covered is lost, and what the
+// step drew is kept). Where a step brings another page (a page popup, the
+// Moon's pages, an object of another kind, a button that shows another view),
+// every popup list of that page, opened and closed by a tap outside it,
+// leaves the screen as it was, and the steps of that page are taken in turn,
+// up to two steps from the page the form opens on. With everyEntry, the
+// lists are opened and closed again after each entry chosen on a page a step
+// brought (each object of a kind, each feature shows a drawing of its own). A
+// step that leads to another form is that form's own test.
+inline void ExpectEveryStepLeavesItsPage(int id, const formtest::ScreenMode& mode, bool everyEntry = false,
+                                         const std::function<void()>& prepare = nullptr) {
+  constexpr size_t kMostSteps = 2;
+  OpenAfresh(id, prepare);
+  if (GetActiveFormId() != id) return;
+  std::vector<std::string> pages{PageKey(GetActiveForm())};
+  std::vector<std::vector<Step>> paths{{}};
+  for (size_t p = 0; p < paths.size(); ++p) {
+    const std::vector<Step> path = paths[p];
+    if (!Reach(id, path, prepare)) continue;
+    const std::string here = PageKey(GetActiveForm());
+    for (const Step& step : StepsOf(GetActiveForm())) {
+      std::vector<Step> next = path;
+      next.push_back(step);
+      SCOPED_TRACE(testing::Message() << FormTitle(id) << " (" << TitleOf(GetActiveForm()) << "), " << Describe(next) << ", "
+                                      << (mode.night ? "night " : "day ") << mode.dpi << " dpi");
+      // Each step from the page the path leads to: the form again when the
+      // last one left it or showed another page.
+      if ((GetActiveFormId() != id || PageKey(GetActiveForm()) != here) && !Reach(id, path, prepare)) break;
+      if (!Take(step) || GetActiveFormId() != id) continue;
+      HWND form = GetActiveForm();
+      {
+        const std::vector<uint16_t> taken = Framebuffer()->memory;
+        PaintUncovered(form);
+        EXPECT_EQ(ChangedRows(taken, Framebuffer()->memory), "")
+            << "between the screen after the step and the form painted again";
+      }
+      // A new page is walked in turn.
+      const std::string page = PageKey(form);
+      const bool known = std::find(pages.begin(), pages.end(), page) != pages.end();
+      if (!known) {
+        pages.push_back(page);
+        if (next.size() < kMostSteps) paths.push_back(next);
+      }
+      if (known && (!everyEntry || path.empty() || step.row < 0)) continue;
+      // The lists of the page against its own drawing, whatever the step
+      // left.
+      PaintAfresh(form);
+      ExpectTapsOutsideListsLeaveTheScreen(form, id);
+    }
+  }
+  SwitchToForm(kHomeFormId);
+  RunUntilIdle();
+}
+
+}  // namespace everypage
