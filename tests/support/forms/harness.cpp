@@ -207,6 +207,9 @@ void ProgramTest::StopProgram() {
 
 void ProgramTest::StartIn(const formtest::ScreenMode& mode) {
   StopProgram();
+  // A new start draws as a new process would: no fonts, colours or text mode
+  // kept from the screen mode before.
+  ResetDrawingState();
   prefs.nightMode = mode.night ? 1 : 0;
   StartProgram(mode.dpi);
 }
