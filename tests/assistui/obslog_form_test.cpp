@@ -42,6 +42,13 @@ class ObsLogFormTest : public AssistFormTest {
     obsLogLastFilter[0] = '\0';
     AssistFormTest::TearDown();
   }
+  // The program started at the given dpi by day, on a new log's form.
+  void OpenANewLogIn(int dpi) {
+    StartIn({false, dpi});
+    formtest::Tap(homeObserverLog);
+    obsLogMode = 0;
+    formtest::Tap(kObsLogNew);
+  }
   static bool Visible(int id) {
     HWND c = formtest::Control(id);
     return c != nullptr && IsWindowVisible(c);
@@ -246,10 +253,7 @@ TEST_F(ObsLogFormTest, AUserMakesRenamesExportsAndDeletesALog) {
 TEST_F(ObsLogFormTest, ANewLogShowsEveryLabelWholeAndItsRowsApart) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
-    StartIn({false, dpi});
-    formtest::Tap(homeObserverLog);
-    obsLogMode = 0;
-    formtest::Tap(kObsLogNew);
+    OpenANewLogIn(dpi);
     std::vector<platform::HWND> shown;
     for (platform::HWND child : ChildrenOf(GetActiveForm()))
       if (platform::IsWindowVisible(child)) shown.push_back(child);
@@ -286,10 +290,7 @@ TEST_F(ObsLogFormTest, ANewLogShowsEveryLabelWholeAndItsRowsApart) {
 TEST_F(ObsLogFormTest, ALongCommentKeepsItsLinesOnTheRules) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
-    StartIn({false, dpi});
-    formtest::Tap(homeObserverLog);
-    obsLogMode = 0;
-    formtest::Tap(kObsLogNew);
+    OpenANewLogIn(dpi);
     formtest::Type(kObsLogComments,
                    "Bright core, dusty lanes to the south; a faint companion glimpsed with averted vision at 180x");
     EXPECT_EQ(formtest::RulesAgainstText(kObsLogComments), "");
