@@ -277,9 +277,9 @@ int DrawShiftedChart(DrawWindow* offscreen, int shiftX, int shiftY, int zoom, Co
   HmsFixToStr(raText, sizeof raText, raHour);
   DegFixToStr(decText, sizeof decText, dec);
   snprintf(info, sizeof info, "%s %s", raText, decText);
-  const int infoX = static_cast<int>(
-      (static_cast<int>(7 * screenScaleX) - 2 * static_cast<int>(-20 * screenScaleY)) * screenScaleX);
-  DrawTextPlain(info, static_cast<int>(strlen(info)), infoX, bottom - static_cast<int>(12 * screenScaleY) - top);
+  // Where the still chart writes its place line.
+  const ChartFoot foot = ChartFootLayout(right - left, bottom - top);
+  DrawTextPlain(info, static_cast<int>(strlen(info)), foot.placeX, foot.placeY);
 
   if (currentSelection == -1) SetChartFieldCentre(chartObject.ra, chartObject.dec);
 

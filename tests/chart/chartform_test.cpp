@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 #include <fstream>
+#include <regex>
+#include <utility>
 
 #include "state/prefs.h"
 #include "app/customctl.h"
@@ -157,6 +159,56 @@ TEST_F(ChartFormRun, OpenZoomTapBackDragAndChartTypes) {
   EXPECT_EQ(skyChartForm, nullptr);
   EXPECT_EQ(chartOffscreen, nullptr);
   Shot("10-back");
+}
+
+// The texts the chart writes while a test watches: each with its box.
+std::vector<std::pair<std::string, Rectangle>>* writtenTexts = nullptr;
+void KeepWrittenText(DrawWindow*, const std::string& text, const Rectangle& box) {
+  if (writtenTexts != nullptr) writtenTexts->emplace_back(text, box);
+}
+
+// While the user drags the chart, its picture follows the pen with the
+// centre's place written where the still chart writes it (at 192 dpi the
+// drag's line stood twice as far right, over the sky).
+TEST_F(ChartFormRun, ADragWritesTheCentresPlaceWhereTheStillChartDoes) {
+  std::vector<std::pair<std::string, Rectangle>> texts;
+  writtenTexts = &texts;
+  const TextWatcher previous = SetTextWatcher(KeepWrittenText);
+  const std::regex placeLine("^[0-9]{2}h[0-9]{2}m[0-9]{2} ");
+  auto placeX = [&]() {
+    int x = -1;
+    for (const auto& [text, box] : texts)
+      if (std::regex_search(text, placeLine)) x = box.x;
+    texts.clear();
+    return x;
+  };
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    if (dpi != 96) {
+      StopProgram();
+      StartProgram(dpi);
+    }
+    prefs.chartType = chartSkyMap;
+    SwitchToForm(kSkyChartFormId);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    texts.clear();
+    Choose(chartZoomTrigger, chartZoomList, 5);
+    const int still = placeX();
+    ASSERT_GT(still, 0) << "the still chart writes no place line";
+    const int tx = chartWidth / 2 - 20, ty = chartHeight / 2 + 10;
+    InjectPenDown(tx, ty);
+    InjectPenMove(tx + 30, ty + 20);
+    InjectPenMove(tx + 60, ty + 40);
+    RunUntilIdle();
+    EXPECT_EQ(placeX(), still) << "while the pen drags";
+    InjectPenUp(tx + 60, ty + 40);
+    RunUntilIdle();
+    SendMessage(currentFormWnd, WM_COMMAND, static_cast<WPARAM>(chartBackButton), 0);
+    RunUntilIdle();
+  }
+  SetTextWatcher(previous);
+  writtenTexts = nullptr;
 }
 
 // The field-of-view legend stays on the chart through every redraw, not only
