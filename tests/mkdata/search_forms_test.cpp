@@ -500,8 +500,10 @@ struct Level {
   int r, g, b;
   int Max() const { return std::max({r, g, b}); }
 };
-Level LevelAt(int x, int y) {
-  const uint16_t p = ScreenPixel(x, y);
+// A pixel of the screen as composed once (composing it for each pixel made
+// a row's grab take seconds).
+Level LevelAt(const Surface* screen, int x, int y) {
+  const uint16_t p = GetSurfacePixel(screen, x, y);
   return Level{((p >> 10) & 31) * 255 / 31, ((p >> 5) & 31) * 255 / 31, (p & 31) * 255 / 31};
 }
 int Difference(const Level& a, const Level& b) {
@@ -543,10 +545,11 @@ TEST_F(SearchForms, TheTimeViewsNamesCanBeReadAndItsNightBandsStayDim) {
       ASSERT_GE(rows.size(), 4u);
       auto grab = [&] {
         std::vector<std::vector<Level>> all;
+        const Surface* screen = Framebuffer();
         for (const Rect& r : rows) {
           std::vector<Level> px;
           for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) px.push_back(LevelAt(x, y));
+            for (int x = r.left; x < r.right; ++x) px.push_back(LevelAt(screen, x, y));
           all.push_back(px);
         }
         return all;
@@ -612,7 +615,7 @@ TEST_F(SearchForms, TheTimeViewsNamesCanBeReadAndItsNightBandsStayDim) {
                                          {"bar", rise + 0.5}}) {
           const double afterNoon = std::fmod(hour + 12.0, 24.0);
           const Point p = ClientToScreen(list, Point{r.left + static_cast<int>(afterNoon * perHour), (r.top + r.bottom) / 2});
-          const Level l = LevelAt(p.x, p.y);
+          const Level l = LevelAt(Framebuffer(), p.x, p.y);
           EXPECT_LE(l.Max(), textLevel / 2) << "the " << band << " band is bright: " << l.r << "," << l.g << "," << l.b;
           EXPECT_EQ(l.g + l.b, 0) << "the " << band << " band is not red";
         }
