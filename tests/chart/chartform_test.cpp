@@ -98,6 +98,17 @@ TEST(ChartFormPen, TitleBandToolbarStripAndCornerAreIgnored) {
 class ChartFormRun : public charttest::ChartProgramTest {
  protected:
   void Shot(const char* page) { EXPECT_TRUE(formtest::WriteScreenshotOf("chartform", page)); }
+  // The chart as a Sky Map, the program started again first at another dpi
+  // than the 96 it starts at.
+  void OpenTheSkyMapAt(int dpi) {
+    if (dpi != 96) {
+      StopProgram();
+      StartProgram(dpi);
+    }
+    prefs.chartType = chartSkyMap;
+    SwitchToForm(kSkyChartFormId);
+    RunUntilIdle();
+  }
   // A popup choice as the trigger posts it.
   static void Choose(int trigger, int list, int row) {
     SetListSelection(list, row);
@@ -184,13 +195,7 @@ TEST_F(ChartFormRun, ADragWritesTheCentresPlaceWhereTheStillChartDoes) {
   };
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
-    if (dpi != 96) {
-      StopProgram();
-      StartProgram(dpi);
-    }
-    prefs.chartType = chartSkyMap;
-    SwitchToForm(kSkyChartFormId);
-    RunUntilIdle();
+    OpenTheSkyMapAt(dpi);
     ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
     texts.clear();
     Choose(chartZoomTrigger, chartZoomList, 5);
@@ -273,13 +278,7 @@ TEST_F(ChartFormRun, TheFieldOfViewLegendStaysThroughEveryRedraw) {
 class ChartBelowHorizon : public ChartFormRun {
  protected:
   void SetsAndStaysNamed(int dpi) {
-    if (dpi != 96) {
-      StopProgram();
-      StartProgram(dpi);
-    }
-    prefs.chartType = chartSkyMap;
-    SwitchToForm(kSkyChartFormId);
-    RunUntilIdle();
+    OpenTheSkyMapAt(dpi);
     ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
     int jupiter = -1;
     for (int i = 0; i < selectionListCount; ++i) {
