@@ -61,6 +61,16 @@ function(noct_test folder)
   add_executable(${name} ${srcs})
   noct_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  # GoogleTest's header is most of the compile time of a small test file:
+  # each test program parses it once.
+  if(NOCT_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    # With the header precompiled GCC 12 inlines std::string's operator+
+    # differently and warns of bounds it does not cross (fixed in GCC 13).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${name} PRIVATE -Wno-array-bounds)
+    endif()
+  endif()
   target_compile_definitions(${name} PRIVATE
     NOCT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NOCT_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
