@@ -65,7 +65,7 @@ struct MapBuffers {
   DrawWindow* infoBoxPicture = nullptr;  // the page area after the last Map drawing
   std::vector<ShadowTrackEntry> track;
   int trackCount = 0;
-  std::vector<Rectangle> trackLabels;  // the boxes of the times beside the track
+  std::vector<EclipseTrackLabel> trackLabels;  // the times beside the track
 };
 MapBuffers mapBuffers;
 
@@ -1388,7 +1388,9 @@ int EclipseShowPage(int commandId) {
       if (choice < 0 || choice > 4) return 1;
       if (LunarSelected() && choice == kEclPageMap) {
         ShowAlert("This module is not available for moon eclipse", "");
-        SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
+        // The page shown stays, and the popup names it again.
+        EclipseDrawPage();
+        if (HWND trigger = GetDlgItem(Form(), kEclPageTrigger)) UpdateWindow(trigger);
         return 1;
       }
       eclipseForm.page = choice;
@@ -1850,7 +1852,7 @@ const EclipseMapLabels& EclipsePathLabels() { return pathLabels; }
 const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
 int EclipseTrackCount() { return mapBuffers.trackCount; }
 
-const std::vector<Rectangle>& EclipseTrackLabels() { return mapBuffers.trackLabels; }
+const std::vector<EclipseTrackLabel>& EclipseTrackLabels() { return mapBuffers.trackLabels; }
 
 int EclipseDrawMap(int mode, const Rectangle& rect) {
   const EclipseRecord* rec = Selected();
@@ -1898,41 +1900,20 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
     mapBuffers.trackLabels.clear();
-    for (int i = 0; i < mapBuffers.trackCount; ++i) {
+    const int n = mapBuffers.trackCount;
+    for (int i = 0; i < n; ++i) {
       ShadowTrackEntry& e = track[i];
       e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
       if (e.x > kMapWidth) e.x -= kMapWidth;
       e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
+    }
+    auto shown = [&](const ShadowTrackEntry& e) { return e.x > 0 && e.y > 0; };
+    // The radius in pixels of a circle round an ellipse.
+    auto reach = [](const ShadowTrackEntry& e) { return std::max(e.ellipseA, e.ellipseB) * 10 / 125; };
+    for (int i = 0; i < n; ++i) {
+      const ShadowTrackEntry& e = track[i];
       SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-      if (e.x > 0 && e.y > 0) {
-        DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
-        if (i % 2 == 1) {
-          // The time of the step beside it, on the side away from the
-          // previous step.
-          const int a = e.ellipseA * 10 / 125, b = e.ellipseB * 10 / 125;
-          const int d = track[i - 1].y < e.y ? -1 : 1;
-          char label[16];
-          std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(e.time + 0.005, 24.0)),
-                        static_cast<int>(std::fmod(e.time * 60.0 + 0.5, 60.0)));
-          // Left out where it would run off the screen (the map scrolls) or
-          // cover the time of an earlier step.
-          const int n = static_cast<int>(std::strlen(label));
-          Dc* dc = GetDrawDC();
-          const Rectangle box{e.x + a + 5,
-                              d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5), CharsWidth(label, n),
-                              dc != nullptr ? GetTextExtent(dc, label, n).cy : SY(11)};
-          const bool covers = box.x + box.width > PageRight() || std::any_of(
-              mapBuffers.trackLabels.begin(), mapBuffers.trackLabels.end(), [&](const Rectangle& o) {
-                return box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height &&
-                       o.y < box.y + box.height;
-              });
-          if (!covers) {
-            DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
-            DrawText(label, box.x, box.y);
-            mapBuffers.trackLabels.push_back(box);
-          }
-        }
-      }
+      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
       if (i > 0) {
         const ShadowTrackEntry& p = track[i - 1];
         SetForeColor(prefs.nightMode ? MakeColorRef(100, 0, 0) : MakeColorRef(0, 0, 0));
@@ -1943,6 +1924,52 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
           ++segments;
         }
       }
+    }
+    // The times of the steps ten minutes apart (on the clock's tens when the
+    // steps fall on its fives), each beside its own ellipse, across the
+    // track to the right of its way. A time that would run off the map,
+    // cover another time or another ellipse is left out: never set down
+    // elsewhere.
+    SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
+    const int offset = (rec->hour * 60 + rec->minute) % 5;
+    Dc* dc = GetDrawDC();
+    const Rectangle& area = rect;
+    for (int i = 0; i < n; ++i) {
+      const ShadowTrackEntry& e = track[i];
+      if (!shown(e) || (i > 0 && track[i - 1].time == e.time)) continue;
+      if (((e.hour * 60 + e.minute - offset) % 10 + 10) % 10 != 0) continue;
+      const ShadowTrackEntry& from = track[i > 0 ? i - 1 : i];
+      const ShadowTrackEntry& to = track[i + 1 < n ? i + 1 : i];
+      double dx = to.x - from.x, dy = to.y - from.y;
+      const double length = std::hypot(dx, dy);
+      if (length < 1.0 || std::abs(to.x - from.x) > 80) continue;
+      dx /= length;
+      dy /= length;
+      // Across the way: (dy, -dx) is the right-hand side on the screen.
+      const double px = -dy, py = dx;
+      char label[16];
+      std::snprintf(label, sizeof label, "%02d:%02d", e.hour, e.minute);
+      const int len = static_cast<int>(std::strlen(label));
+      const int w = CharsWidth(label, len), h = dc != nullptr ? GetTextExtent(dc, label, len).cy : SY(11);
+      const double along = reach(e) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
+      const int cx = e.x + static_cast<int>(std::lround(px * along));
+      const int cy = e.y + static_cast<int>(std::lround(py * along));
+      const Rectangle box{cx - w / 2, cy - h / 2, w, h};
+      bool covers = box.x < area.x || box.y < area.y || box.x + box.width > std::min(PageRight(), area.x + area.width) ||
+                    box.y + box.height > area.y + area.height;
+      for (const EclipseTrackLabel& o : mapBuffers.trackLabels)
+        covers = covers || (box.x < o.box.x + o.box.width && o.box.x < box.x + box.width &&
+                            box.y < o.box.y + o.box.height && o.box.y < box.y + box.height);
+      for (int j = 0; j < n && !covers; ++j) {
+        const ShadowTrackEntry& o = track[j];
+        if (j == i || !shown(o)) continue;
+        // The point of the box nearest the other ellipse's centre.
+        const int nx = std::clamp(o.x, box.x, box.x + box.width), ny = std::clamp(o.y, box.y, box.y + box.height);
+        covers = std::hypot(nx - o.x, ny - o.y) <= reach(o);
+      }
+      if (covers) continue;
+      DrawText(label, box.x, box.y);
+      mapBuffers.trackLabels.push_back({box, i});
     }
   }
   SetForeColor(kept);

@@ -271,6 +271,32 @@ TEST_F(EclipseFormTest, PagesRefusedForALunarOrPartialEclipseAndHelpTexts) {
   }
 }
 
+// A lunar eclipse has no Map page: picked from the Path page, it is refused,
+// and the screen stays as it was, the popup reading "Path" and the page
+// drawn.
+TEST_F(EclipseFormTest, MapRefusedForALunarEclipseLeavesThePageAndItsPopup) {
+  auto screen = [] {
+    const Surface* s = Framebuffer();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < s->height; ++y)
+      for (int x = 0; x < s->width; ++x) pixels.push_back(GetSurfacePixel(s, x, y));
+    return pixels;
+  };
+  OpenFromHome();
+  ASSERT_EQ(eclipseList[0].body, 0);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+  ASSERT_EQ(eclipseForm.page, 2);
+  const std::vector<uint16_t> before = screen();
+  formtest::ClearAlerts();
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  EXPECT_TRUE(formtest::AlertContaining("This module is not available for moon eclipse"));
+  EXPECT_EQ(eclipseForm.page, 2);
+  const PopupCtl* popup = GetPopupCtl(currentFormWnd, kEclPageTrigger);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->selection, 2);
+  EXPECT_TRUE(screen() == before);
+}
+
 TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
   OpenFromHome();
   Select(1);
@@ -614,26 +640,68 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
   EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 0.02);
 }
 
-// The times beside the Map page's track, at 96 and 192 dpi: none over
+// The times beside the Map page's track of 2024 April 8 and 2026 August 12,
+// at 96 and 192 dpi: ten minutes apart and in time order (the track holds
+// greatest eclipse twice), each written on the screen beside its own
+// ellipse (no other ellipse's centre nearer its box's centre), none over
 // another, each whole on the screen.
-TEST_F(EclipseFormTest, MapTimesStayApartAndWhole) {
+TEST_F(EclipseFormTest, MapTimesStandInOrderBesideTheirEllipses) {
   for (int dpi : {96, 192}) {
-    SCOPED_TRACE(dpi);
-    screenScaleInt = -1;
-    StartIn({false, dpi});
-    formtest::Tap(homeEclipse);
-    Select(1);  // 2024 April 8, total
-    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
-    const std::vector<Rectangle>& boxes = EclipseTrackLabels();
-    ASSERT_GE(boxes.size(), 4u);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      const Rectangle& a = boxes[i];
-      EXPECT_GE(a.x, 0);
-      EXPECT_LE(a.x + a.width, eclipseForm.pageWidth - SX(2)) << "time " << i << " runs off the screen";
-      for (std::size_t j = 0; j < i; ++j) {
-        const Rectangle& b = boxes[j];
-        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
-            << "time " << i << " over time " << j;
+    for (int year : {2024, 2026}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(year));
+      screenScaleInt = -1;
+      eclipseForm = EclipseFormState{};
+      eclipseForm.year = year;
+      StartIn({false, dpi});
+      formtest::Tap(homeEclipse);
+      int row = -1;
+      for (int i = 0; i < eclipseCount; ++i)
+        if (eclipseList[i].body == 1 && eclipseList[i].type == kEclipseTotal) row = row < 0 ? i : row;
+      ASSERT_GE(row, 0);
+      Select(row);
+      ASSERT_EQ(eclipseList[row].month, year == 2024 ? 4 : 8);
+      formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+      const std::vector<EclipseTrackLabel>& labels = EclipseTrackLabels();
+      const ShadowTrackEntry* track = EclipseTrack();
+      const int n = EclipseTrackCount();
+      ASSERT_GE(labels.size(), 3u);
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Rectangle& a = labels[i].box;
+        const ShadowTrackEntry& e = track[labels[i].entry];
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", e.hour, e.minute);
+        SCOPED_TRACE(text);
+        // Dark ink on the light box the time is written on.
+        int ink = 0, light = 0;
+        for (int y = a.y; y < a.y + a.height; ++y)
+          for (int x = a.x; x < a.x + a.width; ++x) {
+            const ColorRef c = PixelToColorRef(GetSurfacePixel(Framebuffer(), x, y));
+            const int sum = ColorRefRed(c) + ColorRefGreen(c) + ColorRefBlue(c);
+            ink += sum < 200;
+            light += sum > 600;
+          }
+        EXPECT_GT(ink, a.height) << "no time written";
+        EXPECT_GT(light, a.width * a.height / 2);
+        if (i > 0) {
+          const ShadowTrackEntry& p = track[labels[i - 1].entry];
+          const int apart = (e.hour - p.hour) * 60 + e.minute - p.minute;
+          EXPECT_TRUE(apart > 0 && apart % 10 == 0) << apart;
+        }
+        const int cx = a.x + a.width / 2, cy = a.y + a.height / 2;
+        int nearest = -1;
+        double best = 1e9;
+        for (int k = 0; k < n; ++k) {
+          const double d = std::hypot(track[k].x - cx, track[k].y - cy);
+          if (track[k].x > 0 && track[k].y > 0 && d < best) best = d, nearest = k;
+        }
+        EXPECT_TRUE(nearest == labels[i].entry || track[nearest].time == e.time) << "beside " << nearest;
+        EXPECT_GE(a.x, 0);
+        EXPECT_LE(a.x + a.width, eclipseForm.pageWidth - SX(2)) << "runs off the screen";
+        for (std::size_t j = 0; j < i; ++j) {
+          const Rectangle& b = labels[j].box;
+          EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+              << "over time " << j;
+        }
       }
     }
   }
