@@ -1,6 +1,7 @@
 #include "eclipse/ui/eclipse_form.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -758,9 +759,69 @@ double SolarSeparation(const EclipseRecord& rec) {
   return sep;
 }
 
-// The world map with the limits of the partial eclipse, one limit of the
-// central path and the cross on the greatest eclipse; left and top of the
-// map into *left, *top.
+// The magnitude of the eclipse at its greatest at a place (degrees, west
+// positive), from the greatest eclipse of the whole (UT hours) on; 0 where
+// the penumbra does not reach. The Sun's altitude then into *altitude.
+double LocalEclipseMagnitude(double lat, double lon, double dT, double from, double* altitude) {
+  double t = from, magnitude = 0, altitudeThen = NAN;
+  for (int i = 0; i < 8; ++i) {
+    double central, partial, position, vertex, az, width, obscuration;
+    SolarLocalCircumstances(&besselianSet, 0, lat, lon, 0, dT, &t, &central, &partial, &magnitude, &position,
+                            &vertex, &altitudeThen, &az, &width, &obscuration);
+    if (!std::isfinite(t)) {
+      if (altitude) *altitude = NAN;
+      return 0.0;
+    }
+  }
+  // The values written are those of the time before the last step.
+  double central, partial, position, vertex, az, width, obscuration;
+  double last = t;
+  SolarLocalCircumstances(&besselianSet, 0, lat, lon, 0, dT, &last, &central, &partial, &magnitude, &position,
+                          &vertex, &altitudeThen, &az, &width, &obscuration);
+  if (altitude) *altitude = altitudeThen;
+  return std::isfinite(magnitude) && magnitude > 0 ? magnitude : 0.0;
+}
+
+// Colours of the Path page's curves: the central line stands out from the
+// limits.
+ColorRef PathLimitColour() { return prefs.nightMode ? MakeColorRef(160, 0, 0) : MakeColorRef(255, 255, 255); }
+ColorRef PathCentreColour() { return prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0); }
+
+// A curve over the world map from its points in order: a point that is none
+// (NaN) ends a piece, and so does a step that goes round the map's edge or
+// jumps by more than a sixth of the map; pieces are never joined.
+class MapCurve {
+ public:
+  MapCurve(int left, int top, int width, int height) : left_(left), top_(top), width_(width), height_(height) {}
+  void Add(double latN, double lonW) {
+    if (!std::isfinite(latN) || !std::isfinite(lonW) || std::fabs(latN) >= 89.9) {
+      open_ = false;
+      return;
+    }
+    const double lon = std::remainder(lonW, 360.0);
+    const int x = std::clamp(static_cast<int>((180.0 - lon) * width_ / 360.0), 0, width_ - 1);
+    const int y = std::clamp(static_cast<int>((90.0 - latN) * height_ / 180.0), 0, height_ - 1);
+    if (open_ && std::abs(x - x_) < width_ / 6 && std::abs(y - y_) < height_ / 6)
+      DrawLine(left_ + x_, top_ + y_, left_ + x, top_ + y);
+    else
+      DrawLine(left_ + x, top_ + y, left_ + x, top_ + y);
+    open_ = true;
+    x_ = x;
+    y_ = y;
+  }
+  void Break() { open_ = false; }
+
+ private:
+  int left_, top_, width_, height_;
+  int x_ = 0, y_ = 0;
+  bool open_ = false;
+};
+
+// The world map with the northern and southern limits of the partial
+// eclipse and of the central path, the central line and the cross on the
+// greatest eclipse; the map's left edge into *leftOut. The limits are
+// followed by longitude, where they have a point; the central line by time,
+// from the first to the last contact of the axis with the Earth.
 void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
   const int s = GetScreenScale();
   const int W = 120 * s, H = 60 * s;
@@ -768,43 +829,57 @@ void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
   *leftOut = left;
   DrawResBitmap(MapBitmap(), left, top);
   const double dT = DeltaTOf(rec);
+  const ColorRef kept = SetForeColor(PathLimitColour());
+  const double greatest = rec.hour + rec.minute / 60.0 + rec.second / 3600.0;
+  // The limits of the partial eclipse by longitude: a point is kept where
+  // the Sun, up, is eclipsed a degree and a half inside it and not outside.
+  for (const int side : {-1, 1}) {
+    MapCurve curve(left, top, W, H);
+    for (int L = -180; L <= 180; L += 2) {
+      const double lat = LimitLatitude(&besselianSet, L, 0.0, dT, side);
+      double altitude = NAN;
+      const bool real = std::fabs(lat) < 88.0 &&
+                        LocalEclipseMagnitude(lat - 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0 &&
+                        !(LocalEclipseMagnitude(lat + 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0);
+      curve.Add(real ? lat : NAN, L);
+    }
+  }
   double start = 0, end = 0;
   CentralLineTimes(&besselianSet, dT, &start, &end);
-  double lat, lonS = 0, lonE = 0, dur, width;
-  CentralLinePoint(&besselianSet, start + 1 / 7200.0, dT, &lat, &lonS, &dur, &width);
-  CentralLinePoint(&besselianSet, end - 1 / 7200.0, dT, &lat, &lonE, &dur, &width);
-  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255));
-  if (std::isfinite(lonS) && std::isfinite(lonE)) {
-    if (lonS < lonE) {
-      if (eclipseForm.greatestLatitude < -60) {
-        lonS = 180;
-        lonE = -180;
-      } else {
-        lonE -= 360;
+  if (std::isfinite(start) && std::isfinite(end) && end > start) {
+    // The central line by time, and the limits of the central path half its
+    // width to either side of it, across its way.
+    const int steps = std::max(2, static_cast<int>((end - start) * 60.0));
+    std::vector<std::array<double, 3>> line;  // latitude, longitude, width (km)
+    for (int i = 0; i <= steps; ++i) {
+      const double t = start + 1 / 7200.0 + (end - start - 1 / 3600.0) * i / steps;
+      double lat = NAN, lon = NAN, dur, width = NAN;
+      CentralLinePoint(&besselianSet, t, dT, &lat, &lon, &dur, &width);
+      line.push_back({lat, lon, width});
+    }
+    constexpr double kDeg = 0.017453292519943295;
+    for (const int side : {-1, 1}) {
+      MapCurve curve(left, top, W, H);
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto& a = line[i > 0 ? i - 1 : i];
+        const auto& b = line[i + 1 < line.size() ? i + 1 : i];
+        const auto& p = line[i];
+        const double east = -std::remainder(b[1] - a[1], 360.0) * std::cos(p[0] * kDeg), north = b[0] - a[0];
+        const double length = std::hypot(east, north);
+        if (!(length > 0) || !std::isfinite(p[2])) {
+          curve.Break();
+          continue;
+        }
+        const double half = side * p[2] / 2.0 / 111.2;
+        // Across the way: north of an eastward path for side +1.
+        const double lat = p[0] + half * east / length;
+        const double lon = p[1] + half * north / length / std::max(0.05, std::cos(p[0] * kDeg));
+        curve.Add(lat, lon);
       }
     }
-    int px = 0, pa = 0, pb = 0, pc = 0;
-    bool first = true;
-    auto y = [&](double latN) { return static_cast<int>((90.0 - latN) * H / 180.0); };
-    for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 4) {
-      const int x = (W + static_cast<int>((180.0 - L) * W / 360.0)) % W;
-      const int a = y(LimitLatitude(&besselianSet, L, 0, dT, -1));
-      const int b = y(LimitLatitude(&besselianSet, L, 1, dT, -1));
-      const int c = y(LimitLatitude(&besselianSet, L, 0, dT, +1));
-      if (first) {
-        DrawLine(left + x, top + a, left + x, top + c);
-        first = false;
-      } else if (std::abs(px - x) < 100) {
-        DrawLine(left + px, top + pa, left + x, top + a);
-        DrawLine(left + px, top + pb, left + x, top + b);
-        DrawLine(left + px, top + pc, left + x, top + c);
-      }
-      px = x;
-      pa = a;
-      pb = b;
-      pc = c;
-    }
-    if (!first) DrawLine(left + px, top + pc, left + px, top + pa);
+    SetForeColor(PathCentreColour());
+    MapCurve curve(left, top, W, H);
+    for (const auto& p : line) curve.Add(p[0], p[1]);
   }
   SetForeColor(MakeColorRef(255, 0, 0));
   const int cx = left + static_cast<int>((180.0 - eclipseForm.greatestLongitude) * W / 360.0);

@@ -640,6 +640,60 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
   EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 0.02);
 }
 
+// The Path page's world map of 2024 April 8 and 2026 August 12, day and
+// night, at 96 and 192 dpi: the central line passes over places in the
+// published paths of totality, and no curve runs straight up the map (the
+// limits were joined through the poles where they have no point).
+TEST_F(EclipseFormTest, PathMapDrawsTheCentralLineAndNoLinesFromPoleToPole) {
+  const struct {
+    int year;
+    std::vector<std::array<double, 2>> inPath;  // latitude north, longitude west
+  } cases[] = {
+      {2024, {{23.2, 106.4}, {32.78, 96.80}, {39.8, 86.2}, {25.29, 104.15}}},
+      {2026, {{65.2, 25.2}, {64.1, 21.9}, {42.6, 5.6}}},
+  };
+  for (bool night : {false, true}) {
+    for (int dpi : {96, 192}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(c.year) + (night ? " night" : " day"));
+        screenScaleInt = -1;
+        eclipseForm = EclipseFormState{};
+        eclipseForm.year = c.year;
+        StartIn({night, dpi});
+        formtest::Tap(homeEclipse);
+        int row = -1;
+        for (int i = 0; i < eclipseCount; ++i)
+          if (eclipseList[i].body == 1 && eclipseList[i].type == kEclipseTotal) row = row < 0 ? i : row;
+        ASSERT_GE(row, 0);
+        Select(row);
+        formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+        ASSERT_EQ(eclipseForm.page, 2);
+        const int scale = GetScreenScale();
+        const int W = 120 * scale, H = 60 * scale;
+        const int left = (eclipseForm.pageWidth - W) / 2, top = SY(24) + SY(13);
+        const uint16_t limit =
+            ColorRefToPixel(night ? MakeColorRef(160, 0, 0) : MakeColorRef(255, 255, 255));
+        const uint16_t centre =
+            ColorRefToPixel(night ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0));
+        const Surface* screen = Framebuffer();
+        for (int x = left; x < left + W; ++x) {
+          int n = 0;
+          for (int y = top; y < top + H; ++y) n += GetSurfacePixel(screen, x, y) == limit;
+          EXPECT_LT(n, H / 2) << "a line up the map at column " << x - left;
+        }
+        for (const auto& p : c.inPath) {
+          const int x = left + static_cast<int>((180.0 - p[1]) * W / 360.0);
+          const int y = top + static_cast<int>((90.0 - p[0]) * H / 180.0);
+          bool found = false;
+          for (int dy = -scale; dy <= scale; ++dy)
+            for (int dx = -scale; dx <= scale; ++dx) found = found || GetSurfacePixel(screen, x + dx, y + dy) == centre;
+          EXPECT_TRUE(found) << "no central line at " << p[0] << " N " << p[1] << " W";
+        }
+      }
+    }
+  }
+}
+
 // The times beside the Map page's track of 2024 April 8 and 2026 August 12,
 // at 96 and 192 dpi: ten minutes apart and in time order (the track holds
 // greatest eclipse twice), each written on the screen beside its own
