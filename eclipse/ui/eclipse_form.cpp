@@ -762,7 +762,7 @@ double SolarSeparation(const EclipseRecord& rec) {
 // The magnitude of the eclipse at its greatest at a place (degrees, west
 // positive), from the greatest eclipse of the whole (UT hours) on; 0 where
 // the penumbra does not reach. The Sun's altitude then into *altitude.
-double LocalEclipseMagnitude(double lat, double lon, double dT, double from, double* altitude) {
+double PlaceMagnitude(double lat, double lon, double dT, double from, double* altitude) {
   double t = from, magnitude = 0, altitudeThen = NAN;
   for (int i = 0; i < 8; ++i) {
     double central, partial, position, vertex, az, width, obscuration;
@@ -839,8 +839,8 @@ void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
       const double lat = LimitLatitude(&besselianSet, L, 0.0, dT, side);
       double altitude = NAN;
       const bool real = std::fabs(lat) < 88.0 &&
-                        LocalEclipseMagnitude(lat - 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0 &&
-                        !(LocalEclipseMagnitude(lat + 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0);
+                        PlaceMagnitude(lat - 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0 &&
+                        !(PlaceMagnitude(lat + 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0);
       curve.Add(real ? lat : NAN, L);
     }
   }
@@ -1001,9 +1001,19 @@ void EclipseShowAtTime() {
   DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
-  if (eclipseShadow.partialStart < 0)
-    FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
-                     eclipseShadow.pointLatitude, eclipseShadow.pointLongitude);
+  // The eclipse at the place, found afresh at every drawing from the same
+  // start: the same figures on every redraw. The record keeps the axis'
+  // ground shadow; the place's contacts go with it.
+  EclipseShadowResult local = eclipseShadow;
+  const bool seen = FindLocalEclipse(&local, rec->year, rec->month, rec->day, rec->hour, rec->minute,
+                                     eclipseShadow.observerLatitude, eclipseShadow.observerLongitude) == 0;
+  eclipseShadow.greatestTime = local.greatestTime;
+  eclipseShadow.partialStart = local.partialStart;
+  eclipseShadow.partialEnd = local.partialEnd;
+  eclipseShadow.centralStart = local.centralStart;
+  eclipseShadow.centralEnd = local.centralEnd;
+  eclipseShadow.obscuration = local.obscuration;
+  eclipseForm.placeMagnitude = seen ? local.magnitude : 0.0;
   int r = 4;
   PageLines lines(lh);
   // The central phase on the axis: the same computation as the list's, at
@@ -1065,23 +1075,48 @@ void EclipseShowAtTime() {
   }
   lines.Put("Umbra transit", 1, line(r), x1);
   SetDrawFont(4);
-  const long m = std::lround(eclipseShadow.magnitude * 1000.0);
-  if (eclipseShadow.obscuration < 1)
-    std::snprintf(text, sizeof text, "(Total Eclipse m=%ld.%03ld)", m / 1000, m % 1000);
+  // The magnitude at the place, never rounded up to 1 outside the path.
+  const double placeM = eclipseForm.placeMagnitude;
+  const bool inPath = seen && eclipseShadow.centralStart >= 0 && std::isfinite(eclipseShadow.centralStart);
+  const long m = std::lround(inPath ? placeM * 10000.0 : std::floor(placeM * 10000.0));
+  if (!seen)
+    std::snprintf(text, sizeof text, "(No eclipse at this place)");
+  else if (inPath)
+    std::snprintf(text, sizeof text, "(%s Eclipse in the path, m=%ld.%04ld)", placeM >= 1.0 ? "Total" : "Annular",
+                  m / 10000, m % 10000);
   else
-    std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%ld.%03ld)", eclipseShadow.obscuration, m / 1000, m % 1000);
+    std::snprintf(text, sizeof text, "(Partial Eclipse at %d%%, m=%ld.%04ld)",
+                  std::min(eclipseShadow.obscuration, 99), m / 10000, m % 10000);
   lines.Put(text, SX(95), line(r), x1);
+  // A contact while the Sun is below the place's horizon is marked.
+  bool belowHorizon = false;
+  auto contact = [&](char* out, std::size_t size, double t) {
+    HMSToStr(out, size, t);
+    double tt = t, central, partial, magnitude, position, vertex, alt = 0, az, width, obscuration;
+    SolarLocalCircumstances(&besselianSet, 0, eclipseShadow.observerLatitude, eclipseShadow.observerLongitude, 0, dT,
+                            &tt, &central, &partial, &magnitude, &position, &vertex, &alt, &az, &width,
+                            &obscuration);
+    if (alt < 0) {
+      belowHorizon = true;
+      std::strncat(out, "*", size - std::strlen(out) - 1);
+    }
+    return out;
+  };
   char a[24], b[24];
-  if (eclipseShadow.partialStart >= 0) {
+  if (seen && eclipseShadow.partialStart >= 0) {
     lines.Put("  Partial from", x1, line(r + 1), x1);
-    lines.Put(HMSToStr(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1), x1);
-    lines.Put(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1), x1);
+    lines.Put(contact(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1), x1);
+    lines.Put(contact(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1), x1);
   }
-  if (eclipseShadow.centralStart >= 0) {
+  if (inPath) {
     // A hybrid eclipse is total at some places and annular at others.
-    lines.Put(eclipseShadow.magnitude >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2), x1);
-    lines.Put(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2), x1);
-    lines.Put(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2), x1);
+    lines.Put(placeM >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2), x1);
+    lines.Put(contact(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2), x1);
+    lines.Put(contact(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2), x1);
+  }
+  if (belowHorizon) {
+    lines.Put("  * Sun below the horizon", x1, line(r + 3), x1);
+    ++r;
   }
   // The map under it, centred on the place, with the shadow at that time;
   // the Map page centres itself on the place at its next drawing.
@@ -2254,11 +2289,12 @@ void EclEraseForm(HWND form) {
   if (dc != nullptr) EraseBelowTitle(dc);
 }
 
-// The page was drawn under the shown buttons of the bottom row: they draw
-// themselves again.
+// The page was drawn under the shown controls of the bottom row and of the
+// Info page's time and place lines: they draw themselves again.
 void RedrawBottomButtons(HWND form) {
   for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
-                 kEclClock}) {
+                 kEclClock, kEclTimeLabel, kEclTime, kEclSetTime, kEclPlaceLabel, kEclLongitude, kEclLatitude,
+                 kEclSetPlace}) {
     HWND control = GetDlgItem(form, id);
     if (control != nullptr && IsWindowVisible(control)) {
       InvalidateRect(control, nullptr, true);

@@ -56,6 +56,7 @@ struct EclipseFormState {
   // Seconds of the central phase at the shadow's ground point of the Info
   // page's time; NaN where the page has no central line to show.
   double centreDuration = 0;
+  double placeMagnitude = 0;      // of the eclipse at the Info page's place at its greatest; 0 when none
 };
 extern EclipseFormState eclipseForm;
 

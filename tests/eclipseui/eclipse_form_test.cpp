@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "state/prefs.h"
 #include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "drawing/formstyle.h"
 #include "app/controls.h"
 #include "app/datetime.h"
@@ -402,6 +404,108 @@ TEST_F(EclipseFormTest, OneCentralDurationOnEveryPage) {
   for (int page : {2, 4, 1}) formtest::Pick(kEclPageTrigger, kEclPageList, page);
   EXPECT_EQ(eclipseList[1].duration, rec.duration);
   EXPECT_NEAR(eclipseForm.centreDuration, rec.duration, 1.0);
+}
+
+std::vector<std::string>* drawnTexts = nullptr;
+void NoteDrawnText(DrawWindow*, const std::string& text, const Rectangle&) {
+  if (drawnTexts != nullptr) drawnTexts->push_back(text);
+}
+
+// The texts the Info page draws while action runs.
+std::vector<std::string> TextsDrawnBy(const std::function<void()>& action) {
+  std::vector<std::string> texts;
+  drawnTexts = &texts;
+  const TextWatcher kept = SetTextWatcher(NoteDrawnText);
+  action();
+  SetTextWatcher(kept);
+  drawnTexts = nullptr;
+  return texts;
+}
+
+std::string Containing(const std::vector<std::string>& texts, const std::string& part) {
+  for (const std::string& t : texts)
+    if (t.find(part) != std::string::npos) return t;
+  return "";
+}
+
+double MagnitudeIn(const std::string& text) {
+  const std::size_t at = text.find("m=");
+  return at == std::string::npos ? NAN : std::atof(text.c_str() + at + 2);
+}
+
+// The Info page's magnitude is the one at the chosen place, the same at
+// every drawing: Madrid sees 2026 August 12 as a partial eclipse of
+// magnitude 0.9992-0.9996, its last contact (19:24 UT) after sunset; Dallas
+// is in the path of 2024 April 8, local magnitude 1.0156 (NASA's local
+// circumstances). The program's Sun is 0.4" wider than the published
+// 959.63" and its places at sea level: its magnitudes come out up to
+// 0.0005 lower. The time and place lines keep their labels and buttons
+// after either "Set".
+TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) {
+  const struct {
+    int year;
+    const char *lat, *lon;
+    double low, high;
+    bool inPath;
+    const char* afterSunset;  // a contact marked, or nullptr
+  } cases[] = {
+      {2026, "40\xB0" "25.0 N", "3\xB0" "42.2 W", 0.9992 - 0.0005, 0.9996, false, "19h24m"},
+      {2024, "32\xB0" "46.8 N", "96\xB0" "48.0 W", 1.0156 - 0.0006, 1.0156 + 0.0006, true, nullptr},
+  };
+  auto pixelsOf = [](int id) {
+    std::vector<uint16_t> pixels;
+    const Rect r = GetWindowRect(formtest::Control(id));
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(GetSurfacePixel(Framebuffer(), x, y));
+    return pixels;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    eclipseForm = EclipseFormState{};
+    eclipseForm.year = c.year;
+    screenScaleInt = -1;
+    StartIn({false, 96});
+    formtest::Tap(homeEclipse);
+    int row = -1;
+    for (int i = 0; i < eclipseCount; ++i)
+      if (eclipseList[i].body == 1 && eclipseList[i].type == kEclipseTotal) row = row < 0 ? i : row;
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+    const std::vector<int> steady = {kEclTimeLabel, kEclSetTime, kEclPlaceLabel, kEclSetPlace};
+    std::vector<std::vector<uint16_t>> before;
+    for (int id : steady) before.push_back(pixelsOf(id));
+    formtest::Type(kEclLatitude, c.lat);
+    formtest::Type(kEclLongitude, c.lon);
+    const std::vector<std::string> first = TextsDrawnBy([] { formtest::Tap(kEclSetPlace); });
+    const std::string line = Containing(first, "m=");
+    const double m = MagnitudeIn(line);
+    EXPECT_GE(m, c.low) << line;
+    EXPECT_LE(m, c.high) << line;
+    EXPECT_EQ(line.find("in the path") != std::string::npos, c.inPath) << line;
+    if (c.afterSunset != nullptr) {
+      EXPECT_NE(Containing(first, c.afterSunset).find('*'), std::string::npos);
+      EXPECT_NE(Containing(first, "Sun below the horizon"), "");
+    } else {
+      EXPECT_EQ(Containing(first, "Sun below the horizon"), "");
+    }
+    for (std::size_t i = 0; i < steady.size(); ++i) EXPECT_TRUE(pixelsOf(steady[i]) == before[i]) << "control " << i;
+
+    // The time's box opened and cancelled, then the page left and shown
+    // again: it is drawn the same.
+    const std::vector<std::string> again = TextsDrawnBy([] {
+      uitest::ModalProbe probe([] { InjectTapOn(GetDlgItem(GetActiveWindow(), IDCANCEL)); });
+      formtest::Tap(kEclTime);
+      RunUntilIdle();
+      formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+      formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+    });
+    EXPECT_EQ(Containing(again, "m="), line);
+
+    // "Set" for the time keeps the labels and buttons of both lines.
+    formtest::Tap(kEclSetTime);
+    for (std::size_t i = 0; i < steady.size(); ++i) EXPECT_TRUE(pixelsOf(steady[i]) == before[i]) << "control " << i;
+  }
 }
 
 // 2026 August 12 near the end of the central line (0 22.6 W, 39 28.2 N, at
