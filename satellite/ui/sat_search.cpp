@@ -61,22 +61,26 @@ double Crossing(double above, double direction, double tolerance) {
   return 0.0;
 }
 
-// What bounds how fast the satellite can climb towards the horizon: its
-// nearest possible distance from the Earth's centre and its greatest speed
-// (both at perigee), from the osculating orbit of the state last propagated.
+// What bounds how fast the satellite can come up: its orbit's nearest and
+// farthest distances from the Earth's centre, its greatest speed and its
+// greatest turn about the centre (all at perigee), from the osculating orbit
+// of the state last propagated.
 struct ClimbBound {
   double perigeeKm = 0.0;  // 0: no bound known (the smallest step only)
+  double apogeeKm = 0.0;
   double speedKms = 0.0;   // the satellite's greatest speed plus the observer's
+  double turnRads = 0.0;   // its greatest turn about the centre plus the Earth's
   double siteRadiusKm = 0.0;
 };
 
-constexpr double kMuKm3s2 = 398600.8;         // WGS-72
+constexpr double kMuKm3s2 = 398600.8;  // WGS-72
 constexpr double kEarthRotationRads = 7.292115e-5;
+constexpr double kPolarRadiusKm = 6356.75;
 constexpr double kSmallestStep = 10.0 / 86400.0;
 // The osculating orbit wanders from the mean one by some kilometres, drag
 // lowers it over the days of a search, and the site's vertical leans from
-// the geocentric one by up to 0.2 degrees: the bound is widened by these.
-constexpr double kPerigeeMarginKm = 30.0;
+// the geocentric one by up to 0.2 degrees: the bounds are widened by these.
+constexpr double kOrbitMarginKm = 30.0;
 constexpr double kSpeedMargin = 1.02;
 constexpr double kVerticalMarginDeg = 0.25;
 
@@ -92,36 +96,52 @@ ClimbBound ClimbBoundOfState(const Site& site) {
   if (!(rKm > 0.0) || !(h > 0.0) || !(inverseA > 0.0)) return b;
   const double p = h * h / kMuKm3s2;
   const double e = std::sqrt(std::max(0.0, 1.0 - p * inverseA));
+  if (!(e < 1.0)) return b;
   const double perigee = p / (1.0 + e);
   b.siteRadiusKm = 6378.135 + std::max(0.0, site.heightM / 1000.0);
-  b.perigeeKm = perigee - kPerigeeMarginKm;
+  b.perigeeKm = perigee - kOrbitMarginKm;
+  b.apogeeKm = p / (1.0 - e) + kOrbitMarginKm;
   b.speedKms = h / perigee * kSpeedMargin + kEarthRotationRads * b.siteRadiusKm;
+  if (b.perigeeKm > 0.0) b.turnRads = h / (b.perigeeKm * b.perigeeKm) * kSpeedMargin + kEarthRotationRads;
   return b;
 }
 
-// The least time (days) the satellite needs to climb from elevDeg, below the
-// horizon, up to it. While it is below, its distance from the site is at
-// least that of a point at its perigee distance seen at that elevation, so
-// the direction turns no faster than speed / distance, plus the turn of the
-// site's vertical with the Earth. The climb's time is the integral of the
+// Two lower bounds of the time (days) the satellite needs to come up from
+// elevDeg, below the horizon, at rKm from the Earth's centre; the search
+// steps by the larger, never less than kSmallestStep.
+//
+// Along the line of sight: while it is below, its distance from the site is
+// at least that of a point at its perigee distance seen at that elevation,
+// so the direction turns no faster than speed / distance, plus the turn of
+// the site's vertical with the Earth. The time is the integral of the
 // inverse rate, summed here from below (each slice at its upper end, where
 // the distance is least).
-double ClimbDays(double elevDeg, const ClimbBound& b) {
+//
+// About the Earth's centre: the satellite is up only within the angle
+// acos(R / r) of the site, at most that of its apogee; the angle between
+// them closes no faster than the satellite turns about the centre plus the
+// Earth. This one keeps the steps of a low orbit long near the horizon.
+double ClimbDays(double elevDeg, double rKm, const ClimbBound& b) {
   const double top = (elevDeg + kVerticalMarginDeg) * kDeg;
   if (!(top < 0.0) || b.perigeeKm <= 0.0) return kSmallestStep;
   const double r2 = b.siteRadiusKm * b.siteRadiusKm;
   const double beyond = b.perigeeKm * b.perigeeKm - r2;
   constexpr int kSlices = 16;
   const double slice = -top / kSlices;
-  double seconds = 0.0;
-  for (int i = 0; i < kSlices; ++i) {
-    const double s = std::sin(-(top + slice * i));  // the slice's upper end, nearer the horizon
-    const double under = r2 * s * s + beyond;
-    const double distance = b.siteRadiusKm * s + std::sqrt(std::max(0.0, under));
+  double sight = 0.0;
+  for (int i = 1; i <= kSlices; ++i) {
+    const double s = std::sin(-(top + slice * i));
+    const double distance = b.siteRadiusKm * s + std::sqrt(std::max(0.0, r2 * s * s + beyond));
     if (distance <= 0.0) continue;
-    seconds += slice / (b.speedKms / distance + kEarthRotationRads);
+    sight += slice / (b.speedKms / distance + kEarthRotationRads);
   }
-  return std::max(kSmallestStep, seconds / 86400.0);
+  double centre = 0.0;
+  if (rKm > b.siteRadiusKm && b.turnRads > 0.0) {
+    const double apart = std::acos(std::min(1.0, b.siteRadiusKm * std::cos(top) / rKm)) - top;
+    const double reach = std::acos(std::min(1.0, kPolarRadiusKm / b.apogeeKm)) + kVerticalMarginDeg * kDeg;
+    if (apart > reach) centre = (apart - reach) / b.turnRads;
+  }
+  return std::max(kSmallestStep, std::max(sight, centre) / 86400.0);
 }
 
 double NegatedElevationFromBase(double days) { return -SatElevationAt(searchBase + days); }
@@ -187,7 +207,9 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
   const bool longSearch = jdTo - jdFrom > 1.0;
   for (int step = 1; elements->elevDeg <= 0.0 && elements->altKm > 0.0; ++step) {
     below = jd;
-    jd += ClimbDays(elements->elevDeg, climb);
+    const double rKm = std::sqrt(satPosition.x * satPosition.x + satPosition.y * satPosition.y +
+                                 satPosition.z * satPosition.z);
+    jd += ClimbDays(elements->elevDeg, rKm, climb);
     if (jd > jdTo) return 0;
     if (ComputeSatelliteLook(jd, site, elements) != kSatOk) return 0;
     if (longSearch && satSearchUi.progress != nullptr) {
@@ -227,10 +249,10 @@ double PassCulmination(double aosJd, double losJd, SatElements* elements, const 
   searchElements = elements;
   searchSite = site;
   *topJd = (aosJd + losJd) / 2.0;
-  // Samples a minute apart at most (a long pass's elevation turns over hours,
-  // a short one's in seconds: at least 24 samples), never more than 600.
+  // Samples two minutes apart at most (a long pass's elevation turns over hours,
+  // a short one's in seconds: at least 24 samples), never more than 240.
   const double span = losJd - aosJd;
-  const int samples = std::clamp(static_cast<int>(std::ceil(span * 1440.0)), 24, 600);
+  const int samples = std::clamp(static_cast<int>(std::ceil(span * 720.0)), 24, 240);
   const double h = span / samples;
   int best = -1;
   double bestElev = -90.0;
@@ -342,11 +364,11 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     std::memset(&row, 0, sizeof row);
     row.satIndex = satIndex;
     FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
-    SetCulmination(&row, aosJd, losJd, site);
     jd = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
     CopyName(row.name, *currentSatellite);
     if (IsSatelliteEclipsed(aosJd, site, satelliteElements) && IsSatelliteEclipsed(losJd, site, satelliteElements))
       continue;
+    SetCulmination(&row, aosJd, losJd, site);
     if (transitMode) {
       double t = 0.0, angle = 0.0;
       transitBody = 0;
@@ -402,10 +424,10 @@ void SearchFlares(int year, int month, int day) {
       row.satIndex = s;
       FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
       CopyName(row.name, *currentSatellite);
-      SetCulmination(&row, aosJd, losJd, site);
       double next = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
       bool keep = false;
       if (!flareMode) {
+        SetCulmination(&row, aosJd, losJd, site);
         keep = row.maxElevDeg >= MinElevationThreshold() &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {

@@ -83,6 +83,6 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
 // satellite from 0h UT of the date given, into passList.
 void SearchFlares(int year, int month, int day);
 
-// Row order of the Next list (rise, then middle elevation) and of the Flare
+// Row order of the Next list (rise, then highest elevation) and of the Flare
 // list (flare instant).
 int CompareEventRows(const void* a, const void* b);
