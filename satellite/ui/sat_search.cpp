@@ -62,9 +62,9 @@ double Crossing(double above, double direction, double tolerance) {
 }
 
 // What bounds how fast the satellite can come up: its orbit's nearest and
-// farthest distances from the Earth's centre, its greatest speed and its
-// greatest turn about the centre (all at perigee), from the osculating orbit
-// of the state last propagated.
+// farthest distances from the Earth's centre, and its greatest speed and
+// greatest turn about the centre (both at perigee), from the osculating
+// orbit of the state last propagated.
 struct ClimbBound {
   double perigeeKm = 0.0;  // 0: no bound known (the smallest step only)
   double apogeeKm = 0.0;
