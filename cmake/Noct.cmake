@@ -66,9 +66,11 @@ function(noct_test folder)
   if(NOCT_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
     # With the header precompiled GCC 12 inlines std::string's operator+
-    # differently and warns of bounds it does not cross (fixed in GCC 13).
+    # differently and warns of bounds it does not cross, by the length of the
+    # build folder's path (its string warnings' false alarms, fixed in GCC 13).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${name} PRIVATE -Wno-array-bounds)
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                                             -Wno-restrict)
     endif()
   endif()
   target_compile_definitions(${name} PRIVATE
