@@ -339,6 +339,12 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   const char* kind = (log->kind >= 0 && log->kind < kObjectKindCount) ? objectKindTable[log->kind].code : " ";
   int row = ConstellationOf2000(log->ra, log->dec);
   const char* constellation = row >= 0 ? constellationTable[row].abbr : " ";
+  // A log of no object (no name, no place) has no place to write: its RA, Dec
+  // and constellation stay blank rather than 00h00m00, 00°00'00 and Psc.
+  if (log->objectName[0] == '\0' && log->ra == 0.0f && log->dec == 0.0f) {
+    ra[0] = dec[0] = '\0';
+    constellation = " ";
+  }
   char name[21], scope[21], place[31], filter[16], text[289];
   LogFieldText(name, sizeof name, log->objectName, true);
   LogFieldText(scope, sizeof scope, log->telescope, true);
@@ -347,7 +353,7 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   LogFieldText(text, sizeof text, log->logText, false);
   char line[900];
   std::snprintf(line, sizeof line, "%s;%02d:%02d;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%d;%d;%s;%s;%s;%s;%d;%d;%d;\n",
-                date, log->hour, log->minute, OrBlank(name), ra, dec, OrBlank(kind), mag, OrBlank(constellation),
+                date, log->hour, log->minute, OrBlank(name), OrBlank(ra), OrBlank(dec), OrBlank(kind), mag, OrBlank(constellation),
                 log->moonPercent, log->sunAltitude, vis, log->transparency, log->seeing, OrBlank(scope),
                 OrBlank(place), OrBlank(filter), OrBlank(text), log->choices[0], log->choices[1], log->choices[2]);
   return AppendLine(out, outSize, line);

@@ -315,7 +315,7 @@ TEST_F(HomeTest, TheClockButtonSetsTheProgramsMoment) {
   uitest::ModalProbe probe([] {
     HWND dialog = GetActiveForm();
     RunUntilIdle();
-    SetListSelection(dtYearList, 2025);
+    SetListSelection(dtYearList, 2025 - 1885);  // the list starts at 1885
     SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
     SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
   });
