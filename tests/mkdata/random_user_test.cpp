@@ -214,7 +214,6 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     http.totalTimeoutMs = 5000;
     http.stallSeconds = 2;
     SetHttpDefaults(http);
-    SetConnectionCheckUrl(server_.Url("/").c_str());
     const std::string stub = server_.Url("/data/");
     for (char* url : {prefs.cometUrl, prefs.asteroidUrl, prefs.iridiumUrl, prefs.satelliteUrl, prefs.dataUrl})
       std::snprintf(url, kUrlSize, "%s", stub.c_str());
@@ -234,7 +233,6 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     SetMessageBoxHandler(nullptr);
     ProgramTest::TearDown();
     ResetHttpDefaults();
-    SetConnectionCheckUrl("http://www.example.com/");
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
     self_ = nullptr;
     if (!HasFailure()) {
