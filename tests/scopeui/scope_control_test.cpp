@@ -338,7 +338,7 @@ TEST_F(ScopeControlTest, MisbehavingControllersLeaveTheFormResponsive) {
     // A read that failed shows no position (never 0h 0 deg): its place
     // says "no answer" and the field of the last reading goes.
     if (mode == 0) {
-      EXPECT_TRUE(formtest::WriteScreenshotOf("scopecontrol", "no_answer"));
+      EXPECT_FALSE(ReadoutValuesBlank());
       EXPECT_TRUE(ReadoutFieldBlank());
     }
     if (mode != 2) HoldControl(kScopeNorthButton, 200);
