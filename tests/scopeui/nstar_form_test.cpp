@@ -159,9 +159,10 @@ std::vector<uint16_t> ShownPixels(int id, int top = 0) {
 // its own.
 TEST_F(NStarFormTest, TheStarAddedFromTheChartShowsAsTheFormComesBack) {
   AnswerAsLx200();
-  for (int step = 0; step < 8; ++step) {
+  for (int step = 0; step < 10; ++step) {
     const int drive = step & 1 ? 5 : 0, dpi = step & 2 ? 192 : 96;
     const bool night = (step & 4) != 0;
+    sim.SetSilent(step >= 8);  // a telescope switched off: its boxes come over the form
     SCOPED_TRACE(testing::Message() << "drive " << drive << ", " << dpi << " dpi" << (night ? ", night" : ""));
     prefs.nightMode = night ? 1 : 0;
     StartWithDrive(drive, dpi);
