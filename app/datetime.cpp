@@ -404,12 +404,21 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   dateTimeFormOrigTime[1] = dateTimeFormMinute;
   dateTimeFormOrigTime[2] = dateTimeFormSecond;
   dateTimeRedrawPending = 1;
+  const FormDesc* askedFrom = rememberedForm != nullptr ? FormOf(rememberedForm) : nullptr;
   ShowModalDialog(kDateTimeDialogId, FormProc, FormParam(kDateTimeForm));
   dateTimeFormModal = 0;
   // A dialog that ended without its own close (the loop was stopped) leaves
   // nothing behind.
   DateTimeFormFreeCalendar();
   dateTimeForm = nullptr;
+  // The form that asked may have been closed while the box was up (another
+  // form opened under it): there is nothing to write the answer into, and
+  // the form open now is the active one.
+  if (rememberedForm != nullptr && (!IsWindow(rememberedForm) || FormOf(rememberedForm) != askedFrom)) {
+    SetActiveForm(currentFormWnd);
+    if (currentFormWnd != nullptr && IsWindow(currentFormWnd)) BindFormAsDrawTarget(currentFormWnd);
+    return 0;
+  }
   DateTimeFormCopyBack(year, month, day, hour, minute, second);
   SetActiveForm(rememberedForm);
   // The box drew on itself: the form it was asked from is the drawing target

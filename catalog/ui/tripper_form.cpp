@@ -806,6 +806,9 @@ int VazevOzerperHandleControl(int id) {
       VazevOzerperRefresh();
       return 1;
     case kTripEmpty:
+      // The whole list in one tap: the user says so first.
+      if (selectionListCount > 0 && AskYesNo("Clear the observing list?", "Every object of the list is removed."))
+        return 1;
       ClearSelectedObject();
       selectionCategory = 0;
       selectionListCount = 0;

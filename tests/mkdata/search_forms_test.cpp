@@ -663,6 +663,33 @@ TEST_F(SearchForms, AnEmptyListShowsNoGauge) {
   EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripGauge)));
 }
 
+// Clr empties the whole list in one tap: it asks first, and No keeps every
+// entry.
+TEST_F(SearchForms, ClrAsksBeforeTheListIsEmptied) {
+  StartProgram();
+  formtest::Tap(homePlanets);
+  formtest::Open(kVazevOzerperFormId);
+  const int count = selectionListCount;
+  ASSERT_GT(count, 0);
+  formtest::ClearAlerts();
+  formtest::Answer(BoxAnswer::No);
+  formtest::Tap(kTripEmpty);
+  RunUntilIdle();
+  EXPECT_EQ(formtest::Alerts(),
+            std::vector<std::string>{"Clear the observing list?\nEvery object of the list is removed."});
+  EXPECT_EQ(selectionListCount, count);
+  EXPECT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  formtest::Answer(BoxAnswer::Yes);
+  formtest::Tap(kTripEmpty);
+  RunUntilIdle();
+  EXPECT_EQ(selectionListCount, 0);
+  // An empty list has nothing to lose: no question.
+  formtest::ClearAlerts();
+  formtest::Tap(kTripEmpty);
+  RunUntilIdle();
+  EXPECT_TRUE(formtest::Alerts().empty());
+}
+
 TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   SetClock({2024, 3, 5, 12, 0, 0});
   StartProgram();

@@ -19,6 +19,8 @@
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
+#include "chart/chartform.h"
+#include "chart/view.h"
 #include "scope/align.h"
 #include "scope/encoder.h"
 #include "scope/nstar.h"
@@ -84,6 +86,64 @@ TEST_F(TwoStarTest, PickingStarOneClearsEverythingStarTwoKeepsStarOne) {
   EXPECT_EQ(alignWorkStar2.number, -1);
   EXPECT_EQ(formtest::Text(kTwoStarRa2), "");
   EXPECT_EQ(formtest::Text(kTwoStarAxis1Caption), "Scope RA");
+}
+
+// The pixels of a control as the screen shows it.
+std::vector<uint16_t> ShownPixels(int id) {
+  const Rect r = GetWindowRect(formtest::Control(id));
+  const Surface* screen = Framebuffer();
+  std::vector<uint16_t> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(GetSurfacePixel(screen, x, y));
+  return out;
+}
+
+// The star picked on the chart is on the screen as the form comes back
+// through the chart's back button, without a drive and with a telescope that
+// answers: each field of the star shows what it holds (the same pixels as
+// when the field is painted again on its own), not the empty field it was.
+TEST_F(TwoStarTest, TheStarPickedOnTheChartShowsAsTheFormComesBack) {
+  AnswerAsLx200();
+  for (int step = 0; step < 10; ++step) {
+    const int drive = step & 1 ? 5 : 0, dpi = step & 2 ? 192 : 96;
+    const bool night = (step & 4) != 0;
+    sim.SetSilent(step >= 8);  // a telescope switched off: its boxes come over the form
+    SCOPED_TRACE(testing::Message() << "drive " << drive << ", " << dpi << " dpi" << (night ? ", night" : ""));
+    prefs.mountType = 0;
+    prefs.nightMode = night ? 1 : 0;
+    StartWithDrive(drive, dpi);
+    ClearAlignment();
+    std::memset(alignTimeText, 0, sizeof alignTimeText);
+    alignWorkStar1 = AlignStar{};
+    alignWorkStar2 = AlignStar{};
+    FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150)});
+    formtest::Open(kTwoStarAlignFormId);
+    const std::vector<uint16_t> empty = ShownPixels(kTwoStarRa1);
+    for (int n : {1, 2}) {
+      SCOPED_TRACE(n);
+      formtest::Tap(n == 1 ? kTwoStarPick1 : kTwoStarPick2);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      // A tap on the star makes it the chart's object, then back.
+      currentSelection = PositionOf(n == 1 ? "Vega" : "Deneb");
+      SetChartObjectFromSelection(&selectionPtr[GetSelectionItem(currentSelection)]);
+      formtest::Tap(chartBackButton);
+      AdvanceTime(100);  // a telescope's reading comes once the form is drawn
+      ASSERT_EQ(GetActiveFormId(), kTwoStarAlignFormId);
+      const int fields[] = {n == 1 ? kTwoStarRa1 : kTwoStarRa2, n == 1 ? kTwoStarDec1 : kTwoStarDec2,
+                            n == 1 ? kTwoStarTime1 : kTwoStarTime2, n == 1 ? kTwoStarAxis1Of1 : kTwoStarAxis1Of2};
+      for (int id : fields) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(formtest::Text(id), "");
+        const std::vector<uint16_t> shown = ShownPixels(id);
+        EXPECT_NE(shown, empty) << "the field shows nothing";
+        InvalidateRect(formtest::Control(id), nullptr, true);
+        RunUntilIdle();
+        EXPECT_EQ(shown, ShownPixels(id)) << "the field showed something else than its text";
+      }
+    }
+    StopProgram();
+  }
 }
 
 // Without a drive, an equatorial Read copies the star's place into the
