@@ -30,6 +30,8 @@
 #include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
+#include "chart/draworder.h"
+#include "chart/skyframe.h"
 #include "chart/view.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
@@ -250,6 +252,26 @@ void ResetProgramState() {
   chartTimeSecond = -1;
   lastChartLst = -1.0f;
   chartTimeValid = chartListProjected = 0;
+  // Nor does it keep the last run's view: the Sky Map unturned (the turn
+  // toward a centre would otherwise start from the last one's), no zoom level
+  // chosen yet, no mirrored axis, no centre below the horizon, not following
+  // the telescope.
+  chartRotation = 0.0f;
+  chartRotCos = 1.0f;
+  chartRotSin = 0.0f;
+  chartRotCosFix = kQ24One;
+  chartRotSinFix = 0;
+  chartZoom = skyChartZoom = horizonZoom = -1;
+  chartFlipX = chartFlipY = 1;
+  chartStarLimit = 13.0f;
+  chartObjectLimit = 100.0f;
+  chartFieldLon = chartFieldLat = 0.0f;
+  chartCentredSelection = -1;
+  chartCentreBelowHorizon = 0;
+  chartTracks = chartScopeTracking = chartDragging = 0;
+  chartStandalone = 1;
+  chartCursorX = chartCursorY = chartShiftX = chartShiftY = 0;
+  lastCentreRa = lastCentreDec = 0.0;
   // The zoom levels' pixel scales before the first draw multiplies them by
   // the screen's density (once in a run: a later start at another dpi would
   // keep the first one's).
