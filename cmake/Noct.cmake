@@ -61,6 +61,13 @@ function(noct_test folder)
   add_executable(${name} ${srcs})
   noct_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  # A test file is mostly GoogleTest's macros around calls into the libraries,
+  # which keep their own optimisation: compiled at -O1 with line tables only it
+  # builds in less than half the time of -O2 -g and runs as fast. A plain Debug
+  # build keeps full debugging of the tests.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR NOCT_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1 -g1)
+  endif()
   # GoogleTest's header is most of the compile time of a small test file:
   # each test program parses it once.
   if(NOCT_PCH)
