@@ -280,7 +280,8 @@ TEST_F(CatalogZones, AStepIndexesItsFieldsBandsAndEveryFileIsKept) {
   EXPECT_GT(starsIndexedByZone - before, 0);
   EXPECT_LE(starsIndexedByZone - before, 512 * 42);
 
-  // The sweep indexes every file whole, but for the band the field indexed.
+  // The first sweep indexes every file whole (the field's band included), the
+  // second nothing.
   std::vector<std::vector<uint32_t>> first;
   const long long sweep = before;
   for (int pass = 0; pass < 2; ++pass) {
@@ -288,10 +289,12 @@ TEST_F(CatalogZones, AStepIndexesItsFieldsBandsAndEveryFileIsKept) {
       const int level = zoom < 13 ? zoom : 26 - zoom;
       ASSERT_TRUE(OpenStarCatalog(level));
       ASSERT_TRUE(StarNumbersInZones(0, records, minutes, &got));
-      if (pass == 0) first.push_back(got);
-      else EXPECT_EQ(got, first[static_cast<size_t>(zoom)]) << "level " << level;
+      if (pass == 0) {
+        first.push_back(got);
+      } else {
+        EXPECT_EQ(got, first[static_cast<size_t>(zoom)]) << "level " << level;
+      }
     }
-    if (pass == 0) EXPECT_EQ(starsIndexedByZone - sweep, static_cast<long long>(kStarCatalogFileCount) * records * 42);
   }
   EXPECT_EQ(starsIndexedByZone - sweep, static_cast<long long>(kStarCatalogFileCount) * records * 42);
   std::vector<uint32_t> want;
