@@ -28,6 +28,7 @@
 #include "main/program.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
+#include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
@@ -237,6 +238,9 @@ void ResetProgramState() {
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
   listManagerPage = 0;
+  // The star catalogs' zone indexes and mappings kept for the run: a later
+  // test's file may come back at the same path and inode.
+  ForgetStarZones();
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
