@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include "app/startup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,9 @@ namespace {
 HWND ControlOf(HWND form, int ctlId) { return form != nullptr ? GetDlgItem(form, ctlId) : nullptr; }
 
 void AlertWithId(const char* line1, int id) {
+  // Once the program's stop began, the form a modal box returned to may be
+  // gone: what its code still writes goes nowhere, and that is no fault.
+  if (ProgramStopping()) return;
   snprintf(txtBuffer, sizeof txtBuffer, "%d", id);
   ShowAlert(line1, txtBuffer);
 }

@@ -443,6 +443,7 @@ int StartApplication() {
 }
 
 bool ProgramStopping() { return stopping; }
+void ForgetProgramStop() { stopping = false; }
 
 void SaveAtStop() {
   if (!startupComplete || savedAtStop) return;

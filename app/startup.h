@@ -103,6 +103,9 @@ void SaveAtStop();
 // The program's Quit began: commands that come after it (from a box still
 // open over a form, a stop asked for again) are dropped.
 bool ProgramStopping();
+// A stopped program's mark forgotten (a test's next program or form in the
+// same process; InitInstance does it for the next start).
+void ForgetProgramStop();
 
 // Test hooks. The n-th allocation of the start-up sequence fails, counting
 // from 1: the star and object hit buffers (1, 2), the selection's index,

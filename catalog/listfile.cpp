@@ -119,6 +119,14 @@ void LoadListFile(const char* fileName, bool setAside) {
     SanitizeSelectionRecord(&selectionPtr[i]);
   }
   selectionListCount = selectionRecordCount = n;
+  // The start's empty list leaves the moment the start restored.
+  if (setAside && n == 0) {
+    currentSelection = -1;
+    if (n < selectionCapacity) selectionPtr[0].number = -1;
+    InvalidateSelectionOnChart();
+    selectionListCount = 0;
+    return;
+  }
   selectionCriteria.year = GetI16(bytes.data() + 44);
   selectionCriteria.month = GetI16(bytes.data() + 48);
   selectionCriteria.day = GetI16(bytes.data() + 52);
