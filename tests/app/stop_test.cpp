@@ -366,7 +366,15 @@ class TricklingServer {
 
 // SIGTERM while the comets come one byte a second: the download ends as
 // Cancel ends it, and the program saves and ends within 2 s.
-class StopInTheDesktopWindow : public AppTest {};
+// The program runs through its own main: what it leaves (its forms, the
+// modules' services) goes as after any program of the harness.
+class StopInTheDesktopWindow : public AppTest {
+ protected:
+  void TearDown() override {
+    ResetProgramState();
+    AppTest::TearDown();
+  }
+};
 TEST_F(StopInTheDesktopWindow, SigtermDuringASlowDownloadEndsTheDownloadAndTheProgramWithinTwoSeconds) {
   TricklingServer server;
   WriteStubDatabases(Path("home"));
