@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include "app/startup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +19,11 @@ namespace {
 HWND ControlOf(HWND form, int ctlId) { return form != nullptr ? GetDlgItem(form, ctlId) : nullptr; }
 
 // A control looked up on a form that does not have it is the program's own
-// fault, not the user's: said to the developers, never in a user's box.
+// fault, not the user's: said to the developers, never in a user's box. Once
+// the program's stop began, the form a modal box returned to may be gone: what
+// its code still writes goes nowhere, and that is no fault.
 void ReportMissing(const char* line1, int id) {
+  if (ProgramStopping()) return;
   char text[16];
   snprintf(text, sizeof text, "%d", id);
   ReportInternal(line1, text);

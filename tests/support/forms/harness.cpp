@@ -62,6 +62,7 @@ void AppTest::SetUp() {
   platform::ClearRecordedBoxes();
   platform::UseManualClock(clock_);
   SetStartupAllocFailure(0);
+  ForgetProgramStop();
 }
 
 void AppTest::SetClock(const platform::UtcDateTime& now) {
@@ -222,6 +223,7 @@ void ProgramTest::TearDown() {
 
 void ResetProgramState() {
   ResetAllServices();
+  ForgetProgramStop();
   BindFormAsDrawTarget(nullptr);
   activeFormId = 0;
   activeFormPtr = nullptr;
