@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "scope/encoder.h"
 #include "scope/nstar.h"
 #include "scope/ui/two_star.h"
+#include "drawing/draw.h"
+#include "chart/chartform.h"
+#include "chart/view.h"
 #include "tests/scopeui/scope_fixture.h"
 
 using namespace platform;
@@ -384,5 +388,66 @@ TEST_F(TwoStarTest, AnEncoderBoxIsSetUpAfterTheFirstPaintAndOnlyOnce) {
       EXPECT_EQ(sim.Commands(), std::vector<std::string>{"Z08192 08192\n"});
     }
     formtest::Open(kHomeFormId);
+  }
+}
+
+namespace {
+std::vector<std::string>* placeTexts = nullptr;
+void KeepPlaceText(DrawWindow*, const std::string& text, const Rectangle&) {
+  if (placeTexts) placeTexts->push_back(text);
+}
+}  // namespace
+
+// The Visible Sky of the star pick following an alt-azimuth telescope (an
+// LX200 at RA 5h34m33s, Dec +22 01'): the field's foot gives the telescope's
+// right ascension and declination, or under the alt-az grid its altitude and
+// azimuth, never an azimuth where the declination is read.
+TEST_F(TwoStarTest, TheFollowedTelescopesPlaceIsPrintedInTheGridsFrame) {
+  prefs.mountType = 1;
+  AnswerAsLx200();
+  StartWithDrive(5);
+  FillSelection({StarAt("a", 1, 40, 315), StarAt("b", 2, 30, 200)});
+  // Where the controller points, by the spherical triangle at the clock's
+  // sidereal time (hour angle from the south, azimuth from the north).
+  const double ra = 5 + 34 / 60.0 + 33 / 3600.0, dec = 22 + 1 / 60.0;
+  const double ha = (ClockLst() - ra) * 15 * kD2R, d = dec * kD2R, lat = currentLocation.latitude * kD2R;
+  const double alt = std::asin(std::sin(lat) * std::sin(d) + std::cos(lat) * std::cos(d) * std::cos(ha)) / kD2R;
+  double az = std::atan2(-std::cos(d) * std::sin(ha), std::cos(lat) * std::sin(d) -
+                                                          std::sin(lat) * std::cos(d) * std::cos(ha)) / kD2R;
+  if (az < 0) az += 360;
+  ASSERT_GT(alt, 10);
+  for (int grid : {0, 1}) {
+    SCOPED_TRACE(grid ? "alt-az grid" : "equatorial grid");
+    prefs.chartAltAzGrid = grid;
+    formtest::Open(kTwoStarAlignFormId);
+    formtest::Tap(kTwoStarPick1);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    ASSERT_EQ(prefs.chartType, 3);
+    std::vector<std::string> texts;
+    placeTexts = &texts;
+    const TextWatcher previous = SetTextWatcher(KeepPlaceText);
+    formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // "Sky Chart Control"
+    AdvanceTime(1000);
+    SetTextWatcher(previous);
+    placeTexts = nullptr;
+    ASSERT_EQ(chartScopeTracking, 1);
+    // The place line follows the date line of the telescope's bar.
+    std::string line;
+    for (size_t k = 0; k + 1 < texts.size(); ++k)
+      if (texts[k].find("LST:") != std::string::npos) line = texts[k + 1];
+    int a = 0, b = 0, c = 0, e = 0, f = 0, g = 0;
+    if (grid == 0) {
+      ASSERT_EQ(std::sscanf(line.c_str(), "%dh%dm%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
+      EXPECT_NEAR(a + b / 60.0 + c / 3600.0, ra, 2 / 3600.0) << line;
+      EXPECT_NEAR(e + f / 60.0 + g / 3600.0, dec, 2 / 3600.0) << line;
+    } else {
+      ASSERT_EQ(std::sscanf(line.c_str(), "%d\xB0%d'%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
+      // Refraction and the place of date against the mean place: within 0.3 deg.
+      EXPECT_NEAR(a + b / 60.0 + c / 3600.0, alt, 0.3) << line;
+      EXPECT_NEAR(e + f / 60.0 + g / 3600.0, az, 0.3) << line;
+    }
+    formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // following off
+    ASSERT_EQ(chartScopeTracking, 0);
   }
 }
