@@ -157,11 +157,15 @@ int WriteList(const char* name, bool evenEmpty) {
   for (int i = 0; i < count; ++i)
     SelectionRecordToBytes(selectionPtr[i], bytes.data() + kListHeaderSize + std::size_t(i) * kSelectionRecordSize);
 
-  platform::MakeFolders(platform::ProgramPath(kListFolder, true));
+  // A folder that cannot be made is said with its own reason, not as the
+  // file's missing folder.
+  errno = 0;
+  const bool folderMade = platform::MakeFolders(platform::ProgramPath(kListFolder, true));
+  const int folderError = folderMade ? 0 : errno;
   const std::string path = platform::ProgramPath(std::string(kListFolder) + "\\" + safe + ".lst", true);
   errno = 0;
-  if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-    const int error = errno;
+  if (!folderMade || !platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+    const int error = folderMade ? errno : folderError;
     const std::string line1 = "The observing list could not be saved to " + platform::Utf8ToCp1252(path) +
                               (error != 0 ? std::string(": ") + std::strerror(error) + "." : std::string("."));
     // A failed save leaves the file as it was (it is replaced whole or not at all).
