@@ -1,0 +1,87 @@
+// The desktop's keys on the real program, typed as key events: Escape (the
+// handheld's Back key) leaves a form as its title does and cancels a box,
+// Return is a box's OK, and the keys that move in a list reach a form's list
+// without a tap on it first.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/customctl.h"
+#include "app/forms.h"
+#include "app/home.h"
+#include "app/location.h"
+#include "eclipse/ui/eclipse_form.h"
+#include "platform/win/controls.h"
+#include "platform/win/headless.h"
+#include "state/globals.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class KeysTest : public ProgramTest {
+ protected:
+  static void Key(int key) {
+    InjectKey(key);
+    RunUntilIdle();
+    AdvanceTime(100);
+  }
+  // Opens the text entry box of a field with a tap, types text into it and
+  // ends the box with the key.
+  static void TypeInBox(int field, const char* text, int key) {
+    bool typed = false;
+    uitest::ModalProbe probe([&] {
+      if (typed || GetActiveWindow() == nullptr || GetActiveWindow() == GetActiveForm()) return;
+      typed = true;
+      InjectText(text);
+      InjectKey(key);
+    });
+    InjectTapOn(formtest::Control(field));
+    RunUntilIdle();
+    EXPECT_TRUE(typed) << "no text entry box for field " << field;
+  }
+};
+
+TEST_F(KeysTest, EscapeGoesBackOneFormAtATimeAndLeavesTheHomeFormUp) {
+  StartProgram();
+  const int chain[] = {kEclipseAssistantFormId, kMoonAssistantFormId, kEphemerisAssistantFormId,
+                       kLocationListFormId};
+  for (int id : chain) formtest::Open(id);
+  // Back through the forms opened, the last first.
+  for (int i = static_cast<int>(std::size(chain)) - 2; i >= -1; --i) {
+    Key(VK_ESCAPE);
+    EXPECT_EQ(GetActiveFormId(), i >= 0 ? chain[i] : kHomeFormId) << "Escape " << std::size(chain) - 1 - i;
+  }
+  // The home form's title stops the program; its Escape does not.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_FALSE(QuitSeen());
+  EXPECT_NE(mainWindow, nullptr);
+}
+
+TEST_F(KeysTest, EscapeTypedInAFormsListLeavesTheForm) {
+  StartProgram();
+  formtest::Tap(homeEclipse);
+  ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+  HWND list = formtest::Control(kEclList);
+  InjectTapAt(list, 10, 3);
+  RunUntilIdle();
+  ASSERT_EQ(GetFocus(), list);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+}
+
+TEST_F(KeysTest, TheTextEntryBoxTakesReturnAsOkAndEscapeAsCancel) {
+  StartProgram();
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  TypeInBox(kLocNameField, "Nice", VK_RETURN);
+  EXPECT_EQ(formtest::Text(kLocNameField), "Nice");
+  TypeInBox(kLocNameField, "Rome", VK_ESCAPE);
+  EXPECT_EQ(formtest::Text(kLocNameField), "Nice");
+  EXPECT_EQ(GetActiveFormId(), kLocationFormId);  // the Escape closed the box only
+}
+
+}  // namespace
