@@ -10,6 +10,7 @@
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/location.h"
+#include "app/startup.h"
 #include "eclipse/ui/eclipse_form.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
@@ -44,17 +45,39 @@ class KeysTest : public ProgramTest {
   }
 };
 
-TEST_F(KeysTest, EscapeGoesBackOneFormAtATimeAndLeavesTheHomeFormUp) {
+// Escape does on each form what a tap on its title does (forms that use
+// keys of their own among them), one form back; on the home form, whose
+// title stops the program, it does nothing.
+TEST_F(KeysTest, EscapeLeavesEachFormAsItsTitleDoesAndLeavesTheHomeFormUp) {
   StartProgram();
-  const int chain[] = {kEclipseAssistantFormId, kMoonAssistantFormId, kEphemerisAssistantFormId,
-                       kLocationListFormId};
-  for (int id : chain) formtest::Open(id);
-  // Back through the forms opened, the last first.
-  for (int i = static_cast<int>(std::size(chain)) - 2; i >= -1; --i) {
+  const int forms[] = {kMoonAssistantFormId, kEphemerisAssistantFormId, kLocationListFormId, kMoonMapFormId,
+                       kPref3FormId};
+  for (int id : forms) {
+    SCOPED_TRACE(id);
+    const auto openAfterTheEclipses = [id] {
+      formtest::Open(kHomeFormId);
+      formtest::Open(kEclipseAssistantFormId);
+      formtest::Open(id);
+    };
+    openAfterTheEclipses();
+    const FormDesc* desc = FormOf(currentFormWnd);
+    ASSERT_TRUE(desc != nullptr && desc->titleId > 0);
+    formtest::Tap(desc->titleId);
+    AdvanceTime(100);
+    const int byTitle = GetActiveFormId();
+    EXPECT_NE(byTitle, id);
+    openAfterTheEclipses();
     Key(VK_ESCAPE);
-    EXPECT_EQ(GetActiveFormId(), i >= 0 ? chain[i] : kHomeFormId) << "Escape " << std::size(chain) - 1 - i;
+    EXPECT_EQ(GetActiveFormId(), byTitle);
   }
-  // The home form's title stops the program; its Escape does not.
+  // One form back at a time, to the home form.
+  formtest::Open(kHomeFormId);
+  formtest::Open(kEclipseAssistantFormId);
+  formtest::Open(kMoonAssistantFormId);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   Key(VK_ESCAPE);
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   EXPECT_FALSE(QuitSeen());
