@@ -70,6 +70,11 @@ TEST_F(KeysTest, EscapeLeavesEachFormAsItsTitleDoesAndLeavesTheHomeFormUp) {
     Key(VK_ESCAPE);
     EXPECT_EQ(GetActiveFormId(), byTitle);
   }
+  // The sky chart has no title: Escape is its back button.
+  formtest::Open(kHomeFormId);
+  formtest::Open(kSkyChartFormId);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   // One form back at a time, to the home form.
   formtest::Open(kHomeFormId);
   formtest::Open(kEclipseAssistantFormId);
