@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include "app/startup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +18,15 @@ namespace {
 
 HWND ControlOf(HWND form, int ctlId) { return form != nullptr ? GetDlgItem(form, ctlId) : nullptr; }
 
-void AlertWithId(const char* line1, int id) {
-  snprintf(txtBuffer, sizeof txtBuffer, "%d", id);
-  ShowAlert(line1, txtBuffer);
+// A control looked up on a form that does not have it is the program's own
+// fault, not the user's: said to the developers, never in a user's box. Once
+// the program's stop began, the form a modal box returned to may be gone: what
+// its code still writes goes nowhere, and that is no fault.
+void ReportMissing(const char* line1, int id) {
+  if (ProgramStopping()) return;
+  char text[16];
+  snprintf(text, sizeof text, "%d", id);
+  ReportInternal(line1, text);
 }
 
 int Scaled(double factor, int designPixels) { return static_cast<int>(designPixels * factor); }
@@ -30,7 +38,7 @@ int SetField(int ctlId, const char* text) {
   if (activeFormPtr == nullptr) return 0;
   HWND ctl = GetDlgItem(activeFormPtr, ctlId);
   if (ctl == nullptr) {
-    AlertWithId("SetField: NULL Obj ptr", ctlId);
+    ReportMissing("SetField: NULL Obj ptr", ctlId);
     return 1;
   }
   char bounded[512];
@@ -46,11 +54,7 @@ int GetField(int ctlId, char* buffer, int maxLength) {
   buffer[0] = '\0';
   HWND ctl = GetDlgItem(activeFormPtr, ctlId);
   if (ctl == nullptr) {
-    HWND active = GetActiveWindow();
-    char text[64];
-    snprintf(text, sizeof text, "GetField; Bad id %d", ctlId);
-    MessageBox(active, text, "", MB_OK);
-    if (active != nullptr) SetFocus(active);
+    ReportMissing("GetField; Bad id", ctlId);
     return 1;
   }
   GetWindowText(ctl, buffer, maxLength);
@@ -61,7 +65,7 @@ int Show(HWND form, int ctlId, int show) {
   if (form == nullptr) return 0;
   HWND ctl = GetDlgItem(form, ctlId);
   if (ctl == nullptr) {
-    AlertWithId("Show: NULL Obj ptr", ctlId);
+    ReportMissing("Show: NULL Obj ptr", ctlId);
     return 0;
   }
   ShowWindow(ctl, show ? SW_SHOW : SW_HIDE);
@@ -103,7 +107,7 @@ bool GetCheck(HWND form, int ctlId) {
 int GetListSelection(int listId) {
   HWND list = ControlOf(activeFormPtr, listId);
   if (list == nullptr) {
-    AlertWithId("Get: NULL List ptr", listId);
+    ReportMissing("Get: NULL List ptr", listId);
     return -1;
   }
   return ListViewGetSelectionMark(list);
@@ -112,7 +116,7 @@ int GetListSelection(int listId) {
 int SetListSelection(int listId, int index) {
   HWND list = ControlOf(activeFormPtr, listId);
   if (list == nullptr) {
-    AlertWithId("Set: NULL List ptr", listId);
+    ReportMissing("Set: NULL List ptr", listId);
     return index;
   }
   int mark = ListViewGetSelectionMark(list);

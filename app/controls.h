@@ -15,14 +15,16 @@
 // ---- fields and objects ---------------------------------------------------------
 // Sets the window text of control ctlId of the active form (at most 511
 // characters). -> 1 when there is an active form, else 0. A missing control
-// shows "SetField: NULL Obj ptr" with the id.
+// is reported to the developers (ReportInternal: "SetField: NULL Obj ptr" and
+// the id), never in a box.
 int SetField(int ctlId, const char* text);
 // Copies the control's text (at most maxLength - 1 characters and the NUL,
 // maxLength at most 256) into buffer, which starts empty. -> 1 when there is an
-// active form and a buffer, else 0. A missing control: a message box
-// "GetField; Bad id %d" and an empty buffer.
+// active form and a buffer, else 0. A missing control: reported to the
+// developers ("GetField; Bad id" and the id) and an empty buffer.
 int GetField(int ctlId, char* buffer, int maxLength);
-// Shows (non-zero) or hides the control; a missing one: "Show: NULL Obj ptr". -> 0.
+// Shows (non-zero) or hides the control; a missing one is reported to the
+// developers ("Show: NULL Obj ptr"). -> 0.
 int Show(platform::HWND form, int ctlId, int show);
 void ShowObject(platform::HWND form, int ctlId);
 // Hides the control and fills its area with the background brush.

@@ -686,6 +686,8 @@ void SetPopupList(int triggerId, int listId, int index) {
   HWND trigger = GetDlgItem(activeFormPtr, triggerId);
   PopupCtl* p = TriggerRecord(activeFormPtr, triggerId);
   if (trigger == nullptr || p == nullptr) {
+    // After the stop began the form under a modal box may be gone: no fault.
+    if (ProgramStopping()) return;
     snprintf(txtBuffer, sizeof txtBuffer, "%d", triggerId);
     ReportInternal("SetPopupList:\nNULL popup Wnd", txtBuffer);
     return;
@@ -704,6 +706,8 @@ void SetPopupLabel(int triggerId, const char* text) {
   HWND trigger = GetDlgItem(activeFormPtr, triggerId);
   PopupCtl* p = TriggerRecord(activeFormPtr, triggerId);
   if (trigger == nullptr || p == nullptr) {
+    // After the stop began the form under a modal box may be gone: no fault.
+    if (ProgramStopping()) return;
     snprintf(txtBuffer, sizeof txtBuffer, "%d", triggerId);
     ReportInternal("SetPopupLabel:\nNULL popup Wnd", txtBuffer);
     return;

@@ -44,9 +44,14 @@ int dateTimeRedrawPending = 1;
 
 namespace {
 
-constexpr int kYearRows = 2200;
-constexpr double kFirstJd = 1721057.5;  // 0000-01-01 0h
-constexpr double kEndJd = 2524593.5;    // 2200-01-01 0h
+// The years every body is worked out for: the planets' theory holds from
+// 1694-08-08 to 2296, Pluto's series from 1885 to 2099. The year list's row
+// is the year less the first.
+constexpr int kFirstYear = 1885;
+constexpr int kLastYear = 2099;
+constexpr int kYearRows = kLastYear - kFirstYear + 1;
+constexpr double kFirstJd = 2409542.5;  // 1885-01-01 0h
+constexpr double kEndJd = 2488069.5;    // 2100-01-01 0h
 
 HWND dateTimeForm = nullptr;
 HWND rememberedForm = nullptr;  // the active form under the modal dialog
@@ -399,12 +404,21 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   dateTimeFormOrigTime[1] = dateTimeFormMinute;
   dateTimeFormOrigTime[2] = dateTimeFormSecond;
   dateTimeRedrawPending = 1;
+  const FormDesc* askedFrom = rememberedForm != nullptr ? FormOf(rememberedForm) : nullptr;
   ShowModalDialog(kDateTimeDialogId, FormProc, FormParam(kDateTimeForm));
   dateTimeFormModal = 0;
   // A dialog that ended without its own close (the loop was stopped) leaves
   // nothing behind.
   DateTimeFormFreeCalendar();
   dateTimeForm = nullptr;
+  // The form that asked may have been closed while the box was up (another
+  // form opened under it): there is nothing to write the answer into, and
+  // the form open now is the active one.
+  if (rememberedForm != nullptr && (!IsWindow(rememberedForm) || FormOf(rememberedForm) != askedFrom)) {
+    SetActiveForm(currentFormWnd);
+    if (currentFormWnd != nullptr && IsWindow(currentFormWnd)) BindFormAsDrawTarget(currentFormWnd);
+    return 0;
+  }
   DateTimeFormCopyBack(year, month, day, hour, minute, second);
   SetActiveForm(rememberedForm);
   // The box drew on itself: the form it was asked from is the drawing target
@@ -449,7 +463,7 @@ void DateFormInit() {
     dateTimeFormOrigTime[1] = dateTimeFormMinute;
     dateTimeFormOrigTime[2] = dateTimeFormSecond;
   }
-  if (dateTimeFormYear < 0 || dateTimeFormYear > 2199)
+  if (dateTimeFormYear < kFirstYear || dateTimeFormYear > kLastYear)
     GetLocalDateTime(&dateTimeFormYear, &dateTimeFormMonth, &dateTimeFormDay, &dateTimeFormHour,
                      &dateTimeFormMinute, &dateTimeFormSecond);
   if (dateTimeFormMonth < 1 || dateTimeFormMonth > 12) dateTimeFormMonth = 1;
@@ -472,8 +486,9 @@ void DateTimeFormDraw() {
   HWND dayList = FormList(dtDayList);
   const int days = DaysInMonth(dateTimeFormYear, dateTimeFormMonth);
   // Year and day lists: virtual rows.
-  ScrollListTo(yearList, dateTimeFormYear < 6 ? dateTimeFormYear : dateTimeFormYear - 6);
-  SetPopupList(dtYearTrigger, dtYearList, dateTimeFormYear);
+  const int yearRow = dateTimeFormYear - kFirstYear;
+  ScrollListTo(yearList, yearRow < 6 ? 0 : yearRow - 6);
+  SetPopupList(dtYearTrigger, dtYearList, yearRow);
   if (dayList) ListViewSetItemCount(dayList, days);
   if (PopupCtl* p = GetPopupCtl(dateTimeForm, dtDayTrigger)) p->count = static_cast<int16_t>(days);
   ScrollListTo(dayList, dateTimeFormDay < 7 ? dateTimeFormDay : dateTimeFormDay - 7);
@@ -514,7 +529,7 @@ void DateTimeFormDraw() {
   SetPopupList(dtMonthTrigger, dtMonthList, dateTimeFormMonth - 1);
   snprintf(text, sizeof text, "%02d", dateTimeFormDay);
   SetPopupLabel(dtDayTrigger, text);
-  SetListSelection(dtYearList, dateTimeFormYear);
+  SetListSelection(dtYearList, dateTimeFormYear - kFirstYear);
   if (dateTimeFormMonth - 1 >= 0) SetListSelection(dtMonthList, dateTimeFormMonth - 1);
   if (dateTimeFormDay - 1 >= 0) SetListSelection(dtDayList, dateTimeFormDay - 1);
 
@@ -592,7 +607,7 @@ int DateFormHandleControl(int id) {
           "JD button to update.");
       return 1;
     case dtYearList:
-      TakeDateListRow(dtYearList, &dateTimeFormYear, 0);
+      TakeDateListRow(dtYearList, &dateTimeFormYear, kFirstYear);
       return 1;
     case dtMonthList:
       TakeDateListRow(dtMonthList, &dateTimeFormMonth, 1);
@@ -639,13 +654,22 @@ int DateFormHandleControl(int id) {
       char text[15];
       GetField(dtJdField, text, sizeof text);
       const double jd = StrToDouble(text);
-      if (!(jd >= kFirstJd && jd < kEndJd)) {
-        ShowAlert("Invalid JD date", "");
+      const int kept[] = {dateTimeFormYear, dateTimeFormMonth,  dateTimeFormDay,
+                          dateTimeFormHour, dateTimeFormMinute, dateTimeFormSecond};
+      if (jd >= kFirstJd - 1.0 && jd < kEndJd + 1.0) {
+        JDToDateCarry(jd, &dateTimeFormYear, &dateTimeFormMonth, &dateTimeFormDay, &dateTimeFormHour,
+                      &dateTimeFormMinute, &dateTimeFormSecond);
+        if (!dateTimeFormUT) ShiftState(currentLocation.gmtOffset);
+      }
+      // The date as the form shows it (local or UT) must be one of its years.
+      if (!(jd >= kFirstJd - 1.0 && jd < kEndJd + 1.0) || dateTimeFormYear < kFirstYear ||
+          dateTimeFormYear > kLastYear) {
+        dateTimeFormYear = kept[0], dateTimeFormMonth = kept[1], dateTimeFormDay = kept[2];
+        dateTimeFormHour = kept[3], dateTimeFormMinute = kept[4], dateTimeFormSecond = kept[5];
+        ShowAlert("Invalid JD date", "The dates go from 1885 to 2099, the years every planet and Pluto are "
+                                     "worked out for.");
         return 1;
       }
-      JDToDateCarry(jd, &dateTimeFormYear, &dateTimeFormMonth, &dateTimeFormDay, &dateTimeFormHour,
-                    &dateTimeFormMinute, &dateTimeFormSecond);
-      if (!dateTimeFormUT) ShiftState(currentLocation.gmtOffset);
       DateTimeFormDraw();
       return 1;
     }
@@ -664,7 +688,7 @@ int DateFormHandleControl(int id) {
       const int year = GetListSelection(dtYearList);
       const int month = GetListSelection(dtMonthList);
       const int day = GetListSelection(dtDayList);
-      if (year >= 0) dateTimeFormYear = year;
+      if (year >= 0) dateTimeFormYear = year + kFirstYear;
       if (month >= 0) dateTimeFormMonth = month + 1;
       if (day >= 0) dateTimeFormDay = day + 1;
       dateTimeFormHour = hour;
@@ -690,7 +714,7 @@ int DateFormHandleControl(int id) {
 void DrawYearListRow(int16_t index, const Rectangle* bounds, int /*selected*/) {
   if (bounds == nullptr) return;
   char text[8];
-  snprintf(text, sizeof text, "%04d", static_cast<int>(index));
+  snprintf(text, sizeof text, "%04d", static_cast<int>(index) + kFirstYear);
   DrawTextPlain(text, static_cast<int>(strlen(text)), bounds->x, bounds->y);
 }
 

@@ -59,7 +59,9 @@ extern int dateTimeRedrawPending;  // the form's first-paint flag
 
 // ---- operations -------------------------------------------------------------------------
 // Runs the form modally on the six local values. -> 1. Afterwards the
-// variables hold the accepted date and time (unchanged after Cancel).
+// variables hold the accepted date and time (unchanged after Cancel). -> 0,
+// the variables unchanged, when the form that asked was closed while the box
+// was up: its fields are gone, and the caller writes nothing.
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second);
 // 1 when the last modal date dialog ended by Cancel, for a caller that stops
 // there.

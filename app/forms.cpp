@@ -502,6 +502,9 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
         DestroyOpenForm();
         return 1;
       }
+      // The program's stop began (a box still open over the form passes on
+      // what comes meanwhile): nothing more is done on the form.
+      if (ProgramStopping()) return 0;
       if (id == cmdTitleTap && desc->done != FormDone::kCommand) {
         if (desc->done == FormDone::kQuit)
           PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdQuit), 0);

@@ -156,7 +156,7 @@ void DrawDownloadCount(const Rectangle& box, uint64_t receivedKb, uint64_t total
 
 // The downloads' progress: the box comes up with its Cancel button at the
 // first report, the count follows, and what the user does meanwhile is read:
-// Escape or a tap on Cancel ends the download; other input is dropped (the
+// Escape, a tap on Cancel or a stop of the program ends the download; other input is dropped (the
 // program is busy). The screen is handed to the display each time, so the
 // window stays drawn while the download waits.
 bool BusyProgressFrame(uint64_t received, uint64_t total) {
@@ -205,6 +205,9 @@ bool BusyProgressFrame(uint64_t received, uint64_t total) {
     if (p.x >= button.x && p.x < button.x + button.width && p.y >= button.y && p.y < button.y + button.height)
       cancel = true;
   }
+  // A stop of the program (the window closed, SIGTERM) ends the download as
+  // Cancel does: the stop saves and ends the program once it is over.
+  if (platform::StopRequested()) cancel = true;
   return cancel;
 }
 

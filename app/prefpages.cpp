@@ -248,6 +248,31 @@ bool PageCommand(HWND form, int id, int, LRESULT* result) {
 
 }  // namespace
 
+void TakeOverOpenPrefPage() {
+  HWND form = currentFormWnd;
+  const FormDesc* desc = FormOf(form);
+  // Only a page whose values were put on it (its first paint ran).
+  if (desc == nullptr || desc->command != PageCommand || desc->redraw == nullptr || *desc->redraw != 0) return;
+  void (*save)() = nullptr;
+  switch (desc->formId) {
+    case kPref1FormId: save = Pref1Save; break;
+    case kPref2FormId: save = Pref2Save; break;
+    case kPref3FormId: save = [] { Pref3Save(); }; break;
+    case kPref4FormId: save = Pref4Save; break;
+    case kPref5FormId: save = Pref5Save; break;
+    case kPref6FormId: save = Pref6Save; break;
+    case kPref7FormId: save = Pref7Save; break;
+    default: return;
+  }
+  // The page's controls are read from the page itself, also while a box is
+  // up over it; the stop then saves once.
+  HWND previous = SwapActiveForm(form);
+  HoldPrefsSaves(true);
+  save();
+  HoldPrefsSaves(false);
+  SwapActiveForm(previous);
+}
+
 FormDesc PrefPageForm(const PrefPageDesc& page, FormDesc form) {
   form.data = &page;
   form.activate = &prefActivateInfo;

@@ -103,6 +103,11 @@ void Pref1Init(platform::HWND form);
 // Sync and Stop of page 7/7.
 void PrefsHandleCommand(int commandId);
 
+// The stop's take-over of the open page: its values go into the preferences
+// as when the page is left (nothing is written; the stop saves once). Nothing
+// when no page is open.
+void TakeOverOpenPrefPage();
+
 // Registers the seven pages and their templates with the switcher (the
 // frame's install does; idempotent).
 void RegisterPrefPageForms();

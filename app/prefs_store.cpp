@@ -17,6 +17,8 @@ namespace {
 std::string prefsPathOverride;
 // A failed save was said and no save has succeeded since.
 bool saveFailureSaid = false;
+// The open preference page's values are being taken over: its save writes nothing.
+bool savesHeld = false;
 // The notice of the last load that found a damaged file; empty when none.
 std::string damageLine1, damageLine2;
 
@@ -102,7 +104,10 @@ void ShowPrefsDamageNotice() {
   damageLine2.clear();
 }
 
+void HoldPrefsSaves(bool hold) { savesHeld = hold; }
+
 bool SavePrefs(bool atStop) {
+  if (savesHeld) return true;
   PrefsBlob blob{};
   BuildPrefsBlob(&blob);
   errno = 0;
@@ -111,16 +116,20 @@ bool SavePrefs(bool atStop) {
     return true;
   }
   // Said once until a save succeeds again: every preference page saves, and
-  // a folder that cannot be written fails each time the same way.
-  if (!saveFailureSaid) {
+  // a folder that cannot be written fails each time the same way. The stop's
+  // save is the last one: its failure is always said.
+  if (!saveFailureSaid || atStop) {
     saveFailureSaid = true;
     const int error = errno;
-    const std::string line1 = "The preferences could not be saved to " + platform::Utf8ToCp1252(PrefsFilePath()) +
+    const std::string path = PrefsFilePath();
+    const std::string line1 = "The preferences could not be saved to " + platform::Utf8ToCp1252(path) +
                               (error != 0 ? std::string(": ") + std::strerror(error) + "." : std::string("."));
-    if (atStop)
-      SayWithoutWindow(line1.c_str(), "The next start will not find them.");
-    else
-      ShowAlert(line1.c_str(), "The next start will not find them.");
+    // A failed save leaves the file as it was (it is replaced whole or not at all).
+    const char* line2 = platform::FileExists(path)
+                            ? "The file keeps the preferences saved before; the changes since are not saved."
+                            : "No preferences were saved before: the next start uses the defaults.";
+    if (atStop) std::fprintf(stderr, "noctivane: %s %s\n", platform::Cp1252ToUtf8(line1).c_str(), line2);
+    ShowAlert(line1.c_str(), line2);
   }
   return false;
 }

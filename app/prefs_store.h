@@ -31,11 +31,14 @@ int LoadPrefs();
 void ShowPrefsDamageNotice();
 // Stores currentLocation and prefs as one 2096-byte value. -> false when it
 // could not be written: the previous value stays, and the failure is said
-// with the file's path and the reason ("The preferences could not be saved
-// to <path>: <reason>."), once until a save succeeds again. The stop's save
-// (atStop) says it without a window: on standard error and in a box of the
-// front end's own.
+// with the file's path, the reason and what the file still holds ("The
+// preferences could not be saved to <path>: <reason>."), once until a save
+// succeeds again. The stop's save (atStop) always says it, in the program's
+// box and on standard error.
 bool SavePrefs(bool atStop = false);
+// While held, SavePrefs writes nothing (the stop takes over the open
+// preference page's values and saves them once itself).
+void HoldPrefsSaves(bool hold);
 
 // Puts a checked data-server address (empty for none) into prefs and hands it
 // to the downloads (dataServerBase, catalog/download.h). LoadPrefs hands over

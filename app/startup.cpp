@@ -42,6 +42,7 @@
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
 #include "platform/fs/fs.h"
+#include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/sdl_front.h"
 #include "satellite/services.h"
@@ -81,6 +82,8 @@ int allocFailAt = 0;
 int allocCount = 0;
 bool windowFails = false;  // test switch: the main window cannot be made
 bool startupComplete = false;  // the preferences were loaded and every buffer made
+bool stopping = false;         // the stop began: commands that come after it are dropped
+bool savedAtStop = false;      // the stop saved what the user had
 
 InstanceLock instanceLock;
 
@@ -379,6 +382,8 @@ int InitChartBuffers() {
 
 int StartApplication() {
   startupComplete = false;
+  savedAtStop = false;
+  ClearStopRequest();
   allocCount = 0;
   GetScreenScale();
   RemoveStaleTempFiles();
@@ -433,24 +438,29 @@ int StartApplication() {
     return 0;
   }
   if (prefs.currentFormId == 0) prefs.currentFormId = kHomeFormId;
-  LoadUserFile("last_list.lst", 0);
+  LoadLastList();
   return 0;
 }
 
+bool ProgramStopping() { return stopping; }
+void ForgetProgramStop() { stopping = false; }
+
+void SaveAtStop() {
+  if (!startupComplete || savedAtStop) return;
+  savedAtStop = true;
+  prefs.savedDateTime[0] = curYear;
+  prefs.savedDateTime[1] = curMonth;
+  prefs.savedDateTime[2] = curDay;
+  prefs.savedDateTime[3] = curHour;
+  prefs.savedDateTime[4] = curMinute;
+  SavePrefs(true);
+  SaveLastList();
+}
+
 void StopApplication() {
-  if (startupComplete) {
-    prefs.savedDateTime[0] = curYear;
-    prefs.savedDateTime[1] = curMonth;
-    prefs.savedDateTime[2] = curDay;
-    prefs.savedDateTime[3] = curHour;
-    prefs.savedDateTime[4] = curMinute;
-  }
+  SaveAtStop();
   FreeSinCosCache();
   FreeSinCosTables();
-  if (startupComplete) {
-    SavePrefs(true);
-    SaveUserList("last_list");
-  }
   if (prefs.nightMode != 0) SetNightSystemColors(0);
   DeleteColorSet();
   FreeSinCosTables();
@@ -519,6 +529,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       switch (static_cast<int>(LoWord(wParam))) {
         case cmdOpenForm:
           openFormPending = 0;
+          if (stopping) return 0;  // no form opens once the stop began
           CreateFormById(static_cast<int>(LoWord(static_cast<uintptr_t>(lParam))));
           // What the start had to say before a window could show it.
           ShowHeldAlerts();
@@ -531,8 +542,16 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         case cmdTitleTap:
         case cmdQuit:
-          // The open form is released while everything it uses still exists.
+          // One stop: a second request (a box of the stop's own is up) is dropped.
+          if (stopping) return 0;
+          stopping = true;
+          // The values of an open preference page count, as when the page is left.
+          TakeOverOpenPrefPage();
+          // The open form is released while everything it uses still exists,
+          // then what the user had is saved while a window can still say a
+          // failure.
           CloseActiveForm();
+          SaveAtStop();
           DestroyWindow(window);
           return 0;
         default:
@@ -542,7 +561,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       // A tap on the bare main window brings back the home form (once).
-      if (!openFormPending) SwitchToForm(kHomeFormId);
+      if (!openFormPending && !stopping) SwitchToForm(kHomeFormId);
       return 0;
     case WM_DESTROY:
       StopPowerThread();
@@ -621,6 +640,7 @@ void SayAlreadyRunning(const std::string& folder, const std::string& display) {
 
 int InitInstance(int showCommand) {
   failureReason = 0;
+  stopping = false;
   // Another instance in this process, then one anywhere for this user.
   if (HWND other = FindWindow(kClassName, kWindowTitle)) {
     mainWindow = other;

@@ -95,6 +95,17 @@ int InitChartBuffers();
 // the system colours back, closes the serial port and the databases, frees
 // every shared buffer. Frees only what exists; safe to call twice.
 void StopApplication();
+// The stop's save, once a run: the moment, the preferences and the observing
+// list (an empty one too), each failure said with its file, the system's
+// reason and what the file still holds. The program's Quit does it while its
+// windows still stand; StopApplication does it when the Quit did not.
+void SaveAtStop();
+// The program's Quit began: commands that come after it (from a box still
+// open over a form, a stop asked for again) are dropped.
+bool ProgramStopping();
+// A stopped program's mark forgotten (a test's next program or form in the
+// same process; InitInstance does it for the next start).
+void ForgetProgramStop();
 
 // Test hooks. The n-th allocation of the start-up sequence fails, counting
 // from 1: the star and object hit buffers (1, 2), the selection's index,

@@ -86,8 +86,10 @@ double JulianDay(int year, int month, int day) {
     y -= 1;
     m += 12;
   }
+  // The Gregorian calendar from 15 October 1582, the Julian one before.
   double B = 0.0;
-  if (y > 1583) {
+  const int64_t date = static_cast<int64_t>(year) * 10000 + static_cast<int64_t>(month) * 100 + day;
+  if (date >= 15821015) {
     int64_t A = y / 100;
     B = static_cast<double>(2 - A) + std::floor(static_cast<double>(A) * 0.25);
   }
@@ -119,6 +121,6 @@ double DateToYearFraction(int year, int month, int day, int hour, int minute, in
 }
 
 bool IsLeapYear(int year) {
-  if (year > 1583) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (year > 1582) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return year % 4 == 0;
 }

@@ -1,11 +1,10 @@
 // Calendar dates, clock times and Julian dates.
 //
 // Julian dates count days from noon, so 0 h of a date ends in .5. Years are
-// astronomical (0 is 1 BC). Dates are Julian-calendar dates before the
-// Gregorian switch: going from a date to a Julian date (and in IsLeapYear) the
-// switch lies at 1 March 1584; going from a Julian date to a date it lies at
-// JD 2299160.5 (15 October 1582). Out-of-range months, days and times are not
-// checked; they shift the result.
+// astronomical (0 is 1 BC). Dates are Julian-calendar dates up to 4 October
+// 1582 and Gregorian ones from 15 October 1582 (JD 2299160.5) in both
+// directions; the ten days between do not exist and count as Julian dates.
+// Out-of-range months, days and times are not checked; they shift the result.
 #pragma once
 
 // Julian date at 0 h of the date.
@@ -27,5 +26,5 @@ void JDToDateCarry(double jd, int* year, int* month, int* day, int* hour, int* m
 // with 1 January 0 h giving year + 1/365 (or 1/366).
 double DateToYearFraction(int year, int month, int day, int hour, int minute, int second);
 
-// Gregorian rule after 1583, every fourth year before (0 and -4 are leap years).
+// Gregorian rule after 1582, every fourth year before (0 and -4 are leap years).
 bool IsLeapYear(int year);

@@ -1,5 +1,8 @@
-// The chart's speed target: a full Sky Map redraw at the widest zoom level
-// (180 degrees) under 5 ms, on a headless 240 x 320 screen.
+// The chart's drawing code alone: a full Sky Map redraw at the widest zoom
+// level (180 degrees) under 5 ms, on a headless 240 x 320 screen, with no
+// database open (no catalog stars, objects or bright-star file: the layers
+// that need no data). The redraws with the shipped databases open are in
+// chart_data_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,7 +25,7 @@
 
 namespace {
 
-void BM_SkyMapFullRedrawWidestZoom(benchmark::State& state) {
+void BM_SkyMapRedrawWidestZoomNoDatabases(benchmark::State& state) {
   DrawWindow* target = charttarget::Open({2024, 3, 20, 22, 30, 0}, charttarget::BuildResourceDir());
   SetLocationLatitude(50.0f);
   currentLocation.longitude = 10.0f;
@@ -40,6 +43,6 @@ void BM_SkyMapFullRedrawWidestZoom(benchmark::State& state) {
   }
   charttarget::Close(target);
 }
-BENCHMARK(BM_SkyMapFullRedrawWidestZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyMapRedrawWidestZoomNoDatabases)->Unit(benchmark::kMillisecond);
 
 }  // namespace

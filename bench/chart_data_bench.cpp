@@ -6,16 +6,20 @@
 //   catalog (Tycho-2, 1.87 million stars) under 0.5 ms, looking at no more
 //   than three times the stars it draws (the counters catalog_stars and
 //   stars_scanned);
-// - a zoom step into and out of the Tycho-2 levels (9 -> 10, 10 -> 9: the
-//   level's catalog opened and the chart drawn) at most 5 times the steady
-//   redraw of the level reached (BM_SkyMapZoom10Tycho/0, BM_SkyMapZoom9Tycho);
+// - every zoom step, in or out, the first of a run as every later one: the
+//   level set (its catalog opened) and the chart drawn together at most 5
+//   times a steady redraw of the level reached, or 2 ms where that is more
+//   (BM_ZoomStepColdShipped: its counter over_goal stays at or below 1;
+//   BM_ZoomStepWarmShipped the same for a step to levels shown before);
 // - the zoom-7 redraw at 192 dpi with the names on at most 1.5 times the same
 //   redraw with them off (BM_SkyMapZoom7Names192/1 against /0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "state/globals.h"
@@ -24,6 +28,7 @@
 #include "drawing/colors.h"
 #include "drawing/draw.h"
 #include "app/startup.h"
+#include "catalog/damage.h"
 #include "catalog/opendb.h"
 #include "catalog/records.h"
 #include "catalog/selection.h"
@@ -104,11 +109,13 @@ class ShippedChart {
     SetLocationLatitude(48.0f);
     currentLocation.longitude = -2.0f;
     currentLocation.gmtOffset = 60;
+    // The catalog preference is the user's, read before the start-up opens
+    // its catalog.
+    prefs.starCatalog = starCatalog;
     if (OpenDatabases() != 0 || LoadDefaultStars(0) != 1) {
       state.SkipWithError(("the databases in " + home + "/data did not open").c_str());
       return false;
     }
-    prefs.starCatalog = starCatalog;
     prefs.chartType = chartSkyMap;
     prefs.chartStarsMode = 0;
     prefs.chartObjNames = 1;
@@ -184,9 +191,8 @@ void BM_SkyMapWidestZoomHipparcos(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyMapWidestZoomHipparcos)->Unit(benchmark::kMillisecond);
 
-// Steady redraws of the Tycho-2 levels: the first redraw of a catalog file in
-// a run, which indexes its stars by minute of right ascension, is left out
-// (BM_TychoZoomStep measures the steps).
+// Steady redraws of the Tycho-2 levels, the level shown once before (the
+// zoom steps are measured by BM_ZoomStepColdShipped).
 void BM_SkyMapZoom10Tycho(benchmark::State& state) {
   ShippedChart chart;
   if (!chart.Open(state, kCatalogTycho2500k, 10, kCentres[state.range(0)])) return;
@@ -203,27 +209,129 @@ void BM_SkyMapZoom9Tycho(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyMapZoom9Tycho)->Unit(benchmark::kMillisecond);
 
-// One zoom step between the Tycho-2 levels, from the level of the first
-// argument to that of the second: the catalog of the new level is opened and
-// the chart drawn, as the user sees it after a tap on the zoom list. The way
-// back is taken outside the timing. Both levels have been shown once before
-// (a run's first entry builds what the run keeps).
-void BM_TychoZoomStep(benchmark::State& state) {
-  const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
-  ShippedChart chart;
-  if (!chart.Open(state, kCatalogTycho2500k, from, kCentres[0])) return;
-  DrawAgain();
-  StepTo(to);
-  for (auto _ : state) {
-    state.PauseTiming();
-    StepTo(from);
-    state.ResumeTiming();
-    StepTo(to);
+// The zoom levels from the widest field to the deepest and back: step s of
+// kZoomSweepSteps goes from SweepFrom(s) to SweepTo(s).
+constexpr int kZoomSweepSteps = 2 * (kZoomLevels - 1);
+int SweepFrom(int s) { return s < kZoomLevels - 1 ? s : kZoomSweepSteps - s; }
+int SweepTo(int s) { return s < kZoomLevels - 1 ? s + 1 : kZoomSweepSteps - s - 1; }
+
+// A new run: the program's per-run state of the catalogs (the zone indexes
+// and the damage checks kept per file) is forgotten, as at a new start with
+// the files in the system's file cache.
+void ForgetRun() {
+  CloseAllDatabases();
+  ForgetStarZones();
+  ForgetDamagedFiles();
+}
+
+// The median of some steady redraws of the level shown, in milliseconds.
+double SteadyRedrawMs() {
+  double times[9];
+  for (double& t : times) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawAgain();
+    t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
+  std::sort(std::begin(times), std::end(times));
+  return times[4];
+}
+
+// The figures of one zoom step beside the steady redraw of the level reached,
+// and how the step stands against its goal (5 times that redraw, or 2 ms).
+void ReportStep(benchmark::State& state, int step, double steadyMsSum, double stepMsSum) {
+  const double n = static_cast<double>(state.iterations());
+  if (n <= 0) return;
+  const double steady = steadyMsSum / n, stepMs = stepMsSum / n;
+  state.counters["steady_ms"] = steady;
+  state.counters["step_over_steady"] = stepMs / steady;
+  state.counters["over_goal"] = stepMs / std::max(5.0 * steady, 2.0);
   state.counters["catalog_stars"] = CountStarMarks();
+  state.SetLabel(std::to_string(SweepFrom(step)) + " -> " + std::to_string(SweepTo(step)) +
+                 (state.range(1) == 0 ? " Orion" : " Rosette"));
   if (!platform::RecordedBoxes().empty()) state.SkipWithError("the drawing showed a message box");
 }
-BENCHMARK(BM_TychoZoomStep)->Args({9, 10})->Args({10, 9})->Unit(benchmark::kMillisecond);
+
+// One zoom step of the sweep from the widest level (0) to the deepest (13)
+// and back, cold: each round starts a new run with the shipped catalogs (the
+// largest, Tycho-2, chosen; the start-up opens it) at level 0, takes the
+// steps before this one untimed and then times this one, as the zoom list
+// makes it: the level set (its star catalog opened, any index built) and the
+// first draw of the chart after it. Arguments: the step (0..25: 0 is 0 -> 1,
+// 12 is 12 -> 13, 13 is 13 -> 12, 25 is 1 -> 0) and the centre (0 Orion's
+// belt, 1 the Rosette on the galactic plane). The counter steady_ms is the
+// steady redraw of the level reached, measured after the step.
+void BM_ZoomStepColdShipped(benchmark::State& state) {
+  const int step = static_cast<int>(state.range(0));
+  const Centre at = kCentres[state.range(1)];
+  double steadySum = 0, stepSum = 0, levelSum = 0;
+  long long indexed = 0;
+  std::unique_ptr<ShippedChart> chart;
+  for (auto _ : state) {
+    state.PauseTiming();
+    chart.reset();
+    ForgetRun();
+    chart = std::make_unique<ShippedChart>();
+    if (!chart->Open(state, kCatalogTycho2500k, 0, at)) {
+      state.ResumeTiming();
+      break;
+    }
+    DrawAgain();
+    for (int s = 0; s < step; ++s) StepTo(SweepTo(s));
+    const long long indexedBefore = starsIndexedByZone;
+    const auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
+    chartZoom = SetChartZoom(SweepTo(step));
+    const auto set = std::chrono::steady_clock::now();
+    DrawAgain();
+    state.PauseTiming();
+    const auto end = std::chrono::steady_clock::now();
+    stepSum += std::chrono::duration<double, std::milli>(end - start).count();
+    levelSum += std::chrono::duration<double, std::milli>(set - start).count();
+    indexed = starsIndexedByZone - indexedBefore;
+    steadySum += SteadyRedrawMs();
+    state.ResumeTiming();
+  }
+  ReportStep(state, step, steadySum, stepSum);
+  // Of the step, the part spent setting the level (opening its catalog).
+  if (state.iterations() > 0) state.counters["set_level_ms"] = levelSum / static_cast<double>(state.iterations());
+  // The catalog stars the step sorted into zones (the bands its field asked for first).
+  state.counters["stars_indexed"] = static_cast<double>(indexed);
+  chart.reset();
+}
+BENCHMARK(BM_ZoomStepColdShipped)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kZoomSweepSteps - 1, 1), {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// The same steps warm: the sweep has been made once in this run (every
+// level shown before), then each round steps back to the level before
+// untimed and times the step again, with the steady redraw of the level
+// reached beside it.
+void BM_ZoomStepWarmShipped(benchmark::State& state) {
+  const int step = static_cast<int>(state.range(0));
+  ForgetRun();
+  ShippedChart chart;
+  if (!chart.Open(state, kCatalogTycho2500k, 0, kCentres[state.range(1)])) return;
+  DrawAgain();
+  for (int s = 0; s < kZoomSweepSteps; ++s) StepTo(SweepTo(s));
+  double steadySum = 0, stepSum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StepTo(SweepFrom(step));
+    const auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
+    StepTo(SweepTo(step));
+    state.PauseTiming();
+    stepSum += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    steadySum += SteadyRedrawMs();
+    state.ResumeTiming();
+  }
+  ReportStep(state, step, steadySum, stepSum);
+}
+BENCHMARK(BM_ZoomStepWarmShipped)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kZoomSweepSteps - 1, 1), {0, 1}})
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 // The zoom-7 redraw on a 480 x 640 screen at 192 dpi, with the names of the
 // stars and objects (Arg 1) or without them (Arg 0).

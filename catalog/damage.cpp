@@ -55,7 +55,7 @@ bool SameFile(const CheckedFile& a, const CheckedFile& b) {
 }  // namespace
 
 int CheckDamagedRecords(DbFileHandle* h, int entriesPerRecord, std::size_t entrySize, EntryCheck check,
-                        const char* one, const char* many) {
+                        const char* one, const char* many, RecordCheck whole, bool report) {
   if (!h) return 0;
   h->damageChecked = true;
   h->damagedRecords.clear();
@@ -91,6 +91,7 @@ int CheckDamagedRecords(DbFileHandle* h, int entriesPerRecord, std::size_t entry
       if (!ReadAt(fd, buffer.data(), n * h->recordSize, at)) break;
       for (std::size_t r = 0; r < n; ++r) {
         const uint8_t* record = buffer.data() + r * h->recordSize;
+        if (whole != nullptr && whole(record, entriesPerRecord)) continue;
         for (int e = 0; e < entriesPerRecord; ++e) {
           if (check(record + static_cast<std::size_t>(e) * entrySize)) continue;
           ++file.damaged;
@@ -108,7 +109,7 @@ int CheckDamagedRecords(DbFileHandle* h, int entriesPerRecord, std::size_t entry
   }
   // A writable file changes under its flags: its reader checks each record it reads.
   if (!h->writable) h->damagedRecords = known->damagedRecords;
-  ReportDamagedFile(h->path, known->damaged, one, many);
+  if (report) ReportDamagedFile(h->path, known->damaged, one, many);
   return known->damaged;
 }
 

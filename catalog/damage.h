@@ -24,9 +24,15 @@ using EntryCheck = bool (*)(const uint8_t* entry);
 // entrySize bytes at its start, each judged by check. A read-only file gets
 // h->damagedRecords (empty when nothing is damaged); h->damageChecked is set
 // either way. A file with damaged entries is reported with the nouns given
-// (one, many: "star", "stars"). -> the number of damaged entries.
+// (one, many: "star", "stars"), unless report is false (a check made ahead
+// of the file's use: its report comes when it is opened for use).
+// -> the number of damaged entries.
+// A record's first `entries` entries all in range: a quick pass over a whole
+// record, after which only a record it refuses is judged entry by entry.
+using RecordCheck = bool (*)(const uint8_t* record, int entries);
+
 int CheckDamagedRecords(DbFileHandle* h, int entriesPerRecord, std::size_t entrySize, EntryCheck check,
-                        const char* one, const char* many);
+                        const char* one, const char* many, RecordCheck whole = nullptr, bool report = true);
 
 // Whether record `record` of the checked file h holds a damaged entry.
 inline bool RecordDamaged(const DbFileHandle* h, int record) {

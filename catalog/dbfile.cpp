@@ -103,11 +103,14 @@ int DbFileOpen(int card, const char* path, int mode, DbFileHandle** out) {
     f = std::fopen(real.c_str(), "rb");
     if (!f) return Fail(errno == ENOENT ? DbOpenProblem::Missing : DbOpenProblem::Unreadable, real, errno);
   } else {
-    platform::MakeFolder(platform::ProgramPath("usercatalogs", true));
+    // Why the folders could not be made (a read-only program folder) is the
+    // reason a copy into them then fails, not the missing folder.
+    int folderError = 0;
+    if (!platform::MakeFolder(platform::ProgramPath("usercatalogs", true))) folderError = errno;
     real = platform::ProgramPath(std::string("usercatalogs\\") + path, true);
     if (real.empty()) return Fail(DbOpenProblem::Missing, "");
     std::string parent = ParentOf(real);
-    if (!parent.empty()) platform::MakeFolders(parent);
+    if (!parent.empty() && !platform::MakeFolders(parent) && folderError == 0) folderError = errno;
     f = std::fopen(real.c_str(), "r+b");
     const int openError = errno;
     if (!f && platform::PathExists(real)) return Fail(DbOpenProblem::Unreadable, real, openError);
@@ -118,7 +121,7 @@ int DbFileOpen(int card, const char* path, int mode, DbFileHandle** out) {
       std::vector<uint8_t> original;
       if (!platform::ReadWholeFile(src, &original)) return Fail(DbOpenProblem::Unreadable, src, errno);
       if (!platform::WriteFileAtomic(real, original.data(), original.size()))
-        return Fail(DbOpenProblem::CopyFailed, real, errno);
+        return Fail(DbOpenProblem::CopyFailed, real, folderError != 0 ? folderError : errno);
       f = std::fopen(real.c_str(), "r+b");
       if (!f) return Fail(DbOpenProblem::CopyFailed, real, errno);
     }

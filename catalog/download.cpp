@@ -71,7 +71,8 @@ size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data) {
     case platform::HttpError::Cancelled:
       break;  // the user's own choice: nothing to say
     default:
-      ShowAlert("Failed to open URL", url);
+      // What the server answered (its status, or an answer cut short).
+      ShowAlert(platform::HttpFailureText(r).c_str(), url);
       break;
   }
   data->assign(1, 0);  // nothing of a failed answer stays behind

@@ -57,6 +57,16 @@ int32_t GetLineInt(const char* text, int32_t* value) {
 
 namespace {
 
+// Why the last parse refused its line.
+thread_local const char* lineFault = "";
+
+int32_t Refuse(const char* why) {
+  lineFault = why;
+  return -1;
+}
+
+constexpr char kTooFewFields[] = "too few fields";
+
 // Walks a line field by field; once the text is used up, every further field
 // reads as empty and `over` records that the line ran past the text. The
 // length of the text is never measured: GetLineField steps one past the
@@ -65,12 +75,15 @@ struct FieldReader {
   const char* text;
   size_t pos = 0;
   bool over = false;
+  bool lineEnded = false;
 
   explicit FieldReader(const char* t) : text(t) {}
 
-  // The next field; returns false when the running offset passed the text.
+  // The next field; returns false when the running offset passed the text,
+  // or when the line ended before this field (a short line does not take
+  // its missing fields from the next one).
   bool Next(char* out, int32_t limit, bool stopAtLineEnd = true) {
-    if (over) {
+    if (over || lineEnded) {
       out[0] = '\0';
       return false;
     }
@@ -80,6 +93,10 @@ struct FieldReader {
       pos += n - 1;  // stays on the terminator
       return false;
     }
+    // The character that ended the field and what was skipped behind it:
+    // a line end there ends the line.
+    for (size_t i = std::strlen(out); i < n; ++i)
+      if (text[pos + i] == '\r' || text[pos + i] == '\n') lineEnded = true;
     pos += n;
     return true;
   }
@@ -107,25 +124,28 @@ bool ParseNumber(const char* field, double* value) {
 
 }  // namespace
 
+const char* ExchangeLineFault() { return lineFault; }
+
 int32_t ParseEyepieceLine(const char* text, EyepieceRecord* out) {
-  if (!out || !text) return -1;
+  lineFault = "";
+  if (!out || !text) return Refuse("no text");
   *out = EyepieceRecord{};
   FieldReader r(text);
   char field[255];
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   CopyText(out->brandName, sizeof out->brandName, field);
   TrimBlanks(out->brandName);
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   CopyText(out->brandCode, sizeof out->brandCode, field);
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   CopyText(out->eyepieceName, sizeof out->eyepieceName, field);
   TrimBlanks(out->eyepieceName);
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   out->focalLength = static_cast<float>(std::atof(field));
-  if (!(out->focalLength > 0)) return -1;
-  if (!r.Next(field, 254)) return -1;
+  if (!(out->focalLength > 0)) return Refuse("the focal length is not above 0");
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   out->apparentField = static_cast<float>(std::atof(field));
-  if (!(out->apparentField > 0)) return -1;
+  if (!(out->apparentField > 0)) return Refuse("the field of view is not above 0");
   return r.Offset();
 }
 
@@ -155,27 +175,30 @@ int FormatEyepieceLine(char* out, size_t outSize, const EyepieceRecord* rec) {
 }
 
 int32_t ParseLocationLine(const char* text, LocationRecord* out) {
-  if (!out || !text) return -1;
+  lineFault = "";
+  if (!out || !text) return Refuse("no text");
   *out = LocationRecord{};
   FieldReader r(text);
   char field[255];
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   CopyText(out->country, sizeof out->country, field);
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   CopyText(out->countryCode, sizeof out->countryCode, field);
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   CopyText(out->town, sizeof out->town, field);
   TrimBlanks(out->town);
   double value = 0;
-  if (!r.Next(field, 254) || !ParseNumber(field, &value)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
+  if (!ParseNumber(field, &value)) return Refuse("the longitude is no number");
   out->longitude = static_cast<float>(-value);  // the line is west positive, the record east positive
-  if (!r.Next(field, 254) || !ParseNumber(field, &value)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
+  if (!ParseNumber(field, &value)) return Refuse("the latitude is no number");
   out->latitude = static_cast<float>(value);
   // Clock offsets on Earth lie between -12 and +14 hours; anything beyond
   // is no offset (and would not fit the record's minutes).
-  if (!r.Next(field, 254)) return -1;
+  if (!r.Next(field, 254)) return Refuse(kTooFewFields);
   const double hours = std::atof(field);  // a field without a number is 0
-  if (!(hours >= -12.0 && hours <= 14.0)) return -1;
+  if (!(hours >= -12.0 && hours <= 14.0)) return Refuse("the UT offset is outside -12 to +14 hours");
   out->gmtOffset = static_cast<int16_t>(std::lround(hours * 60.0));
   return r.Offset();
 }
@@ -192,34 +215,35 @@ int FormatLocationLine(char* out, size_t outSize, const LocationRecord* rec) {
 }
 
 int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
-  if (!out || !text) return -1;
+  lineFault = "";
+  if (!out || !text) return Refuse("no text");
   *out = ObjectRecord{};
   FieldReader r(text);
   char field[31];
-  if (!r.Next(field, 30)) return -1;
+  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   int catalog = FindCatalogByPrefix(field);
-  if (catalog < 0) return -1;
+  if (catalog < 0) return Refuse("unknown catalog prefix");
   out->catalog = catalog;
-  if (!r.Next(field, 29)) return -1;
+  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
   out->number = StrToInt(field);
-  if (!r.Next(field, 18)) return -1;
+  if (!r.Next(field, 18)) return Refuse(kTooFewFields);
   CopyText(out->name, sizeof out->name, field);
-  if (!r.Next(field, 30)) return -1;
+  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   int kind = FindKindByCode(field);
   out->kind = kind < 0 ? 0 : kind;
-  if (!r.Next(field, 30)) return -1;
+  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   out->typeCode = static_cast<int16_t>(ObjTypeFromStr(field));
-  if (!r.Next(field, 30)) return -1;
+  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   out->ra = static_cast<float>(DMSStrToDeg(field));
-  if (!r.Next(field, 30)) return -1;
+  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   out->dec = static_cast<float>(DMSStrToDeg(field));
   out->constellation = GetConstellation(out->ra, out->dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
   out->magnitude = 99.0f;
-  if (!r.Next(field, 29)) return -1;
+  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
   out->magnitude = static_cast<float>(StrToDouble(field));
-  if (!r.Next(field, 29)) return -1;
+  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
   out->size1 = static_cast<float>(StrToDouble(field));
-  if (!r.Next(field, 29)) return -1;
+  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
   out->size2 = static_cast<float>(StrToDouble(field));
   // The last two fields may end the text without a line end.
   r.Next(field, 29);
@@ -274,48 +298,51 @@ int ConstellationOf2000(float ra, float dec) {
 }  // namespace
 
 int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
-  if (!out || !text) return -1;
+  lineFault = "";
+  if (!out || !text) return Refuse("no text");
   *out = ObserverLogRecord{};
   FieldReader r(text);
   char field[kLogFieldLimit + 1];
 
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   int day = 0, month = 0, year = 0;
   ParseDate(field, &day, &month, &year);
-  if (day == 0 || month == 0 || year == 0) return -1;
+  if (day == 0 || month == 0 || year == 0) return Refuse("no date");
   out->day = day;
   out->month = month;
   out->year = year;
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   ParseSexagesimal(field, ':', &out->hour, &out->minute, nullptr);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   CopyText(out->objectName, sizeof out->objectName, field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->ra = static_cast<float>(HMSStrToHours(field));
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->dec = static_cast<float>(DMSStrToDeg(field));
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   int kind = FindKindByCode(field);
   out->kind = kind < 0 ? 0 : kind;
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   SetObserverLogMagnitude(out, StrToDouble(field));
-  if (!r.Next(field, kLogFieldLimit)) return -1;  // the constellation is recomputed
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);  // the constellation is recomputed
   out->constellation = ConstellationOf2000(out->ra, out->dec);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->moonPercent = StrToInt(field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->sunAltitude = StrToInt(field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
-  out->visualLimit = static_cast<int32_t>(StrToDouble(field) * 10.0);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
+  const double visualLimit = StrToDouble(field);
+  if (!(std::fabs(visualLimit) <= kObserverLogVisualLimitMax)) return Refuse("the visual limit is out of range");
+  out->visualLimit = static_cast<int32_t>(visualLimit * 10.0);
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->transparency = StrToInt(field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->seeing = StrToInt(field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   CopyText(out->telescope, sizeof out->telescope, field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   CopyText(out->location, sizeof out->location, field);
-  if (!r.Next(field, kLogFieldLimit)) return -1;
+  if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   CopyText(out->filter, sizeof out->filter, field);
   // The log text runs across line ends up to the next ';'.
   bool more = r.Next(field, kLogFieldLimit, false);
@@ -339,6 +366,12 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   const char* kind = (log->kind >= 0 && log->kind < kObjectKindCount) ? objectKindTable[log->kind].code : " ";
   int row = ConstellationOf2000(log->ra, log->dec);
   const char* constellation = row >= 0 ? constellationTable[row].abbr : " ";
+  // A log of no object (no name, no place) has no place to write: its RA, Dec
+  // and constellation stay blank rather than 00h00m00, 00°00'00 and Psc.
+  if (log->objectName[0] == '\0' && log->ra == 0.0f && log->dec == 0.0f) {
+    ra[0] = dec[0] = '\0';
+    constellation = " ";
+  }
   char name[21], scope[21], place[31], filter[16], text[289];
   LogFieldText(name, sizeof name, log->objectName, true);
   LogFieldText(scope, sizeof scope, log->telescope, true);
@@ -347,7 +380,7 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   LogFieldText(text, sizeof text, log->logText, false);
   char line[900];
   std::snprintf(line, sizeof line, "%s;%02d:%02d;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%d;%d;%s;%s;%s;%s;%d;%d;%d;\n",
-                date, log->hour, log->minute, OrBlank(name), ra, dec, OrBlank(kind), mag, OrBlank(constellation),
+                date, log->hour, log->minute, OrBlank(name), OrBlank(ra), OrBlank(dec), OrBlank(kind), mag, OrBlank(constellation),
                 log->moonPercent, log->sunAltitude, vis, log->transparency, log->seeing, OrBlank(scope),
                 OrBlank(place), OrBlank(filter), OrBlank(text), log->choices[0], log->choices[1], log->choices[2]);
   return AppendLine(out, outSize, line);

@@ -10,6 +10,10 @@
 #include "catalog/records.h"
 #include "catalog/selection_record.h"
 
+// Why the last Parse...Line call refused its line: a short text for the user
+// ("too few fields", "no date", ...); "" after an accepted line.
+const char* ExchangeLineFault();
+
 // Copies the field at the start of text into out (maxLength + 1 bytes, always
 // terminated). The field ends at ';', the end of the text, a CR or LF when
 // stopAtLineEnd is set, or after maxLength characters (the next character is
@@ -46,7 +50,11 @@ int FormatUserObjectLine(char* out, size_t outSize, const SelectionRecord* entry
 // "Date;Time;Object;RA;Dec;Type;Obj Mag;Const;Moon;Sun;Vis. Mag;Transparency;Seeing;Scope;Location;Filter;Log"
 // followed by the log form's three choice values, ended by ";" and a line
 // feed. The log text alone may run across line ends up to the next ";". A date
-// with a zero part rejects the line (negative result).
+// with a zero part, or a visual limit outside kObserverLogVisualLimitMax,
+// rejects the line (negative result).
+// A visual limit beyond this many magnitudes either way (the Sun is -27) is no
+// sky's limit: the line is refused.
+constexpr double kObserverLogVisualLimitMax = 30.0;
 extern const char kObserverLogHeader[];
 int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out);
 // Appends the line; 1, or 0 when it does not fit (out unchanged).

@@ -1,6 +1,8 @@
 #include "catalog/listfile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +16,7 @@
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
 #include "platform/fs/fs.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -45,28 +48,68 @@ void ReplaceLiveDatabase(const char* fileName, const char* liveName, uint32_t ty
   platform::CopyFileOver(src, platform::ProgramPath(std::string("usercatalogs\\data\\") + liveName, true));
 }
 
-void LoadListFile(const char* fileName) {
+// A record the program wrote: its name is text and its place is on the
+// sky. Random bytes (a file overwritten or of another kind) are not; the
+// indexes into the program's tables are checked when the record is taken.
+bool PlausibleListRecord(const SelectionRecord& r) {
+  for (unsigned char c : r.label) {
+    if (c == 0) break;
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return std::isfinite(r.ra) && r.ra >= 0.0f && r.ra <= 24.0f && std::isfinite(r.dec) && r.dec >= -90.0f &&
+         r.dec <= 90.0f;
+}
+
+// Why the list file's bytes are not a list; nullptr when they are one, with
+// the number of records to take.
+const char* ListDamage(const std::vector<uint8_t>& bytes, int32_t* count) {
+  if (bytes.size() < kListHeaderSize) return "its header is cut";
+  int32_t n = GetI32(bytes.data() + 64);
+  if (n < 0) return "its header gives a negative number of records";
+  if (n >= selectionCapacity) n = selectionCapacity - 1;
+  if (std::size_t(n) * kSelectionRecordSize > bytes.size() - kListHeaderSize) return "its records are cut";
+  for (int i = 0; i < n; ++i) {
+    SelectionRecord r;
+    SelectionRecordFromBytes(bytes.data() + kListHeaderSize + std::size_t(i) * kSelectionRecordSize, &r);
+    if (!PlausibleListRecord(r)) return "its records are not those of a list";
+  }
+  *count = n;
+  return nullptr;
+}
+
+// Loads the list file; a file that cannot be read or is damaged is said with
+// its path and the reason and leaves the list as it was. The start's own list
+// (setAside) is then moved aside as <name>.bad, so that the next start does
+// not find it again, and the program starts with an empty list.
+void LoadListFile(const char* fileName, bool setAside) {
   if (!selectionPtr || selectionCapacity < 1) return;
   const std::string safe = platform::SafePathComponent(fileName, std::strlen(fileName));
   if (safe.empty()) return;
   const std::string path = platform::ProgramPath(std::string(kListFolder) + "\\" + safe);
   if (!platform::FileExists(path)) return;
+  const std::string shown = platform::Utf8ToCp1252(path);
   // Records beyond the list's capacity are never read.
   const std::size_t most = kListHeaderSize + std::size_t(selectionCapacity) * kSelectionRecordSize;
   std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(path, &bytes, most)) return;
-  if (bytes.size() < kListHeaderSize) {
-    ShowAlert("Can't read header.", "");
+  errno = 0;
+  if (!platform::ReadWholeFile(path, &bytes, most)) {
+    const int error = errno;
+    const std::string line1 = "The observing list " + shown + " could not be read" +
+                              (error != 0 ? std::string(": ") + std::strerror(error) + "." : std::string("."));
+    ShowAlertOrHold(line1.c_str(), setAside ? "The list starts empty." : "The list shown is kept.");
     return;
   }
-  int32_t n = GetI32(bytes.data() + 64);
-  if (n < 0) {
-    ShowAlert("Can't read header.", "");
-    return;
-  }
-  if (n >= selectionCapacity) n = selectionCapacity - 1;
-  if (std::size_t(n) * kSelectionRecordSize > bytes.size() - kListHeaderSize) {
-    ShowAlert("Can't read data.", "");
+  int32_t n = 0;
+  if (const char* damage = ListDamage(bytes, &n)) {
+    std::string line1 = "The observing list " + shown + " is damaged: " + damage + ".";
+    std::string line2 = "The list shown is kept.";
+    if (setAside) {
+      const std::string name = shown.substr(shown.rfind('/') + 1);
+      line2 = platform::MovePath(path, path + ".bad") ? "It has been kept beside it as " + name +
+                                                            ".bad; the list starts empty."
+                                                      : "It could not be moved aside; the list starts empty.";
+    }
+    ShowAlertOrHold(line1.c_str(), line2.c_str());
     return;
   }
 
@@ -76,6 +119,14 @@ void LoadListFile(const char* fileName) {
     SanitizeSelectionRecord(&selectionPtr[i]);
   }
   selectionListCount = selectionRecordCount = n;
+  // The start's empty list leaves the moment the start restored.
+  if (setAside && n == 0) {
+    currentSelection = -1;
+    if (n < selectionCapacity) selectionPtr[0].number = -1;
+    InvalidateSelectionOnChart();
+    selectionListCount = 0;
+    return;
+  }
   selectionCriteria.year = GetI16(bytes.data() + 44);
   selectionCriteria.month = GetI16(bytes.data() + 48);
   selectionCriteria.day = GetI16(bytes.data() + 52);
@@ -87,18 +138,13 @@ void LoadListFile(const char* fileName) {
   selectionListCount = SetKindFilter(selectionCategory, selectionPtr, n);
 }
 
-}  // namespace
-
-int32_t listManagerPage = 0;
-int32_t listManagerSelection = -1;
-
-void SetListManagerPage(int page) { listManagerPage = page; }
-
-int SaveUserList(const char* name) {
-  if (!selectionPtr || selectionRecordCount < 1 || !name) return 0;
+// Writes the current list (an empty one too when evenEmpty) as a whole; a
+// failure is said with the path, the reason and what the file still holds.
+int WriteList(const char* name, bool evenEmpty) {
+  if (!selectionPtr || !name || (selectionRecordCount < 1 && !evenEmpty)) return 0;
   const std::string safe = platform::SafePathComponent(name, kListNameSize - 1);
   if (safe.empty()) return 0;
-  const int count = std::min(selectionRecordCount, selectionCapacity);
+  const int count = std::max(0, std::min(selectionRecordCount, selectionCapacity));
 
   std::vector<uint8_t> bytes(kListHeaderSize + std::size_t(count) * kSelectionRecordSize, 0);
   std::strncpy(reinterpret_cast<char*>(bytes.data() + 4), name, kListNameSize - 1);
@@ -113,17 +159,38 @@ int SaveUserList(const char* name) {
 
   platform::MakeFolders(platform::ProgramPath(kListFolder, true));
   const std::string path = platform::ProgramPath(std::string(kListFolder) + "\\" + safe + ".lst", true);
+  errno = 0;
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-    ShowAlert("Can't write data.", "");
+    const int error = errno;
+    const std::string line1 = "The observing list could not be saved to " + platform::Utf8ToCp1252(path) +
+                              (error != 0 ? std::string(": ") + std::strerror(error) + "." : std::string("."));
+    // A failed save leaves the file as it was (it is replaced whole or not at all).
+    const char* line2 = platform::FileExists(path)
+                            ? "The file keeps the list saved before; the changes since are not saved."
+                            : "No list was saved there before.";
+    ShowAlert(line1.c_str(), line2);
     return 0;
   }
   return 1;
 }
 
+}  // namespace
+
+int32_t listManagerPage = 0;
+int32_t listManagerSelection = -1;
+
+void SetListManagerPage(int page) { listManagerPage = page; }
+
+int SaveUserList(const char* name) { return WriteList(name, false); }
+
+int SaveLastList() { return WriteList("last_list", true); }
+
+void LoadLastList() { LoadListFile("last_list.lst", true); }
+
 void LoadUserFile(const char* fileName, int kind) {
   if (!fileName) return;
   switch (kind) {
-    case 0: LoadListFile(fileName); break;
+    case 0: LoadListFile(fileName, false); break;
     case 1:
       std::snprintf(prefs.userCatalogName, sizeof prefs.userCatalogName, "%s", fileName);
       OpenUserObjects();

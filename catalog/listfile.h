@@ -11,15 +11,23 @@ constexpr std::size_t kListHeaderSize = 68;
 constexpr std::size_t kListNameSize = 40;
 
 // Writes the current list to userlists\<name>.lst (replaced as a whole). An
-// empty list writes nothing. 1 when written; 0 otherwise ("Can't write data."
-// when the write failed).
+// empty list writes nothing. 1 when written; 0 otherwise (a failed write is
+// said with the path, the system's reason and what the file still holds).
 int SaveUserList(const char* name);
+// The stop's save of the list the user has, as userlists\last_list.lst: an
+// empty list too, so that the next start finds it empty.
+int SaveLastList();
+// The start's load of userlists\last_list.lst. A damaged file is said with
+// its path and the reason, kept beside it as last_list.lst.bad, and the list
+// starts empty.
+void LoadLastList();
 
 // kind 0: loads the list file userlists\<fileName> (extension included);
 // kind 1: makes usercatalogs\<fileName> the user-object catalog;
 // kind 2 / 3: makes usercatalogs\<fileName> the location / eyepiece catalog.
-// Any other kind does nothing. A damaged list file is refused with a message
-// and leaves the list as it was.
+// Any other kind does nothing. A list file that cannot be read or is damaged
+// (its header or records cut, records that are not those of a list) is
+// refused, said with its path and the reason, and leaves the list as it was.
 void LoadUserFile(const char* fileName, int kind);
 
 // The list manager's page (0 lists, 1 user catalogs, 2 locations, 3

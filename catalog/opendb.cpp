@@ -144,7 +144,19 @@ int OpenDatabases() {
   if (cap != 0) {
     if (!OpenStarCatalogRow(cap)) result = -1;
   }
-  if (!starCatalogDatabasePtr.fileSlot) {
+  if (starCatalogDatabasePtr.fileSlot) {
+    // The other catalogs the zoom levels open (those up to the chosen one)
+    // are checked for damage now, once for the run, so that a zoom step into
+    // one only opens it: the check reads the whole file (5 MB for the
+    // 390000 stars of level 9). What it finds is said when the level opens it.
+    for (int row = 0; row < cap; ++row) {
+      DbSlotPair pair;
+      if (!DbOpenUnsaid(&pair, DbTypeCode("pl02"), kCreatorQRW1, kDbReadOnly, kDataFolder, starCatalogFiles[row]))
+        continue;
+      PrecheckStarCatalog(pair.fileSlot);
+      DbClose(&pair);
+    }
+  } else {
     prefs.starCatalog = 0;
     prefs.chartStarsMode = 0;
     starsPerRecord = 0;

@@ -133,12 +133,19 @@ bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
 }
 
 // A catalog file mapped once, with each band of kZoneBandRecords records
-// indexed by minute of right ascension: zoneStart[band x 1440 + minute] is
-// where that zone's stars begin in zoneStars, which holds each star's number
-// within its band (ascending within a zone). Building it touches the whole
-// file, so it is kept for the run per file (like the damage check's result)
-// and a zoom step that comes back to a catalog finds it ready.
+// indexed by minute of right ascension: a band's start[minute] is where that
+// zone's stars begin in its stars, which hold each star's number within the
+// band (ascending within a zone). A band is indexed when a field first asks
+// for it, so a zoom step costs only the bands its field covers (a few hundred
+// microseconds at most, where indexing a whole Tycho-2 file took over 100 ms);
+// the bands are kept for the run per file, every file of the zoom levels at
+// once: about 2 bytes per star indexed plus 3 kB per band, 6.5 MB when all of
+// the seven shipped catalogs (3.1 million stars) are indexed whole.
 constexpr int kZoneBandRecords = 512;  // 40960 stars of 80 at most: a band's numbers fit 16 bits
+struct StarZoneBand {
+  std::vector<uint16_t> start;  // kRaMinuteZones + 1 entries once indexed, empty before
+  std::vector<uint16_t> stars;
+};
 struct StarZones {
   std::string path;
   uint32_t count = 0, size = 0;
@@ -149,8 +156,7 @@ struct StarZones {
   int perRecord = 0;
   const uint8_t* mapped = nullptr;  // the whole file, header included; null when it could not be mapped
   size_t mappedSize = 0;
-  std::vector<uint32_t> zoneStart;
-  std::vector<uint16_t> zoneStars;
+  std::vector<StarZoneBand> bands;
 
   StarZones() = default;
   StarZones(const StarZones&) = delete;
@@ -160,12 +166,12 @@ struct StarZones {
   }
 };
 
-// The files' zones, the one used last at the end. The Tycho levels use two
-// files; a few more cover the other rows without holding every mapping.
-constexpr size_t kKeptStarZones = 4;
+// The files' zones, the one used last at the end: one per star catalog of
+// the zoom levels, so that none is dropped while the user zooms.
+constexpr size_t kKeptStarZones = kStarCatalogFileCount;
 std::vector<std::unique_ptr<StarZones>> keptStarZones;
 // The zones of the open catalog and the handle they were taken for.
-const StarZones* openZones = nullptr;
+StarZones* openZones = nullptr;
 const DbFileHandle* openZonesHandle = nullptr;
 
 void ReleaseStarZones() {
@@ -188,8 +194,8 @@ bool SameZoneFile(const StarZones& a, const StarZones& b) {
          a.bytes == b.bytes && a.modified == b.modified && a.perRecord == b.perRecord;
 }
 
-// Maps the file of h and sorts every band's stars by minute into z.
-void BuildStarZones(DbFileHandle* h, StarZones* z) {
+// Maps the file of h into z; its bands are indexed as they are asked for.
+void MapStarZones(DbFileHandle* h, StarZones* z) {
   const size_t wanted = kDbHeaderSize + static_cast<size_t>(z->count) * z->size;
   if (static_cast<size_t>(z->bytes) >= wanted && wanted > kDbHeaderSize) {
     void* m = mmap(nullptr, wanted, PROT_READ, MAP_PRIVATE, fileno(h->file), 0);
@@ -198,41 +204,56 @@ void BuildStarZones(DbFileHandle* h, StarZones* z) {
       z->mappedSize = wanted;
     }
   }
-  // MappedRecord reads these zones while they are built.
-  openZones = z;
-  openZonesHandle = h;
-  // Counting sort of every band's stars by minute: one pass counts, one places.
-  const int per = z->perRecord;
   const int records = DbFileNumRecords(h);
-  const int bands = (records + kZoneBandRecords - 1) / kZoneBandRecords;
-  z->zoneStart.assign(static_cast<size_t>(bands) * kRaMinuteZones + 1, 0);
-  std::vector<uint16_t> minuteOf(static_cast<size_t>(records) * per, 0xFFFF);
+  z->bands.assign(static_cast<size_t>((records + kZoneBandRecords - 1) / kZoneBandRecords), StarZoneBand{});
+}
+
+}  // namespace
+
+long long starsIndexedByZone = 0;
+
+namespace {
+
+// Sorts the stars of one band of the open catalog by minute (a counting sort:
+// one pass counts, one places).
+void IndexStarBand(DbFileHandle* h, StarZones* z, int band) {
+  StarZoneBand& b = z->bands[static_cast<size_t>(band)];
+  const int per = z->perRecord;
+  const int first = band * kZoneBandRecords;
+  const int end = std::min(static_cast<int>(DbFileNumRecords(h)), first + kZoneBandRecords);
+  static std::vector<uint16_t> minuteOf;
+  minuteOf.assign(static_cast<size_t>(kZoneBandRecords) * per, 0xFFFF);
+  std::vector<uint32_t> count(kRaMinuteZones + 1, 0);
   PackedStar stars[kMaxStarsPerRecord];
-  for (int r = 0; r < records; ++r) {
-    const uint8_t* bytes = MappedRecord(h, r);
-    int n = per;
-    if (bytes != nullptr) {
-      for (int i = 0; i < n; ++i) PackedStarFromBytes(bytes + i * kPackedStarSize, &stars[i]);
-    } else {
-      n = ReadStarRecord(r, stars);
+  for (int r = first; r < end; ++r) {
+    uint16_t* out = minuteOf.data() + static_cast<size_t>(r - first) * per;
+    if (const uint8_t* bytes = MappedRecord(h, r)) {
+      // Only the hours and minutes of right ascension are needed.
+      for (int i = 0; i < per; ++i, bytes += kPackedStarSize) {
+        const int m = static_cast<int8_t>(bytes[4]) * 60 + static_cast<int8_t>(bytes[5]);
+        if (m < 0 || m >= kRaMinuteZones) continue;
+        out[i] = static_cast<uint16_t>(m);
+        ++count[m + 1];
+      }
+      continue;
     }
-    const size_t band = static_cast<size_t>(r / kZoneBandRecords);
+    const int n = ReadStarRecord(r, stars);
     for (int i = 0; i < n; ++i) {
       const int m = stars[i].raHours * 60 + stars[i].raMinutes;
       if (m < 0 || m >= kRaMinuteZones) continue;
-      minuteOf[static_cast<size_t>(r) * per + i] = static_cast<uint16_t>(m);
-      ++z->zoneStart[band * kRaMinuteZones + m + 1];
+      out[i] = static_cast<uint16_t>(m);
+      ++count[m + 1];
     }
   }
-  for (size_t i = 1; i < z->zoneStart.size(); ++i) z->zoneStart[i] += z->zoneStart[i - 1];
-  z->zoneStars.assign(z->zoneStart.back(), 0);
-  std::vector<uint32_t> next(z->zoneStart.begin(), z->zoneStart.end() - 1);
-  const size_t bandStars = static_cast<size_t>(kZoneBandRecords) * per;
-  for (size_t n = 0; n < minuteOf.size(); ++n) {
+  for (int m = 1; m <= kRaMinuteZones; ++m) count[m] += count[m - 1];
+  b.start.assign(count.begin(), count.end());
+  b.stars.assign(count.back(), 0);
+  const size_t used = static_cast<size_t>(end - first) * per;
+  for (size_t n = 0; n < used; ++n) {
     if (minuteOf[n] == 0xFFFF) continue;
-    const size_t band = n / bandStars;
-    z->zoneStars[next[band * kRaMinuteZones + minuteOf[n]]++] = static_cast<uint16_t>(n - band * bandStars);
+    b.stars[count[minuteOf[n]]++] = static_cast<uint16_t>(n);
   }
+  starsIndexedByZone += static_cast<long long>(used);
 }
 
 // The zones of the open catalog: those kept for its file, else built now.
@@ -260,7 +281,7 @@ bool UseStarZones() {
                                  [&](const std::unique_ptr<StarZones>& k) { return k->path == z->path; });
     if (samePath != keptStarZones.end()) keptStarZones.erase(samePath);
     if (keptStarZones.size() >= kKeptStarZones) keptStarZones.erase(keptStarZones.begin());
-    BuildStarZones(h, z.get());
+    MapStarZones(h, z.get());
     keptStarZones.push_back(std::move(z));
   } else if (known != keptStarZones.end() - 1) {
     std::rotate(known, known + 1, keptStarZones.end());
@@ -279,10 +300,15 @@ void ForgetStarCatalogKeys() {
   ReleaseStarZones();
 }
 
+void ForgetStarZones() {
+  ReleaseStarZones();
+  keptStarZones.clear();
+}
+
 bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<uint32_t>* out) {
   out->clear();
   if (!minutes || !UseStarZones()) return false;
-  const StarZones& z = *openZones;
+  StarZones& z = *openZones;
   const int records = static_cast<int>(z.count);
   first = std::max(first, 0);
   end = std::min(end, records);
@@ -307,11 +333,12 @@ bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<
       }
       continue;
     }
+    StarZoneBand& b = z.bands[static_cast<size_t>(band)];
+    if (b.start.empty()) IndexStarBand(starCatalogDatabasePtr.fileSlot, &z, band);
     for (int m = 0; m < kRaMinuteZones; ++m) {
       if (!minutes[m]) continue;
-      const size_t zone = static_cast<size_t>(band) * kRaMinuteZones + m;
-      const uint16_t* begin = z.zoneStars.data() + z.zoneStart[zone];
-      const uint16_t* stop = z.zoneStars.data() + z.zoneStart[zone + 1];
+      const uint16_t* begin = b.stars.data() + b.start[m];
+      const uint16_t* stop = b.stars.data() + b.start[m + 1];
       // Only the edge bands hold stars outside the records asked for.
       if (from > 0) begin = std::lower_bound(begin, stop, from);
       if (to < bandStars) stop = std::lower_bound(begin, stop, to);
@@ -351,6 +378,25 @@ bool PackedStarBytesInRange(const uint8_t* bytes) {
   PackedStar star;
   PackedStarFromBytes(bytes, &star);
   return PackedStarInRange(star);
+}
+
+// The same test as PackedStarBytesInRange for a record's stars at once,
+// without a branch per field: the damage check of a whole Tycho-2 file, 1.9
+// million stars, looks at every one of them.
+bool PackedStarsAllInRange(const uint8_t* record, int stars) {
+  unsigned bad = 0;
+  for (int i = 0; i < stars; ++i, record += kPackedStarSize) {
+    const int decDegrees = static_cast<int8_t>(record[7]);
+    const int decMinutes = static_cast<int8_t>(record[8]);
+    const int decSeconds = static_cast<int8_t>(record[9]);
+    const int arcseconds = decDegrees * 3600 + decMinutes * 60 + decSeconds;
+    // Unsigned comparisons: a field below its lowest value wraps above its highest.
+    bad |= static_cast<unsigned>(record[4] > 23) | static_cast<unsigned>(record[5] > 59) |
+           static_cast<unsigned>(record[6] > 59) | static_cast<unsigned>(static_cast<unsigned>(decMinutes + 59) > 118u) |
+           static_cast<unsigned>(static_cast<unsigned>(decSeconds + 59) > 118u) |
+           static_cast<unsigned>(static_cast<unsigned>(arcseconds + 90 * 3600) > 180u * 3600u);
+  }
+  return bad == 0;
 }
 
 // The HR number of the bright star a name record points to; false when the
@@ -416,7 +462,16 @@ void UnpackStar(const PackedStar& p, UnpackedStar* out) {
 void CheckStarCatalog() {
   DbFileHandle* h = starCatalogDatabasePtr.fileSlot;
   if (!h || starsPerRecord <= 0) return;
-  CheckDamagedRecords(h, starsPerRecord, kPackedStarSize, PackedStarBytesInRange, "star", "stars");
+  CheckDamagedRecords(h, starsPerRecord, kPackedStarSize, PackedStarBytesInRange, "star", "stars",
+                      PackedStarsAllInRange);
+}
+
+void PrecheckStarCatalog(DbFileHandle* h) {
+  if (!h) return;
+  const int per = h->recordSize == 42 * kPackedStarSize ? 42 : h->recordSize == 80 * kPackedStarSize ? 80 : 0;
+  if (per == 0) return;
+  CheckDamagedRecords(h, per, kPackedStarSize, PackedStarBytesInRange, "star", "stars", PackedStarsAllInRange,
+                      false);
 }
 
 int ReadStarRecord(int record, PackedStar* stars) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "astro/fixtrig.h"
+#include "catalog/dbfile.h"
 
 // ---- packed catalog stars ------------------------------------------------------
 
@@ -54,6 +55,9 @@ void UnpackStar(const PackedStar& packed, UnpackedStar* out);
 // once per file and run, reported as "<file> is damaged: N stars skipped.".
 // Opening a catalog does it; the readers do it for a catalog opened otherwise.
 void CheckStarCatalog();
+// The damage check of another star catalog file than the open one, made
+// ahead of its use and said nothing of: opening it later costs one stat.
+void PrecheckStarCatalog(DbFileHandle* h);
 
 // Reads star-catalog record `record` into stars (room for kMaxStarsPerRecord).
 // Returns the number of stars read: starsPerRecord, fewer when damaged stars
@@ -84,6 +88,11 @@ constexpr int kRaMinuteZones = 1440;  // one zone per minute of right ascension
 // use after the catalog is opened, each band of records is indexed by minute
 // and the file is mapped once. False when no catalog is open.
 bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<uint32_t>* out);
+// Stars sorted into zones so far in the run (each band counts once, when it
+// is first indexed): what the zoom steps and redraws have cost in indexing.
+extern long long starsIndexedByZone;
+// Drops every kept zone index and mapping (a new run, in tests and benchmarks).
+void ForgetStarZones();
 // The packed star of number n (as ReadStarRecord gives it), from the mapped
 // file; false when there is no such star.
 bool PackedStarByNumber(uint32_t n, PackedStar* out);

@@ -1,5 +1,6 @@
 #include "catalog/userimport.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -74,7 +75,11 @@ bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* t
     data.pop_back();  // the zero byte behind the memo's text
   } else {
     const platform::HttpResult r = FetchUrl(address.c_str(), &data);
-    if (r.error != platform::HttpError::None) data.clear();
+    if (r.error == platform::HttpError::Cancelled) return false;  // the user's own choice
+    if (r.error != platform::HttpError::None) {
+      ShowAlert(kind.failLine, (address + "\n" + platform::HttpFailureText(r) + kind.testHint).c_str());
+      return false;
+    }
   }
   if (data.empty() || data[0] == 0 || data[0] == '<') {
     ShowAlert(kind.failLine, (address + kind.testHint).c_str());
@@ -102,27 +107,69 @@ bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* t
   return true;
 }
 
-// Reads the text's lines with parse; each accepted record goes to accept.
-// Returns the rejected lines (a last line that cannot be read counts).
+// The refused lines of a text: how many, and the first one's number (from 1)
+// and reason.
+struct Refusals {
+  int count = 0;
+  int firstLine = 0;
+  std::string firstReason;
+
+  void Add(int line, const char* reason) {
+    if (count++ == 0) {
+      firstLine = line;
+      firstReason = reason && *reason ? reason : "unreadable";
+    }
+  }
+  // "3 lines refused; the first, line 2: too few fields." ("" for none).
+  std::string Text() const {
+    if (count == 0) return std::string();
+    char text[200];
+    if (count == 1)
+      std::snprintf(text, sizeof text, "1 line refused: line %d, %s.", firstLine, firstReason.c_str());
+    else
+      std::snprintf(text, sizeof text, "%d lines refused; the first, line %d: %s.", count, firstLine,
+                    firstReason.c_str());
+    return text;
+  }
+};
+
+// The number (from 1) of the line that starts at offset: the line ends
+// before it (LF, CR LF or a lone CR) plus one.
+int LineNumberAt(const ImportText& text, std::size_t offset, std::size_t* countedTo, int* counted) {
+  for (std::size_t i = *countedTo; i < offset && i < text.length; ++i) {
+    const char c = *text.at(i);
+    if (c == '\n' || (c == '\r' && (i + 1 >= text.length || *text.at(i + 1) != '\n'))) ++*counted;
+  }
+  *countedTo = offset > *countedTo ? offset : *countedTo;
+  return *counted + 1;
+}
+
+// Reads the text's lines with parse; each accepted record goes to accept,
+// which returns false for a record it could not keep (that line is then
+// refused). Returns the refused lines (a last line cut off by the buffer counts).
 template <typename Record, typename Parse, typename Accept>
-int ReadLines(const ImportText& text, Parse parse, Accept accept) {
-  int rejected = text.cutLine;
+Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
+  Refusals refused;
   std::size_t offset = 0;
+  std::size_t countedTo = 0;
+  int counted = 0;
   while (offset < text.length) {
     Record rec;
     const int32_t r = parse(text.at(offset), &rec);
     if (r > 0) {
+      const int line = LineNumberAt(text, offset, &countedTo, &counted);
       offset += static_cast<std::size_t>(r);
-      accept(rec);
+      if (!accept(rec)) refused.Add(line, "its log could not be written");
       continue;
     }
-    ++rejected;
+    refused.Add(LineNumberAt(text, offset, &countedTo, &counted), ExchangeLineFault());
     const std::size_t left = text.length - offset;
     const int32_t skip = SkipLine(text.at(offset), left > INT32_MAX ? INT32_MAX : static_cast<int32_t>(left));
     if (skip <= 0) break;
     offset += static_cast<std::size_t>(skip);
   }
-  return rejected;
+  if (text.cutLine) refused.Add(LineNumberAt(text, text.length, &countedTo, &counted), "cut off at 65535 bytes");
+  return refused;
 }
 
 std::string CatalogPath(const std::string& fileName, bool forCreate = false) {
@@ -152,26 +199,38 @@ bool WriteDatabase(const std::string& path, uint32_t version, uint32_t type, con
   std::vector<uint8_t> bytes(kDbHeaderSize);
   DbHeaderToBytes(h, bytes.data());
   bytes.insert(bytes.end(), records.begin(), records.end());
-  platform::MakeFolders(platform::ProgramPath(kUserCatalogFolder, true));
+  // Why the folder could not be made is the reason the write then fails.
+  int error = platform::MakeFolders(platform::ProgramPath(kUserCatalogFolder, true)) ? 0 : errno;
   if (path.empty() || !platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-    ShowAlert("Can't write the catalog; it was left as it was:", path.c_str());
+    if (error == 0) error = errno;
+    const std::string said = path + (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+    ShowAlert("Can't write the catalog; it was left as it was:", said.c_str());
     return false;
   }
   return true;
 }
 
-void ShowCounts(const char* format, int written, int rejected) {
+void ShowCounts(const char* format, int written, const Refusals& refused) {
   char text[96];
-  std::snprintf(text, sizeof text, format, written, rejected);
-  ShowAlert(text, "");
+  std::snprintf(text, sizeof text, format, written, refused.count);
+  ShowAlert(text, refused.Text().c_str());
+}
+
+// Nothing was read: says so, how many lines were refused and why, and the
+// line format the import reads.
+void ShowNothingRead(const char* noneLine, const Refusals& refused, const char* formatLine) {
+  std::string text = noneLine;
+  if (refused.count > 0) text += "\n" + refused.Text();
+  text += "\nPlease check the file format:";
+  ShowAlert(text.c_str(), formatLine);
 }
 
 // The eyepiece and location imports: the same steps, their own records.
 template <typename Record>
 int ImportRecordFile(const char* name, const ImportKind& kind, const char* extension, uint32_t type,
                      std::size_t recordSize, int32_t (*parse)(const char*, Record*),
-                     void (*toBytes)(const Record&, uint8_t*), const char* countFormat, const char* helpLine1,
-                     const char* helpLine2) {
+                     void (*toBytes)(const Record&, uint8_t*), const char* countFormat, const char* noneLine,
+                     const char* formatLine) {
   std::string safe;
   if (!UserFileName(name, &safe)) return 0;
   ImportText text;
@@ -184,16 +243,17 @@ int ImportRecordFile(const char* name, const ImportKind& kind, const char* exten
   }
   std::vector<uint8_t> records;
   int written = 0;
-  const int rejected = ReadLines<Record>(text, parse, [&](const Record& rec) {
+  const Refusals refused = ReadLines<Record>(text, parse, [&](const Record& rec) {
     records.resize(records.size() + recordSize);
     toBytes(rec, records.data() + records.size() - recordSize);
     ++written;
+    return true;
   });
   int result = 1;
   if (written == 0) {
-    ShowAlert(helpLine1, helpLine2);
+    ShowNothingRead(noneLine, refused, formatLine);
   } else if (WriteDatabase(path, static_cast<uint32_t>(version), type, records, static_cast<uint32_t>(recordSize))) {
-    ShowCounts(countFormat, written, rejected);
+    ShowCounts(countFormat, written, refused);
   } else {
     result = 0;
   }
@@ -235,37 +295,43 @@ int ImportUserObjectCatalog(const char* name) {
   std::string safe;
   if (!UserFileName(name, &safe)) return 0;
   const std::string fileName = safe + ".ppc";
-  std::memset(prefs.userCatalogName, 0, sizeof prefs.userCatalogName);
-  std::memcpy(prefs.userCatalogName, fileName.data(), fileName.size());
-  if (!OpenUserObjects()) {
-    const std::string path = CatalogPath(fileName, true);
-    // Only a missing catalog is made; a file that is there but unreadable stays.
-    if (platform::PathExists(path) || DbFileCreate(0, fileName.c_str(), kCreatorQRW1, DbTypeCode("pl13")) != 0 ||
-        !OpenUserObjects()) {
-      ShowAlert("Can't open file.", path.c_str());
-      return 0;
-    }
-  }
+  // The text first: a download or memo that brings nothing, or a text without
+  // one good line, leaves the catalogs and the choice of catalog as they were.
   ImportText text;
   if (!DownloadText(safe, kObjects, &text)) return 0;
   std::vector<uint8_t> records;
   int written = 0;
-  const int rejected = ReadLines<ObjectRecord>(text, ParseUserObjectLine, [&](const ObjectRecord& rec) {
+  const Refusals refused = ReadLines<ObjectRecord>(text, ParseUserObjectLine, [&](const ObjectRecord& rec) {
     records.resize(records.size() + kObjectRecordSize);
     ObjectRecordToBytes(rec, records.data() + records.size() - kObjectRecordSize);
     ++written;
+    return true;
   });
-  int result = 1;
-  if (written > 0) {
-    const std::string path = CatalogPath(fileName, true);
-    const long version = ExistingVersion(path, DbTypeCode("pl13"));
-    if (WriteDatabase(path, version > 0 ? static_cast<uint32_t>(version) : 0, DbTypeCode("pl13"), records,
-                      kObjectRecordSize))
-      ShowCounts("%d User Objects uploaded, %d rejected", written, rejected);
-    else
-      result = 0;
-    OpenUserObjects();  // the new file (or the old one again)
+  if (written == 0) {
+    ShowNothingRead("No user object has been loaded.", refused,
+                    "Prefix;Number;Name;Kind;Class;RA;Dec;Mag;Size 1;Size 2;Extra;Distance");
+    HideWaitCursor(1);
+    return 1;
   }
+  const std::string path = CatalogPath(fileName, true);
+  const long version = ExistingVersion(path, DbTypeCode("pl13"));
+  // A file of that name that is no user catalog is not replaced.
+  if (path.empty() || version < 0) {
+    ShowAlert("Can't open file.", path.c_str());
+    HideWaitCursor(1);
+    return 0;
+  }
+  const bool wrote =
+      WriteDatabase(path, static_cast<uint32_t>(version), DbTypeCode("pl13"), records, kObjectRecordSize);
+  // The catalog of that name becomes the current one: the new file, or the old
+  // one it was to replace; a catalog that could not be made is not chosen.
+  if (wrote || version > 0 || platform::PathExists(path)) {
+    std::memset(prefs.userCatalogName, 0, sizeof prefs.userCatalogName);
+    std::memcpy(prefs.userCatalogName, fileName.data(), fileName.size());
+  }
+  if (wrote) ShowCounts("%d User Objects uploaded, %d rejected", written, refused);
+  OpenUserObjects();
+  const int result = wrote ? 1 : 0;
   HideWaitCursor(1);
   return result;
 }
@@ -273,14 +339,14 @@ int ImportUserObjectCatalog(const char* name) {
 int ImportEyepieceCatalog(const char* name) {
   return ImportRecordFile<EyepieceRecord>(
       name, kEyepieces, ".eyp", DbTypeCode("pl62"), kEyepieceRecordSize, ParseEyepieceLine, EyepieceRecordToBytes,
-      "%d User eyepieces uploaded, %d rejected", "No eyepiece has been loaded.\nPlease check the file format:",
+      "%d User eyepieces uploaded, %d rejected", "No eyepiece has been loaded.",
       "Brand full name;Brand Trigram;Eyepiece Name;Focal (in mm);Fov (in \xB0);");
 }
 
 int ImportLocationCatalog(const char* name) {
   return ImportRecordFile<LocationRecord>(
       name, kLocations, ".loc", DbTypeCode("pl63"), kLocationRecordSize, ParseLocationLine, LocationRecordToBytes,
-      "%d User locations uploaded, %d rejected.", "No location has been loaded.\nPlease check the file format:",
+      "%d User locations uploaded, %d rejected.", "No location has been loaded.",
       "Country;Country Code;Town Name;longitude (in \xB0);latitude (in \xB0);");
 }
 
@@ -291,21 +357,18 @@ int ImportObserverLogs(const char* name) {
   if (!DownloadText(safe, kLogs, &text)) return 0;
   ObsLogFolder();
   int count = 0;
-  int failed = 0;
-  const int rejected = ReadLines<ObserverLogRecord>(text, ParseObserverLogLine, [&](const ObserverLogRecord& log) {
+  const Refusals refused = ReadLines<ObserverLogRecord>(text, ParseObserverLogLine, [&](const ObserverLogRecord& log) {
     const std::string path = ObsLogFilePath(ObsLogFileName(log.objectName));
     uint8_t bytes[kObserverLogRecordSize];
     ObserverLogRecordToBytes(log, bytes);
-    if (path.empty() || !platform::WriteFileAtomic(path, bytes, sizeof bytes)) {
-      ++failed;
-      return;
-    }
+    if (path.empty() || !platform::WriteFileAtomic(path, bytes, sizeof bytes)) return false;
     ++count;
+    return true;
   });
   if (count >= 1)
-    ShowCounts("%d User log uploaded, %d rejected.", count, rejected + failed);
+    ShowCounts("%d User log uploaded, %d rejected.", count, refused);
   else
-    ShowAlert("No observer log has been loaded.\nPlease check the file format.", "");
+    ShowNothingRead("No observer log has been loaded.", refused, kObserverLogHeader);
   HideWaitCursor(1);
   return 1;
 }

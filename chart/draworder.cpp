@@ -583,13 +583,18 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   SetTransparentText(previousTransparent ? previousTransparent : 1);
 }
 
-void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg, int viewFrame) {
+void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg, bool ofDate) {
   const FixAngle raFix = static_cast<FixAngle>(raHours * hourToFix);
   const FixAngle decFix = static_cast<FixAngle>(decDeg * degToFix);
   FixAngle lon = raFix / 15, lat = decFix;
-  if (viewFrame) {
+  // The place is turned to the frame the bar prints (fieldAltAzGrid): a
+  // view-frame place printed as a right ascension and declination would put
+  // the azimuth and altitude in their places.
+  if (fieldAltAzGrid) {
     int32_t vx = 0, vy = 0, vz = 0;
+    if (ofDate) UseDateMatrix();
     EqToHorFixed(raFix, decFix, &vx, &vy, &vz);
+    if (ofDate) UseJ2000Matrix();
     lon = 105414357 - FixAtan2(vx, vy);
     lat = FixAsinSlow(vz);
   }

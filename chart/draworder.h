@@ -68,9 +68,11 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre);
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
                       FixAngle compassAzimuth, FixAngle compassAltitude);
 // The field's info bar for a sky place (hours, degrees) that is not the
-// field's centre: its right ascension and declination, or with viewFrame its
-// place in the view frame (360 minus the longitude, the latitude).
-void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg, int viewFrame);
+// field's centre, in the form the bar prints for the field's last drawing:
+// its right ascension and declination, or under the alt-az grid its place in
+// the view frame (360 minus the longitude, the latitude). ofDate: the place
+// is of the chart's date (a planet's, the telescope's), not a J2000 one.
+void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg, bool ofDate);
 void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected, int* dragging);
 // Projects one list record on the Sky Map or Horizon View (fixed or floating
 // point by chartFloatMath) into its plane pair; its hidden flag and the copy

@@ -14,6 +14,7 @@
 #include "catalog/selection.h"
 #include "chart/draworder.h"
 #include "chart/fields.h"
+#include "chart/skyframe.h"
 #include "chart/projection.h"
 #include "chart/scopeactions.h"
 #include "chart/symbols.h"
@@ -91,13 +92,12 @@ void RestoreArea(DrawWindow* saved, const Rectangle& rect, int x, int y, const R
 // bar there, moved down by the chart area's top when it is copied out, so the
 // bar is drawn there too and the bottom band copied out the same way.
 void DrawPlaceBarOverField(double ra, double dec, DrawWindow* window) {
-  const int viewFrame = prefs.mountType != 0;
   if (chartOffscreen == nullptr || window == nullptr) {
-    DrawFieldPlaceInfoBar(&chartRect, ra, dec, viewFrame);
+    DrawFieldPlaceInfoBar(&chartRect, ra, dec, true);
     return;
   }
   DrawWindow* previous = SetDrawWindow(chartOffscreen);
-  DrawFieldPlaceInfoBar(&chartRect, ra, dec, viewFrame);
+  DrawFieldPlaceInfoBar(&chartRect, ra, dec, true);
   SetDrawWindow(previous);
   const int band = static_cast<int>(50 * screenScaleY);
   const Rectangle bottom{0, chartRect.height - band, chartRect.width, band};
@@ -251,16 +251,18 @@ int ChartShowScopePosition(int ignored, float ra, float dec) {
     DrawScopeMark(kScopeMarkColour, x, y);
     DrawChartInfoBar(chartLst, &currentObject);
   } else {
+    // The controller's place is of date, as on the Sky Map.
     int x = 0, y = 0;
+    UseDateMatrix();
     const bool visible =
         EqToFieldPoint(static_cast<FixAngle>(r * hourToFix), static_cast<FixAngle>(d * degToFix), &x, &y) != 0;
+    UseJ2000Matrix();
     const int right = chartRect.x + chartRect.width - (prefs.chartHideToolBar ? 0 : 11 * scale);
     const int bottom = chartRect.y + chartRect.height - 20 * scale;
     if (visible && x >= chartRect.x && x < right && y >= chartRect.y && y < bottom) {
       currentSelection = -1;
       if (scopeSaveWindow) RestoreScopeArea(scopeMarkX - 8 * scale, scopeMarkY - 8 * scale, &chartRect, window);
-      // The telescope's place: right ascension and declination on an
-      // equatorial mount, else its place in the view frame.
+      // The telescope's place, in the form of the field's grid.
       DrawPlaceBarOverField(r, d, window);
       scopeMarkX = x;
       scopeMarkY = y;

@@ -715,7 +715,7 @@ void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
   DrawCursorMark(x, y);
   // The place: right ascension and declination, or with the alt-az grid the
   // object's place in the view frame.
-  DrawFieldPlaceInfoBar(&clip, chartObject.ra, chartObject.dec, prefs.chartAltAzGrid != 0);
+  DrawFieldPlaceInfoBar(&clip, chartObject.ra, chartObject.dec, IsPlaceOfDate(chartObject));
 }
 
 }  // namespace

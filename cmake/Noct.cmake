@@ -61,6 +61,25 @@ function(noct_test folder)
   add_executable(${name} ${srcs})
   noct_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  # A test file is mostly GoogleTest's macros around calls into the libraries,
+  # which keep their own optimisation: compiled at -O1 with line tables only it
+  # builds in less than half the time of -O2 -g and runs as fast. A plain Debug
+  # build keeps full debugging of the tests.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR NOCT_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1 -g1)
+  endif()
+  # GoogleTest's header is most of the compile time of a small test file:
+  # each test program parses it once.
+  if(NOCT_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    # With the header precompiled GCC 12 inlines std::string's operator+
+    # differently and warns of bounds it does not cross, by the length of the
+    # build folder's path (its string warnings' false alarms, fixed in GCC 13).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                                             -Wno-restrict)
+    endif()
+  endif()
   target_compile_definitions(${name} PRIVATE
     NOCT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NOCT_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

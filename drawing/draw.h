@@ -151,7 +151,3 @@ void FreeFormOffscreen();
 // offscreen buffer receives; until then none is drawn.
 void SetTitleUnderlineDrawer(void (*drawer)());
 
-// ---- network reachability -----------------------------------------------------------------
-// Tries a connection to the check address (default "http://www.example.com/").
-int CheckInternetConnection();  // the flag itself: IsNetworkUp, state/globals.h
-void SetConnectionCheckUrl(const char* url);

@@ -130,8 +130,9 @@ double MoonPhaseEclipse(double phase, int wantEclipse, EclipseType* type, double
 
   EclipseType found = kEclipseNone;
   if (phase == 0.5) {
-    const double m = (1.0248 - u - absGamma) / 0.5450;
-    if (m <= -1.059) return jd;
+    // An eclipse only where the Moon's limb enters the penumbra: a positive
+    // penumbral magnitude, the condition under which its contacts exist.
+    if (1.5573 + u - absGamma <= 0.0) return jd;
     // The type follows the umbral magnitude the eclipse pages show: none of
     // the Moon in the umbra, penumbral.
     const double umbral = (1.0128 - u - absGamma) / 0.5450;

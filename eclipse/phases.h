@@ -49,7 +49,8 @@ struct LunarEclipseData {
 // decided: *type is set (-1 when there is none), *eclipseTime to the Julian
 // date (UT) of greatest eclipse (-1 when none) and, when data is given and
 // there is an eclipse, data is filled. When type is given, eclipseTime must
-// be too.
+// be too. A full moon is a lunar eclipse only where the Moon's limb enters
+// the penumbra (a positive penumbral magnitude): its contacts then exist.
 //
 // Returns 0 for a phase index outside 0..3, and 0 when wantEclipse is set at
 // a new or full moon without a type output.

@@ -18,7 +18,7 @@ double DayFractionToJD(int year, int month, double day) {
     month += 12;
   }
   int b = 0;
-  if (year > 1582 || (year == 1582 && month > 10) || (year == 1582 && month == 10 && day > 15.0)) {
+  if (year > 1582 || (year == 1582 && month > 10) || (year == 1582 && month == 10 && day >= 15.0)) {
     int a = year / 100;
     b = 2 - a + a / 4;
   }

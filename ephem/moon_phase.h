@@ -6,7 +6,7 @@
 // the exact wrap).
 double MoonPhase(double jdUT, int* ageDays);
 
-// Julian date of a date whose day carries a fraction (Gregorian after
+// Julian date of a date whose day carries a fraction (Gregorian from
 // 1582 October 15.0, Julian before).
 double DayFractionToJD(int year, int month, double day);
 

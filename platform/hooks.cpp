@@ -73,6 +73,13 @@ void BusyShow(int frame) {
   busyShown = true;
   if (busyHooks.show) busyHooks.show(frame);
 }
+namespace {
+bool stopRequested = false;
+}  // namespace
+void NoteStopRequest() { stopRequested = true; }
+bool StopRequested() { return stopRequested; }
+void ClearStopRequest() { stopRequested = false; }
+
 bool BusyProgress(uint64_t received, uint64_t total) {
   return busyHooks.progress != nullptr && busyHooks.progress(received, total);
 }

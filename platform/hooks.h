@@ -65,6 +65,15 @@ int BusyHideCount();
 bool BusyShown();
 void ResetBusyCounters();
 
+// ---- stop request -----------------------------------------------------------
+// The front end notes a stop asked for from outside (the window closed,
+// SIGTERM) when it passes it on as the program's Quit, so that long work
+// running meanwhile (a download) ends instead of holding the stop back.
+// Cleared when a program starts.
+void NoteStopRequest();
+bool StopRequested();
+void ClearStopRequest();
+
 // ---- clock ---------------------------------------------------------------
 // A date and time of the system clock, in Universal Time. The program makes
 // the site's local time from it with the location's zone offset: a desktop's

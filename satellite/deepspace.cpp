@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "satellite/fasttrig.h"
 #include "satellite/satgeom.h"
 
 namespace {
+
+using sattrig::SinCos;
+using sattrig::WrapTurns;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
@@ -243,27 +247,56 @@ void InitDayResonance(const DeepSpaceStart& s, const OrbitGeometry& o, double ao
              d->domdt + d->dnodt - n;
 }
 
+// sin and cos of (a - b) from those of a and b.
+inline void Less(double sa, double ca, double sb, double cb, double* s, double* c) {
+  *s = sa * cb - ca * sb;
+  *c = ca * cb + sa * sb;
+}
+
 // The rate of the resonant mean motion and its derivative at the
-// integrator's place.
+// integrator's place. Every angle of the sums is a whole combination of the
+// resonant longitude, the argument of perigee and a fixed phase, so one sine
+// and cosine of each is turned into all of them by the sum formulas.
 void ResonanceRates(const DeepSpaceTerms& d, double* xndt, double* xnddt) {
   const double xli = d.xli;
+  double sl, cl;
+  SinCos(xli, &sl, &cl);
+  const double sl2 = 2.0 * sl * cl, cl2 = cl * cl - sl * sl;  // 2 xli
   if (d.resonance == kDayResonance) {
-    const double a = xli - kFasx2, b = 2.0 * (xli - kFasx4), c = 3.0 * (xli - kFasx6);
-    *xndt = d.del1 * std::sin(a) + d.del2 * std::sin(b) + d.del3 * std::sin(c);
-    *xnddt = d.del1 * std::cos(a) + 2.0 * d.del2 * std::cos(b) + 3.0 * d.del3 * std::cos(c);
+    const double sl3 = sl2 * cl + cl2 * sl, cl3 = cl2 * cl - sl2 * sl;  // 3 xli
+    double sa, ca, sb, cb, sc, cc;
+    Less(sl, cl, d.phase[0], d.phase[1], &sa, &ca);     // xli - fasx2
+    Less(sl2, cl2, d.phase[2], d.phase[3], &sb, &cb);   // 2 (xli - fasx4)
+    Less(sl3, cl3, d.phase[4], d.phase[5], &sc, &cc);   // 3 (xli - fasx6)
+    *xndt = d.del1 * sa + d.del2 * sb + d.del3 * sc;
+    *xnddt = d.del1 * ca + 2.0 * d.del2 * cb + 3.0 * d.del3 * cc;
   } else {
-    const double w = d.argPerigee0 + d.argPerigeeRate * d.atime;
-    const double w2 = 2.0 * w, l2 = 2.0 * xli;
-    *xndt = d.d2201 * std::sin(w2 + xli - kG22) + d.d2211 * std::sin(xli - kG22) +
-            d.d3210 * std::sin(w + xli - kG32) + d.d3222 * std::sin(-w + xli - kG32) +
-            d.d4410 * std::sin(w2 + l2 - kG44) + d.d4422 * std::sin(l2 - kG44) +
-            d.d5220 * std::sin(w + xli - kG52) + d.d5232 * std::sin(-w + xli - kG52) +
-            d.d5421 * std::sin(w + l2 - kG54) + d.d5433 * std::sin(-w + l2 - kG54);
-    *xnddt = d.d2201 * std::cos(w2 + xli - kG22) + d.d2211 * std::cos(xli - kG22) +
-             d.d3210 * std::cos(w + xli - kG32) + d.d3222 * std::cos(-w + xli - kG32) +
-             d.d5220 * std::cos(w + xli - kG52) + d.d5232 * std::cos(-w + xli - kG52) +
-             2.0 * (d.d4410 * std::cos(w2 + l2 - kG44) + d.d4422 * std::cos(l2 - kG44) +
-                    d.d5421 * std::cos(w + l2 - kG54) + d.d5433 * std::cos(-w + l2 - kG54));
+    double sw, cw;
+    SinCos(d.argPerigee0 + d.argPerigeeRate * d.atime, &sw, &cw);
+    const double sw2 = 2.0 * sw * cw, cw2 = cw * cw - sw * sw;
+    // w2 + xli, w + xli, -w + xli, w2 + 2 xli, w + 2 xli, -w + 2 xli.
+    const double s_w2l = sw2 * cl + cw2 * sl, c_w2l = cw2 * cl - sw2 * sl;
+    const double s_wl = sw * cl + cw * sl, c_wl = cw * cl - sw * sl;
+    const double s_ml = sl * cw - cl * sw, c_ml = cl * cw + sl * sw;
+    const double s_w2l2 = sw2 * cl2 + cw2 * sl2, c_w2l2 = cw2 * cl2 - sw2 * sl2;
+    const double s_wl2 = sw * cl2 + cw * sl2, c_wl2 = cw * cl2 - sw * sl2;
+    const double s_ml2 = sl2 * cw - cl2 * sw, c_ml2 = cl2 * cw + sl2 * sw;
+    const double* g = d.phase;  // sin and cos of G22, G32, G44, G52, G54
+    double s1, c1, s2, c2, s3, c3, s4, c4, s5, c5, s6, c6, s7, c7, s8, c8, s9, c9, s10, c10;
+    Less(s_w2l, c_w2l, g[0], g[1], &s1, &c1);
+    Less(sl, cl, g[0], g[1], &s2, &c2);
+    Less(s_wl, c_wl, g[2], g[3], &s3, &c3);
+    Less(s_ml, c_ml, g[2], g[3], &s4, &c4);
+    Less(s_w2l2, c_w2l2, g[4], g[5], &s5, &c5);
+    Less(sl2, cl2, g[4], g[5], &s6, &c6);
+    Less(s_wl, c_wl, g[6], g[7], &s7, &c7);
+    Less(s_ml, c_ml, g[6], g[7], &s8, &c8);
+    Less(s_wl2, c_wl2, g[8], g[9], &s9, &c9);
+    Less(s_ml2, c_ml2, g[8], g[9], &s10, &c10);
+    *xndt = d.d2201 * s1 + d.d2211 * s2 + d.d3210 * s3 + d.d3222 * s4 + d.d4410 * s5 + d.d4422 * s6 +
+            d.d5220 * s7 + d.d5232 * s8 + d.d5421 * s9 + d.d5433 * s10;
+    *xnddt = d.d2201 * c1 + d.d2211 * c2 + d.d3210 * c3 + d.d3222 * c4 + d.d5220 * c7 + d.d5232 * c8 +
+             2.0 * (d.d4410 * c5 + d.d4422 * c6 + d.d5421 * c9 + d.d5433 * c10);
   }
   *xnddt *= d.xni + d.xfact;
 }
@@ -272,10 +305,15 @@ void ResonanceRates(const DeepSpaceTerms& d, double* xndt, double* xnddt) {
 void AddPeriodics(const LunarSolarTerms& p, double t, double* pe, double* pinc, double* pl,
                   double* pgh, double* ph) {
   const double zm = p.meanAnomaly0 + p.rate * t;
-  const double zf = zm + 2.0 * p.eccentricity * std::sin(zm);
-  const double sinzf = std::sin(zf);
+  double sinzm, coszm;
+  SinCos(zm, &sinzm, &coszm);
+  // zf = zm + a small angle (0.11 at most).
+  double sind, cosd;
+  sattrig::KernelSinCos(2.0 * p.eccentricity * sinzm, &sind, &cosd);
+  const double sinzf = sinzm * cosd + coszm * sind;
+  const double coszf = coszm * cosd - sinzm * sind;
   const double f2 = 0.5 * sinzf * sinzf - 0.25;
-  const double f3 = -0.5 * sinzf * std::cos(zf);
+  const double f3 = -0.5 * sinzf * coszf;
   *pe += p.e2 * f2 + p.e3 * f3;
   *pinc += p.i2 * f2 + p.i3 * f3;
   *pl += p.l2 * f2 + p.l3 * f3 + p.l4 * sinzf;
@@ -356,6 +394,20 @@ void InitDeepSpace(const DeepSpaceStart& s, DeepSpaceTerms* d) {
     else
       InitDayResonance(s, o, aonv, d);
   }
+  // The fixed phases of the resonance terms, as sines and cosines.
+  if (d->resonance == kDayResonance) {
+    const double phases[3] = {kFasx2, 2.0 * kFasx4, 3.0 * kFasx6};
+    for (int i = 0; i < 3; ++i) {
+      d->phase[2 * i] = std::sin(phases[i]);
+      d->phase[2 * i + 1] = std::cos(phases[i]);
+    }
+  } else if (d->resonance == kHalfDayResonance) {
+    const double phases[5] = {kG22, kG32, kG44, kG52, kG54};
+    for (int i = 0; i < 5; ++i) {
+      d->phase[2 * i] = std::sin(phases[i]);
+      d->phase[2 * i + 1] = std::cos(phases[i]);
+    }
+  }
   d->atime = 0.0;
   d->xli = d->xlamo;
   d->xni = n;
@@ -390,7 +442,7 @@ void DeepSpaceSecular(DeepSpaceTerms* d, double t, DeepMeanElements* m) {
   const double ft = t - d->atime;
   const double n = d->xni + xndt * ft + xnddt * ft * ft * 0.5;
   const double xl = d->xli + xldot * ft + xndt * ft * ft * 0.5;
-  const double theta = std::fmod(d->gst0 + t * kEarthRate, kTwoPi);
+  const double theta = WrapTurns(d->gst0 + t * kEarthRate);
   if (d->resonance == kDayResonance)
     m->meanAnomaly = xl - m->node - m->argPerigee + theta;
   else
@@ -399,13 +451,16 @@ void DeepSpaceSecular(DeepSpaceTerms* d, double t, DeepMeanElements* m) {
 }
 
 void DeepSpacePeriodics(const DeepSpaceTerms& d, double t, double* ep, double* inclp,
-                        double* nodep, double* argpp, double* mp) {
+                        double* nodep, double* argpp, double* mp, double* sinIncl, double* cosIncl) {
   double pe = 0.0, pinc = 0.0, pl = 0.0, pgh = 0.0, ph = 0.0;
   AddPeriodics(d.sun, t, &pe, &pinc, &pl, &pgh, &ph);
   AddPeriodics(d.moon, t, &pe, &pinc, &pl, &pgh, &ph);
   *inclp += pinc;
   *ep += pe;
-  const double sinip = std::sin(*inclp), cosip = std::cos(*inclp);
+  double sinip, cosip;
+  SinCos(*inclp, &sinip, &cosip);
+  if (sinIncl) *sinIncl = sinip;
+  if (cosIncl) *cosIncl = cosip;
   if (*inclp >= 0.2) {
     ph /= sinip;
     *argpp += pgh - cosip * ph;
@@ -415,13 +470,14 @@ void DeepSpacePeriodics(const DeepSpaceTerms& d, double t, double* ep, double* i
   }
   // Near the equator the node is taken from the perturbed pole direction
   // (sin i sin node, sin i cos node), and the longitude is kept whole.
-  const double sinop = std::sin(*nodep), cosop = std::cos(*nodep);
+  double sinop, cosop;
+  SinCos(*nodep, &sinop, &cosop);
   const double alfdp = sinip * sinop + (ph * cosop + pinc * cosip * sinop);
   const double betdp = sinip * cosop + (-ph * sinop + pinc * cosip * cosop);
   // The node enters the longitude's correction itself (not only through its
   // sine and cosine), so it is taken within one turn of zero, keeping its
   // sign as the published results do.
-  const double node = std::fmod(*nodep, kTwoPi);
+  const double node = WrapTurns(*nodep);
   const double xls = *mp + *argpp + cosip * node + (pl + pgh - pinc * node * sinip);
   double newNode = std::atan2(alfdp, betdp);
   if (std::fabs(node - newNode) > kPi) newNode += newNode < node ? kTwoPi : -kTwoPi;

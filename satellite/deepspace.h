@@ -53,6 +53,8 @@ struct DeepSpaceTerms {
   double del1, del2, del3;
   // 12-hour orbits.
   double d2201, d2211, d3210, d3222, d4410, d4422, d5220, d5232, d5421, d5433;
+  // Sines and cosines of the resonance terms' fixed phases, in pairs.
+  double phase[10];
   double xlamo;  // resonant longitude at the epoch
   double xfact;  // its rate less the mean motion
   // The integrator: the time it has reached and the longitude and mean
@@ -74,7 +76,9 @@ void DeepSpaceSecular(DeepSpaceTerms* terms, double t, DeepMeanElements* mean);
 
 // Adds the Sun's and the Moon's long-period terms at t to the elements. Below
 // an inclination of 0.2 radians they are applied to the equinoctial elements
-// so that the node stays well defined.
+// so that the node stays well defined. The sine and cosine of the perturbed
+// inclination are given where asked for.
 void DeepSpacePeriodics(const DeepSpaceTerms& terms, double t, double* eccentricity,
                         double* inclination, double* node, double* argPerigee,
-                        double* meanAnomaly);
+                        double* meanAnomaly, double* sinInclination = nullptr,
+                        double* cosInclination = nullptr);

@@ -4,6 +4,13 @@
 #include <limits>
 
 #include "satellite/deepspace.h"
+#include "satellite/fasttrig.h"
+
+using sattrig::AddSmallAngle;
+using sattrig::KernelSinCos;
+using sattrig::SinCos;
+using sattrig::SmallSinCos;
+using sattrig::WrapTurns;
 
 namespace {
 
@@ -32,81 +39,6 @@ double CubeOf(double x) { return x * x * x; }
 double OnePlusCos(double cosIncl) {
   double d = 1.0 + cosIncl;
   return std::fabs(d) > kMinOnePlusCos ? d : kMinOnePlusCos;
-}
-
-// Sine and cosine of an angle within [-pi/4, pi/4] by the two short
-// polynomials of the classic kernels, to within an ulp or two.
-[[gnu::always_inline]] inline void KernelSinCos(double r, double* s, double* c) {
-  const double z = r * r;
-  *s = r + z * r *
-               (-1.66666666666666324348e-01 +
-                z * (8.33333333332248946124e-03 +
-                     z * (-1.98412698298579493134e-04 +
-                          z * (2.75573137070700676789e-06 +
-                               z * (-2.50507602534068634195e-08 +
-                                    z * 1.58969099521155010221e-10)))));
-  const double hz = 0.5 * z;
-  const double w = 1.0 - hz;
-  *c = w + (((1.0 - w) - hz) +
-            z * z *
-                (4.16666666666666019037e-02 +
-                 z * (-1.38888888888741095749e-03 +
-                      z * (2.48015872894767294178e-05 +
-                           z * (-2.75573143513906633035e-07 +
-                                z * (2.08757232129817482790e-09 +
-                                     z * -1.13596475577881948265e-11))))));
-}
-
-// Sine and cosine together. The angle is brought into [-pi/4, pi/4] by whole
-// quarter turns (pi/2 taken in three parts of 33 bits, so that the reduction
-// is exact up to a million turns); angles beyond that go to the library.
-[[gnu::always_inline]] inline void SinCos(double x, double* s, double* c) {
-  constexpr double kTwoOverPi = 0.63661977236758134308;
-  constexpr double kPio2Part1 = 1.57079632673412561417e+00;
-  constexpr double kPio2Part2 = 6.07710050630396597660e-11;
-  constexpr double kPio2Part3 = 2.02226624879595063154e-21;
-  constexpr double kRoundingShift = 6755399441055744.0;  // 1.5 * 2^52
-  if (!(std::fabs(x) < 1e6)) {
-    *s = std::sin(x);
-    *c = std::cos(x);
-    return;
-  }
-  const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;  // nearest integer
-  double sinr, cosr;
-  KernelSinCos(((x - k * kPio2Part1) - k * kPio2Part2) - k * kPio2Part3, &sinr, &cosr);
-  const int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
-  const double a = (quadrant & 1) ? cosr : sinr;
-  const double b = (quadrant & 1) ? sinr : cosr;
-  *s = (quadrant & 2) ? -a : a;
-  *c = ((quadrant + 1) & 2) ? -b : b;
-}
-
-// The same for the rare large angles of the places below that expect small
-// ones, kept out of their code.
-[[gnu::noinline]] void SinCosOutOfLine(double x, double* s, double* c) { SinCos(x, s, c); }
-
-// Sine and cosine of an angle that is usually small, by its series where
-// that is exact to double precision (|x| < 0.05: the first omitted terms are
-// below 1e-17), else as any angle. The terms are summed in pairs to keep the
-// chain of dependent operations short.
-[[gnu::always_inline]] inline void SmallSinCos(double x, double* s, double* c) {
-  if (std::fabs(x) < 0.05) {
-    const double x2 = x * x;
-    const double x4 = x2 * x2;
-    *s = x * ((1.0 - x2 * (1.0 / 6.0)) + x4 * ((1.0 / 120.0) - x2 * (1.0 / 5040.0)));
-    *c = (1.0 - x2 * 0.5) + x4 * (((1.0 / 24.0) - x2 * (1.0 / 720.0)) + x4 * (1.0 / 40320.0));
-  } else {
-    SinCosOutOfLine(x, s, c);
-  }
-}
-
-// sin and cos of (a + d) from those of a and a usually small d.
-[[gnu::always_inline]] inline void AddSmallAngle(double sinA, double cosA, double d,
-                                                 double* sinOut, double* cosOut) {
-  double sd, cd;
-  SmallSinCos(d, &sd, &cd);
-  *sinOut = sinA * cd + cosA * sd;
-  *cosOut = cosA * cd - sinA * sd;
 }
 
 // A refused propagation leaves no place that could pass for one.
@@ -452,50 +384,77 @@ SatStatus PropagateDeepSpace(double t, SatVector* position, SatVector* velocity,
   if (!(m.meanMotion > 0.0)) return Refuse(kSatNoMeanMotion, position, velocity);
 
   const double tempa = 1.0 - k.c1 * t;
-  const double a = std::cbrt(Sqr(xke / m.meanMotion)) * tempa * tempa;
+  // Without resonance the mean motion stays that of the epoch, whose
+  // semi-major axis is known.
+  double a0 = k.aodp;
+  if (m.meanMotion != k.xnodp) {
+    // The resonance moves it a little: aodp times the cube root of q =
+    // (xnodp / n)^2, by its series in q - 1 and one Newton step (exact to
+    // rounding for |q - 1| < 0.01), else by the library.
+    const double q = Sqr(k.xnodp / m.meanMotion), dq = q - 1.0;
+    if (std::fabs(dq) < 0.01) {
+      double x = 1.0 + dq * (1.0 / 3.0 + dq * (-1.0 / 9.0 + dq * (5.0 / 81.0)));
+      x -= (x * x * x - q) / (3.0 * x * x);
+      a0 = k.aodp * x;
+    } else {
+      a0 = std::cbrt(Sqr(xke / m.meanMotion));
+    }
+  }
+  const double a = a0 * tempa * tempa;
   const double sqrta = std::sqrt(a);
   const double xn = xke / (a * sqrta);
   double e = m.eccentricity - k.bstarC4 * t;
   if (!(e < 1.0) || e < kLeastEccentricity)
     return Refuse(kSatBadEccentricity, position, velocity);
   if (e < kE6A) e = kE6A;
-  double node = std::fmod(m.node, kTwoPi);
-  double argp = std::fmod(m.argPerigee, kTwoPi);
-  const double xlm = std::fmod(m.meanAnomaly + k.xnodp * k.t2cof * tsq + argp + node, kTwoPi);
-  double mean = std::fmod(xlm - argp - node, kTwoPi);
+  double node = WrapTurns(m.node);
+  double argp = WrapTurns(m.argPerigee);
+  const double xlm = WrapTurns(m.meanAnomaly + k.xnodp * k.t2cof * tsq + argp + node);
+  double mean = WrapTurns(xlm - argp - node);
 
   double incl = m.inclination;
-  DeepSpacePeriodics(k.deepTerms, t, &e, &incl, &node, &argp, &mean);
+  double sinip, cosip;
+  DeepSpacePeriodics(k.deepTerms, t, &e, &incl, &node, &argp, &mean, &sinip, &cosip);
   if (incl < 0.0) {
     incl = -incl;
+    sinip = -sinip;
     node += 3.141592653589793;
     argp -= 3.141592653589793;
   }
   if (!(e >= 0.0 && e <= 1.0)) return Refuse(kSatBadEccentricity, position, velocity);
 
   // Long-period terms of the zonal harmonics at the perturbed inclination.
-  const double sinip = std::sin(incl), cosip = std::cos(incl);
   const double aycof = 0.25 * kA3OVK2 * sinip;
   const double xlcof = 0.125 * kA3OVK2 * sinip * (3.0 + 5.0 * cosip) / OnePlusCos(cosip);
-  const double axn = e * std::cos(argp);
+  double sinargp, cosargp;
+  SinCos(argp, &sinargp, &cosargp);
+  const double axn = e * cosargp;
   const double temp = 1.0 / (a * (1.0 - e * e));
-  const double ayn = e * std::sin(argp) + temp * aycof;
+  const double ayn = e * sinargp + temp * aycof;
   const double xl = mean + argp + node + temp * xlcof * axn;
 
-  // Kepler's equation for the eccentric longitude; steps are kept below
-  // 0.95 radians so that a very eccentric orbit cannot send it astray. The
-  // state below is taken at the last point where the equation was evaluated
-  // (the last step being below 1e-12, or the 10th).
-  const double u = std::fmod(xl - node, kTwoPi);
-  double eo1 = u, sineo1 = 0.0, coseo1 = 1.0;
-  for (int i = 0; i < 10; ++i) {
-    sineo1 = std::sin(eo1);
-    coseo1 = std::cos(eo1);
+  // Kepler's equation for the eccentric longitude by Newton's steps, kept
+  // below 0.95 radians so that a very eccentric orbit cannot send them
+  // astray; it stops after a step below 1e-12, or the 10th. The sine and
+  // cosine of the iterate are carried along, each step turning them (by
+  // the short series for the small last steps). The state below is taken at
+  // the last point where the equation was evaluated.
+  const double u = WrapTurns(xl - node);
+  double eo1 = u, sineo1, coseo1;
+  SinCos(u, &sineo1, &coseo1);
+  double evalSin = sineo1, evalCos = coseo1;
+  bool converged = false;
+  for (int i = 0; i < 10 && !converged; ++i) {
+    evalSin = sineo1;
+    evalCos = coseo1;
     double step = (u - ayn * coseo1 + axn * sineo1 - eo1) / (1.0 - coseo1 * axn - sineo1 * ayn);
     if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
     eo1 += step;
-    if (std::fabs(step) < 1e-12) break;
+    converged = std::fabs(step) < 1e-12;
+    if (!converged) AddSmallAngle(sineo1, coseo1, step, &sineo1, &coseo1);
   }
+  sineo1 = evalSin;
+  coseo1 = evalCos;
 
   // Short-period preliminaries.
   const double ecose = axn * coseo1 + ayn * sineo1;
@@ -504,13 +463,19 @@ SatStatus PropagateDeepSpace(double t, SatVector* position, SatVector* velocity,
   const double pl = a * (1.0 - el2);
   if (!(pl >= 0.0)) return Refuse(kSatNegativeSemiLatus, position, velocity);
   const double r = a * (1.0 - ecose);
-  const double rdot = xke * sqrta * esine / r;
-  const double rfdot = xke * std::sqrt(pl) / r;
+  const double rinv = 1.0 / r;
+  const double rdot = xke * sqrta * esine * rinv;
   const double betal = std::sqrt(1.0 - el2);
+  const double rfdot = xke * sqrta * betal * rinv;  // sqrt(pl) = sqrt(a) * betal
   const double rtemp = esine / (1.0 + betal);
-  const double sinu = a / r * (sineo1 - ayn - axn * rtemp);
-  const double cosu = a / r * (coseo1 - axn + ayn * rtemp);
-  const double su = std::atan2(sinu, cosu);
+  double sinu = a * rinv * (sineo1 - ayn - axn * rtemp);
+  double cosu = a * rinv * (coseo1 - axn + ayn * rtemp);
+  if (!converged) {
+    // Away from the solution they are no longer of unit length.
+    const double norm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+    sinu *= norm;
+    cosu *= norm;
+  }
   const double sin2u = 2.0 * sinu * cosu;
   const double cos2u = 1.0 - 2.0 * sinu * sinu;
   const double ptemp1 = kCK2 / pl;
@@ -520,16 +485,22 @@ SatStatus PropagateDeepSpace(double t, SatVector* position, SatVector* velocity,
   const double x1mth2 = 1.0 - cosisq;
   const double x7thm1 = 7.0 * cosisq - 1.0;
 
-  // Short periodics.
+  // Short periodics: uk = u + du, xnodek = node + dnode and xinck = incl + di
+  // with small corrections, their sines and cosines turned from those of u
+  // (of unit length up to rounding), of the node and of the inclination.
   const double rk = r * (1.0 - 1.5 * ptemp2 * betal * x3thm1) + 0.5 * ptemp1 * x1mth2 * cos2u;
   if (!(rk >= 1.0)) return Refuse(kSatDecayed, position, velocity);
-  const double uk = su - 0.25 * ptemp2 * x7thm1 * sin2u;
-  const double xnodek = node + 1.5 * ptemp2 * cosip * sin2u;
-  const double xinck = incl + 1.5 * ptemp2 * cosip * sinip * cos2u;
+  const double du = -0.25 * ptemp2 * x7thm1 * sin2u;
+  const double dnode = 1.5 * ptemp2 * cosip * sin2u;
+  const double di = 1.5 * ptemp2 * cosip * sinip * cos2u;
   const double rdotk = rdot - xn * ptemp1 * x1mth2 * sin2u;
   const double rfdotk = rfdot + xn * ptemp1 * (x1mth2 * cos2u + 1.5 * x3thm1);
-  Orient(rk, std::sin(uk), std::cos(uk), std::sin(xnodek), std::cos(xnodek), std::sin(xinck),
-         std::cos(xinck), rdotk, rfdotk, position, velocity);
+  double sinnode, cosnode, sinuk, cosuk, sinnok, cosnok, sinik, cosik;
+  SinCos(node, &sinnode, &cosnode);
+  AddSmallAngle(sinu, cosu, du, &sinuk, &cosuk);
+  AddSmallAngle(sinnode, cosnode, dnode, &sinnok, &cosnok);
+  AddSmallAngle(sinip, cosip, di, &sinik, &cosik);
+  Orient(rk, sinuk, cosuk, sinnok, cosnok, sinik, cosik, rdotk, rfdotk, position, velocity);
   return kSatOk;
 }
 

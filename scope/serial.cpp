@@ -66,7 +66,15 @@ void ClosePortCompletely() {
 bool OpenConfigured(platform::SerialPort& port, const char* name, int baud, bool* settingsRead) {
   const std::string device = platform::SerialDevicePath(name);
   if (device.empty() || !port.Open(device)) {
-    ShowAlert("Can't open serial port", name);
+    // The port, the device it stands for and the system's reason.
+    std::string line2 = std::string(name) + " ";
+    if (device.empty()) {
+      line2 += "stands for no device";
+    } else {
+      const std::string& why = port.ErrorText();
+      line2 += why.compare(0, device.size(), device) == 0 ? why : device + ": " + (why.empty() ? "unknown error" : why);
+    }
+    ShowAlert("Can't open serial port", line2.c_str());
     return false;
   }
   platform::SerialLineSettings s;

@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. With --asan: the same under AddressSanitizer + UBSan.
+# Builds everything and runs every test. With --asan: the sanitizer pass, the
+# same tests under AddressSanitizer + UBSan but for the screen walks below.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/build.sh" "$@"
 dir="$top/build"; [ "${1:-}" = "--asan" ] && dir="$top/build-asan"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
+skip=()
+if [ "${1:-}" = "--asan" ]; then
+  # The walks through every page of every form, comparing each screen with its
+  # repainted self pixel by pixel, are a drawing check the normal run makes;
+  # sanitized they take most of this pass, on code the other form tests of
+  # this pass run too.
+  skip=(-E '^(EveryForm\.AChoiceLeavesEveryPageAsItIsPaintedAgain|EveryForm\.ATapOutsideAnOpenListLeavesEveryScreenAsItWas|EveryPageOnData\..*)$')
+fi
+# The longest tests first, from the last run's costs or, in a new build
+# folder, from the costs kept in tests/cost-data.txt.
+costs="$dir/Testing/Temporary/CTestCostData.txt"
+if [ ! -s "$costs" ] && [ -s "$top/tests/cost-data.txt" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp "$top/tests/cost-data.txt" "$costs"
+fi
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 "${skip[@]}"

@@ -88,12 +88,17 @@ void RedSpotTransitTimes(double cm, double spot, int hours[3], int minutes[3]) {
 
 double RedSpotLongitude(double grs, double jd, double todayJd) { return grs + kRedSpotDriftPerDay * (jd - todayJd); }
 
-int JupiterCentralMeridian(int year, int month, int day, int hours[3], int minutes[3]) {
+double RedSpotLongitudeOn(int year, int month, int day) {
   const int zone = currentLocation.gmtOffset;
   const double jd = DateTimeToJD(year, month, day, 0, 0, 0, zone);
   int y = 0, m = 0, dd = 0, h = 0, mi = 0, s = 0;
   GetLocalDateTime(&y, &m, &dd, &h, &mi, &s);
   const double today = DateTimeToJD(y, m, dd, 0, 0, 0, zone);
-  RedSpotTransitTimes(JupiterCentralMeridianAt(jd), RedSpotLongitude(prefs.grsLongitude, jd, today), hours, minutes);
+  return RedSpotLongitude(prefs.grsLongitude, jd, today);
+}
+
+int JupiterCentralMeridian(int year, int month, int day, int hours[3], int minutes[3]) {
+  const double jd = DateTimeToJD(year, month, day, 0, 0, 0, currentLocation.gmtOffset);
+  RedSpotTransitTimes(JupiterCentralMeridianAt(jd), RedSpotLongitudeOn(year, month, day), hours, minutes);
   return 1;
 }

@@ -17,6 +17,10 @@ void RedSpotTransitTimes(double cm, double spot, int hours[3], int minutes[3]);
 // todayJd (the device clock's local midnight).
 double RedSpotLongitude(double grs, double jd, double todayJd);
 
+// The Red Spot's System II longitude (degrees) the transits of that local date
+// are worked out for: the user's longitude with its drift from today.
+double RedSpotLongitudeOn(int year, int month, int day);
+
 // The three spot transits of a local date (the current location's zone and
 // the grsLongitude preference, counted from the device clock's date).
 int JupiterCentralMeridian(int year, int month, int day, int hours[3], int minutes[3]);

@@ -33,9 +33,14 @@ extern SelectionCriteria selectionCriteria;
 constexpr std::size_t kTxtBufferSize = 256;
 extern char txtBuffer[kTxtBufferSize];
 
-// Whether the network answered the last reachability check (the drawing
-// layer's CheckInternetConnection). Downloads are tried only while it is set;
-// a server that stops answering clears it.
+// Whether the network answered the last reachability check
+// (CheckInternetConnection). Downloads are tried only while it is set; a
+// server that stops answering clears it.
 extern int networkUp;
 int IsNetworkUp();
 void SetNetworkUp(int flag);
+// Sets the flag from a connection to the configured data server
+// (prefs.dataServerUrl; nothing is requested from it) and returns it. Without
+// a data server there is nothing to ask: the flag is set and each download
+// says what fails.
+int CheckInternetConnection();

@@ -67,8 +67,14 @@ void PrevMonth(int& y, int& m) {
   }
 }
 
+// The Gregorian reform: 4 October 1582 (Julian) is followed by 15 October
+// 1582 (Gregorian); the days between were never counted.
+bool InReformMonth(int y, int m) { return y == 1582 && m == 10; }
+
 void StepForward(int& y, int& m, int& d) {
-  if (d >= DaysInMonth(y, m)) {
+  if (InReformMonth(y, m) && d == 4) {
+    d = 15;
+  } else if (d >= DaysInMonth(y, m)) {
     d = 1;
     NextMonth(y, m);
   } else {
@@ -77,7 +83,9 @@ void StepForward(int& y, int& m, int& d) {
 }
 
 void StepBack(int& y, int& m, int& d) {
-  if (d <= 1) {
+  if (InReformMonth(y, m) && d == 15) {
+    d = 4;
+  } else if (d <= 1) {
     PrevMonth(y, m);
     d = DaysInMonth(y, m);
   } else {
@@ -88,12 +96,14 @@ void StepBack(int& y, int& m, int& d) {
 int YearLength(int y) { return IsLeapYear(y) ? 366 : 365; }
 
 // Moves the date by n days (n >= 0) in the given direction with the result of
-// n single steps, jumping whole years and months while the date is valid.
+// n single steps, jumping whole years and months while the date is valid
+// (October 1582, which lost ten days, by single steps, and no year jump
+// near it).
 void MoveDays(int& y, int& m, int& d, long long n, bool forward) {
   while (n > 0) {
     int dim = DaysInMonth(y, m);
     bool valid = dim > 0 && d >= 1 && d <= dim;
-    if (!valid) {
+    if (!valid || InReformMonth(y, m)) {
       // Out-of-range days walk toward the month's range without a month
       // change; take those steps at once, then single steps.
       if (forward && d < 0) {
@@ -112,7 +122,7 @@ void MoveDays(int& y, int& m, int& d, long long n, bool forward) {
       continue;
     }
     bool feb29 = (m == 2 && d == 29);
-    if (!feb29 && n >= 366 && y > INT_MIN + 1 && y < INT_MAX - 1) {
+    if (!feb29 && n >= 366 && y > INT_MIN + 1 && y < INT_MAX - 1 && (y < 1581 || y > 1583)) {
       int span = forward ? (m <= 2 ? YearLength(y) : YearLength(y + 1))
                          : (m <= 2 ? YearLength(y - 1) : YearLength(y));
       if (forward) NextYear(y);

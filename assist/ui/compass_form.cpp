@@ -389,7 +389,9 @@ int CompassFormHandleControl(int id) {
     case kCompassDateField:
     case kCompassTimeField: {
       int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, sec = curSecond;
-      if (DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) SetCurrentDateTime(y, mo, d, h, mi, sec);
+      // 0: the form went while the box was up, and another form is open now.
+      if (!DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) return 1;
+      SetCurrentDateTime(y, mo, d, h, mi, sec);
       GetMoonBitmap(curYear, curMonth, curDay, curHour);
       UpdateSelectionPositions(curYear, curMonth, curDay, curHour, curMinute, curSecond);
       UpdateChartClock(1);

@@ -934,10 +934,10 @@ void ShowDescription() {
 void EditDateTime() {
   if (curYear == 0) GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
   int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, s = curSecond;
-  if (DateTimeDialog(&y, &mo, &d, &h, &mi, &s)) {
-    curYear = y, curMonth = mo, curDay = d, curHour = h, curMinute = mi, curSecond = s;
-    WriteDateTime();
-  }
+  // 0: the form went while the box was up, and another form is open now.
+  if (!DateTimeDialog(&y, &mo, &d, &h, &mi, &s)) return;
+  curYear = y, curMonth = mo, curDay = d, curHour = h, curMinute = mi, curSecond = s;
+  WriteDateTime();
   if (objInfoValid) ObjInfoTitle();
 }
 

@@ -2,6 +2,7 @@
 #include "assist/ui/obslog_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -24,6 +25,7 @@
 #include "assist/obslog.h"
 #include "astro/angletext.h"
 #include "astro/numtext.h"
+#include "catalog/exchange.h"
 #include "catalog/eyepieces.h"
 #include "catalog/images.h"
 #include "catalog/object.h"
@@ -193,9 +195,36 @@ void NewDateTime(const ObsLogMoment& t) {
   ObsLogSetMode();
 }
 
-void ReadSaveFields() {
+// A text field whole into out, which has the room of the record field it
+// goes to: the entry box takes no more than that (ObsLogLabelTap).
+void ReadTextField(int id, char* out, std::size_t size) {
+  out[0] = '\0';
+  HWND field = activeFormPtr != nullptr ? GetDlgItem(activeFormPtr, id) : nullptr;
+  if (field != nullptr) GetWindowText(field, out, static_cast<int>(size));
+}
+
+// A visual limit the record holds (tenths of a magnitude); false after a
+// message for a value no sky has.
+bool ReadVisualLimit(int32_t* tenths) {
+  char text[64];
+  GetField(kObsLogVisualLimit, text, sizeof text);
+  const double limit = StrToDouble(text);
+  if (!(std::fabs(limit) <= kObserverLogVisualLimitMax)) {
+    char range[80];
+    std::snprintf(range, sizeof range, "Please type a magnitude from -%g to %g.", kObserverLogVisualLimitMax,
+                  kObserverLogVisualLimitMax);
+    ShowAlert("The visual limit is out of range.", range);
+    return false;
+  }
+  *tenths = static_cast<int32_t>(limit * 10.0);
+  return true;
+}
+
+bool ReadSaveFields() {
   ObserverLogRecord& r = *obsLogRecord;
-  char text[300];
+  int32_t visualLimit = 0;
+  if (!ReadVisualLimit(&visualLimit)) return false;
+  char text[64];
   GetField(kObsLogDate, text, sizeof text);
   int day = 0, month = 0, year = 0;
   ParseDate(text, &day, &month, &year);
@@ -209,23 +238,17 @@ void ReadSaveFields() {
   r.minute = minute;
   r.transparency = obsLogLastTransparency = GetListSelection(kObsLogTransparencyList);
   r.seeing = obsLogLastSeeing = GetListSelection(kObsLogSeeingList);
-  GetField(kObsLogScope, text, 19);
-  CopyField(r.telescope, sizeof r.telescope, text);
-  GetField(kObsLogFilter, text, 14);
-  CopyField(r.filter, sizeof r.filter, text);
-  r.filter[14] = '\0';
+  ReadTextField(kObsLogScope, r.telescope, sizeof r.telescope);
+  ReadTextField(kObsLogFilter, r.filter, sizeof r.filter);
   CopyField(obsLogLastFilter, sizeof obsLogLastFilter, r.filter);
-  GetField(kObsLogComments, text, 287);
-  CopyField(r.logText, sizeof r.logText, text);
-  GetField(kObsLogObject, text, 19);
-  CopyField(r.objectName, sizeof r.objectName, text);
-  GetField(kObsLogLocation, text, 29);
-  CopyField(r.location, sizeof r.location, text);
-  GetField(kObsLogVisualLimit, text, sizeof text);
-  r.visualLimit = obsLogLastVisualLimit = static_cast<int32_t>(StrToDouble(text) * 10.0);
+  ReadTextField(kObsLogComments, r.logText, sizeof r.logText);
+  ReadTextField(kObsLogObject, r.objectName, sizeof r.objectName);
+  ReadTextField(kObsLogLocation, r.location, sizeof r.location);
+  r.visualLimit = obsLogLastVisualLimit = visualLimit;
   r.choices[0] = obsLogLastEyepiece = std::max(0, GetListSelection(kObsLogEyepieceList));
   r.choices[1] = GetListSelection(kObsLogDifficultyList);
   r.choices[2] = GetListSelection(kObsLogBrightnessList);
+  return true;
 }
 
 // Back to the form before, or to the list.
@@ -240,7 +263,7 @@ void LeaveLog() {
 
 void Save() {
   if (!obsLogRecord) return;
-  ReadSaveFields();
+  if (!ReadSaveFields()) return;
   if (!ObsLogSave(obsLogMode == 3 ? obsLogRecord->listIndex : -1)) return;
   LeaveLog();
 }
@@ -382,12 +405,13 @@ void ObsLogLabelTap(HWND form, int id) {
       NewDateTime(t);
       break;
     }
-    case kObsLogLocation: EditFieldInDialog(form, id, "Location", 71); break;
+    // Each box takes what the log's field holds, its NUL included.
+    case kObsLogLocation: EditFieldInDialog(form, id, "Location", sizeof(ObserverLogRecord::location)); break;
     case kObsLogVisualLimit: EditFieldInDialog(form, id, "Visual Limit", 71); break;
-    case kObsLogFilter: EditFieldInDialog(form, id, "Filter", 71); break;
-    case kObsLogScope: EditFieldInDialog(form, id, "Scope", 71); break;
-    case kObsLogObject: EditFieldInDialog(form, id, "Object/Event", 71); break;
-    case kObsLogComments: EditFieldInDialog(form, id, "", 260); break;
+    case kObsLogFilter: EditFieldInDialog(form, id, "Filter", sizeof(ObserverLogRecord::filter)); break;
+    case kObsLogScope: EditFieldInDialog(form, id, "Scope", sizeof(ObserverLogRecord::telescope)); break;
+    case kObsLogObject: EditFieldInDialog(form, id, "Object/Event", sizeof(ObserverLogRecord::objectName)); break;
+    case kObsLogComments: EditFieldInDialog(form, id, "", sizeof(ObserverLogRecord::logText)); break;
     default: break;
   }
   PaintCycleEnd(form);

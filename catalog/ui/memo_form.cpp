@@ -72,11 +72,13 @@ void MemoImportPreview() {
     ShowAlert("Can't open file.", path.c_str());
     return;
   }
-  if (head.size() < 256) {
-    ShowAlert("Can't read header.", "");
+  if (head.empty()) {
+    ShowAlert("This memo is empty:", path.c_str());
     return;
   }
-  head.back() = 0;  // the first 255 characters
+  // The first 255 characters, or the whole of a shorter memo.
+  if (head.size() < 256) head.push_back(0);
+  head.back() = 0;
   ShowAlert("Beginning of memo data:", reinterpret_cast<const char*>(head.data()));
 }
 

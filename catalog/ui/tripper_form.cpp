@@ -268,8 +268,11 @@ void FormatObjectInfo() {
   }
   char text[64];
   double ra = shownObject.ra, dec = shownObject.dec, alt = 0, az = 0;
-  ApparentAltAz(shownObject.ra, shownObject.dec, &ra, &dec, &alt, &az, prefs.correctionMode, c.year, c.month, c.day,
-                c.hour, c.minute, 0);
+  // A body's place is of date already (and from the site where the corrections
+  // ask for it): only turned to the horizon, as the chart does.
+  const int mode = shownObject.kind == 27 ? -1 : prefs.correctionMode;
+  ApparentAltAz(shownObject.ra, shownObject.dec, &ra, &dec, &alt, &az, mode, c.year, c.month, c.day, c.hour,
+                c.minute, 0);
   SetField(kTripRa, HMSToStr(text, sizeof text, ra));
   SetField(kTripDec, DegToStr(text, sizeof text, dec));
   SetField(kTripAz, DegToStr(text, sizeof text, az));
@@ -281,7 +284,16 @@ void FormatObjectInfo() {
   const int transitSeconds = static_cast<int>(transit * 3600.0);
   const double lst = LocalSiderealTime(c.year, c.month, c.day, transitSeconds / 3600, transitSeconds / 60 % 60,
                                        transitSeconds % 60, currentLocation.longitude, currentLocation.gmtOffset);
-  const double transitAlt = AltitudeFromEQ(lst, shownObject.ra, shownObject.dec, currentLocation.latitude);
+  double transitAlt = AltitudeFromEQ(lst, shownObject.ra, shownObject.dec, currentLocation.latitude);
+  if (rec.category == kCategoryPlanet) {
+    // A body moves (the Moon some degrees a day): its own place at the transit.
+    BodyData atTransit{};
+    GetBodyData(&atTransit, rec.index, c.year, c.month, c.day, transitSeconds / 3600, transitSeconds / 60 % 60,
+                transitSeconds % 60);
+    double tRa = 0, tDec = 0, tAz = 0;
+    ApparentAltAz(atTransit.ra, atTransit.dec, &tRa, &tDec, &transitAlt, &tAz, -1, c.year, c.month, c.day,
+                  transitSeconds / 3600, transitSeconds / 60 % 60, transitSeconds % 60);
+  }
   std::snprintf(text, sizeof text, "%d\xB0", Trunc(transitAlt + 0.5));
   SetField(kTripTransitAlt, text);
   if (!tripperTimeView && IsWindowVisible(GetDlgItem(Form(), kTripTransitAlt))) {
@@ -794,6 +806,9 @@ int VazevOzerperHandleControl(int id) {
       VazevOzerperRefresh();
       return 1;
     case kTripEmpty:
+      // The whole list in one tap: the user says so first.
+      if (selectionListCount > 0 && AskYesNo("Clear the observing list?", "Every object of the list is removed."))
+        return 1;
       ClearSelectedObject();
       selectionCategory = 0;
       selectionListCount = 0;

@@ -1,6 +1,7 @@
 #include "eclipse/ui/eclipse_form.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +66,7 @@ struct MapBuffers {
   DrawWindow* infoBoxPicture = nullptr;  // the page area after the last Map drawing
   std::vector<ShadowTrackEntry> track;
   int trackCount = 0;
-  std::vector<Rectangle> trackLabels;  // the boxes of the times beside the track
+  std::vector<EclipseTrackLabel> trackLabels;  // the times beside the track
 };
 MapBuffers mapBuffers;
 
@@ -758,9 +759,69 @@ double SolarSeparation(const EclipseRecord& rec) {
   return sep;
 }
 
-// The world map with the limits of the partial eclipse, one limit of the
-// central path and the cross on the greatest eclipse; left and top of the
-// map into *left, *top.
+// The magnitude of the eclipse at its greatest at a place (degrees, west
+// positive), from the greatest eclipse of the whole (UT hours) on; 0 where
+// the penumbra does not reach. The Sun's altitude then into *altitude.
+double PlaceMagnitude(double lat, double lon, double dT, double from, double* altitude) {
+  double t = from, magnitude = 0, altitudeThen = NAN;
+  for (int i = 0; i < 8; ++i) {
+    double central, partial, position, vertex, az, width, obscuration;
+    SolarLocalCircumstances(&besselianSet, 0, lat, lon, 0, dT, &t, &central, &partial, &magnitude, &position,
+                            &vertex, &altitudeThen, &az, &width, &obscuration);
+    if (!std::isfinite(t)) {
+      if (altitude) *altitude = NAN;
+      return 0.0;
+    }
+  }
+  // The values written are those of the time before the last step.
+  double central, partial, position, vertex, az, width, obscuration;
+  double last = t;
+  SolarLocalCircumstances(&besselianSet, 0, lat, lon, 0, dT, &last, &central, &partial, &magnitude, &position,
+                          &vertex, &altitudeThen, &az, &width, &obscuration);
+  if (altitude) *altitude = altitudeThen;
+  return std::isfinite(magnitude) && magnitude > 0 ? magnitude : 0.0;
+}
+
+// Colours of the Path page's curves: the central line stands out from the
+// limits.
+ColorRef PathLimitColour() { return prefs.nightMode ? MakeColorRef(160, 0, 0) : MakeColorRef(255, 255, 255); }
+ColorRef PathCentreColour() { return prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0); }
+
+// A curve over the world map from its points in order: a point that is none
+// (NaN) ends a piece, and so does a step that goes round the map's edge or
+// jumps by more than a sixth of the map; pieces are never joined.
+class MapCurve {
+ public:
+  MapCurve(int left, int top, int width, int height) : left_(left), top_(top), width_(width), height_(height) {}
+  void Add(double latN, double lonW) {
+    if (!std::isfinite(latN) || !std::isfinite(lonW) || std::fabs(latN) >= 89.9) {
+      open_ = false;
+      return;
+    }
+    const double lon = std::remainder(lonW, 360.0);
+    const int x = std::clamp(static_cast<int>((180.0 - lon) * width_ / 360.0), 0, width_ - 1);
+    const int y = std::clamp(static_cast<int>((90.0 - latN) * height_ / 180.0), 0, height_ - 1);
+    if (open_ && std::abs(x - x_) < width_ / 6 && std::abs(y - y_) < height_ / 6)
+      DrawLine(left_ + x_, top_ + y_, left_ + x, top_ + y);
+    else
+      DrawLine(left_ + x, top_ + y, left_ + x, top_ + y);
+    open_ = true;
+    x_ = x;
+    y_ = y;
+  }
+  void Break() { open_ = false; }
+
+ private:
+  int left_, top_, width_, height_;
+  int x_ = 0, y_ = 0;
+  bool open_ = false;
+};
+
+// The world map with the northern and southern limits of the partial
+// eclipse and of the central path, the central line and the cross on the
+// greatest eclipse; the map's left edge into *leftOut. The limits are
+// followed by longitude, where they have a point; the central line by time,
+// from the first to the last contact of the axis with the Earth.
 void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
   const int s = GetScreenScale();
   const int W = 120 * s, H = 60 * s;
@@ -768,43 +829,57 @@ void DrawSolarPathMap(const EclipseRecord& rec, int top, int* leftOut) {
   *leftOut = left;
   DrawResBitmap(MapBitmap(), left, top);
   const double dT = DeltaTOf(rec);
+  const ColorRef kept = SetForeColor(PathLimitColour());
+  const double greatest = rec.hour + rec.minute / 60.0 + rec.second / 3600.0;
+  // The limits of the partial eclipse by longitude: a point is kept where
+  // the Sun, up, is eclipsed a degree and a half inside it and not outside.
+  for (const int side : {-1, 1}) {
+    MapCurve curve(left, top, W, H);
+    for (int L = -180; L <= 180; L += 2) {
+      const double lat = LimitLatitude(&besselianSet, L, 0.0, dT, side);
+      double altitude = NAN;
+      const bool real = std::fabs(lat) < 88.0 &&
+                        PlaceMagnitude(lat - 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0 &&
+                        !(PlaceMagnitude(lat + 1.5 * side, L, dT, greatest, &altitude) > 0.02 && altitude > 0);
+      curve.Add(real ? lat : NAN, L);
+    }
+  }
   double start = 0, end = 0;
   CentralLineTimes(&besselianSet, dT, &start, &end);
-  double lat, lonS = 0, lonE = 0, dur, width;
-  CentralLinePoint(&besselianSet, start + 1 / 7200.0, dT, &lat, &lonS, &dur, &width);
-  CentralLinePoint(&besselianSet, end - 1 / 7200.0, dT, &lat, &lonE, &dur, &width);
-  const ColorRef kept = SetForeColor(prefs.nightMode ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 255));
-  if (std::isfinite(lonS) && std::isfinite(lonE)) {
-    if (lonS < lonE) {
-      if (eclipseForm.greatestLatitude < -60) {
-        lonS = 180;
-        lonE = -180;
-      } else {
-        lonE -= 360;
+  if (std::isfinite(start) && std::isfinite(end) && end > start) {
+    // The central line by time, and the limits of the central path half its
+    // width to either side of it, across its way.
+    const int steps = std::max(2, static_cast<int>((end - start) * 60.0));
+    std::vector<std::array<double, 3>> line;  // latitude, longitude, width (km)
+    for (int i = 0; i <= steps; ++i) {
+      const double t = start + 1 / 7200.0 + (end - start - 1 / 3600.0) * i / steps;
+      double lat = NAN, lon = NAN, dur, width = NAN;
+      CentralLinePoint(&besselianSet, t, dT, &lat, &lon, &dur, &width);
+      line.push_back({lat, lon, width});
+    }
+    constexpr double kDeg = 0.017453292519943295;
+    for (const int side : {-1, 1}) {
+      MapCurve curve(left, top, W, H);
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto& a = line[i > 0 ? i - 1 : i];
+        const auto& b = line[i + 1 < line.size() ? i + 1 : i];
+        const auto& p = line[i];
+        const double east = -std::remainder(b[1] - a[1], 360.0) * std::cos(p[0] * kDeg), north = b[0] - a[0];
+        const double length = std::hypot(east, north);
+        if (!(length > 0) || !std::isfinite(p[2])) {
+          curve.Break();
+          continue;
+        }
+        const double half = side * p[2] / 2.0 / 111.2;
+        // Across the way: north of an eastward path for side +1.
+        const double lat = p[0] + half * east / length;
+        const double lon = p[1] + half * north / length / std::max(0.05, std::cos(p[0] * kDeg));
+        curve.Add(lat, lon);
       }
     }
-    int px = 0, pa = 0, pb = 0, pc = 0;
-    bool first = true;
-    auto y = [&](double latN) { return static_cast<int>((90.0 - latN) * H / 180.0); };
-    for (int L = static_cast<int>(lonS); L >= static_cast<int>(lonE); L -= 4) {
-      const int x = (W + static_cast<int>((180.0 - L) * W / 360.0)) % W;
-      const int a = y(LimitLatitude(&besselianSet, L, 0, dT, -1));
-      const int b = y(LimitLatitude(&besselianSet, L, 1, dT, -1));
-      const int c = y(LimitLatitude(&besselianSet, L, 0, dT, +1));
-      if (first) {
-        DrawLine(left + x, top + a, left + x, top + c);
-        first = false;
-      } else if (std::abs(px - x) < 100) {
-        DrawLine(left + px, top + pa, left + x, top + a);
-        DrawLine(left + px, top + pb, left + x, top + b);
-        DrawLine(left + px, top + pc, left + x, top + c);
-      }
-      px = x;
-      pa = a;
-      pb = b;
-      pc = c;
-    }
-    if (!first) DrawLine(left + px, top + pc, left + px, top + pa);
+    SetForeColor(PathCentreColour());
+    MapCurve curve(left, top, W, H);
+    for (const auto& p : line) curve.Add(p[0], p[1]);
   }
   SetForeColor(MakeColorRef(255, 0, 0));
   const int cx = left + static_cast<int>((180.0 - eclipseForm.greatestLongitude) * W / 360.0);
@@ -926,9 +1001,19 @@ void EclipseShowAtTime() {
   DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
-  if (eclipseShadow.partialStart < 0)
-    FindLocalEclipse(&eclipseShadow, rec->year, rec->month, rec->day, rec->hour, rec->minute,
-                     eclipseShadow.pointLatitude, eclipseShadow.pointLongitude);
+  // The eclipse at the place, found afresh at every drawing from the same
+  // start: the same figures on every redraw. The record keeps the axis'
+  // ground shadow; the place's contacts go with it.
+  EclipseShadowResult local = eclipseShadow;
+  const bool seen = FindLocalEclipse(&local, rec->year, rec->month, rec->day, rec->hour, rec->minute,
+                                     eclipseShadow.observerLatitude, eclipseShadow.observerLongitude) == 0;
+  eclipseShadow.greatestTime = local.greatestTime;
+  eclipseShadow.partialStart = local.partialStart;
+  eclipseShadow.partialEnd = local.partialEnd;
+  eclipseShadow.centralStart = local.centralStart;
+  eclipseShadow.centralEnd = local.centralEnd;
+  eclipseShadow.obscuration = local.obscuration;
+  eclipseForm.placeMagnitude = seen ? local.magnitude : 0.0;
   int r = 4;
   PageLines lines(lh);
   // The central phase on the axis: the same computation as the list's, at
@@ -990,23 +1075,48 @@ void EclipseShowAtTime() {
   }
   lines.Put("Umbra transit", 1, line(r), x1);
   SetDrawFont(4);
-  const long m = std::lround(eclipseShadow.magnitude * 1000.0);
-  if (eclipseShadow.obscuration < 1)
-    std::snprintf(text, sizeof text, "(Total Eclipse m=%ld.%03ld)", m / 1000, m % 1000);
+  // The magnitude at the place, never rounded up to 1 outside the path.
+  const double placeM = eclipseForm.placeMagnitude;
+  const bool inPath = seen && eclipseShadow.centralStart >= 0 && std::isfinite(eclipseShadow.centralStart);
+  const long m = std::lround(inPath ? placeM * 10000.0 : std::floor(placeM * 10000.0));
+  if (!seen)
+    std::snprintf(text, sizeof text, "(No eclipse at this place)");
+  else if (inPath)
+    std::snprintf(text, sizeof text, "(%s Eclipse in the path, m=%ld.%04ld)", placeM >= 1.0 ? "Total" : "Annular",
+                  m / 10000, m % 10000);
   else
-    std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%ld.%03ld)", eclipseShadow.obscuration, m / 1000, m % 1000);
+    std::snprintf(text, sizeof text, "(Partial Eclipse at %d%%, m=%ld.%04ld)",
+                  std::min(eclipseShadow.obscuration, 99), m / 10000, m % 10000);
   lines.Put(text, SX(95), line(r), x1);
+  // A contact while the Sun is below the place's horizon is marked.
+  bool belowHorizon = false;
+  auto contact = [&](char* out, std::size_t size, double t) {
+    HMSToStr(out, size, t);
+    double tt = t, central, partial, magnitude, position, vertex, alt = 0, az, width, obscuration;
+    SolarLocalCircumstances(&besselianSet, 0, eclipseShadow.observerLatitude, eclipseShadow.observerLongitude, 0, dT,
+                            &tt, &central, &partial, &magnitude, &position, &vertex, &alt, &az, &width,
+                            &obscuration);
+    if (alt < 0) {
+      belowHorizon = true;
+      std::strncat(out, "*", size - std::strlen(out) - 1);
+    }
+    return out;
+  };
   char a[24], b[24];
-  if (eclipseShadow.partialStart >= 0) {
+  if (seen && eclipseShadow.partialStart >= 0) {
     lines.Put("  Partial from", x1, line(r + 1), x1);
-    lines.Put(HMSToStr(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1), x1);
-    lines.Put(HMSToStr(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1), x1);
+    lines.Put(contact(a, sizeof a, eclipseShadow.partialStart), SX(86), line(r + 1), x1);
+    lines.Put(contact(b, sizeof b, eclipseShadow.partialEnd), SX(146), line(r + 1), x1);
   }
-  if (eclipseShadow.centralStart >= 0) {
+  if (inPath) {
     // A hybrid eclipse is total at some places and annular at others.
-    lines.Put(eclipseShadow.magnitude >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2), x1);
-    lines.Put(HMSToStr(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2), x1);
-    lines.Put(HMSToStr(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2), x1);
+    lines.Put(placeM >= 1.0 ? "  Total from" : "  Annular from ", x1, line(r + 2), x1);
+    lines.Put(contact(a, sizeof a, eclipseShadow.centralStart), SX(86), line(r + 2), x1);
+    lines.Put(contact(b, sizeof b, eclipseShadow.centralEnd), SX(146), line(r + 2), x1);
+  }
+  if (belowHorizon) {
+    lines.Put("  * Sun below the horizon", x1, line(r + 3), x1);
+    ++r;
   }
   // The map under it, centred on the place, with the shadow at that time;
   // the Map page centres itself on the place at its next drawing.
@@ -1388,7 +1498,9 @@ int EclipseShowPage(int commandId) {
       if (choice < 0 || choice > 4) return 1;
       if (LunarSelected() && choice == kEclPageMap) {
         ShowAlert("This module is not available for moon eclipse", "");
-        SetPopupList(kEclPageTrigger, kEclPageList, eclipseForm.page);
+        // The page shown stays, and the popup names it again.
+        EclipseDrawPage();
+        if (HWND trigger = GetDlgItem(Form(), kEclPageTrigger)) UpdateWindow(trigger);
         return 1;
       }
       eclipseForm.page = choice;
@@ -1850,7 +1962,7 @@ const EclipseMapLabels& EclipsePathLabels() { return pathLabels; }
 const ShadowTrackEntry* EclipseTrack() { return mapBuffers.track.empty() ? nullptr : mapBuffers.track.data(); }
 int EclipseTrackCount() { return mapBuffers.trackCount; }
 
-const std::vector<Rectangle>& EclipseTrackLabels() { return mapBuffers.trackLabels; }
+const std::vector<EclipseTrackLabel>& EclipseTrackLabels() { return mapBuffers.trackLabels; }
 
 int EclipseDrawMap(int mode, const Rectangle& rect) {
   const EclipseRecord* rec = Selected();
@@ -1898,41 +2010,20 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
     mapBuffers.trackLabels.clear();
-    for (int i = 0; i < mapBuffers.trackCount; ++i) {
+    const int n = mapBuffers.trackCount;
+    for (int i = 0; i < n; ++i) {
       ShadowTrackEntry& e = track[i];
       e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
       if (e.x > kMapWidth) e.x -= kMapWidth;
       e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
+    }
+    auto shown = [&](const ShadowTrackEntry& e) { return e.x > 0 && e.y > 0; };
+    // The radius in pixels of a circle round an ellipse.
+    auto reach = [](const ShadowTrackEntry& e) { return std::max(e.ellipseA, e.ellipseB) * 10 / 125; };
+    for (int i = 0; i < n; ++i) {
+      const ShadowTrackEntry& e = track[i];
       SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-      if (e.x > 0 && e.y > 0) {
-        DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
-        if (i % 2 == 1) {
-          // The time of the step beside it, on the side away from the
-          // previous step.
-          const int a = e.ellipseA * 10 / 125, b = e.ellipseB * 10 / 125;
-          const int d = track[i - 1].y < e.y ? -1 : 1;
-          char label[16];
-          std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(e.time + 0.005, 24.0)),
-                        static_cast<int>(std::fmod(e.time * 60.0 + 0.5, 60.0)));
-          // Left out where it would run off the screen (the map scrolls) or
-          // cover the time of an earlier step.
-          const int n = static_cast<int>(std::strlen(label));
-          Dc* dc = GetDrawDC();
-          const Rectangle box{e.x + a + 5,
-                              d > 0 ? e.y + 3 * (b + 5) : e.y - 4 * (b + 5), CharsWidth(label, n),
-                              dc != nullptr ? GetTextExtent(dc, label, n).cy : SY(11)};
-          const bool covers = box.x + box.width > PageRight() || std::any_of(
-              mapBuffers.trackLabels.begin(), mapBuffers.trackLabels.end(), [&](const Rectangle& o) {
-                return box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height &&
-                       o.y < box.y + box.height;
-              });
-          if (!covers) {
-            DrawLine(e.x, e.y, e.x + a + 5, e.y + (d * 40 * e.ellipseB) / 125 + 5 * d);
-            DrawText(label, box.x, box.y);
-            mapBuffers.trackLabels.push_back(box);
-          }
-        }
-      }
+      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
       if (i > 0) {
         const ShadowTrackEntry& p = track[i - 1];
         SetForeColor(prefs.nightMode ? MakeColorRef(100, 0, 0) : MakeColorRef(0, 0, 0));
@@ -1943,6 +2034,52 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
           ++segments;
         }
       }
+    }
+    // The times of the steps ten minutes apart (on the clock's tens when the
+    // steps fall on its fives), each beside its own ellipse, across the
+    // track to the right of its way. A time that would run off the map,
+    // cover another time or another ellipse is left out: never set down
+    // elsewhere.
+    SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
+    const int offset = (rec->hour * 60 + rec->minute) % 5;
+    Dc* dc = GetDrawDC();
+    const Rectangle& area = rect;
+    for (int i = 0; i < n; ++i) {
+      const ShadowTrackEntry& e = track[i];
+      if (!shown(e) || (i > 0 && track[i - 1].time == e.time)) continue;
+      if (((e.hour * 60 + e.minute - offset) % 10 + 10) % 10 != 0) continue;
+      const ShadowTrackEntry& from = track[i > 0 ? i - 1 : i];
+      const ShadowTrackEntry& to = track[i + 1 < n ? i + 1 : i];
+      double dx = to.x - from.x, dy = to.y - from.y;
+      const double length = std::hypot(dx, dy);
+      if (length < 1.0 || std::abs(to.x - from.x) > 80) continue;
+      dx /= length;
+      dy /= length;
+      // Across the way: (dy, -dx) is the right-hand side on the screen.
+      const double px = -dy, py = dx;
+      char label[16];
+      std::snprintf(label, sizeof label, "%02d:%02d", e.hour, e.minute);
+      const int len = static_cast<int>(std::strlen(label));
+      const int w = CharsWidth(label, len), h = dc != nullptr ? GetTextExtent(dc, label, len).cy : SY(11);
+      const double along = reach(e) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
+      const int cx = e.x + static_cast<int>(std::lround(px * along));
+      const int cy = e.y + static_cast<int>(std::lround(py * along));
+      const Rectangle box{cx - w / 2, cy - h / 2, w, h};
+      bool covers = box.x < area.x || box.y < area.y || box.x + box.width > std::min(PageRight(), area.x + area.width) ||
+                    box.y + box.height > area.y + area.height;
+      for (const EclipseTrackLabel& o : mapBuffers.trackLabels)
+        covers = covers || (box.x < o.box.x + o.box.width && o.box.x < box.x + box.width &&
+                            box.y < o.box.y + o.box.height && o.box.y < box.y + box.height);
+      for (int j = 0; j < n && !covers; ++j) {
+        const ShadowTrackEntry& o = track[j];
+        if (j == i || !shown(o)) continue;
+        // The point of the box nearest the other ellipse's centre.
+        const int nx = std::clamp(o.x, box.x, box.x + box.width), ny = std::clamp(o.y, box.y, box.y + box.height);
+        covers = std::hypot(nx - o.x, ny - o.y) <= reach(o);
+      }
+      if (covers) continue;
+      DrawText(label, box.x, box.y);
+      mapBuffers.trackLabels.push_back({box, i});
     }
   }
   SetForeColor(kept);
@@ -2152,11 +2289,12 @@ void EclEraseForm(HWND form) {
   if (dc != nullptr) EraseBelowTitle(dc);
 }
 
-// The page was drawn under the shown buttons of the bottom row: they draw
-// themselves again.
+// The page was drawn under the shown controls of the bottom row and of the
+// Info page's time and place lines: they draw themselves again.
 void RedrawBottomButtons(HWND form) {
   for (int id : {kEclBack, kEclListButton, kEclInfoButton, kEclTapInfo, kEclMapButton, kEclFilterTrigger, kEclYear,
-                 kEclClock}) {
+                 kEclClock, kEclTimeLabel, kEclTime, kEclSetTime, kEclPlaceLabel, kEclLongitude, kEclLatitude,
+                 kEclSetPlace}) {
     HWND control = GetDlgItem(form, id);
     if (control != nullptr && IsWindowVisible(control)) {
       InvalidateRect(control, nullptr, true);

@@ -56,6 +56,7 @@ struct EclipseFormState {
   // Seconds of the central phase at the shadow's ground point of the Info
   // page's time; NaN where the page has no central line to show.
   double centreDuration = 0;
+  double placeMagnitude = 0;      // of the eclipse at the Info page's place at its greatest; 0 when none
 };
 extern EclipseFormState eclipseForm;
 
@@ -165,8 +166,13 @@ int EclipseComputeTrack(const struct EclipseRecord& rec, ShadowTrackEntry* track
 // computed for the selection).
 const ShadowTrackEntry* EclipseTrack();
 int EclipseTrackCount();
-// The boxes of the times written beside the track at the last drawing.
-const std::vector<Rectangle>& EclipseTrackLabels();
+// A time written beside the track at the last drawing: its box and the
+// track entry whose ellipse it names.
+struct EclipseTrackLabel {
+  Rectangle box;
+  int entry;
+};
+const std::vector<EclipseTrackLabel>& EclipseTrackLabels();
 
 // The large map in rect: mode 1 the Map page with the track (computed at the
 // first drawing of a selection), mode 0 the Info page's map with the shadow

@@ -224,7 +224,10 @@ bool PathExists(const std::string& path) {
 bool MakeFolder(const std::string& path) {
   std::string p = StripTrailingSlash(path);
   if (mkdir(p.c_str(), 0755) == 0) return true;
-  return errno == EEXIST && FolderExists(p);
+  if (errno != EEXIST) return false;
+  if (FolderExists(p)) return true;
+  errno = ENOTDIR;  // something that is no folder stands in its place
+  return false;
 }
 
 bool MakeFolders(const std::string& path) {

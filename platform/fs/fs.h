@@ -53,6 +53,7 @@ bool PathInside(const std::string& folder, const std::string& path);
 bool FileExists(const std::string& path);     // a regular file
 bool FolderExists(const std::string& path);   // a folder
 bool PathExists(const std::string& path);     // anything, a dangling link included
+// false with errno telling why (ENOTDIR when a file stands in a folder's place).
 bool MakeFolder(const std::string& path);     // one level; an existing folder is fine
 bool MakeFolders(const std::string& path);    // every missing level
 bool RemoveFile(const std::string& path);     // true when gone afterwards

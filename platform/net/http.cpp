@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -107,7 +108,66 @@ bool IsAuthority(const char* begin, const char* end) {
   return port >= 1 && port <= 65535;
 }
 
+const char* StatusReason(long status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 410: return "Gone";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+  }
+}
+
+bool CurlReady() {
+  std::call_once(curlInitOnce, [] { curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  return curlReady;
+}
+
 }  // namespace
+
+bool CanConnect(const char* url, long timeoutMs) {
+  if (!IsHttpUrl(url) || !CurlReady()) return false;
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return false;
+  curl_easy_setopt(curl, CURLOPT_URL, url);
+  curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  const bool connected = curl_easy_perform(curl) == CURLE_OK;
+  curl_easy_cleanup(curl);
+  return connected;
+}
+
+std::string HttpFailureText(const HttpResult& r) {
+  char text[160];
+  switch (r.error) {
+    case HttpError::None:
+    case HttpError::Cancelled: return std::string();
+    case HttpError::Init: return "Failed to initialize Internet connexion.";
+    case HttpError::BadUrl: return "This is no http or https address:";
+    case HttpError::Unreachable: return "Web is not reachable";
+    case HttpError::Stalled: return "The server stopped answering.";
+    case HttpError::TooLarge: return "The answer is too large.";
+    case HttpError::Status: {
+      const char* reason = StatusReason(r.status);
+      std::snprintf(text, sizeof text, "The server answered %ld%s%s.", r.status, *reason ? " " : "", reason);
+      return text;
+    }
+    case HttpError::Transfer:
+      if (r.status != 0) return "The answer broke off before its end.";
+      return "The server gave no answer.";
+  }
+  return std::string();
+}
 
 HttpOptions HttpDefaults() { return httpDefaults; }
 void SetHttpDefaults(const HttpOptions& options) { httpDefaults = options; }
@@ -155,8 +215,7 @@ HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOption
     result.error = HttpError::BadUrl;
     return result;
   }
-  std::call_once(curlInitOnce, [] { curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  CURL* curl = curlReady ? curl_easy_init() : nullptr;
+  CURL* curl = CurlReady() ? curl_easy_init() : nullptr;
   if (!curl) return result;  // HttpError::Init
 
   Sink sink{body, options.maxBytes};

@@ -66,6 +66,15 @@ void ResetHttpDefaults();
 // Replaces *body with the answer's body. On any failure *body is left empty.
 HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOptions& options = HttpDefaults());
 
+// Whether a connection to the host (and port) of an http or https address can
+// be made now; nothing is requested. False for any other address.
+bool CanConnect(const char* url, long timeoutMs = 5000);
+
+// The text a user reads for a failed request: what failed and, for an answer
+// of the server, its status ("The server answered 404 Not Found."). "" for
+// HttpError::None and Cancelled.
+std::string HttpFailureText(const HttpResult& result);
+
 // True for an address that starts with "http://" or "https://" (any case).
 bool IsHttpUrl(const char* url);
 

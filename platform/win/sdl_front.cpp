@@ -75,6 +75,7 @@ void OnSigterm(int) {
 }
 
 void RequestStop() {
+  NoteStopRequest();
   if (IsWindow(stopTarget))
     PostMessage(stopTarget, WM_COMMAND, kQuitCommand, 0);
   else

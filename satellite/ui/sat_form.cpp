@@ -234,14 +234,19 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   }
 }
 
-void DrawEventDetails(int row) {
+// The details of a row; a row the user chose also brings the form's date
+// and time to its start. The row a search selects leaves them: only the
+// user moves the form's clock.
+void DrawEventDetails(int row, bool chosen) {
   if (row < 0 || row >= passCount) return;
   char lines[3][96];
   if (!FormatEventDetails(row, lines)) return;
-  int y, mo, d, h, mi, s;
-  JDToDateCarry(passList[row].aosLocal, &y, &mo, &d, &h, &mi, &s);
-  satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
-  ShowDateTimeLabels();
+  if (chosen) {
+    int y, mo, d, h, mi, s;
+    JDToDateCarry(passList[row].aosLocal, &y, &mo, &d, &h, &mi, &s);
+    satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
+    ShowDateTimeLabels();
+  }
   // Three lines between the list and the bottom row.
   Rectangle list{}, back{};
   GetObjectBounds(Form(), kSatRowList, &list);
@@ -254,6 +259,7 @@ void SaveAfterDrawing();
 void ShowSatelliteGlobeTurned();
 void SelectSatellite(int index);
 bool globeCentred = false;  // the globe turned to the satellite or by the pen
+bool rowChosen = false;     // the event list's row was just chosen by the user
 
 void DrawMarker(int x, int y) {
   const ColorRef saved = SetForeColor(MakeColorRef(255, 0, 0));
@@ -679,19 +685,24 @@ void ShowSatelliteView(int index) {
       flareMode = 0;
       transitMode = satelliteViewMode == kSatViewTransit ? 1 : 0;
       SearchPasses(index, satYear, satMonth, satDay, satHour, satMinute, satSecond);
+      // A box of the search (old elements, the end of the search) painted
+      // the form again from its saved screen, the page before: it goes.
+      EraseForm();
       DrawEventListHeader();
       SetRowCount();
-      DrawEventDetails(passSelection);
-      ReadCurrent();
+      DrawEventDetails(passSelection, rowChosen);
+      // The satellite's name as the other views of one satellite show it.
+      if (ReadCurrent()) SetPopupLabel(kSatSatelliteTrigger, currentSatellite->nameLine);
       break;
     case kSatViewNext:
     case kSatViewFlare:
       transitMode = 0;
       flareMode = satelliteViewMode == kSatViewFlare ? 1 : 0;
       SearchFlares(satYear, satMonth, satDay);
+      EraseForm();  // as after the pass search
       DrawEventListHeader();
       SetRowCount();
-      DrawEventDetails(passSelection);
+      DrawEventDetails(passSelection, rowChosen);
       break;
     case kSatViewData: ShowDataView(); break;
     case kSatViewGlobe:
@@ -885,7 +896,9 @@ void HandleControl(int id) {
       return;
     case kSatRowList:
       passSelection = GetListSelection(kSatRowList);
+      rowChosen = true;
       Redraw();
+      rowChosen = false;
       return;
     case kSatRowButton: {
       if (passSelection < 0 || passSelection >= passCount) return;
@@ -945,8 +958,15 @@ void HandleControl(int id) {
       }
       SetNetworkUp(0);
       return;
-    case kSatDeleteButton:
-      if (currentSatelliteIndex >= 0 && DeleteSatelliteRecord(currentSatelliteIndex)) {
+    case kSatDeleteButton: {
+      // The record goes for good: the user says so first.
+      if (currentSatelliteIndex < 0 || !ReadCurrent()) return;
+      char question[96];
+      int nameLength = static_cast<int>(std::strlen(currentSatellite->nameLine));
+      while (nameLength > 0 && currentSatellite->nameLine[nameLength - 1] == ' ') --nameLength;
+      std::snprintf(question, sizeof question, "Delete %.*s?", nameLength, currentSatellite->nameLine);
+      if (AskYesNo(question, "")) return;
+      if (DeleteSatelliteRecord(currentSatelliteIndex)) {
         const int count = NumSatellites();
         if (currentSatelliteIndex >= count) currentSatelliteIndex = count > 0 ? count - 1 : 0;
         SetListChoices(GetDlgItem(form, kSatSatelliteList), nullptr, count);
@@ -955,6 +975,7 @@ void HandleControl(int id) {
         Redraw();
       }
       return;
+    }
     case kSatInfoButton: ShowAlert(kHelp[satelliteViewMode][0], kHelp[satelliteViewMode][1]); return;
     case kSatBackButton: GoBackForm(); return;
     default: return;
@@ -1134,7 +1155,7 @@ bool FormatEventDetails(int row, char (*lines)[96]) {
                   AzimuthPoint(satelliteElements->azDeg));
     return true;
   }
-  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
+  const double at[3] = {r.aosLocal, r.topLocal, r.losLocal};
   const char* const names[3] = {"AOS", "Max", "LOS"};
   for (int k = 0; k < 3; ++k) {
     int y, mo, d, h, mi, s;

@@ -12,8 +12,8 @@
 // the sets whose name is not found. 1 when both files were processed. The
 // files come through the download layer: one that cannot be fetched stops
 // the update with that layer's message and its reason ("Web is not
-// reachable", "Failed to open URL"), one without a valid set with "No data
-// retreived from" and the address.
+// reachable", "The server answered 404 Not Found."), one without a valid set
+// with "No data retreived from" and the address.
 int UpdateTLEs(int mode);
 
 // The sets of one element file: three non-blank lines each, a name line and

@@ -436,7 +436,8 @@ void DrawScopePosition(double raHours, double decDeg, int valid) {
   int clock[6];
   GetLocalDateTime(&clock[0], &clock[1], &clock[2], &clock[3], &clock[4], &clock[5]);
   const int y0 = ReadoutTop();
-  const Rectangle values{SX(80), y0, SX(70), SY(46)};
+  // The four rows' values, the last one's whole (a value of before never stays).
+  const Rectangle values{SX(80), y0, SX(70), SY(13) * 4 + 3};
   ColorRef oldText = SetTextColorRef(GetForeColor());
   ColorRef oldBack = SetBackColor(GetBackColor());
   EraseRectangle(&values, 0);
@@ -453,14 +454,32 @@ void DrawScopePosition(double raHours, double decDeg, int valid) {
     DegToStr(text[2], sizeof text[2], az);
     DegToStr(text[3], sizeof text[3], alt);
   }
+  // A telescope that does not answer has no position: its place says so,
+  // and the sky field of the last reading goes.
+  if (!valid) std::snprintf(text[0], sizeof text[0], "no answer");
   for (int i = 0; i < 4; ++i) {
     DrawChars(kLabels[i], static_cast<int>(std::strlen(kLabels[i])), SX(5), rows[i]);
     DrawChars(":", 1, SX(80) - SX(5), rows[i]);
-    if (valid) DrawChars(text[i], static_cast<int>(std::strlen(text[i])), SX(80), rows[i]);
+    DrawChars(text[i], static_cast<int>(std::strlen(text[i])), SX(80), rows[i]);
+  }
+  if (valid) {
+    DrawReadoutField(raHours, decDeg, clock);
+  } else {
+    EraseRectangle(&scopeChartRect, 0);
+  }
+  // An emulated telescope is no real one: the field says so while it lasts.
+  if (emulationMode) {
+    static const char kEmulation[] = "Telescope emulation";
+    SetTextColorRef(GetForeColor());
+    SetBackColor(GetBackColor());
+    // On its own background, over the field's lines.
+    const BkMode mode = SetBkMode(GetDrawDC(), BkMode::Opaque);
+    DrawChars(kEmulation, static_cast<int>(sizeof kEmulation - 1), scopeChartRect.x + SX(4),
+              scopeChartRect.y + SY(4));
+    SetBkMode(GetDrawDC(), mode);
   }
   SetBackColor(oldBack);
   SetTextColorRef(oldText);
-  if (valid) DrawReadoutField(raHours, decDeg, clock);
 }
 
 int ScopeControlHandleControl(int controlId) {

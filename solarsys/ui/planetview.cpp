@@ -1,5 +1,6 @@
 #include "solarsys/ui/planetview.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "astro/angletext.h"
 #include "astro/calendar.h"
 #include "chart/stars.h"
+#include "solarsys/jupiter_cm.h"
 #include "platform/win/controls.h"
 #include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/jupiter_view.h"
@@ -71,6 +73,7 @@ const DialogItem kPlanetItems[] = {
     {kButtonClass, "", kPvPicture, 0, 125, 184, 12, 11},
     {kStaticClass, "", kPvDate, kField, 48, 185, 40, 10},
     {kStaticClass, "", kPvTime, kField, 90, 185, 20, 10},
+    {kStaticClass, "", kPvGrs, kField, 90, 185, 21, 10},
     {kButtonClass, "", kPvNow, 0, 112, 184, 10, 11},
     {kButtonClass, "", kPvSpanTrigger, 0, 124, 184, 13, 11},
     {kListViewClass, "", kPvSpanList, kListStyle, 120, 118, 17, 50},
@@ -209,7 +212,7 @@ void RepaintControls(HWND form) {
   if (form == nullptr || !IsWindow(form)) return;
   for (int id : {kPvTitle, kPvPageTrigger, kPvHelp, kPvBack, kPvZoom, kPvOrientTrigger, kPvSpanTrigger,
                  kPvKindTrigger, kPvSaturnTrigger, kPvFeatureTrigger, kPvDate, kPvTime, kPvNow, kPvPicture,
-                 kPvAdjust}) {
+                 kPvAdjust, kPvGrs}) {
     HWND c = GetDlgItem(form, id);
     if (c != nullptr && IsWindowVisible(c)) RedrawObject(form, id);
   }
@@ -276,6 +279,7 @@ void PlanetSetUp(HWND form) {
   SetPopupDrawFunc(form, kPvFeatureTrigger, FeatureRow);
   InitLabel(form, kPvDate, 0);
   InitLabel(form, kPvTime, 0);
+  InitLabel(form, kPvGrs, 0);
   InitButton(form, kPvNow, 120, 0, 0);
   // The form reopens on "All" and finds that run again.
   marsFeatureFilter = 0;
@@ -286,7 +290,8 @@ void PlanetLayout(HWND form, int width, int height) {
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return;
   for (int id : {kPvBack, kPvAdjust, kPvPicture, kPvOrientTrigger, kPvFeatureTrigger, kPvKindTrigger})
     MoveObject(form, id, 0, dy, 0, 0);
-  for (int id : {kPvSpanTrigger, kPvSaturnTrigger, kPvZoom, kPvDate, kPvTime, kPvNow}) MoveObject(form, id, dx, dy, 0, 0);
+  for (int id : {kPvSpanTrigger, kPvSaturnTrigger, kPvZoom, kPvDate, kPvTime, kPvNow, kPvGrs})
+    MoveObject(form, id, dx, dy, 0, 0);
   for (int id : {kPvSpanList, kPvSaturnList, kPvHelp}) MoveObject(form, id, dx, 0, 0, 0);
 }
 
@@ -294,7 +299,7 @@ void PlanetReleaseControls(HWND form) {
   planetFirstPaint = 1;
   for (int id : {kPvTitle, kPvPageTrigger, kPvHelp, kPvBack, kPvZoom, kPvOrientTrigger, kPvSpanTrigger,
                  kPvKindTrigger, kPvSaturnTrigger, kPvFeatureTrigger, kPvDate, kPvTime, kPvNow, kPvPicture,
-                 kPvAdjust})
+                 kPvAdjust, kPvGrs})
     ReleaseControl(form, id);
 }
 
@@ -499,6 +504,17 @@ void ShowPlanetViewPage() {
   if (form == nullptr) return;
   SetPopupList(kPvPageTrigger, kPvPageList, planetViewPage);
   const int mode = planetViewMode, page = planetViewPage;
+  // The Red Spot's System II longitude its transits are worked out for, on
+  // their first day.
+  const bool redSpot = mode == kViewJupiter && page == 1;
+  if (redSpot) {
+    const double grs = RedSpotLongitudeOn(planetViewYear, planetViewMonth, planetViewDay);
+    char text[16];
+    const long degrees = std::lround(grs - 360.0 * std::floor(grs / 360.0)) % 360;
+    std::snprintf(text, sizeof text, "II %ld\xB0", degrees);
+    SetField(kPvGrs, text);
+  }
+  Show(form, kPvGrs, redSpot ? 1 : 0);
   if (mode == kViewMars && page == 1) {
     ShowControls(form, {kPvOrientTrigger, kPvDate, kPvTime, kPvNow},
                  {kPvZoom, kPvSaturnTrigger, kPvFeatureTrigger, kPvKindTrigger, kPvAdjust, kPvPicture,
@@ -559,6 +575,7 @@ void ShowPlanetViewPage() {
     DrawTimeStrip();
   else if (mode == kViewJupiter && page == 1)
     DrawRedSpotTransits();
+
   else if ((mode == kViewJupiter || mode == kViewSaturn) && page == 2)
     MoonEventsList();
 }

@@ -31,6 +31,7 @@ enum PlanetViewControl {
   kPvDate = 2465,
   kPvTime = 2459,
   kPvNow = 2458,
+  kPvGrs = 2470,  // the Red Spot's System II longitude, beside "Adjust"
 };
 
 // ---- program-wide state, kept between openings ------------------------------------

@@ -12,6 +12,12 @@
 #include "chart/stars.h"
 #include "solarsys/saturn_rings.h"
 
+void SaturnTiltText(char* out, int size, double tiltDeg) {
+  const long tenths = std::lround(std::fabs(tiltDeg) * 10.0);
+  const char* face = tenths == 0 ? "edge-on" : tiltDeg > 0 ? "N face" : "S face";
+  std::snprintf(out, static_cast<std::size_t>(size), "Tilt %ld.%ld\xB0 %s", tenths / 10, tenths % 10, face);
+}
+
 void DrawSaturnMoons(int year, int month, int day, int hour, int minute, int x, int y, int w, int h, double outX[5],
                      double outY[5], int codes[5], int mode, const int colours[5], int flipX, int flipY) {
   SaturnRingScene scene;
@@ -67,9 +73,8 @@ void DrawSaturnMoons(int year, int month, int day, int hour, int minute, int x, 
     DeleteDrawWindow(rings);
   }
   if (mode == 4) {
-    char text[24];
-    std::snprintf(text, sizeof text, "Tilt %d.%d\xB0", static_cast<int>(absB),
-                  static_cast<int>(10 * absB) - 10 * static_cast<int>(absB));
+    char text[32];
+    SaturnTiltText(text, sizeof text, B);
     SetTextColorRef(static_cast<platform::ColorRef>(colours[0]));
     DrawTextSmall(text, static_cast<int>(std::strlen(text)), x + 1, y + 2);
   } else {

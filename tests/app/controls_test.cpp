@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/controls.h"
+#include "state/alert.h"
 #include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
@@ -64,33 +65,33 @@ TEST_F(ControlsTest, FieldsRoundTripWithinTheirBounds) {
   EXPECT_EQ(GetField(uitest::kField, buffer, sizeof buffer), 0);
 }
 
-TEST_F(ControlsTest, MissingControlsAreReportedWithTheirId) {
+// A control the form does not have is the program's fault: it is said to the
+// developers on standard error, never in a box in front of the user.
+TEST_F(ControlsTest, MissingControlsAreReportedToTheDevelopersNotInABox) {
   HWND form = OpenForm();
   struct Case {
     const char* what;
     std::function<void()> call;
-    std::string text;
   };
   const Case cases[] = {
-      {"SetField", [] { SetField(1234, "x"); }, "SetField: NULL Obj ptr\n1234"},
-      {"Show", [form] { Show(form, 1234, 1); }, "Show: NULL Obj ptr\n1234"},
-      {"GetListSelection", [] { EXPECT_EQ(GetListSelection(1234), -1); }, "Get: NULL List ptr\n1234"},
-      {"SetListSelection", [] { SetListSelection(1234, 2); }, "Set: NULL List ptr\n1234"},
+      {"SetField", [] { SetField(1234, "x"); }},
+      {"Show", [form] { Show(form, 1234, 1); }},
+      {"GetListSelection", [] { EXPECT_EQ(GetListSelection(1234), -1); }},
+      {"SetListSelection", [] { SetListSelection(1234, 2); }},
+      {"GetField",
+       [] {
+         char buffer[16] = "left over";
+         EXPECT_EQ(GetField(1234, buffer, sizeof buffer), 1);
+         EXPECT_STREQ(buffer, "");
+       }},
   };
   for (const Case& c : cases) {
     ClearRecordedBoxes();
+    const int reports = InternalReportCount();
     c.call();
-    ASSERT_EQ(RecordedBoxes().size(), 1u) << c.what;
-    EXPECT_EQ(RecordedBoxes()[0].title, "Information") << c.what;
-    EXPECT_EQ(RecordedBoxes()[0].text, c.text) << c.what;
+    EXPECT_TRUE(RecordedBoxes().empty()) << c.what << ": " << RecordedBoxes()[0].text;
+    EXPECT_EQ(InternalReportCount(), reports + 1) << c.what;
   }
-  ClearRecordedBoxes();
-  char buffer[16] = "left over";
-  EXPECT_EQ(GetField(1234, buffer, sizeof buffer), 1);
-  EXPECT_STREQ(buffer, "");
-  ASSERT_EQ(RecordedBoxes().size(), 1u);
-  EXPECT_EQ(RecordedBoxes()[0].text, "GetField; Bad id 1234");
-  EXPECT_EQ(RecordedBoxes()[0].title, "");
 }
 
 TEST_F(ControlsTest, ChecksObjectsAndDefaultItemText) {

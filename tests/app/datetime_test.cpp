@@ -64,6 +64,8 @@ class DateTimeTest : public uitest::UiTest {
     SetListSelection(list, row);
     SendMessage(form, WM_COMMAND, MakeWParam(trigger, list), 0);
   }
+  // The year list runs from 1885 (row 0) to 2099.
+  static int YearRow(int year) { return year - 1885; }
   static void Press(HWND form, int id) { SendMessage(form, WM_COMMAND, static_cast<WPARAM>(id), 0); }
   // Screen point of calendar cell (row, column).
   static Point Cell(int row, int column) {
@@ -76,7 +78,7 @@ class DateTimeTest : public uitest::UiTest {
 TEST_F(DateTimeTest, ALeapDayMovedToACommonYearBecomesThe28th) {
   const Moment out = Run({2024, 2, 29, 10, 20, 30}, [](HWND form) {
     EXPECT_EQ(Text(form, dtJdField), "2460369.930903");
-    Choose(form, dtYearTrigger, dtYearList, 2023);
+    Choose(form, dtYearTrigger, dtYearList, YearRow(2023));
     EXPECT_EQ(dateTimeFormDay, 28);
     EXPECT_EQ(GetPopupCtl(form, dtDayTrigger)->count, 28);
     Choose(form, dtMonthTrigger, dtMonthList, 3);  // April keeps the 28th
@@ -106,7 +108,7 @@ TEST_F(DateTimeTest, UtEntryShowsUtAndGivesLocalTimeBack) {
   EXPECT_EQ(out, (Moment{2024, 3, 1, 0, 30, 0}));
   // Cancel gives back the entry values whatever was chosen.
   out = Run({2024, 3, 1, 0, 30, 0}, [](HWND form) {
-    Choose(form, dtYearTrigger, dtYearList, 1999);
+    Choose(form, dtYearTrigger, dtYearList, YearRow(1999));
     SetListSelection(dtMinuteList, 3);
     Press(form, dtMinuteList);
     Press(form, dtCancelButton);
@@ -132,13 +134,18 @@ TEST_F(DateTimeTest, SwitchingToUtAndBackKeepsTheMoment) {
   Run({2023, 6, 1, 12, 0, 0}, [](HWND) { EXPECT_EQ(dateTimeFormHour, 17); });
 }
 
+// The form keeps to the years every body is worked out for: the planets'
+// theory starts on 1694-08-08 (JD 2340000.5) and Pluto's series holds from
+// 1885 to 2099. Earlier or later Julian dates are refused with the reason, and
+// the year list runs from 1885 to 2099.
 TEST_F(DateTimeTest, JulianDateEntryAndItsRange) {
   dateTimeFormUT = 1;
   struct Case {
     const char* typed;
     bool accepted;
-  } cases[] = {{"2451545.0", true}, {"1721057.4", false}, {"2524593.5", false}, {"abc", false},
-               {"1721057.5", true}};
+  } cases[] = {{"2451545.0", true},  {"2409542.4", false}, {"2488069.5", false}, {"abc", false},
+               {"2409542.5", true},  {"2488069.4", true},  {"2340000.0", false}, {"1721057.5", false},
+               {"2500000.0", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     ClearRecordedBoxes();
@@ -146,11 +153,21 @@ TEST_F(DateTimeTest, JulianDateEntryAndItsRange) {
       SetField(dtJdField, c.typed);
       Press(form, dtJdButton);
     });
-    EXPECT_EQ(BoxShown("Invalid JD date\n"), !c.accepted);
+    EXPECT_EQ(BoxShown("Invalid JD date\nThe dates go from 1885 to 2099, the years every planet and Pluto are "
+                       "worked out for."),
+              !c.accepted);
     if (!c.accepted) {
       EXPECT_EQ(out, (Moment{2010, 5, 6, 7, 8, 9}));
     }
   }
+  Run({2010, 5, 6, 7, 8, 9}, [](HWND form) {
+    EXPECT_EQ(GetPopupCtl(form, dtYearTrigger)->count, 2099 - 1885 + 1);
+    Choose(form, dtYearTrigger, dtYearList, 0);
+    EXPECT_EQ(dateTimeFormYear, 1885);
+    EXPECT_STREQ(GetPopupCtl(form, dtYearTrigger)->label, "1885");
+  });
+  // A date outside those years (a moment kept from before) opens at the clock's.
+  Run({1700, 5, 6, 7, 8, 9}, [](HWND) { EXPECT_GE(dateTimeFormYear, 2000); });
   // In UT mode the Julian date is the shown moment: noon of 1 January 2000.
   currentLocation.gmtOffset = 60;
   const Moment out = Run({2010, 5, 6, 7, 8, 9}, [](HWND form) {

@@ -274,13 +274,13 @@ TEST_F(HomeTest, MenusDispatchTheirRows) {
   SetListSelection(homeSettingsList, 5);
   SendMessage(form, WM_COMMAND, MakeWParam(homeSettingsTrigger, homeSettingsList), 0);
   EXPECT_EQ(Alerts(), std::vector<std::string>{"Noctivane 3.1.4 Pocket PC\n"});
-  SetConnectionCheckUrl("http://127.0.0.1:9/");
+  std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", "http://127.0.0.1:9/");  // a data server that cannot be reached
   ClearRecordedBoxes();
   SetListSelection(homeSettingsList, 3);
   SendMessage(form, WM_COMMAND, MakeWParam(homeSettingsTrigger, homeSettingsList), 0);
   EXPECT_EQ(Alerts(), std::vector<std::string>{
                           "Network connexion is not available.\nPlease enable it to be able to use this feature."});
-  SetConnectionCheckUrl("http://www.example.com/");
+  prefs.dataServerUrl[0] = '\0';
   SetListSelection(homeSettingsList, 1);
   SendMessage(form, WM_COMMAND, MakeWParam(homeSettingsTrigger, homeSettingsList), 0);
   RunUntilIdle();
@@ -315,7 +315,7 @@ TEST_F(HomeTest, TheClockButtonSetsTheProgramsMoment) {
   uitest::ModalProbe probe([] {
     HWND dialog = GetActiveForm();
     RunUntilIdle();
-    SetListSelection(dtYearList, 2025);
+    SetListSelection(dtYearList, 2025 - 1885);  // the list starts at 1885
     SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
     SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
   });

@@ -111,7 +111,6 @@ class PrefPagesTest : public ::testing::Test {
   }
   void TearDown() override {
     SetDataServerAddress("");
-    SetConnectionCheckUrl("http://www.example.com/");
     SetNetworkUp(0);
     imageSyncStopped = 1;
     imageSyncRequested = 0;
@@ -631,7 +630,7 @@ TEST_F(PrefPagesTest, DataServerAddressTypedOnPage7IsCheckedStoredAndUsed) {
 TEST_F(PrefPagesTest, SyncRunsStopsResumesAndFinishes) {
   LoopbackHttpServer server(PictureAnswer);
   dataServerBase = server.Url("/");
-  SetConnectionCheckUrl(server.Url("/").c_str());
+  SetDataServerAddress(server.Url("/").c_str());  // the check asks the data server
   fs::create_directories(Path("home/img/planet"));
   fs::create_directories(Path("home/img/messier"));
   WriteFile(Path("home/img/messier/m1.jpg"), {1, 2, 3});  // already there: no fetch
@@ -700,7 +699,7 @@ TEST_F(PrefPagesTest, SyncWithoutServerOrNetworkChangesNothing) {
   // A server but no connection.
   ClearRecordedBoxes();
   dataServerBase = "http://127.0.0.1:9/";
-  SetConnectionCheckUrl("http://127.0.0.1:9/");
+  SetDataServerAddress("http://127.0.0.1:9/");
   SendMessage(currentFormWnd, WM_COMMAND, kSyncButton, 0);
   EXPECT_TRUE(Shown("Network connexion is not available."));
   EXPECT_EQ(imageSyncStopped, 1);

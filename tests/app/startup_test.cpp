@@ -538,24 +538,18 @@ TEST_F(StartupTest, PreferencesThatCannotBeSavedAreSaidWithThePath) {
   WriteFile(blocked, {1});
   SetPrefsFilePath(blocked + "/noctivane/prefs.bin");
   ClearRecordedBoxes();
-  // The stop says it without a window: standard error and the display's own box.
-  static std::vector<std::string> ownerless;
-  ownerless.clear();
-  SetOwnerlessBoxHandler([](const char*, const char* text) {
-    ownerless.emplace_back(text);
-    return true;
-  });
+  // The stop saves while its windows stand: the program's own box says it,
+  // and standard error keeps it.
   testing::internal::CaptureStderr();
   EXPECT_TRUE(HeadlessProgramStop());
   const std::string onStderr = testing::internal::GetCapturedStderr();
-  SetOwnerlessBoxHandler(nullptr);
   const std::string said = "The preferences could not be saved to " + blocked +
-                           "/noctivane/prefs.bin: Not a directory.\nThe next start will not find them.";
-  EXPECT_EQ(ownerless, std::vector<std::string>{said});
+                           "/noctivane/prefs.bin: Not a directory.\nNo preferences were saved before: the next "
+                           "start uses the defaults.";
+  EXPECT_EQ(Alerts(), std::vector<std::string>{said});
   EXPECT_NE(onStderr.find("noctivane: The preferences could not be saved to " + blocked + "/noctivane/prefs.bin"),
             std::string::npos)
       << onStderr;
-  EXPECT_TRUE(Alerts().empty());
   // While it keeps failing it is said once; a save that works ends that.
   ClearRecordedBoxes();
   EXPECT_FALSE(SavePrefs());

@@ -280,6 +280,46 @@ TEST_F(ObsLogFiles, ExportSplitsLongTextIntoNumberedParts) {
   EXPECT_EQ(boxes[2], std::to_string(total) + " Observer logs exported.\n");
 }
 
+// A log of no object (a night's note: no name, no place) exports blank RA,
+// Dec and constellation fields, not a place at 0h 0 deg in Pisces; a log of
+// an object keeps them.
+TEST_F(ObsLogFiles, ALogOfNoObjectExportsNoPlace) {
+  ObserverLogRecord none = Log("");
+  none.ra = 0.0f;
+  none.dec = 0.0f;
+  Store(none, "Note.log");
+  Store(Log("M42"), "M42.log");
+  platform::QueueBoxAnswer(platform::BoxAnswer::Yes);
+  ASSERT_EQ(ObsLogExport(), 1);
+  const std::string part = Text(Logs("logs_2.txt"));
+  std::vector<std::vector<std::string>> rows;
+  size_t at = part.find('\n', part.find('\n') + 1) + 1;
+  while (at < part.size()) {
+    const size_t end = part.find('\n', at);
+    std::vector<std::string> fields;
+    for (size_t p = at, q; p < end; p = q + 1) {
+      q = part.find(';', p);
+      if (q == std::string::npos || q > end) q = end;
+      fields.push_back(part.substr(p, q - p));
+    }
+    rows.push_back(fields);
+    at = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& f : rows) {
+    ASSERT_GT(f.size(), 7u);
+    SCOPED_TRACE(f[2]);
+    if (f[2] == "M42") {
+      EXPECT_EQ(f[3], "05h30m00");
+      EXPECT_EQ(f[7], "Ori");
+    } else {
+      EXPECT_EQ(f[3], " ");  // RA
+      EXPECT_EQ(f[4], " ");  // Dec
+      EXPECT_EQ(f[7], " ");  // constellation
+    }
+  }
+}
+
 TEST_F(ObsLogFiles, ExportedLineComesBackFieldForField) {
   ObserverLogRecord r = Log("M42; Orion\nNebula");
   std::snprintf(r.telescope, sizeof r.telescope, "Dob;200");

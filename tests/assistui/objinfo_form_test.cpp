@@ -9,6 +9,8 @@
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "app/controls.h"
+#include "state/alert.h"
+#include "assist/ui/compass_form.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/forms.h"
@@ -488,6 +490,43 @@ TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   ShowEntry(objInfoPlanets, 5);
   EXPECT_EQ(curYear, 2024);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
+}
+
+// The date box of Object Info or of the Compass Chart is up when another
+// form opens under it (the form that asked is closed): when the box ends,
+// nothing is written into the fields of a form that is gone, no developers'
+// message comes and no box says one, and the form open then is left as it is.
+TEST_F(ObjInfoTest, ADateBoxOutlivingItsFormWritesNothing) {
+  StartProgram();
+  const struct {
+    int form, field;
+  } cases[] = {{kObjectInfoFormId, kObjInfoDateField}, {kObjectInfoFormId, kObjInfoTimeField},
+               {kCompassChartFormId, kCompassDateField}, {kCompassChartFormId, kCompassTimeField}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    formtest::Open(c.form);
+    ASSERT_EQ(GetActiveFormId(), c.form);
+    const int year = curYear;
+    uitest::ModalProbe probe([] {
+      HWND dialog = GetActiveForm();
+      RunUntilIdle();
+      // Another year chosen, then the home form opens under the box.
+      SetListSelection(dtYearList, 2030);
+      SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
+      SwitchToForm(kHomeFormId);
+      RunUntilIdle();
+      if (IsWindow(dialog)) SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
+    });
+    formtest::ClearAlerts();
+    const int reports = InternalReportCount();
+    formtest::Tap(c.field);
+    RunUntilIdle();
+    EXPECT_TRUE(formtest::Alerts().empty()) << formtest::Alerts()[0];
+    EXPECT_EQ(InternalReportCount(), reports) << "a developers' message (see standard error)";
+    EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+    EXPECT_EQ(activeFormPtr, currentFormWnd);
+    EXPECT_EQ(curYear, year) << "the answer went to a form that was gone";
+  }
 }
 
 TEST_F(ObjInfoTest, TheSunIsRefusedOnThePlanetAndFinderPages) {

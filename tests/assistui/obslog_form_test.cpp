@@ -26,6 +26,7 @@
 #include "platform/hooks.h"
 #include "platform/win/win.h"
 #include "tests/assistui/obslog_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -67,6 +68,25 @@ class ObsLogFormTest : public AssistFormTest {
   static void ChooseRow(int row) {
     SetListSelection(kObsLogList, row);
     formtest::Tap(kObsLogEdit);
+  }
+  // The field's entry box with its text typed key by key, as a user does:
+  // the old text goes with End and Backspaces, OK closes the box.
+  static void TypeKeys(int field, const std::string& text) {
+    HWND form = GetActiveForm();
+    bool boxSeen = false;
+    uitest::ModalProbe probe([&] {
+      HWND box = GetActiveWindow();
+      if (box == nullptr || box == form || GetDlgItem(box, 137) == nullptr) return;
+      boxSeen = true;
+      InjectTapOn(GetDlgItem(box, 137));
+      InjectKey(VK_END);
+      for (int i = 0; i < 300; ++i) InjectKey(VK_BACK);
+      InjectText(text.c_str());
+      InjectTapOn(GetDlgItem(box, IDOK));
+    });
+    InjectTapOn(formtest::Control(field));
+    RunUntilIdle();
+    EXPECT_TRUE(boxSeen) << "no text entry box for field " << field;
   }
   static void Choose(int trigger, int list, int row) {
     SetListSelection(list, row);
@@ -354,4 +374,48 @@ TEST_F(ObsLogFormTest, ChoicesOutsideThePopupsReadAsNone) {
   EXPECT_EQ(obsLogRecord->transparency, -1);
   EXPECT_EQ(obsLogRecord->choices[1], -1);
   EXPECT_EQ(obsLogRecord->choices[2], -1);
+}
+
+// Typed key by key: each box takes what the log holds, the log keeps every
+// character typed there (Windows-1252 letters too), and a visual limit no sky
+// has is refused before anything is written.
+TEST_F(ObsLogFormTest, EachBoxTakesWhatTheLogHoldsAndTheLogKeepsItWhole) {
+  OpenANewLogIn(96);
+  TypeKeys(kObsLogObject, "V\xE9nus \xE0 l'est");
+  formtest::Tap(kObsLogSave);
+  ASSERT_EQ(obsLogFileList.count, 1);
+  ChooseRow(0);
+  EXPECT_EQ(formtest::Text(kObsLogObject), "V\xE9nus \xE0 l'est");
+
+  formtest::Tap(kObsLogCancel);
+  formtest::Tap(kObsLogNew);
+  // 22 characters for a name of at most 19.
+  TypeKeys(kObsLogObject, "Jupiter; GRS, \"test\" \xE9");
+  EXPECT_EQ(formtest::Text(kObsLogObject), "Jupiter; GRS, \"test");
+  const std::string comment = std::string(250, 'c') + "; then \xE9\xE8\xB0 and more text after the end";
+  TypeKeys(kObsLogComments, comment);
+  EXPECT_EQ(formtest::Text(kObsLogComments), comment.substr(0, 287));
+  TypeKeys(kObsLogScope, "Dobson 300/1500 f5 truss");
+  TypeKeys(kObsLogLocation, "Plateau de Calern, observatoire");
+  TypeKeys(kObsLogFilter, "Baader UHC-S 2 inch");
+  formtest::Tap(kObsLogSave);
+  ASSERT_EQ(obsLogFileList.count, 2);
+  ChooseRow(Row("jupiter; grs, _test.log"));
+  ASSERT_EQ(obsLogMode, 3);
+  EXPECT_EQ(formtest::Text(kObsLogObject), "Jupiter; GRS, \"test");
+  EXPECT_EQ(formtest::Text(kObsLogComments), comment.substr(0, 287));
+  EXPECT_EQ(formtest::Text(kObsLogScope), std::string("Dobson 300/1500 f5 truss").substr(0, 19));
+  EXPECT_EQ(formtest::Text(kObsLogLocation), std::string("Plateau de Calern, observatoire").substr(0, 29));
+  EXPECT_EQ(formtest::Text(kObsLogFilter), std::string("Baader UHC-S 2 inch").substr(0, 14));
+
+  formtest::Tap(kObsLogCancel);
+  formtest::Tap(kObsLogNew);
+  TypeKeys(kObsLogObject, "M57");
+  TypeKeys(kObsLogVisualLimit, "622222222");
+  formtest::ClearAlerts();
+  formtest::Tap(kObsLogSave);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"The visual limit is out of range.\n"
+                                                         "Please type a magnitude from -30 to 30."});
+  EXPECT_EQ(LogFiles().size(), 2u);
+  EXPECT_EQ(obsLogMode, 2);  // the log stays open to be mended
 }

@@ -138,7 +138,7 @@ class OrbitTest : public ProgramTest {
     char asteroids[kUrlSize];
     DefaultAsteroidUrl(asteroids, sizeof asteroids, curYear);
     std::snprintf(prefs.asteroidUrl, sizeof prefs.asteroidUrl, "%s", asteroids);
-    SetConnectionCheckUrl(server.Url("/check").c_str());
+    std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", server.Url("/").c_str());  // the server the check asks
   }
   void Serve(const std::string& comets, const std::string& asteroids) {
     std::lock_guard<std::mutex> l(m);
@@ -199,7 +199,7 @@ TEST_F(OrbitTest, HomeCometOpensTheAssistantAndSyncUpdatesTheComets) {
   EXPECT_EQ(formtest::Alerts(), (std::vector<std::string>{"3 Comet replaced and \n 2 removed.\n",
                                                            "5 record(s) imported.\n0 line(s) skipped",
                                                            // the download layer's own reason
-                                                           "Failed to open URL\n" + server.Url("/iridium.txt")}));
+                                                           "The server answered 404 Not Found.\n" + server.Url("/iridium.txt")}));
   // Minor planets first, then the comets by their number; the user's own record kept.
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"(1) Ceres", "(433) Eros", "C/2020 P1 (Parabola)",
                                                      "C/2021 H1 (Hyperbola)", "C/Mine", "2P/Encke"}));
@@ -511,7 +511,7 @@ TEST_F(OrbitTest, DataPageNewSaveImportAndDelete) {
 
 TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
   Start();
-  SetConnectionCheckUrl("http://127.0.0.1:9/");
+  std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", "http://127.0.0.1:9/");  // a data server that cannot be reached
   const std::vector<uint8_t> before = Stored();
   SetOrbitPage(5);
   formtest::Open(kOrbitAssistantFormId);

@@ -31,16 +31,18 @@ void ExpectDate(const DateTime& got, const DateTime& want) {
 
 TEST(Calendar, JulianDayOfPublishedDates) {
   // Meeus, Astronomical Algorithms, examples 7.a/7.b and the table after them,
-  // plus the calendar switch at 1 March 1584 of the date-to-JD direction.
+  // and the Gregorian reform: 4 October 1582 (Julian) was followed by 15
+  // October 1582 (Gregorian); 1584's leap day comes before 1 March.
   struct Case {
     int y, m, d;
     double jd;
   } cases[] = {
-      {2000, 1, 1, 2451544.5},  {1987, 1, 27, 2446822.5}, {1988, 6, 19, 2447331.5},
-      {1900, 1, 1, 2415020.5},  {1600, 1, 1, 2305447.5},  {1600, 12, 31, 2305812.5},
-      {333, 1, 27, 1842712.5},  {-1000, 7, 12, 1356000.5}, {-1000, 2, 29, 1355866.5},
-      {-4712, 1, 1, -0.5},      {1584, 3, 1, 2299663.5},  {1584, 2, 29, 2299672.5},
-      {1582, 10, 15, 2299170.5},
+      {2000, 1, 1, 2451544.5},   {1987, 1, 27, 2446822.5},  {1988, 6, 19, 2447331.5},
+      {1900, 1, 1, 2415020.5},   {1600, 1, 1, 2305447.5},   {1600, 12, 31, 2305812.5},
+      {333, 1, 27, 1842712.5},   {-1000, 7, 12, 1356000.5}, {-1000, 2, 29, 1355866.5},
+      {-4712, 1, 1, -0.5},       {1582, 10, 4, 2299159.5},  {1582, 10, 15, 2299160.5},
+      {1583, 1, 1, 2299238.5},   {1584, 2, 29, 2299662.5},  {1584, 3, 1, 2299663.5},
+      {1582, 12, 31, 2299237.5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JulianDay(c.y, c.m, c.d), c.jd) << c.y << "-" << c.m << "-" << c.d;
@@ -90,15 +92,20 @@ TEST(Calendar, CarryPastMidnightMovesToTheNextDay) {
 }
 
 TEST(Calendar, DateSurvivesTheRoundTrip) {
-  // Every 37 days and 1234 seconds from 1584 to 2400 (both directions agree
-  // after the switch), and in the Julian calendar before 1582.
-  for (double jd = JulianDay(1584, 3, 1); jd < JulianDay(2400, 1, 1); jd += 37.0 + 1234.0 / 86400.0) {
+  // Every 37 days and 1234 seconds from -1000 to 2400, and every day across
+  // the reform (1582 to 1585), both directions.
+  for (double jd = JulianDay(-1000, 1, 1); jd < JulianDay(2400, 1, 1); jd += 37.0 + 1234.0 / 86400.0) {
     DateTime d = ToDate(jd, true);
     EXPECT_NEAR(DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, d.second, 0), jd, 0.6 / 86400.0) << jd;
   }
-  for (double jd = JulianDay(-1000, 1, 1); jd < JulianDay(1582, 1, 1); jd += 401.0 + 777.0 / 86400.0) {
-    DateTime d = ToDate(jd, false);
-    EXPECT_NEAR(DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, d.second, 0), jd, 0.6 / 86400.0) << jd;
+  double previous = 0.0;
+  for (double jd = JulianDay(1582, 1, 1); jd < JulianDay(1585, 1, 1); jd += 1.0) {
+    const DateTime d = ToDate(jd, false);
+    EXPECT_EQ(JulianDay(d.year, d.month, d.day), jd) << d.year << "-" << d.month << "-" << d.day;
+    // Dates in calendar order have Julian dates in the same order.
+    const double day = JulianDay(d.year, d.month, d.day);
+    EXPECT_GT(day, previous);
+    previous = day;
   }
 }
 
@@ -124,7 +131,7 @@ TEST(Calendar, LeapYears) {
   struct Case {
     int year;
     bool leap;
-  } cases[] = {{1500, true},  {1583, false}, {1584, true}, {1700, false}, {1900, false},
+  } cases[] = {{1500, true},  {1582, false}, {1583, false}, {1584, true}, {1700, false}, {1900, false},
                {2000, true},  {2001, false}, {2024, true}, {0, true},     {-4, true},
                {-1, false},   {-100, true}};
   for (const Case& c : cases) EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;

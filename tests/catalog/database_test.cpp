@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -142,6 +145,34 @@ TEST_F(DbTest, WritableCopyIsMadeOnceAndThenUsed) {
   // Missing everywhere: fails and leaves no handle.
   EXPECT_EQ(DbFileOpen(0, "data\\none.ppc", 1, &h), 1);
   EXPECT_EQ(h, nullptr);
+}
+
+// A program folder that cannot be written: the writable copy fails for the
+// folder's own reason, not for the folder that could not be made. The open
+// runs in a child process as an ordinary user (the superuser writes anywhere).
+TEST_F(DbTest, AReadOnlyProgramFolderIsSaidAsSuch) {
+  WriteBytes(home / "data/c.ppc", MakeDb(24, 2, 4));
+  ASSERT_EQ(chmod(home.path.c_str(), 0555), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    DbFileHandle* h = nullptr;
+    if (DbFileOpen(0, "data\\c.ppc", 1, &h) == 0) _exit(4);
+    ReportRefusedFile(DbFileLastOpenFailure());
+    const auto boxes = platform::RecordedBoxes();
+    _exit(boxes.size() == 1 && boxes[0].text ==
+                                   "The database c.ppc could not be prepared in usercatalogs/data/: Permission "
+                                   "denied.\nIt is not opened until there is room and the folder can be written."
+              ? 0
+              : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(home.path.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no ordinary user, 4: opened, 5: another message";
+  EXPECT_FALSE(platform::PathExists(home / "usercatalogs"));
 }
 
 TEST_F(DbTest, CreateAppendRemoveKeepHeaderAndFileInStep) {

@@ -69,8 +69,8 @@ TEST_F(DownloadTest, StatusRedirectsCutAndEmptyBodies) {
   } cases[] = {
       {"/ok", 5, ""},
       {"/redirect", 5, ""},
-      {"/missing", 0, "Failed to open URL"},
-      {"/cut", 0, "Failed to open URL"},  // a broken-off body is no file
+      {"/missing", 0, "The server answered 404 Not Found."},
+      {"/cut", 0, "The answer broke off before its end."},  // a broken-off body is no file
       {"/empty", 0, ""},
   };
   for (auto& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(DownloadTest, UnreachableAndOtherSchemes) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Web is not reachable\n" + url});
   platform::ClearRecordedBoxes();
   EXPECT_EQ(LoadFileFromUrl("file:///etc/passwd", &buffer), 0u);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Failed to open URL\nfile:///etc/passwd"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"This is no http or https address:\nfile:///etc/passwd"});
   platform::ClearRecordedBoxes();
   EXPECT_EQ(LoadFileFromUrl("x", nullptr), 0u);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"LoadFileFromUrl\nNull buffer pointer"});

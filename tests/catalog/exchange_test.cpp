@@ -89,9 +89,15 @@ TEST(LocationLine, ConvertsLongitudeAndAcceptsZero) {
   EXPECT_EQ(r.gmtOffset, 840);
   ASSERT_GT(ParseLocationLine("UM;UM;Baker;176.5;0.2;-12\n", &r), 0);
   EXPECT_EQ(r.gmtOffset, -720);
-  // Five fields and a trailing ';': the next line's first field is the offset.
-  EXPECT_EQ(ParseLocationLine("A;AA;Town;1;2;\nB;BB;T2;3;4;5\n", &r), 17);
-  EXPECT_EQ(r.gmtOffset, 0);
+  // Five fields and a trailing ';': the line is too short; it takes no field
+  // of the next line, which is read whole.
+  const char* shortLine = "A;AA;Town;1;2;\nB;BB;T2;3;4;5\n";
+  EXPECT_EQ(ParseLocationLine(shortLine, &r), -1);
+  EXPECT_STREQ(ExchangeLineFault(), "too few fields");
+  const int32_t next = SkipLine(shortLine, 100);
+  EXPECT_EQ(ParseLocationLine(shortLine + next, &r), 14);
+  EXPECT_STREQ(r.town, "T2");
+  EXPECT_EQ(r.gmtOffset, 300);
   // Round trip through the formatter keeps the sign convention.
   LocationRecord w;
   std::strcpy(w.country, "Chile");

@@ -132,20 +132,29 @@ TEST_F(ListFileTest, CountAtCapacityIsCut) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A list chosen by the user that is damaged is refused with its path and
+// the reason, and the list shown stays (the file too).
 TEST_F(ListFileTest, DamagedFilesAreRefusedAndLeaveTheList) {
+  SelectionRecord garbage;
+  std::memcpy(garbage.label, "\x01\x02garbage", 10);
+  SelectionRecord offTheSky;
+  std::strcpy(offTheSky.label, "M 31");
+  offTheSky.dec = 1.0e9f;
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
-    const char* message;
+    const char* reason;
   } cases[] = {
-      {"short header", std::vector<uint8_t>(67, 0), "Can't read header.\n"},
-      {"negative count", ListBytes(-1, 2), "Can't read header.\n"},
-      {"count beyond the file", ListBytes(5, 4), "Can't read data.\n"},
+      {"short header", std::vector<uint8_t>(67, 0), "its header is cut"},
+      {"negative count", ListBytes(-1, 2), "its header gives a negative number of records"},
+      {"count beyond the file", ListBytes(5, 4), "its records are cut"},
       {"cut record", [this] {
          auto b = ListBytes(2, 2);
          b.pop_back();
          return b;
-       }(), "Can't read data.\n"},
+       }(), "its records are cut"},
+      {"a name that is not text", ListBytes(2, 2, garbage), "its records are not those of a list"},
+      {"a place off the sky", ListBytes(1, 1, offTheSky), "its records are not those of a list"},
   };
   for (auto& c : cases) {
     Fill(3);
@@ -154,10 +163,13 @@ TEST_F(ListFileTest, DamagedFilesAreRefusedAndLeaveTheList) {
     platform::ClearRecordedBoxes();
     WriteBytes(ListPath("bad.lst"), c.bytes);
     LoadUserFile("bad.lst", 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The observing list " + ListPath("bad.lst") + " is damaged: " +
+                                                c.reason + ".\nThe list shown is kept."})
+        << c.what;
     EXPECT_EQ(selectionRecordCount, 3) << c.what;
     EXPECT_EQ(0, std::memcmp(&selectionPtr[0], &first, sizeof first)) << c.what;
     EXPECT_EQ(selectionCriteria.year, 2024) << c.what;
+    EXPECT_TRUE(platform::FileExists(ListPath("bad.lst"))) << c.what;
   }
 }
 

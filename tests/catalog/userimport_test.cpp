@@ -16,6 +16,7 @@
 #include "state/prefs.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
+#include "catalog/exchange.h"
 #include "catalog/opendb.h"
 #include "catalog/records.h"
 #include "catalog/tables.h"
@@ -111,7 +112,8 @@ TEST_F(UserImport, ObjectsReplaceTheCatalogExactlyOrFillAnEmptyOne) {
     ASSERT_EQ(ImportUserObjectCatalog("user_object"), 1);
     EXPECT_STREQ(prefs.userCatalogName, "user_object.ppc");
     EXPECT_EQ(UserObjectNames(), expected);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User Objects uploaded, 1 rejected\n"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User Objects uploaded, 1 rejected\n"
+                                                "1 line refused: line 2, unknown catalog prefix."});
     // An unknown kind reads as kind 0; the constellation is one of the table's.
     ObjectRecord r;
     ASSERT_EQ(GetUserObjectRecord(2, &r), 1);
@@ -142,10 +144,15 @@ TEST_F(UserImport, ATextWithoutOneGoodLineChangesNothing) {
   EXPECT_EQ(ImportLocationCatalog("location_list"), 1);
   EXPECT_EQ(ImportUserObjectCatalog("user_object"), 1);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "No eyepiece has been loaded.\nPlease check the file format:\n"
+                         "No eyepiece has been loaded.\n2 lines refused; the first, line 1: too few fields.\n"
+                         "Please check the file format:\n"
                          "Brand full name;Brand Trigram;Eyepiece Name;Focal (in mm);Fov (in \xB0);",
-                         "No location has been loaded.\nPlease check the file format:\n"
+                         "No location has been loaded.\n2 lines refused; the first, line 1: too few fields.\n"
+                         "Please check the file format:\n"
                          "Country;Country Code;Town Name;longitude (in \xB0);latitude (in \xB0);",
+                         "No user object has been loaded.\n2 lines refused; the first, line 1: unknown catalog "
+                         "prefix.\nPlease check the file format:\n"
+                         "Prefix;Number;Name;Kind;Class;RA;Dec;Mag;Size 1;Size 2;Extra;Distance",
                      }));
   EXPECT_EQ(ReadBytes(Catalog("eyepiece_list.eyp")), eyepieces);
   EXPECT_EQ(ReadBytes(Catalog("location_list.loc")), locations);
@@ -160,8 +167,10 @@ TEST_F(UserImport, EyepiecesAndLocationsAreWrittenAndCounted) {
   MakeDatabase("eyepiece_list.eyp", "pl62", 5, kEyepieceRecordSize);
   EXPECT_EQ(ImportEyepieceCatalog("eyepiece_list"), 1);
   EXPECT_EQ(ImportLocationCatalog("location_list"), 1);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"2 User eyepieces uploaded, 1 rejected\n",
-                                               "2 User locations uploaded, 1 rejected.\n"}));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "2 User eyepieces uploaded, 1 rejected\n1 line refused: line 2, too few fields.",
+                         "2 User locations uploaded, 1 rejected.\n"
+                         "1 line refused: line 2, the UT offset is outside -12 to +14 hours."}));
   DbFileHandle* h = nullptr;
   ASSERT_EQ(DbFileOpen(0, "eyepiece_list.eyp", kDbWritableCopy, &h), 0);
   ASSERT_EQ(DbFileNumRecords(h), 2);
@@ -181,11 +190,14 @@ TEST_F(UserImport, NoUsableAnswerShowsTheAddressAndTheTestHint) {
   struct {
     const char* name;
     std::string answer;  // empty: nothing served (a 404 with a body)
-  } cases[] = {{"markup", S::Ok("<html>" + line + "</html>")},
-               {"404", ""},
-               {"empty", S::Ok("")},
-               {"500 with a body", "HTTP/1.0 500 Oops\r\nContent-Length: " + std::to_string(line.size()) +
-                                       "\r\n\r\n" + line}};
+    std::string said;    // what the server's answer was, when it failed
+  } cases[] = {{"markup", S::Ok("<html>" + line + "</html>"), ""},
+               {"404", "", "\nThe server answered 404 Not Found."},
+               {"empty", S::Ok(""), ""},
+               {"500 with a body",
+                "HTTP/1.0 500 Oops\r\nContent-Length: " + std::to_string(line.size()) + "\r\n\r\n" + line,
+                "\nThe server answered 500 Internal Server Error."},
+               {"a body cut short", S::Ok(line, line.size() + 100), "\nThe answer broke off before its end."}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform::ClearRecordedBoxes();
@@ -196,7 +208,7 @@ TEST_F(UserImport, NoUsableAnswerShowsTheAddressAndTheTestHint) {
     }
     EXPECT_EQ(ImportUserObjectCatalog("user_object"), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Fail to download custom catalog:\n" +
-                                                server.Url("/data/user_object.txt") +
+                                                server.Url("/data/user_object.txt") + c.said +
                                                 "\n\nTry user_object as a test."});
     EXPECT_EQ(ReadBytes(Catalog("user_object.ppc")), before);
   }
@@ -259,7 +271,9 @@ TEST_F(UserImport, AnAnswerLongerThanTheBufferKeepsItsCompleteLines) {
   Serve("/data/big.txt", S::Ok(text));
   EXPECT_EQ(ImportEyepieceCatalog("big"), 1);
   const int fit = static_cast<int>(65535 / line.size());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{std::to_string(fit) + " User eyepieces uploaded, 1 rejected\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{std::to_string(fit) + " User eyepieces uploaded, 1 rejected\n" +
+                                              "1 line refused: line " + std::to_string(fit + 1) +
+                                              ", cut off at 65535 bytes."});
   DbFileHandle* h = nullptr;
   ASSERT_EQ(DbFileOpen(0, "big.eyp", kDbWritableCopy, &h), 0);
   EXPECT_EQ(DbFileNumRecords(h), fit);
@@ -294,7 +308,13 @@ TEST_F(UserImport, AFailedWriteLeavesTheOldCatalogAndIsReported) {
   EXPECT_EQ(eyepiecesResult, 0);
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
-  for (auto& b : boxes) EXPECT_EQ(b.rfind("Can't write the catalog; it was left as it was:"), 0u) << b;
+  // Each names the file and the system's reason.
+  const std::string reason = geteuid() == 0 ? ": File too large" : ": Permission denied";
+  for (auto& b : boxes) {
+    EXPECT_EQ(b.rfind("Can't write the catalog; it was left as it was:\n" + home.path + "/usercatalogs/", 0), 0u)
+        << b;
+    EXPECT_EQ(b.substr(b.size() - reason.size()), reason) << b;
+  }
   EXPECT_EQ(ReadBytes(Catalog("user_object.ppc")), objects);
   EXPECT_EQ(ReadBytes(Catalog("eyepiece_list.eyp")), eyepieces);
   EXPECT_EQ(NumUserObjects(), 10);  // the old catalog is open again
@@ -308,7 +328,7 @@ TEST_F(UserImport, ObserverLogsAreWrittenOnePerObjectInsideTheirFolder) {
   hostile.replace(hostile.find("M42"), 3, "../data/x");
   Serve("/data/logs.txt", S::Ok(std::string(kGoodLog) + "00/03/2012;bad\n" + hostile + second));
   EXPECT_EQ(ImportObserverLogs("logs"), 1);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User log uploaded, 1 rejected.\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User log uploaded, 1 rejected.\n1 line refused: line 2, no date."});
   EXPECT_EQ(platform::ListFolder(home / "userlogs"), (std::vector<std::string>{"_data_x.log", "m42.log"}));
   EXPECT_FALSE(platform::PathExists(home / "data"));
   const auto bytes = ReadBytes(home / "userlogs/m42.log");
@@ -320,8 +340,9 @@ TEST_F(UserImport, ObserverLogsAreWrittenOnePerObjectInsideTheirFolder) {
   platform::ClearRecordedBoxes();
   Serve("/data/none.txt", S::Ok("00/03/2012;21:07;M42;\n"));
   EXPECT_EQ(ImportObserverLogs("none"), 1);
-  EXPECT_EQ(Boxes(),
-            std::vector<std::string>{"No observer log has been loaded.\nPlease check the file format.\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"No observer log has been loaded.\n1 line refused: line 1, no date.\n"
+                                              "Please check the file format:\n" +
+                                              std::string(kObserverLogHeader)});
 }
 
 namespace {

@@ -258,3 +258,47 @@ TEST_F(CatalogZones, ZonesFollowTheFileAcrossCatalogChanges) {
   ASSERT_TRUE(OpenStarCatalog(6));
   check(stars);
 }
+
+// A zoom step indexes only the bands of records its field asks for, and the
+// index of every catalog of the zoom levels is kept: a second sweep through
+// the seven files in and out indexes nothing and gives the same stars.
+TEST_F(CatalogZones, AStepIndexesItsFieldsBandsAndEveryFileIsKept) {
+  for (int row = 0; row < kStarCatalogFileCount; ++row)
+    WriteBytes(folder.path + "/data/" + starCatalogFiles[row], StarCatalogImage(stars, 42));
+  prefs.starCatalog = kStarCatalogFileCount - 1;
+  ForgetStarZones();
+  const int records = static_cast<int>((stars.size() + 41) / 42);
+  uint8_t minutes[kRaMinuteZones];
+  for (int m = 0; m < kRaMinuteZones; ++m) minutes[m] = m >= 300 && m < 330;
+  std::vector<uint32_t> got;
+
+  // Zoom 10 at 60 degrees north: the records of one band.
+  const long long before = starsIndexedByZone;
+  const int entry = AddEntry("field", kCatConstellation, 46, 14, 5.0, 60, 0);
+  DrawChart(chartSkyMap, 10, entry);
+  EXPECT_GT(CountStarMarks(), 0);
+  EXPECT_GT(starsIndexedByZone - before, 0);
+  EXPECT_LE(starsIndexedByZone - before, 512 * 42);
+
+  // The first sweep indexes every file whole (the field's band included), the
+  // second nothing.
+  std::vector<std::vector<uint32_t>> first;
+  const long long sweep = before;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int zoom = 0; zoom < 2 * 13; ++zoom) {
+      const int level = zoom < 13 ? zoom : 26 - zoom;
+      ASSERT_TRUE(OpenStarCatalog(level));
+      ASSERT_TRUE(StarNumbersInZones(0, records, minutes, &got));
+      if (pass == 0) {
+        first.push_back(got);
+      } else {
+        EXPECT_EQ(got, first[static_cast<size_t>(zoom)]) << "level " << level;
+      }
+    }
+  }
+  EXPECT_EQ(starsIndexedByZone - sweep, static_cast<long long>(kStarCatalogFileCount) * records * 42);
+  std::vector<uint32_t> want;
+  for (uint32_t n = 0; n < stars.size(); ++n)
+    if (minutes[stars[n].raHours * 60 + stars[n].raMinutes]) want.push_back(n);
+  EXPECT_EQ(first.back(), want);
+}

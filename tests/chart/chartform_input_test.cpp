@@ -17,6 +17,7 @@
 #include "../support/pty_peer.h"
 #include "state/alert.h"
 #include "drawing/draw.h"
+#include "state/globals.h"
 #include "state/angleprefs.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -212,7 +213,6 @@ TEST_F(ChartManualInput, CancelAddsNothing) {
 TEST_F(ChartManualInput, ThePhotographsDownloadAfterTheBoxDoesNotPaintTheChartInsideItsRedraw) {
   LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::NotFound(); });
   SetDataServerAddress(server.Url("/").c_str());
-  SetConnectionCheckUrl(server.Url("/").c_str());
   ASSERT_EQ(CheckInternetConnection(), 1);
   const int reports = InternalReportCount();
   uitest::ModalProbe probe([] {
@@ -223,8 +223,7 @@ TEST_F(ChartManualInput, ThePhotographsDownloadAfterTheBoxDoesNotPaintTheChartIn
     InjectTapOn(GetDlgItem(box, 2955));
   });
   Press(chartRaDecInputButton);
-  SetConnectionCheckUrl("http://www.example.com/");
-  EXPECT_GE(server.Requests(), 2);  // the check, then the photograph
+  EXPECT_GE(server.Requests(), 1);  // the photograph (the check only connects)
   EXPECT_NE(server.LastPath().find("img%2Fmisc%2F"), std::string::npos) << server.LastPath();
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
   EXPECT_EQ(InternalReportCount(), reports);

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "state/prefs.h"
 #include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "drawing/formstyle.h"
 #include "app/controls.h"
 #include "app/datetime.h"
@@ -271,6 +273,32 @@ TEST_F(EclipseFormTest, PagesRefusedForALunarOrPartialEclipseAndHelpTexts) {
   }
 }
 
+// A lunar eclipse has no Map page: picked from the Path page, it is refused,
+// and the screen stays as it was, the popup reading "Path" and the page
+// drawn.
+TEST_F(EclipseFormTest, MapRefusedForALunarEclipseLeavesThePageAndItsPopup) {
+  auto screen = [] {
+    const Surface* s = Framebuffer();
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < s->height; ++y)
+      for (int x = 0; x < s->width; ++x) pixels.push_back(GetSurfacePixel(s, x, y));
+    return pixels;
+  };
+  OpenFromHome();
+  ASSERT_EQ(eclipseList[0].body, 0);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+  ASSERT_EQ(eclipseForm.page, 2);
+  const std::vector<uint16_t> before = screen();
+  formtest::ClearAlerts();
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  EXPECT_TRUE(formtest::AlertContaining("This module is not available for moon eclipse"));
+  EXPECT_EQ(eclipseForm.page, 2);
+  const PopupCtl* popup = GetPopupCtl(currentFormWnd, kEclPageTrigger);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->selection, 2);
+  EXPECT_TRUE(screen() == before);
+}
+
 TEST_F(EclipseFormTest, TotalEclipseOf2024April8AgainstPublishedFigures) {
   OpenFromHome();
   Select(1);
@@ -376,6 +404,108 @@ TEST_F(EclipseFormTest, OneCentralDurationOnEveryPage) {
   for (int page : {2, 4, 1}) formtest::Pick(kEclPageTrigger, kEclPageList, page);
   EXPECT_EQ(eclipseList[1].duration, rec.duration);
   EXPECT_NEAR(eclipseForm.centreDuration, rec.duration, 1.0);
+}
+
+std::vector<std::string>* drawnTexts = nullptr;
+void NoteDrawnText(DrawWindow*, const std::string& text, const Rectangle&) {
+  if (drawnTexts != nullptr) drawnTexts->push_back(text);
+}
+
+// The texts the Info page draws while action runs.
+std::vector<std::string> TextsDrawnBy(const std::function<void()>& action) {
+  std::vector<std::string> texts;
+  drawnTexts = &texts;
+  const TextWatcher kept = SetTextWatcher(NoteDrawnText);
+  action();
+  SetTextWatcher(kept);
+  drawnTexts = nullptr;
+  return texts;
+}
+
+std::string Containing(const std::vector<std::string>& texts, const std::string& part) {
+  for (const std::string& t : texts)
+    if (t.find(part) != std::string::npos) return t;
+  return "";
+}
+
+double MagnitudeIn(const std::string& text) {
+  const std::size_t at = text.find("m=");
+  return at == std::string::npos ? NAN : std::atof(text.c_str() + at + 2);
+}
+
+// The Info page's magnitude is the one at the chosen place, the same at
+// every drawing: Madrid sees 2026 August 12 as a partial eclipse of
+// magnitude 0.9992-0.9996, its last contact (19:24 UT) after sunset; Dallas
+// is in the path of 2024 April 8, local magnitude 1.0156 (NASA's local
+// circumstances). The program's Sun is 0.4" wider than the published
+// 959.63" and its places at sea level: its magnitudes come out up to
+// 0.0005 lower. The time and place lines keep their labels and buttons
+// after either "Set".
+TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) {
+  const struct {
+    int year;
+    const char *lat, *lon;
+    double low, high;
+    bool inPath;
+    const char* afterSunset;  // a contact marked, or nullptr
+  } cases[] = {
+      {2026, "40\xB0" "25.0 N", "3\xB0" "42.2 W", 0.9992 - 0.0005, 0.9996, false, "19h24m"},
+      {2024, "32\xB0" "46.8 N", "96\xB0" "48.0 W", 1.0156 - 0.0006, 1.0156 + 0.0006, true, nullptr},
+  };
+  auto pixelsOf = [](int id) {
+    std::vector<uint16_t> pixels;
+    const Rect r = GetWindowRect(formtest::Control(id));
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(GetSurfacePixel(Framebuffer(), x, y));
+    return pixels;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    eclipseForm = EclipseFormState{};
+    eclipseForm.year = c.year;
+    screenScaleInt = -1;
+    StartIn({false, 96});
+    formtest::Tap(homeEclipse);
+    int row = -1;
+    for (int i = 0; i < eclipseCount; ++i)
+      if (eclipseList[i].body == 1 && eclipseList[i].type == kEclipseTotal) row = row < 0 ? i : row;
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+    const std::vector<int> steady = {kEclTimeLabel, kEclSetTime, kEclPlaceLabel, kEclSetPlace};
+    std::vector<std::vector<uint16_t>> before;
+    for (int id : steady) before.push_back(pixelsOf(id));
+    formtest::Type(kEclLatitude, c.lat);
+    formtest::Type(kEclLongitude, c.lon);
+    const std::vector<std::string> first = TextsDrawnBy([] { formtest::Tap(kEclSetPlace); });
+    const std::string line = Containing(first, "m=");
+    const double m = MagnitudeIn(line);
+    EXPECT_GE(m, c.low) << line;
+    EXPECT_LE(m, c.high) << line;
+    EXPECT_EQ(line.find("in the path") != std::string::npos, c.inPath) << line;
+    if (c.afterSunset != nullptr) {
+      EXPECT_NE(Containing(first, c.afterSunset).find('*'), std::string::npos);
+      EXPECT_NE(Containing(first, "Sun below the horizon"), "");
+    } else {
+      EXPECT_EQ(Containing(first, "Sun below the horizon"), "");
+    }
+    for (std::size_t i = 0; i < steady.size(); ++i) EXPECT_TRUE(pixelsOf(steady[i]) == before[i]) << "control " << i;
+
+    // The time's box opened and cancelled, then the page left and shown
+    // again: it is drawn the same.
+    const std::vector<std::string> again = TextsDrawnBy([] {
+      uitest::ModalProbe probe([] { InjectTapOn(GetDlgItem(GetActiveWindow(), IDCANCEL)); });
+      formtest::Tap(kEclTime);
+      RunUntilIdle();
+      formtest::Pick(kEclPageTrigger, kEclPageList, 4);
+      formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+    });
+    EXPECT_EQ(Containing(again, "m="), line);
+
+    // "Set" for the time keeps the labels and buttons of both lines.
+    formtest::Tap(kEclSetTime);
+    for (std::size_t i = 0; i < steady.size(); ++i) EXPECT_TRUE(pixelsOf(steady[i]) == before[i]) << "control " << i;
+  }
 }
 
 // 2026 August 12 near the end of the central line (0 22.6 W, 39 28.2 N, at
@@ -614,26 +744,122 @@ TEST_F(EclipseFormTest, MapScrollsRoundTheWorldAndATapFindsThePlace) {
   EXPECT_NEAR(eclipseShadow.partialStart, Hours(17, 23, 0), 0.02);
 }
 
-// The times beside the Map page's track, at 96 and 192 dpi: none over
+// The Path page's world map of 2024 April 8 and 2026 August 12, day and
+// night, at 96 and 192 dpi: the central line passes over places in the
+// published paths of totality, and no curve runs straight up the map (the
+// limits were joined through the poles where they have no point).
+TEST_F(EclipseFormTest, PathMapDrawsTheCentralLineAndNoLinesFromPoleToPole) {
+  const struct {
+    int year;
+    std::vector<std::array<double, 2>> inPath;  // latitude north, longitude west
+  } cases[] = {
+      {2024, {{23.2, 106.4}, {32.78, 96.80}, {39.8, 86.2}, {25.29, 104.15}}},
+      {2026, {{65.2, 25.2}, {64.1, 21.9}, {42.6, 5.6}}},
+  };
+  for (bool night : {false, true}) {
+    for (int dpi : {96, 192}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(c.year) + (night ? " night" : " day"));
+        screenScaleInt = -1;
+        eclipseForm = EclipseFormState{};
+        eclipseForm.year = c.year;
+        StartIn({night, dpi});
+        formtest::Tap(homeEclipse);
+        int row = -1;
+        for (int i = 0; i < eclipseCount; ++i)
+          if (eclipseList[i].body == 1 && eclipseList[i].type == kEclipseTotal) row = row < 0 ? i : row;
+        ASSERT_GE(row, 0);
+        Select(row);
+        formtest::Pick(kEclPageTrigger, kEclPageList, 2);
+        ASSERT_EQ(eclipseForm.page, 2);
+        const int scale = GetScreenScale();
+        const int W = 120 * scale, H = 60 * scale;
+        const int left = (eclipseForm.pageWidth - W) / 2, top = SY(24) + SY(13);
+        const uint16_t limit =
+            ColorRefToPixel(night ? MakeColorRef(160, 0, 0) : MakeColorRef(255, 255, 255));
+        const uint16_t centre =
+            ColorRefToPixel(night ? MakeColorRef(255, 0, 0) : MakeColorRef(255, 255, 0));
+        const Surface* screen = Framebuffer();
+        for (int x = left; x < left + W; ++x) {
+          int n = 0;
+          for (int y = top; y < top + H; ++y) n += GetSurfacePixel(screen, x, y) == limit;
+          EXPECT_LT(n, H / 2) << "a line up the map at column " << x - left;
+        }
+        for (const auto& p : c.inPath) {
+          const int x = left + static_cast<int>((180.0 - p[1]) * W / 360.0);
+          const int y = top + static_cast<int>((90.0 - p[0]) * H / 180.0);
+          bool found = false;
+          for (int dy = -scale; dy <= scale; ++dy)
+            for (int dx = -scale; dx <= scale; ++dx) found = found || GetSurfacePixel(screen, x + dx, y + dy) == centre;
+          EXPECT_TRUE(found) << "no central line at " << p[0] << " N " << p[1] << " W";
+        }
+      }
+    }
+  }
+}
+
+// The times beside the Map page's track of 2024 April 8 and 2026 August 12,
+// at 96 and 192 dpi: ten minutes apart and in time order (the track holds
+// greatest eclipse twice), each written on the screen beside its own
+// ellipse (no other ellipse's centre nearer its box's centre), none over
 // another, each whole on the screen.
-TEST_F(EclipseFormTest, MapTimesStayApartAndWhole) {
+TEST_F(EclipseFormTest, MapTimesStandInOrderBesideTheirEllipses) {
   for (int dpi : {96, 192}) {
-    SCOPED_TRACE(dpi);
-    screenScaleInt = -1;
-    StartIn({false, dpi});
-    formtest::Tap(homeEclipse);
-    Select(1);  // 2024 April 8, total
-    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
-    const std::vector<Rectangle>& boxes = EclipseTrackLabels();
-    ASSERT_GE(boxes.size(), 4u);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      const Rectangle& a = boxes[i];
-      EXPECT_GE(a.x, 0);
-      EXPECT_LE(a.x + a.width, eclipseForm.pageWidth - SX(2)) << "time " << i << " runs off the screen";
-      for (std::size_t j = 0; j < i; ++j) {
-        const Rectangle& b = boxes[j];
-        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
-            << "time " << i << " over time " << j;
+    for (int year : {2024, 2026}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(year));
+      screenScaleInt = -1;
+      eclipseForm = EclipseFormState{};
+      eclipseForm.year = year;
+      StartIn({false, dpi});
+      formtest::Tap(homeEclipse);
+      int row = -1;
+      for (int i = 0; i < eclipseCount; ++i)
+        if (eclipseList[i].body == 1 && eclipseList[i].type == kEclipseTotal) row = row < 0 ? i : row;
+      ASSERT_GE(row, 0);
+      Select(row);
+      ASSERT_EQ(eclipseList[row].month, year == 2024 ? 4 : 8);
+      formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+      const std::vector<EclipseTrackLabel>& labels = EclipseTrackLabels();
+      const ShadowTrackEntry* track = EclipseTrack();
+      const int n = EclipseTrackCount();
+      ASSERT_GE(labels.size(), 3u);
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Rectangle& a = labels[i].box;
+        const ShadowTrackEntry& e = track[labels[i].entry];
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", e.hour, e.minute);
+        SCOPED_TRACE(text);
+        // Dark ink on the light box the time is written on.
+        int ink = 0, light = 0;
+        for (int y = a.y; y < a.y + a.height; ++y)
+          for (int x = a.x; x < a.x + a.width; ++x) {
+            const ColorRef c = PixelToColorRef(GetSurfacePixel(Framebuffer(), x, y));
+            const int sum = ColorRefRed(c) + ColorRefGreen(c) + ColorRefBlue(c);
+            ink += sum < 200;
+            light += sum > 600;
+          }
+        EXPECT_GT(ink, a.height) << "no time written";
+        EXPECT_GT(light, a.width * a.height / 2);
+        if (i > 0) {
+          const ShadowTrackEntry& p = track[labels[i - 1].entry];
+          const int apart = (e.hour - p.hour) * 60 + e.minute - p.minute;
+          EXPECT_TRUE(apart > 0 && apart % 10 == 0) << apart;
+        }
+        const int cx = a.x + a.width / 2, cy = a.y + a.height / 2;
+        int nearest = -1;
+        double best = 1e9;
+        for (int k = 0; k < n; ++k) {
+          const double d = std::hypot(track[k].x - cx, track[k].y - cy);
+          if (track[k].x > 0 && track[k].y > 0 && d < best) best = d, nearest = k;
+        }
+        EXPECT_TRUE(nearest == labels[i].entry || track[nearest].time == e.time) << "beside " << nearest;
+        EXPECT_GE(a.x, 0);
+        EXPECT_LE(a.x + a.width, eclipseForm.pageWidth - SX(2)) << "runs off the screen";
+        for (std::size_t j = 0; j < i; ++j) {
+          const Rectangle& b = labels[j].box;
+          EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+              << "over time " << j;
+        }
       }
     }
   }

@@ -27,7 +27,8 @@ TEST(DayFractionToJD, CalendarSwitchAndEpochs) {
   const Case cases[] = {
       {1980, 1, 0.0, 2444238.5},  // the epoch of the method
       {2000, 1, 1.5, 2451545.0},  // J2000.0
-      {1582, 10, 15.0, 2299170.5},  // not after the 15th: Julian calendar
+      {1582, 10, 15.0, 2299160.5},  // the first Gregorian day (Meeus)
+      {1582, 10, 4.0, 2299159.5},   // the last Julian one
       {1582, 10, 15.5, 2299161.0},  // Gregorian
       {1582, 11, 1.0, 2299177.5},   // Gregorian from November on
       {1977, 2, 18.0, 2443192.5},

@@ -141,8 +141,21 @@ TEST_F(JupiterViewReal, HomesJupiterButtonOpensTheStripWhoseCursorFollowsKeysAnd
 TEST_F(JupiterViewReal, RedSpotPageAndItsCalibration) {
   StartProgram();
   OpenJupiter();
+  EXPECT_FALSE(IsWindowVisible(formtest::Control(kPvGrs)));
   formtest::Pick(kPvPageTrigger, kPvPageList, 1);
   EXPECT_EQ(planetViewPage, 1);
+  // Beside "Adjust", the System II longitude the transits are worked out for;
+  // they fall where PyEphem's System II central meridian passes it
+  // (make_grs_transits.py: 05:45 and 15:41 local on 2024-03-05).
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kPvGrs)));
+  EXPECT_EQ(formtest::Text(kPvGrs), "II 173\xB0");
+  {
+    const int reference[][2] = {{5, 45}, {15, 41}};
+    int h[3], m[3];
+    JupiterCentralMeridian(2024, 3, 5, h, m);
+    for (int k = 0; k < 2; ++k)
+      EXPECT_NEAR(h[k] * 60 + m[k], reference[k][0] * 60 + reference[k][1], 3) << k;
+  }
   // Down goes back one day, the page redrawn.
   const int day = planetViewDay;
   InjectKey(VK_DOWN);

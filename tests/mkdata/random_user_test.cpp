@@ -9,6 +9,13 @@
 // followed by a new start), no developers' message comes, and at the end the
 // home form is reached through the titles.
 //
+// At random moments, also inside a box, a popup or a download, a stop comes
+// from outside as the desktop front end passes on SIGTERM or a closed window
+// (the program's Quit, and every loop ended a second later when the stop
+// has not ended the program). After each stop the files hold what the user
+// last had: the preferences and the observing list as they were when the
+// program's main window went, byte for byte; then the program starts again.
+//
 // Each shard has its own seed; NOCT_RANDOM_USER_SEED replaces it (with
 // --gtest_filter on one shard, the same run again) and
 // NOCT_RANDOM_USER_ACTIONS the number of actions. Every action is written to
@@ -39,6 +46,11 @@
 #include "app/forms.h"
 #include "app/startup.h"
 #include "catalog/dbfile.h"
+#include "catalog/listfile.h"
+#include "catalog/selection.h"
+#include "catalog/selection_record.h"
+#include "app/prefs_store.h"
+#include "platform/hooks.h"
 #include "mkdata_real_fixture.h"
 #include "platform/net/http.h"
 #include "platform/win/controls.h"
@@ -214,7 +226,6 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     http.totalTimeoutMs = 5000;
     http.stallSeconds = 2;
     SetHttpDefaults(http);
-    SetConnectionCheckUrl(server_.Url("/").c_str());
     const std::string stub = server_.Url("/data/");
     for (char* url : {prefs.cometUrl, prefs.asteroidUrl, prefs.iridiumUrl, prefs.satelliteUrl, prefs.dataUrl})
       std::snprintf(url, kUrlSize, "%s", stub.c_str());
@@ -234,7 +245,6 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     SetMessageBoxHandler(nullptr);
     ProgramTest::TearDown();
     ResetHttpDefaults();
-    SetConnectionCheckUrl("http://www.example.com/");
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
     self_ = nullptr;
     if (!HasFailure()) {
@@ -261,6 +271,49 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
     }
     window_ = CreateWindow("RandomUser", "", 0, 0, 0, 1, 1, nullptr, 0, nullptr);
     SetTimer(window_, 1, kActionPeriodMs, nullptr);
+    // What the user has when the main window goes (the stop saved it just
+    // before): the files must hold it afterwards.
+    stopAskedAt_ = 0;
+    snapshot_ = Snapshot{};
+    mainProc_ = SubclassWindow(mainWindow, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_DESTROY && self_ != nullptr) self_->TakeSnapshot();
+      return CallWindowProc(self_ != nullptr ? self_->mainProc_ : DefWindowProc, h, m, w, l);
+    });
+  }
+
+  // ---- what a stop must keep ---------------------------------------------------------
+  struct Snapshot {
+    bool taken = false;
+    std::vector<uint8_t> prefs;
+    std::vector<uint8_t> records;  // the list's records as the file holds them
+  };
+  void TakeSnapshot() {
+    snapshot_.taken = true;
+    PrefsBlob blob{};
+    BuildPrefsBlob(&blob);
+    snapshot_.prefs.assign(blob.bytes, blob.bytes + kPrefsBlobSize);
+    snapshot_.records.clear();
+    const int count = selectionPtr != nullptr ? std::max(0, std::min(selectionRecordCount, selectionCapacity)) : 0;
+    snapshot_.records.resize(size_t(count) * kSelectionRecordSize);
+    for (int i = 0; i < count; ++i)
+      SelectionRecordToBytes(selectionPtr[i], snapshot_.records.data() + size_t(i) * kSelectionRecordSize);
+  }
+  // After a stop: the files hold what the user had.
+  void ExpectTheStopKeptWhatTheUserHad() {
+    ++stops_;
+    ASSERT_TRUE(snapshot_.taken) << "the program ended without its main window's end" << Recent();
+    EXPECT_EQ(ReadFile(prefsPath_), snapshot_.prefs) << "the saved preferences differ from the user's" << Recent();
+    const std::vector<uint8_t> list = ReadFile(Path("home/userlists/last_list.lst"));
+    ASSERT_GE(list.size(), kListHeaderSize) << "no observing list saved" << Recent();
+    EXPECT_EQ(std::vector<uint8_t>(list.begin() + kListHeaderSize, list.end()), snapshot_.records)
+        << "the saved observing list differs from the user's" << Recent();
+  }
+  // A stop from outside, as the desktop front end passes it on.
+  void AskToStop() {
+    stopAskedAt_ = TickCountMs();
+    NoteStopRequest();
+    PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdQuit), 0);
+    Log("stop asked from outside");
   }
 
   bool Running() const { return IsWindow(mainWindow) && !QuitSeen(); }
@@ -275,8 +328,22 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
 
   static LRESULT DriverProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_TIMER && self_ != nullptr) {
+      // A stop that has not ended the program a second later ends every
+      // loop, as the front end does; meanwhile the user does nothing more.
+      if (self_->stopAskedAt_ != 0) {
+        if (TickCountMs() - self_->stopAskedAt_ >= 1000 && IsWindow(mainWindow)) {
+          self_->stopAskedAt_ = TickCountMs();
+          PostQuitMessage(0);
+        }
+        return 0;
+      }
       if (self_->done_ >= self_->actions_) {
         KillTimer(hwnd, 1);
+        return 0;
+      }
+      if (self_->Below(kStopOneIn) == 0) {
+        ++self_->done_;
+        self_->AskToStop();
         return 0;
       }
       self_->Act();
@@ -452,6 +519,7 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
   }
 
   static constexpr int kActionsPerShard = 1000;
+  static constexpr uint32_t kStopOneIn = 150;  // a stop from outside among the actions
   static constexpr uint32_t kActionPeriodMs = 400;
   static inline RandomUser* self_ = nullptr;
   LoopbackHttpServer server_{[](const std::string&) { return LoopbackHttpServer::NotFound(); }};
@@ -461,6 +529,10 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
   bool windowedBoxes_ = false;
   HWND window_ = nullptr;
   std::deque<std::string> recent_;
+  WndProc mainProc_ = nullptr;
+  Snapshot snapshot_;
+  uint32_t stopAskedAt_ = 0;
+  int stops_ = 0;
 };
 
 TEST_P(RandomUser, KeepsTheProgramRunningWithoutADevelopersMessage) {
@@ -468,15 +540,19 @@ TEST_P(RandomUser, KeepsTheProgramRunningWithoutADevelopersMessage) {
   const int firstReports = reports_;
   Start();
   int starts = 1;
-  while (done_ < actions_ && !HasFatalFailure()) {
+  // The last action may be a stop: the program is started again before the
+  // way home.
+  for (bool last = false; !last && !HasFatalFailure();) {
+    last = done_ >= actions_;
     AdvanceTime(2000);
     if (!Running()) {
-      // A Quit from a menu: the user starts the program again.
+      // A Quit from a menu or a stop from outside: the user starts the program again.
       Log("the program stopped; a new start");
       if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
       window_ = nullptr;
       StopProgram();
-      ASSERT_LT(++starts, 50) << "the program keeps stopping" << Recent();
+      ExpectTheStopKeptWhatTheUserHad();
+      ASSERT_LT(++starts, 50 + actions_ / kStopOneIn * 2) << "the program keeps stopping" << Recent();
       Start();
     }
   }
@@ -484,7 +560,8 @@ TEST_P(RandomUser, KeepsTheProgramRunningWithoutADevelopersMessage) {
   EXPECT_TRUE(BackHome()) << "the home form is not reached; form " << GetActiveFormId() << " is open" << Recent();
   EXPECT_EQ(InternalReportCount(), firstReports) << "a developers' message (see standard error)" << Recent();
   EXPECT_EQ(done_, actions_);
-  std::fprintf(stderr, "random user: %d actions, %d starts, seed %u\n", done_, starts, seed_);
+  std::fprintf(stderr, "random user: %d actions, %d starts, %d stops checked, seed %u\n", done_, starts, stops_,
+               seed_);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnDamagedCatalogs, RandomUser, ::testing::Values(1001u, 2002u, 3003u, 4004u, 5005u));

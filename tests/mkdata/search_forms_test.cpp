@@ -30,7 +30,9 @@
 #include "catalog/ui/tripper_form.h"
 #include "chart/view.h"
 #include "drawing/colors.h"
+#include "ephem/bodies.h"
 #include "ephem/sun.h"
+#include "astro/angletext.h"
 #include "mkdata_real_fixture.h"
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"
@@ -661,6 +663,33 @@ TEST_F(SearchForms, AnEmptyListShowsNoGauge) {
   EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripGauge)));
 }
 
+// Clr empties the whole list in one tap: it asks first, and No keeps every
+// entry.
+TEST_F(SearchForms, ClrAsksBeforeTheListIsEmptied) {
+  StartProgram();
+  formtest::Tap(homePlanets);
+  formtest::Open(kVazevOzerperFormId);
+  const int count = selectionListCount;
+  ASSERT_GT(count, 0);
+  formtest::ClearAlerts();
+  formtest::Answer(BoxAnswer::No);
+  formtest::Tap(kTripEmpty);
+  RunUntilIdle();
+  EXPECT_EQ(formtest::Alerts(),
+            std::vector<std::string>{"Clear the observing list?\nEvery object of the list is removed."});
+  EXPECT_EQ(selectionListCount, count);
+  EXPECT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  formtest::Answer(BoxAnswer::Yes);
+  formtest::Tap(kTripEmpty);
+  RunUntilIdle();
+  EXPECT_EQ(selectionListCount, 0);
+  // An empty list has nothing to lose: no question.
+  formtest::ClearAlerts();
+  formtest::Tap(kTripEmpty);
+  RunUntilIdle();
+  EXPECT_TRUE(formtest::Alerts().empty());
+}
+
 TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   SetClock({2024, 3, 5, 12, 0, 0});
   StartProgram();
@@ -780,6 +809,48 @@ TEST_F(SearchForms, TheTimeViewButtonKeepsTheFormsControlsDrawn) {
     }
   }
   tripperTimeView = 0;
+}
+
+// The Sun, the Moon and the planets in the list where the sky has them: the
+// entry's RA, Dec, Az, Alt and altitude at transit against PyEphem's
+// topocentric places of date at Paris (make_list_places.py), with the
+// corrections from the site: Mars low in the east, the Moon a few minutes
+// after it set (a place precessed twice put Mars 20' off and the Moon up).
+TEST_F(SearchForms, TheListsBodiesStandWhereTheSkyHasThem) {
+  const struct {
+    int body, year, month, day, hour, minute;
+    double ra, dec, alt, az, transitAlt;
+  } kPlaces[] = {
+#include "list_places.inc"
+  };
+  for (const auto& p : kPlaces) {
+    SCOPED_TRACE(p.body);
+    SetClock({p.year, p.month, p.day, p.hour, p.minute, 0});
+    UsePreset("lyon");
+    std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+    SetLocationLatitude(48.8566f);
+    currentLocation.longitude = -2.3522f;
+    currentLocation.height = 35;
+    prefs.correctionMode = 2;  // topocentric, no refraction
+    prefs.chartType = 2;       // the whole sky: the set Moon stays listed
+    prefs.maxSelectedItems = 10;
+    StartProgram();
+    formtest::Open(kSelectionCriteriaFormId);
+    formtest::Tap(kCritNew);
+    ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+    const int row = ListRowOf(p.body == kBodyMars ? "Mars" : "Moon");
+    ASSERT_GE(row, 0);
+    TapRow(kTripList, row);
+    // Within 2" of time, 20" of arc (the fields show whole seconds) and 1'
+    // in altitude and azimuth; the transit altitude rounded to the degree.
+    EXPECT_NEAR(HMSStrToHours(formtest::Text(kTripRa).c_str()), p.ra, 2.0 / 3600);
+    EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripDec).c_str()), p.dec, 20.0 / 3600);
+    EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAlt).c_str()), p.alt, 1.0 / 60);
+    EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAz).c_str()), p.az, 1.0 / 60);
+    EXPECT_EQ(formtest::Text(kTripTransitAlt), std::to_string(static_cast<int>(std::lround(p.transitAlt))) + "\xB0");
+    StopProgram();
+    ResetProgramState();
+  }
 }
 
 TEST_F(SearchForms, Screenshots) {

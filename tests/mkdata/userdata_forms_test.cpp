@@ -57,6 +57,18 @@ const char kServedObjects[] =
     "User;902;Polar Two;OPNCL;OC;12:00:00;+80:00:00;8.0;5;5;0;0\n"
     "User;903;Polar Three;PLNNB;PN;18:00:00;+75:00:00;10.5;1;1;0;0\n";
 
+// Two good objects, a line of an unknown catalog and a last line cut short.
+const char kHalfObjects[] =
+    "User;901;Polar One;GALXY;Sb;02:31:49;+89:15:51;9.1;2;1;0;0\n"
+    "Nowhere;1;Nothing;GALXY;Sb;02:31:49;+89:15:51;9.1;2;1;0;0\n"
+    "User;902;Polar Two;OPNCL;OC;12:00:00;+80:00:00;8.0;5;5;0;0\n"
+    "User;903;Polar\n";
+
+// A good observer log and one whose visual limit no sky has.
+const char kServedLogs[] =
+    "05/03/2012;21:07;M42;05:35:18;-05:23:28;DN;4.0;Ori;75%;-18;6.2;3;2;Dob;Yard;UHC;first;1;2;3;\n"
+    "06/03/2012;21:07;M43;05:35:18;-05:23:28;DN;4.0;Ori;75%;-18;622222222;3;2;Dob;Yard;UHC;x;1;2;3;\n";
+
 class UserDataForms : public ProgramTest {
  protected:
   std::mutex m;
@@ -65,6 +77,9 @@ class UserDataForms : public ProgramTest {
     std::lock_guard<std::mutex> l(m);
     paths.push_back(path);
     if (path == "/data/user_object.txt") return LoopbackHttpServer::Ok(kServedObjects);
+    if (path == "/data/unreadable.txt") return LoopbackHttpServer::Ok("Nowhere;1;Nothing\nno object either\n");
+    if (path == "/data/half.txt") return LoopbackHttpServer::Ok(kHalfObjects);
+    if (path == "/data/logs.txt") return LoopbackHttpServer::Ok(kServedLogs);
     return LoopbackHttpServer::NotFound();
   }};
 
@@ -188,8 +203,8 @@ TEST_F(UserDataForms, AShortDataAddressIsReplacedAndStoredAndAnUnreachableOneCha
   formtest::ClearAlerts();
   formtest::Tap(kLmDownload);
   EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Fail to download custom catalog:\n"
-                                                         "http://127.0.0.1:1/data/user_object.txt"
-                                                         "\n\nTry user_object as a test."});
+                                                         "http://127.0.0.1:1/data/user_object.txt\n"
+                                                         "Web is not reachable\n\nTry user_object as a test."});
   EXPECT_EQ(ReadFile(Path("home/usercatalogs/user_object.ppc")), before);
 }
 
@@ -422,7 +437,8 @@ TEST_F(UserDataForms, TheMemoFormPreviewsAndLoadsIntoAWaitingRequest) {
   ChooseRow(kMemoList, 0);
   ChooseRow(kMemoList, 1);
   EXPECT_EQ(formtest::Alerts(),
-            (std::vector<std::string>{"Can't read header.\n", "Beginning of memo data:\n" + big.substr(0, 255)}));
+            (std::vector<std::string>{"Beginning of memo data:\n" + std::string(100, 's'),
+                                      "Beginning of memo data:\n" + big.substr(0, 255)}));
 
   // A request waits for its data: the memo is loaded in its place.
   std::vector<uint8_t> buffer;
@@ -539,6 +555,57 @@ TEST_F(UserDataForms, TheSelectionExportedAsAMemoImportsBackAsAUserCatalog) {
   EXPECT_FALSE(formtest::AlertContaining("uploaded"));
   EXPECT_EQ(ReadFile(Path("home/usercatalogs/messier_memo.ppc")), catalogBefore);
   EXPECT_EQ(GetActiveFormId(), kListManagerFormId);
+}
+
+// An import that reads no line makes no catalog, and one that reads some
+// counts the refused lines with the first one's number and reason.
+TEST_F(UserDataForms, AnImportSaysWhichLinesItRefusedAndMakesNoCatalogFromNothing) {
+  Start();
+  const std::string chosenBefore = prefs.userCatalogName;
+  OpenPage(1);
+  formtest::Type(kLmName, "unreadable");
+  formtest::ClearAlerts();
+  formtest::Tap(kLmDownload);
+  EXPECT_EQ(formtest::Alerts(),
+            std::vector<std::string>{"No user object has been loaded.\n"
+                                     "2 lines refused; the first, line 1: unknown catalog prefix.\n"
+                                     "Please check the file format:\n"
+                                     "Prefix;Number;Name;Kind;Class;RA;Dec;Mag;Size 1;Size 2;Extra;Distance"});
+  EXPECT_FALSE(fs::exists(Path("home/usercatalogs/unreadable.ppc")));
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(prefs.userCatalogName, chosenBefore);
+
+  formtest::Type(kLmName, "half");
+  formtest::ClearAlerts();
+  formtest::Tap(kLmDownload);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"2 User Objects uploaded, 2 rejected\n"
+                                                         "2 lines refused; the first, line 2: unknown catalog prefix."});
+  EXPECT_EQ(Listed(), std::vector<std::string>{"half.ppc"});
+
+  // A memo refused as no text makes no catalog either.
+  std::string garbage;
+  for (int i = 0; i < 600; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+  Touch("userlists/garbage.txt", garbage);
+  OpenPage(1);
+  formtest::Type(kLmName, "from_garbage");
+  formtest::ClearAlerts();
+  ASSERT_TRUE(DownloadFromMemo("garbage.txt"));
+  EXPECT_TRUE(formtest::AlertContaining("This memo is damaged (it is no text); nothing was loaded:"));
+  EXPECT_FALSE(fs::exists(Path("home/usercatalogs/from_garbage.ppc")));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"half.ppc"});
+  EXPECT_STREQ(prefs.userCatalogName, "half.ppc");
+
+  // An observer log whose visual limit no sky has is refused by its line's number.
+  OpenPage(4);
+  formtest::Type(kLmName, "logs");
+  formtest::ClearAlerts();
+  formtest::Answer(BoxAnswer::No);  // no memo instead
+  formtest::Tap(kLmDownload);
+  EXPECT_TRUE(formtest::AlertShown("1 User log uploaded, 1 rejected.\n"
+                                   "1 line refused: line 2, the visual limit is out of range."))
+      << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_TRUE(fs::exists(Path("home/userlogs/m42.log")));
+  EXPECT_FALSE(fs::exists(Path("home/userlogs/m43.log")));
 }
 
 // The memo form's Ok and Import sit on the bottom row at 96 and 192 dpi.

@@ -72,7 +72,7 @@ class SatUpdateTest : public SatTest {
 
 TEST_F(SatUpdateTest, HomeSyncFetchesIridiumThenVisualAndSaysTheCounts) {
   StartWith({Iss()});
-  SetConnectionCheckUrl(server.Url("/").c_str());
+  std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", server.Url("/").c_str());  // the server the check asks
   std::snprintf(prefs.cometUrl, sizeof prefs.cometUrl, "%s", server.Url("/comets.txt").c_str());
   const SatelliteRecord fresh = Numbered("ISS (ZARYA)", 25544);
   Serve(S::Ok(Set(Numbered("IRIDIUM 7", 24793))), S::Ok(Set(fresh)));
@@ -89,7 +89,6 @@ TEST_F(SatUpdateTest, HomeSyncFetchesIridiumThenVisualAndSaysTheCounts) {
   struct stat old {};
   ASSERT_EQ(stat(file.c_str(), &old), 0);
   formtest::Pick(homeSettingsTrigger, homeSettingsList, 3);
-  SetConnectionCheckUrl("http://www.example.com/");
   const std::vector<std::string> order = [&] {
     std::lock_guard<std::mutex> l(m);
     std::vector<std::string> sat;
@@ -159,8 +158,8 @@ TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
     std::vector<std::string> alerts;  // what must be among the boxes
     const char* failure = "No data retreived from";  // the reason said when nothing changed
   } cases[] = {
-      {"404", S::NotFound(), false, {}, "Failed to open URL"},
-      {"a broken-off answer", S::Ok(Set(a2), Set(a2).size() + 100), false, {}, "Failed to open URL"},
+      {"404", S::NotFound(), false, {}, "The server answered 404 Not Found."},
+      {"a broken-off answer", S::Ok(Set(a2), Set(a2).size() + 100), false, {}, "The answer broke off before its end."},
       {"an HTML page", S::Ok("<html><body>Moved</body></html>"), false, {}},
       {"a cut set", S::Ok(cut), false, {}},
       {"10,000 bad sets", S::Ok(manyBad), false, {"Corrupted TLE\nBAD 0 and 9999 more"}},
@@ -225,10 +224,7 @@ TEST_F(SatUpdateTest, AFailedSecondFileKeepsTheFirstFilesChangesWithoutSummary) 
 TEST_F(SatUpdateTest, ElementsExportedAsAMemoComeBackThroughImport) {
   const SatelliteRecord b = Numbered("BRAVO", 10002);
   StartWith({Iss(), b});
-  SetConnectionCheckUrl("");  // no network
-  struct Restore {
-    ~Restore() { SetConnectionCheckUrl("http://www.example.com/"); }
-  } restore;
+  std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", "http://127.0.0.1:9/");  // no network: the data server cannot be reached
   OpenForm();
   ChooseView(kSatViewData);
   formtest::Tap(kSatMemoButton);

@@ -56,11 +56,18 @@ TEST_F(SerialModule, OpenSettlesThenReusesThePort) {
 }
 
 TEST_F(SerialModule, MissingDeviceIsReportedAndClearsKeepOpen) {
+  // The box names the port, its device and the system's reason.
+  platform::SetSerialDevicePath("COM4:", "/dev/pts");  // a folder
+  EXPECT_EQ(OpenSerialPort(4, 9600), 0);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open serial port\nCOM4: /dev/pts is not a character device");
+  platform::ClearRecordedBoxes();
   platform::SetSerialDevicePath("COM4:", "/dev/nonexistent-port");
   SetSerialKeepOpen(1);
   EXPECT_EQ(OpenSerialPort(4, 9600), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open serial port\nCOM4:");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+            "Can't open serial port\nCOM4: /dev/nonexistent-port: No such file or directory");
   // Keep-open was cleared: a later open and close really closes.
   ASSERT_EQ(OpenSerialPort(3, 9600), 1);
   CloseSerialPort();

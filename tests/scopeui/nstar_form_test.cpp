@@ -13,8 +13,10 @@
 #include "app/controls.h"
 #include "app/forms.h"
 #include "catalog/tables.h"
+#include "chart/chartform.h"
 #include "chart/view.h"
 #include "platform/fs/fs.h"
+#include "drawing/formstyle.h"
 #include "scope/align.h"
 #include "scope/nstar.h"
 #include "scope/pointmodel.h"
@@ -139,6 +141,60 @@ TEST_F(NStarFormTest, AddFromTheChartNamesTheStarAndRefusesTheTwentyFirst) {
   EXPECT_EQ(alignStarCount, kAlignStarMax);
   EXPECT_TRUE(formtest::Alerts().empty());
   EXPECT_EQ(nstarAddPending, -1);
+}
+
+// The pixels of a control as the screen shows it, from its row top on.
+std::vector<uint16_t> ShownPixels(int id, int top = 0) {
+  const Rect r = GetWindowRect(formtest::Control(id));
+  const Surface* screen = Framebuffer();
+  std::vector<uint16_t> out;
+  for (int y = r.top + top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(GetSurfacePixel(screen, x, y));
+  return out;
+}
+
+// The star added from the chart is on the screen as the form comes back
+// through the chart's back button, without a drive and with a telescope that answers: the list shows its row
+// and the fields its place, the same pixels as when each is painted again on
+// its own.
+TEST_F(NStarFormTest, TheStarAddedFromTheChartShowsAsTheFormComesBack) {
+  AnswerAsLx200();
+  for (int step = 0; step < 10; ++step) {
+    const int drive = step & 1 ? 5 : 0, dpi = step & 2 ? 192 : 96;
+    const bool night = (step & 4) != 0;
+    sim.SetSilent(step >= 8);  // a telescope switched off: its boxes come over the form
+    SCOPED_TRACE(testing::Message() << "drive " << drive << ", " << dpi << " dpi" << (night ? ", night" : ""));
+    prefs.nightMode = night ? 1 : 0;
+    StartWithDrive(drive, dpi);
+    alignStarCount = 0;
+    nstarSelected = -1;
+    FillFour();
+    formtest::Open(kNStarAlignFormId);
+    for (const char* star : {"Vega", "Deneb"}) {
+      SCOPED_TRACE(star);
+      formtest::Tap(kNStarAdd);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      // A tap on the star makes it the chart's object, then back.
+      currentSelection = PositionOf(star);
+      SetChartObjectFromSelection(&selectionPtr[GetSelectionItem(currentSelection)]);
+      formtest::Tap(chartBackButton);
+      AdvanceTime(100);  // a telescope's reading comes once the form is drawn
+      ASSERT_EQ(GetActiveFormId(), kNStarAlignFormId);
+      ASSERT_NE(formtest::Text(kNStarObsRa), "");
+      EXPECT_NE(formtest::Text(kAlignErrorField), "No stars");
+      for (int id : {kNStarList, kNStarObsRa, kNStarObsDec, kAlignErrorField}) {
+        SCOPED_TRACE(id);
+        // The list's first rows lie under the title's underline.
+        const int top = id == kNStarList ? SY(3) : 0;
+        const std::vector<uint16_t> shown = ShownPixels(id, top);
+        InvalidateRect(formtest::Control(id), nullptr, true);
+        RunUntilIdle();
+        EXPECT_EQ(shown, ShownPixels(id, top)) << "the screen showed something else than the control holds";
+      }
+    }
+    StopProgram();
+  }
 }
 
 // Sync without a drive takes the typed reading: hours on an equatorial mount.

@@ -38,6 +38,14 @@ class ScopeControlTest : public ScopeProgramTest {
   }
 };
 
+// True when the read-out's sky field is one colour: no field drawn.
+bool ReadoutFieldBlank() {
+  const Point origin = ClientToScreen(currentFormWnd, Point{0, 0});
+  return formtest::ColoursIn(Rect{origin.x + scopeChartRect.x, origin.y + scopeChartRect.y,
+                                  origin.x + scopeChartRect.x + scopeChartRect.width,
+                                  origin.y + scopeChartRect.y + scopeChartRect.height}) == 1;
+}
+
 // True when the read-out's value area (96 dpi) is one colour: no values drawn.
 bool ReadoutValuesBlank() {
   const int y0 = scopeChartRect.height + 26;
@@ -307,6 +315,8 @@ TEST_F(ScopeControlTest, SilentControllerTurnsOnEmulationAndTheFormStays) {
   HoldControl(kScopeWestButton, 400);
   AdvanceTime(1300);
   EXPECT_EQ(sim.Received(), "");
+  // The form says that the telescope is emulated (the reference picture).
+  EXPECT_TRUE(formtest::WriteScreenshotOf("scopecontrol", "emulation"));
   formtest::Tap(kScopeOkButton);
   RunUntilIdle();
   EXPECT_EQ(emulationMode, 0);
@@ -325,9 +335,11 @@ TEST_F(ScopeControlTest, MisbehavingControllersLeaveTheFormResponsive) {
     if (mode == 2) sim.SetStreaming(true);
     // A streaming controller costs each exchange its whole bounded drain: one read-out.
     AdvanceTime(mode == 2 ? 610 : 700);
-    // A read that failed shows no values (never 0h 0 deg).
+    // A read that failed shows no position (never 0h 0 deg): its place
+    // says "no answer" and the field of the last reading goes.
     if (mode == 0) {
-      EXPECT_TRUE(ReadoutValuesBlank());
+      EXPECT_FALSE(ReadoutValuesBlank());
+      EXPECT_TRUE(ReadoutFieldBlank());
     }
     if (mode != 2) HoldControl(kScopeNorthButton, 200);
     formtest::Tap(kScopeOkButton);
@@ -457,7 +469,11 @@ TEST_F(ScopeControlTest, ATelescopeThatStopsAnsweringIsSaidOnceAndTheFormStaysUs
   EXPECT_EQ(formtest::Alerts(), (std::vector<std::string>{
                                     "The telescope does not answer.\nCheck its cable and Preference 1/7, then open "
                                     "ScopeControl again."}));
-  EXPECT_TRUE(ReadoutValuesBlank());
+  // Where the position was, "no answer" (the reference picture), and no sky
+  // field of the last position.
+  EXPECT_FALSE(ReadoutValuesBlank());
+  EXPECT_TRUE(ReadoutFieldBlank());
+  EXPECT_TRUE(formtest::WriteScreenshotOf("scopecontrol", "no_answer"));
   sim.WaitUntilAnswered();
   sim.ClearRecord();
   AdvanceTime(2000);

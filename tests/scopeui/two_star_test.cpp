@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
+#include "chart/chartform.h"
+#include "chart/view.h"
 #include "scope/align.h"
 #include "scope/encoder.h"
 #include "scope/nstar.h"
 #include "scope/ui/two_star.h"
+#include "drawing/draw.h"
+#include "chart/chartform.h"
+#include "chart/view.h"
 #include "tests/scopeui/scope_fixture.h"
 
 using namespace platform;
@@ -84,6 +90,64 @@ TEST_F(TwoStarTest, PickingStarOneClearsEverythingStarTwoKeepsStarOne) {
   EXPECT_EQ(alignWorkStar2.number, -1);
   EXPECT_EQ(formtest::Text(kTwoStarRa2), "");
   EXPECT_EQ(formtest::Text(kTwoStarAxis1Caption), "Scope RA");
+}
+
+// The pixels of a control as the screen shows it.
+std::vector<uint16_t> ShownPixels(int id) {
+  const Rect r = GetWindowRect(formtest::Control(id));
+  const Surface* screen = Framebuffer();
+  std::vector<uint16_t> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(GetSurfacePixel(screen, x, y));
+  return out;
+}
+
+// The star picked on the chart is on the screen as the form comes back
+// through the chart's back button, without a drive and with a telescope that
+// answers: each field of the star shows what it holds (the same pixels as
+// when the field is painted again on its own), not the empty field it was.
+TEST_F(TwoStarTest, TheStarPickedOnTheChartShowsAsTheFormComesBack) {
+  AnswerAsLx200();
+  for (int step = 0; step < 10; ++step) {
+    const int drive = step & 1 ? 5 : 0, dpi = step & 2 ? 192 : 96;
+    const bool night = (step & 4) != 0;
+    sim.SetSilent(step >= 8);  // a telescope switched off: its boxes come over the form
+    SCOPED_TRACE(testing::Message() << "drive " << drive << ", " << dpi << " dpi" << (night ? ", night" : ""));
+    prefs.mountType = 0;
+    prefs.nightMode = night ? 1 : 0;
+    StartWithDrive(drive, dpi);
+    ClearAlignment();
+    std::memset(alignTimeText, 0, sizeof alignTimeText);
+    alignWorkStar1 = AlignStar{};
+    alignWorkStar2 = AlignStar{};
+    FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150)});
+    formtest::Open(kTwoStarAlignFormId);
+    const std::vector<uint16_t> empty = ShownPixels(kTwoStarRa1);
+    for (int n : {1, 2}) {
+      SCOPED_TRACE(n);
+      formtest::Tap(n == 1 ? kTwoStarPick1 : kTwoStarPick2);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      // A tap on the star makes it the chart's object, then back.
+      currentSelection = PositionOf(n == 1 ? "Vega" : "Deneb");
+      SetChartObjectFromSelection(&selectionPtr[GetSelectionItem(currentSelection)]);
+      formtest::Tap(chartBackButton);
+      AdvanceTime(100);  // a telescope's reading comes once the form is drawn
+      ASSERT_EQ(GetActiveFormId(), kTwoStarAlignFormId);
+      const int fields[] = {n == 1 ? kTwoStarRa1 : kTwoStarRa2, n == 1 ? kTwoStarDec1 : kTwoStarDec2,
+                            n == 1 ? kTwoStarTime1 : kTwoStarTime2, n == 1 ? kTwoStarAxis1Of1 : kTwoStarAxis1Of2};
+      for (int id : fields) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(formtest::Text(id), "");
+        const std::vector<uint16_t> shown = ShownPixels(id);
+        EXPECT_NE(shown, empty) << "the field shows nothing";
+        InvalidateRect(formtest::Control(id), nullptr, true);
+        RunUntilIdle();
+        EXPECT_EQ(shown, ShownPixels(id)) << "the field showed something else than its text";
+      }
+    }
+    StopProgram();
+  }
 }
 
 // Without a drive, an equatorial Read copies the star's place into the
@@ -324,5 +388,66 @@ TEST_F(TwoStarTest, AnEncoderBoxIsSetUpAfterTheFirstPaintAndOnlyOnce) {
       EXPECT_EQ(sim.Commands(), std::vector<std::string>{"Z08192 08192\n"});
     }
     formtest::Open(kHomeFormId);
+  }
+}
+
+namespace {
+std::vector<std::string>* placeTexts = nullptr;
+void KeepPlaceText(DrawWindow*, const std::string& text, const Rectangle&) {
+  if (placeTexts) placeTexts->push_back(text);
+}
+}  // namespace
+
+// The Visible Sky of the star pick following an alt-azimuth telescope (an
+// LX200 at RA 5h34m33s, Dec +22 01'): the field's foot gives the telescope's
+// right ascension and declination, or under the alt-az grid its altitude and
+// azimuth, never an azimuth where the declination is read.
+TEST_F(TwoStarTest, TheFollowedTelescopesPlaceIsPrintedInTheGridsFrame) {
+  prefs.mountType = 1;
+  AnswerAsLx200();
+  StartWithDrive(5);
+  FillSelection({StarAt("a", 1, 40, 315), StarAt("b", 2, 30, 200)});
+  // Where the controller points, by the spherical triangle at the clock's
+  // sidereal time (hour angle from the south, azimuth from the north).
+  const double ra = 5 + 34 / 60.0 + 33 / 3600.0, dec = 22 + 1 / 60.0;
+  const double ha = (ClockLst() - ra) * 15 * kD2R, d = dec * kD2R, lat = currentLocation.latitude * kD2R;
+  const double alt = std::asin(std::sin(lat) * std::sin(d) + std::cos(lat) * std::cos(d) * std::cos(ha)) / kD2R;
+  double az = std::atan2(-std::cos(d) * std::sin(ha), std::cos(lat) * std::sin(d) -
+                                                          std::sin(lat) * std::cos(d) * std::cos(ha)) / kD2R;
+  if (az < 0) az += 360;
+  ASSERT_GT(alt, 10);
+  for (int grid : {0, 1}) {
+    SCOPED_TRACE(grid ? "alt-az grid" : "equatorial grid");
+    prefs.chartAltAzGrid = grid;
+    formtest::Open(kTwoStarAlignFormId);
+    formtest::Tap(kTwoStarPick1);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    ASSERT_EQ(prefs.chartType, 3);
+    std::vector<std::string> texts;
+    placeTexts = &texts;
+    const TextWatcher previous = SetTextWatcher(KeepPlaceText);
+    formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // "Sky Chart Control"
+    AdvanceTime(1000);
+    SetTextWatcher(previous);
+    placeTexts = nullptr;
+    ASSERT_EQ(chartScopeTracking, 1);
+    // The place line follows the date line of the telescope's bar.
+    std::string line;
+    for (size_t k = 0; k + 1 < texts.size(); ++k)
+      if (texts[k].find("LST:") != std::string::npos) line = texts[k + 1];
+    int a = 0, b = 0, c = 0, e = 0, f = 0, g = 0;
+    if (grid == 0) {
+      ASSERT_EQ(std::sscanf(line.c_str(), "%dh%dm%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
+      EXPECT_NEAR(a + b / 60.0 + c / 3600.0, ra, 2 / 3600.0) << line;
+      EXPECT_NEAR(e + f / 60.0 + g / 3600.0, dec, 2 / 3600.0) << line;
+    } else {
+      ASSERT_EQ(std::sscanf(line.c_str(), "%d\xB0%d'%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
+      // Refraction and the place of date against the mean place: within 0.3 deg.
+      EXPECT_NEAR(a + b / 60.0 + c / 3600.0, alt, 0.3) << line;
+      EXPECT_NEAR(e + f / 60.0 + g / 3600.0, az, 0.3) << line;
+    }
+    formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // following off
+    ASSERT_EQ(chartScopeTracking, 0);
   }
 }

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,10 @@
 #include "catalog/objects.h"
 #include "catalog/records.h"
 #include "platform/fs/fs.h"
+#include "astro/deltat.h"
+#include "solarsys/saturn_rings.h"
 #include "solarsys/sphere.h"
+#include "solarsys/ui/saturn_view.h"
 #include "solarsys/ui/marsview.h"
 #include "solarsys/ui/planetdisk.h"
 #include "solarsys/ui/planetview.h"
@@ -251,6 +256,39 @@ TEST_F(MarsDbTest, ATapPicksTheNearestFeatureWrappingAtTheMapsEdgeAndTheFirstOnT
   marsMapOffsetX = -500;
   EXPECT_EQ(MarsMapPick(100, 100 + top), 1);
   marsMapOffsetX = 0;
+}
+
+// The ring page's label gives the tilt with the face the Earth sees: against
+// PyEphem's earth_tilt (make_saturn_tilt.py); the compact theory of the page
+// keeps within 0.1 deg of it. In December 2026 the Earth is 6.1 deg south of
+// the rings (an unsigned "Tilt 6.0" was read as either face).
+TEST(SaturnTilt, TheLabelNamesTheFaceSeen) {
+  const struct {
+    int year, month, day;
+    double tilt;
+    const char* face;
+  } cases[] = {
+      {2026, 12, 13, -6.1033, "S face"},
+      {2017, 10, 16, 26.9633, "N face"},
+      {2032, 6, 1, -26.8996, "S face"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    SaturnRingScene scene;
+    SaturnRingsAt(c.year, c.month, c.day, 0, 0, 0, DeltaT(c.year, c.month, c.day), &scene);
+    char text[32];
+    SaturnTiltText(text, sizeof text, scene.tilt);
+    double shown = -1.0;
+    char face[16] = "";
+    ASSERT_EQ(std::sscanf(text, "Tilt %lf\xB0 %15[^\n]", &shown, face), 2) << text;
+    EXPECT_NEAR(shown, std::fabs(c.tilt), 0.15) << text;  // and the tenth it is rounded to
+    EXPECT_STREQ(face, c.face);
+  }
+  char text[32];
+  SaturnTiltText(text, sizeof text, 0.04);
+  EXPECT_STREQ(text, "Tilt 0.0\xB0 edge-on");
+  SaturnTiltText(text, sizeof text, -16.44);
+  EXPECT_STREQ(text, "Tilt 16.4\xB0 S face");
 }
 
 TEST(PlanetViewModes, TheSelectFunctionsSetTheStartPage) {

@@ -198,9 +198,15 @@ TEST(Dates, AddMinutesCarriesBothWays) {
 }
 
 namespace {
-// The one-day-per-step rule, used as the reference for the fast paths.
+// The one-day-per-step rule, used as the reference for the fast paths:
+// 4 October 1582 is followed by 15 October 1582.
 void RefStep(int& y, int& m, int& d, bool forward) {
-  if (forward) {
+  const bool reform = y == 1582 && m == 10;
+  if (forward && reform && d == 4) {
+    d = 15;
+  } else if (!forward && reform && d == 15) {
+    d = 4;
+  } else if (forward) {
     if (++d > DaysInMonth(y, m)) {
       d = 1;
       if (++m > 12) m = 1, ++y;
@@ -214,10 +220,10 @@ void RefStep(int& y, int& m, int& d, bool forward) {
 
 TEST(Dates, AddDaysMatchesSingleSteps) {
   // Valid and invalid starting dates around month ends, leap days and the
-  // 1584 calendar switch, against large and small moves both ways.
+  // 1582 calendar reform, against large and small moves both ways.
   struct Start {
     int y, m, d;
-  } starts[] = {{2024, 2, 29}, {2023, 12, 31}, {2023, 1, 1},  {1583, 3, 1}, {1600, 2, 28}, {1899, 7, 31},
+  } starts[] = {{2024, 2, 29}, {2023, 12, 31}, {2023, 1, 1},  {1583, 3, 1}, {1582, 10, 1}, {1600, 2, 28}, {1899, 7, 31},
                 {2023, 2, 35}, {2023, 4, 0},   {2023, 13, 5}, {2023, 0, 9}, {2023, 6, -40}};
   const int deltas[] = {1, -1, 27, -31, 365, -366, 1461, -1461, 40000, -40000, 146097};
   for (const Start& s : starts) {
@@ -241,6 +247,24 @@ TEST(Dates, AddDaysMatchesSingleSteps) {
   EXPECT_GT(y, 5000000);
   EXPECT_GE(d, 1);
   EXPECT_LE(d, DaysInMonth(y, m));
+}
+
+// Steps across the Gregorian reform (Julian calendar up to 1582-10-04,
+// Gregorian from 1582-10-15), as PyEphem's calendar gives them: 1582 has 355
+// days, 1500 and 1400 are Julian leap years, 1584 a Gregorian one.
+TEST(Dates, AddDaysStepsOverTheTenDaysOfTheReform) {
+  const struct {
+    int y, m, d, delta, ey, em, ed;
+  } cases[] = {{1582, 10, 4, 1, 1582, 10, 15},   {1582, 10, 15, -1, 1582, 10, 4},  {1582, 1, 1, 365, 1583, 1, 11},
+               {1583, 1, 11, -365, 1582, 1, 1},  {1500, 2, 28, 1, 1500, 2, 29},    {1582, 9, 30, 10, 1582, 10, 20},
+               {1581, 12, 1, 400, 1583, 1, 15},  {1584, 2, 28, 1, 1584, 2, 29},    {1400, 3, 1, -1, 1400, 2, 29},
+               {1582, 10, 31, -30, 1582, 9, 21}};
+  for (const auto& c : cases) {
+    int y = c.y, m = c.m, d = c.d;
+    AddDays(&y, &m, &d, c.delta);
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.ey * 10000 + c.em * 100 + c.ed) << c.y << "-" << c.m << "-" << c.d << " + "
+                                                                         << c.delta;
+  }
 }
 
 TEST(Numbers, StrToInt) {

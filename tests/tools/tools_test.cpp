@@ -196,7 +196,7 @@ std::vector<ToolCase> ToolCases() {
       {"mkcomets",
        "comet_list.txt",
        &cometToolDb,
-       "Can't open file comet_list.txt\nUsage:\n",
+       "Can't open file comet_list.txt: No such file or directory\nUsage:\n",
        {halley + "\n", ceres + "\n"},
        {{halley.substr(0, 60) + "\n", 1},
         {With(halley, 15, "19X6") + "\n", 1},
@@ -209,7 +209,7 @@ std::vector<ToolCase> ToolCases() {
       {"mkuserobjects",
        "user_object.txt",
        &userObjectToolDb,
-       "Can't open file\n",
+       "Can't open file user_object.txt: No such file or directory\n",
        {m31 + "\n", "Mine;7;Mine; ; ;5h34m32;-05:23:00;;;;\n"},
        {{"M;31;Andromeda;GALXY;Sb;00:42:44;nan;3.4;190;60;0\n", 1},
         {"M;31;Andromeda;GALXY;Sb;25:00:00;+41:16:09;3.4;190;60;0\n", 1},
@@ -221,7 +221,7 @@ std::vector<ToolCase> ToolCases() {
       {"mksatellites",
        "satellite_list.txt",
        &satelliteToolDb,
-       "Can't open file satellite_list.txt\nUsage:\n",
+       "Can't open file satellite_list.txt: No such file or directory\nUsage:\n",
        {iss, kHstSet},
        {{With(iss, 81, "8"), 3},                // a wrong checksum: the whole set
         {iss.substr(iss.find('\n') + 1), 2},  // element lines without their name
@@ -231,7 +231,7 @@ std::vector<ToolCase> ToolCases() {
       {"mkeyepieces",
        "eyepiece_list.txt",
        &eyepieceToolDb,
-       "Can't open file eyepiece_list.txt\nUsage:\n",
+       "Can't open file eyepiece_list.txt: No such file or directory\nUsage:\n",
        {EyepieceLine("13.0", "82.0") + "\n", EyepieceLine(" 9", "100") + "\n"},
        {{"Short line\n", 1},
         {EyepieceLine("abc", "82.0") + "\n", 1},
@@ -241,9 +241,6 @@ std::vector<ToolCase> ToolCases() {
        0},
   };
 }
-
-// The first line of a text, with its line end.
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
 // An old database of recognisable bytes.
 std::string OldDatabase() {
@@ -272,7 +269,7 @@ TEST_F(ToolTest, ListThatCannotBeReadKeepsTheOldDatabase) {
       r = Tool(c.tool);
       EXPECT_NE(r.status, 0) << folder;
       if (folder)
-        EXPECT_EQ(r.out.rfind(FirstLine(c.cannotOpen) + c.list + " is not a regular file\n", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("Can't open file " + std::string(c.list) + ": it is not a regular file\n", 0), 0u) << r.out;
       else
         EXPECT_EQ(r.out.rfind(c.cannotOpen, 0), 0u) << r.out;
       EXPECT_EQ(Read(out), Bytes(OldDatabase()));
@@ -304,9 +301,11 @@ TEST_F(ToolTest, GarbageAndEndlessLinesAreRefused) {
     EXPECT_NE(r.out.find("Line 1: refused (control characters)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Line 2: refused (control characters)\n"), std::string::npos);
     EXPECT_NE(r.out.find("Line 3: refused (longer than 4096 characters)\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Records written 0, lines refused " + std::to_string(3 + c.linesAfterLongLine) + "\n"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("No records: " + out + " left as it was\n"), std::string::npos);
+    EXPECT_NE(r.out.find("No records, lines refused " + std::to_string(3 + c.linesAfterLongLine) + ": " + out +
+                         " is left as it was\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Records written"), std::string::npos) << "no count of records that were not written";
     EXPECT_LT(r.out.size(), 4096u);
     EXPECT_EQ(Read(out), Bytes(OldDatabase()));
     EXPECT_EQ(Names().size(), 2u);
@@ -358,7 +357,10 @@ TEST_F(ToolTest, OutputThatCannotBeReplacedIsReported) {
     Write(c.list, c.good[0]);
     ToolRun r = Tool(c.tool);
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.out.substr(r.out.size() - out.size() - 19), "Can't create file " + out + "\n") << r.out;
+    const std::string said = "Can't create file " + out + ": Is a directory; it is left as it was\n";
+    ASSERT_GE(r.out.size(), said.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - said.size()), said) << r.out;
+    EXPECT_EQ(r.out.find("Records written"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/" + out));
     EXPECT_EQ(Names().size(), 2u);
     Clear();
@@ -534,7 +536,7 @@ TEST_F(ToolTest, AListThatIsAFifoIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo((dir + "/" + c.list).c_str(), 0600), 0);
     ToolRun r = Tool(c.tool, "", 20);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_EQ(r.out.rfind(FirstLine(c.cannotOpen) + c.list + " is not a regular file\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("Can't open file " + std::string(c.list) + ": it is not a regular file\n", 0), 0u) << r.out;
     EXPECT_EQ(Read(out), Bytes(OldDatabase()));
     Clear();
   }
@@ -553,10 +555,11 @@ TEST_F(ToolTest, MoreRecordsThanTheProgramReadsAreRefused) {
   Write("user_object.txt", list);
   ToolRun r = Tool("mkuserobjects");
   ASSERT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Records written 70000, lines refused 0\nToo many records for " + out +
-                       " (at most 65535, the most the program reads): it is left as it was\n"),
+  EXPECT_NE(r.out.find("The list gives 70000 records, more than the 65535 the program reads: " + out +
+                       " is left as it was\n"),
             std::string::npos)
       << r.out;
+  EXPECT_EQ(r.out.find("Records written"), std::string::npos) << r.out;
   EXPECT_EQ(Read(out), Bytes(OldDatabase()));
   EXPECT_EQ(Names().size(), 2u);  // no temporary file left
   Write("user_object.txt", list.substr(0, line.size() * 65535));

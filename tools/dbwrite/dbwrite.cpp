@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -227,7 +228,9 @@ FILE* OpenToolFile(const char* fileName) {
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
+    errno = error;
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -241,11 +244,18 @@ bool ToolFileIsNoList(const char* fileName) {
   return stat(fileName, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+void SayCannotOpen(const char* fileName) {
+  const int error = errno;
+  if (ToolFileIsNoList(fileName))
+    std::printf("Can't open file %s: it is not a regular file\n", fileName);
+  else
+    std::printf("Can't open file %s: %s\n", fileName, std::strerror(error));
+}
+
 FILE* OpenToolInput(const char* fileName, void (*usage)()) {
   FILE* in = OpenToolFile(fileName);
   if (!in) {
-    std::printf("Can't open file %s\n", fileName);
-    if (ToolFileIsNoList(fileName)) std::printf("%s is not a regular file\n", fileName);
+    SayCannotOpen(fileName);
     usage();
   }
   return in;
@@ -287,24 +297,25 @@ int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*con
   ToolOutput output;
   convert(&output, db.pdbName);
   if (!output.ListRead()) return 1;  // the converter has said why
-  std::printf("Records written %u, lines refused %u\n", output.Written(), output.Refused());
   const char* file = ToolOutputFile(db);
   if (output.Written() == 0) {
-    std::printf("No records: %s left as it was\n", file);
+    std::printf("No records, lines refused %u: %s is left as it was\n", output.Refused(), file);
     return 1;
   }
   // The program counts and indexes records in 16 bits (and so does the Palm
   // header): a longer database would be read as a cut one.
   if (output.Written() > kDbMaxReadableRecords) {
-    std::printf("Too many records for %s (at most %u, the most the program reads): it is left as it was\n", file,
-                kDbMaxReadableRecords);
+    std::printf("The list gives %u records, more than the %u the program reads: %s is left as it was\n",
+                output.Written(), kDbMaxReadableRecords, file);
     return 1;
   }
   std::vector<uint8_t> bytes = ToolHeaderBytes(db, output.Written(), ppcOutput != 0);
   bytes.insert(bytes.end(), output.Records().begin(), output.Records().end());
   if (!platform::WriteFileAtomic(file, bytes.data(), bytes.size())) {
-    std::printf("Can't create file %s\n", file);
+    const int error = errno;
+    std::printf("Can't create file %s: %s; it is left as it was\n", file, std::strerror(error));
     return 1;
   }
+  std::printf("Records written %u, lines refused %u\n", output.Written(), output.Refused());
   return 0;
 }

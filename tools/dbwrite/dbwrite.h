@@ -78,12 +78,15 @@ bool ToolTextNumber(const std::string& text, double* value);
 
 // Opens the tool's input list for reading: a regular file only (a folder, a
 // FIFO or a device of that name is not a list, and is never waited on).
-// nullptr, saying nothing, when it fails.
+// nullptr, saying nothing, when it fails: errno tells why (EISDIR, EINVAL for
+// what is not a regular file).
 FILE* OpenToolFile(const char* fileName);
 // Whether something that is not a regular file stands under that name.
 bool ToolFileIsNoList(const char* fileName);
-// OpenToolFile, saying "Can't open file <name>" (and "<name> is not a
-// regular file" when ToolFileIsNoList) and printing the usage when it fails.
+// Says "Can't open file <name>: <the system's reason>" (or ": it is not a
+// regular file") after OpenToolFile failed, errno as it left it.
+void SayCannotOpen(const char* fileName);
+// OpenToolFile, saying why (SayCannotOpen) and printing the usage when it fails.
 FILE* OpenToolInput(const char* fileName, void (*usage)());
 
 // The new database while a converter makes it: its records, kept in memory

@@ -123,8 +123,7 @@ static const char* ParseUserObjectToolLine(const std::string& line, ObjectRecord
 static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
   FILE* in = OpenToolFile("user_object.txt");
   if (!in) {
-    std::printf("Can't open file\n");
-    if (ToolFileIsNoList("user_object.txt")) std::printf("user_object.txt is not a regular file\n");
+    SayCannotOpen("user_object.txt");
     return;
   }
   uint32_t n = CountToolLines(in);

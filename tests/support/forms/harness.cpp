@@ -28,20 +28,18 @@
 #include "main/program.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
+#include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
+#include "chart/draworder.h"
+#include "chart/skyframe.h"
 #include "chart/view.h"
-#include "scope/align.h"
-#include "scope/encoder.h"
-#include "scope/nstar.h"
-#include "scope/pointmodel.h"
-#include "scope/ui/nstar_form.h"
-#include "scope/ui/scope_control.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
 #include "platform/win/controls.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/telescope_state.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +62,7 @@ void AppTest::SetUp() {
   platform::ClearRecordedBoxes();
   platform::UseManualClock(clock_);
   SetStartupAllocFailure(0);
+  ForgetProgramStop();
 }
 
 void AppTest::SetClock(const platform::UtcDateTime& now) {
@@ -144,6 +143,8 @@ struct ObserverPreset {
 
 const ObserverPreset kPresets[] = {
     {"lyon", nullptr, "Lyon", 45.75f, -4.85f, 60},
+    {"santiago", nullptr, "Santiago", -33.45f, 70.67f, -240},
+    {"48n2e", nullptr, "48N 2E", 48.0f, -2.0f, 60},
     {"paris", "tests/support/fixtures/prefs_paris.bin", nullptr, 0, 0, 0},
     {"none", nullptr, nullptr, 0, 0, 0},
 };
@@ -222,6 +223,7 @@ void ProgramTest::TearDown() {
 
 void ResetProgramState() {
   ResetAllServices();
+  ForgetProgramStop();
   BindFormAsDrawTarget(nullptr);
   activeFormId = 0;
   activeFormPtr = nullptr;
@@ -238,6 +240,9 @@ void ResetProgramState() {
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
   listManagerPage = 0;
+  // The star catalogs' zone indexes and mappings kept for the run: a later
+  // test's file may come back at the same path and inode.
+  ForgetStarZones();
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
@@ -255,6 +260,26 @@ void ResetProgramState() {
   chartTimeSecond = -1;
   lastChartLst = -1.0f;
   chartTimeValid = chartListProjected = 0;
+  // Nor does it keep the last run's view: the Sky Map unturned (the turn
+  // toward a centre would otherwise start from the last one's), no zoom level
+  // chosen yet, no mirrored axis, no centre below the horizon, not following
+  // the telescope.
+  chartRotation = 0.0f;
+  chartRotCos = 1.0f;
+  chartRotSin = 0.0f;
+  chartRotCosFix = kQ24One;
+  chartRotSinFix = 0;
+  chartZoom = skyChartZoom = horizonZoom = -1;
+  chartFlipX = chartFlipY = 1;
+  chartStarLimit = 13.0f;
+  chartObjectLimit = 100.0f;
+  chartFieldLon = chartFieldLat = 0.0f;
+  chartCentredSelection = -1;
+  chartCentreBelowHorizon = 0;
+  chartTracks = chartScopeTracking = chartDragging = 0;
+  chartStandalone = 1;
+  chartCursorX = chartCursorY = chartShiftX = chartShiftY = 0;
+  lastCentreRa = lastCentreDec = 0.0;
   // The zoom levels' pixel scales before the first draw multiplies them by
   // the screen's density (once in a run: a later start at another dpi would
   // keep the first one's).
@@ -270,35 +295,9 @@ void ResetProgramState() {
   selectedListCode = 0;
   finderCatalog = finderRow = finderObjectChosen = 0;
   finderNumberText[0] = '\0';
-  // The telescope's run: no alignment, the encoder box not set up, and the
-  // pad's speed, the N-star plot scales and the encoder page's refresh rows
-  // as the forms first show them.
-  std::fill(&alignMatrix[0][0], &alignMatrix[0][0] + 9, 0.0);
-  alignValid = 0;
-  std::fill(std::begin(mountErrors), std::end(mountErrors), 0.0);
-  axis1ZeroOffset = axis2ZeroOffset = 0.0;
-  alignRefTime = 0.0;
-  alignSiderealRate = kAlignSiderealRate;
-  platformOffset = 0.0;
-  platformMode = 0;
-  std::fill(std::begin(pointingModelCoef), std::end(pointingModelCoef), 0.0);
-  pointingModelTerms = 7;
-  nstarSelected = -1;
-  std::fill(std::begin(nstarDate), std::end(nstarDate), 0);
-  alignWorkStar1 = alignWorkStar2 = AlignStar{};
-  std::snprintf(alignTimeText, sizeof alignTimeText, "00:00:00");
-  encoderOpen = encoderReady = 0;
-  encoderSyncAlt = encoderSyncAz = 0;
-  encoderTargetRa = 0.0;
-  encoderTargetDec = kEncoderNoTarget;
-  encoderSimSpeed = 0.0;
-  encoderSimStepAz = encoderSimStepAlt = encoderSimCountAz = encoderSimCountAlt = 0;
-  encoderRefreshMs = 600;
-  encoderRefreshIndex = 0;
-  scopeSpeed = 0;
-  scopeChartZoom = 6;
-  padFromKey = 0;
-  nstarLeftScaleIndex = nstarRightScaleIndex = 0;
+  // The telescope's run: no alignment, no pointing model, the encoder box not
+  // set up, the drives' emulations and the telescope forms as they first show.
+  ResetTelescopeState();
   platform::ClearRecordedBoxes();
 }
 

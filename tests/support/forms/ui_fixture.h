@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "state/arrays.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
@@ -76,6 +77,7 @@ class UiTest : public ::testing::Test {
   void TearDown() override { Stop(); }
 
   void Start(int dpi) {
+    ForgetProgramStop();  // a program stopped by an earlier test
     platform::HeadlessOptions o;
     o.display.dpiX = o.display.dpiY = dpi;
     o.display.width = 240 * dpi / 96;

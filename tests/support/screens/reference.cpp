@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <istream>
+#include <sstream>
 #include <string>
 
 #include "platform/gfx/image.h"
@@ -21,6 +27,59 @@ std::string ReferencePath(const std::string& screenshot) {
 
 bool MatchesReference(const std::string& screenshot) { return MatchesReference(screenshot, Framebuffer()); }
 
+namespace {
+
+// The installed version of a Debian package, or "" when it is not installed
+// or dpkg cannot be asked (a machine without dpkg compares pixels only).
+std::string InstalledVersion(const std::string& package) {
+  const std::string command = "dpkg-query -W -f='${Version}' " + package + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string version;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) version += buffer;
+  pclose(pipe);
+  return version;
+}
+
+}  // namespace
+
+std::string PackagesDiffer(std::istream& manifest, const std::function<std::string(const std::string&)>& installed) {
+  std::string line, differ;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string package, wanted;
+    fields >> package >> wanted;
+    const std::string here = installed(package);
+    if (here != wanted)
+      differ += "\n  " + package + " " + (here.empty() ? std::string("not installed") : here) +
+                " (the references were drawn with " + wanted + ")";
+  }
+  if (differ.empty()) return differ;
+  return "this machine's font or picture packages are not those the reference pictures were drawn with, so "
+         "the pixels differ for that reason first:" + differ +
+         "\n  Install those versions, or look at the new pictures, copy them over tests/screens/ and run "
+         "tests/screens/packages.sh.";
+}
+
+std::string ReferencePackagesDiffer() {
+  static const std::string reason = [] {
+    std::ifstream manifest(std::string(NOCT_SOURCE_DIR) + "/tests/screens/PACKAGES.txt");
+    if (!manifest)
+      return std::string("tests/screens/PACKAGES.txt is missing: the packages the references were drawn with are not known");
+    if (std::system("command -v dpkg-query >/dev/null 2>&1") != 0) return std::string();
+    return PackagesDiffer(manifest, InstalledVersion);
+  }();
+  return reason;
+}
+
+bool WritingReferences() {
+  const char* write = std::getenv("NOCT_WRITE_REFERENCES");
+  const char* ci = std::getenv("CI");
+  return write != nullptr && std::string(write) == "1" && (ci == nullptr || std::string(ci).empty());
+}
+
 bool WritePictureAndMatch(const Surface* picture, const std::string& name) {
   const std::string dir = std::string(NOCT_BINARY_DIR) + "/screens";
   std::filesystem::create_directories(dir);
@@ -34,7 +93,31 @@ bool WritePictureAndMatch(const Surface* picture, const std::string& name) {
 
 bool MatchesReference(const std::string& screenshot, const Surface* actual) {
   const std::string reference = ReferencePath(screenshot);
-  if (!fs::exists(reference)) return true;  // not reviewed yet: written for review only
+  const std::string name = fs::path(screenshot).filename().string();
+  if (!fs::exists(reference)) {
+    if (WritingReferences() && actual != nullptr) {
+      // The developer asked for new references: the picture becomes one, to be
+      // looked at before it is committed.
+      std::error_code error;
+      fs::copy_file(screenshot, reference, fs::copy_options::overwrite_existing, error);
+      if (!error) {
+        std::printf("new reference written, look at it before committing: %s\n", reference.c_str());
+        return true;
+      }
+      ADD_FAILURE() << "cannot write the new reference " << reference << ": " << error.message();
+      return false;
+    }
+    ADD_FAILURE() << name << " has no reviewed reference picture (" << reference << ")"
+                  << "\n  new picture: " << screenshot
+                  << "\n  Look at it; once it is right copy it there (or run the test with NOCT_WRITE_REFERENCES=1"
+                  << " outside CI).";
+    return false;
+  }
+  const std::string packages = ReferencePackagesDiffer();
+  if (!packages.empty()) {
+    ADD_FAILURE() << name << " not compared: " << packages << "\n  new picture: " << screenshot;
+    return false;
+  }
   Surface* expected = LoadPng(reference);
   if (expected == nullptr || actual == nullptr) {
     DestroySurface(expected);
@@ -42,7 +125,7 @@ bool MatchesReference(const std::string& screenshot, const Surface* actual) {
     return false;
   }
   if (expected->width != actual->width || expected->height != actual->height) {
-    ADD_FAILURE() << fs::path(screenshot).filename().string() << " is " << actual->width << " x " << actual->height
+    ADD_FAILURE() << name << " is " << actual->width << " x " << actual->height
                   << ", its reviewed reference " << expected->width << " x " << expected->height
                   << "\n  new picture: " << screenshot << "\n  reference:   " << reference;
     DestroySurface(expected);
@@ -60,7 +143,7 @@ bool MatchesReference(const std::string& screenshot, const Surface* actual) {
       }
   DestroySurface(expected);
   if (differing == 0) return true;
-  ADD_FAILURE() << fs::path(screenshot).filename().string() << " differs from its reviewed reference in "
+  ADD_FAILURE() << name << " differs from its reviewed reference in "
                 << differing << " pixels, between x " << left << ".." << right << " and y " << top << ".." << bottom
                 << "\n  new picture: " << screenshot << "\n  reference:   " << reference
                 << "\n  Look at both; copy the new picture over the reference only once it is right.";
