@@ -365,6 +365,8 @@ void RunPopup(PopupCtl* p) {
           int page = std::max(1, ListViewGetCountPerPage(list) - 1);
           MoveSelection(p, msg.wParam == VK_PRIOR ? -page : page);
         }
+        if (msg.wParam == VK_HOME) MoveSelection(p, -p->selection - 1);
+        if (msg.wParam == VK_END) MoveSelection(p, ListViewGetItemCount(list));
         if (msg.wParam == VK_RETURN && p->selection >= 0) {
           choose(p->selection);
           return;
@@ -377,11 +379,8 @@ void RunPopup(PopupCtl* p) {
       case WM_CHAR: {
         // Letters typed go to the first row that starts with them.
         if (!typed.Add(static_cast<unsigned char>(msg.wParam & 0xFF))) break;
-        int row = FindRowByPrefix(ListViewGetItemCount(list), p->selection, typed, [&](int i) {
-          char text[128];
-          ListViewGetItemText(list, i, text, sizeof text);
-          return std::string(text);
-        });
+        int row = FindRowByPrefix(ListViewGetItemCount(list), p->selection, typed,
+                                  [&](int i) { return ListViewGetTypingText(list, i); });
         if (row >= 0 && row != p->selection) MoveSelection(p, row - p->selection);
         break;
       }
@@ -867,8 +866,9 @@ LRESULT ListCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (l == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_KEYDOWN:
-      if (wParam == VK_UP || wParam == VK_DOWN) {
-        // The list's own procedure moves the selection by one row.
+      if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_HOME ||
+          wParam == VK_END) {
+        // The list's own procedure moves the selection (a row, a page, to an end).
         CallWindowProc(l->oldProc, hwnd, msg, wParam, lParam);
         int mark = ListViewGetNextItem(hwnd, -1, LVNI_SELECTED);
         if (mark < 0 && wParam == VK_UP) mark = 0;

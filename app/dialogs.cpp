@@ -291,7 +291,7 @@ LRESULT PositionInputDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
         ClosePositionBox(box, 1);
         return 1;
       }
-      if (id == 2956) {
+      if (id == 2956 || id == IDCANCEL) {
         ClosePositionBox(box, 0);
         return 1;
       }
@@ -335,6 +335,14 @@ LRESULT NightModeDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       PaintBand(box, 141);
       return 1;
+    case WM_KEYDOWN:
+      // The mode chosen holds from its button on: Escape and Return both
+      // close the box as its OK does (its Cancel button is "Off").
+      if (wParam == static_cast<WPARAM>(VK_ESCAPE) || wParam == static_cast<WPARAM>(VK_RETURN)) {
+        SendMessage(box, WM_COMMAND, IDOK, 0);
+        return 1;
+      }
+      return 0;
     case WM_COMMAND: {
       int id = static_cast<int>(LoWord(wParam));
       switch (id) {

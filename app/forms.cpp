@@ -402,6 +402,26 @@ int FormOnActivate(HWND form, WPARAM wParam, LPARAM lParam, ShellActivateInfo* i
 }
 
 // ---- the procedure every form shares ---------------------------------------------------
+namespace {
+// The list the keys of a form go to when the form itself does not use them:
+// the focused one, else the first shown.
+HWND KeyList(HWND form) {
+  HWND first = nullptr;
+  for (HWND child : ChildrenOf(form)) {
+    if (GetWindowProc(child) != ListCtlProc || !IsWindowVisible(child) || !IsWindowEnabled(child)) continue;
+    if (GetFocus() == child) return child;
+    if (first == nullptr) first = child;
+  }
+  return first;
+}
+
+bool IsListKey(WPARAM key) {
+  return key == static_cast<WPARAM>(VK_UP) || key == static_cast<WPARAM>(VK_DOWN) ||
+         key == static_cast<WPARAM>(VK_PRIOR) || key == static_cast<WPARAM>(VK_NEXT) ||
+         key == static_cast<WPARAM>(VK_HOME) || key == static_cast<WPARAM>(VK_END);
+}
+}  // namespace
+
 const FormDesc* FormOf(HWND form) {
   if (!IsWindow(form) || GetWindowLongPtr(form, DWL_DLGPROC) != reinterpret_cast<intptr_t>(&FormProc)) return nullptr;
   return reinterpret_cast<const FormDesc*>(GetWindowLongPtr(form, DWL_USER));
@@ -509,6 +529,29 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
               InvalidateRect(child, nullptr, false);
       }
       return handled ? result : 0;
+    }
+    case WM_KEYDOWN: {
+      // Escape (the handheld's Back key) leaves the form as a tap on its
+      // title does; the home form stays (its title stops the program).
+      if (wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+        if (desc->done == FormDone::kQuit || (static_cast<uint32_t>(lParam) & (1u << 30))) return 1;
+        PostMessage(form, WM_COMMAND, static_cast<WPARAM>(cmdTitleTap), 0);
+        return 1;
+      }
+      // The keys that move in a list go to the form's list.
+      if (!IsListKey(wParam)) return 0;
+      HWND list = KeyList(form);
+      if (list == nullptr) return 0;
+      SendMessage(list, msg, wParam, lParam);
+      return 1;
+    }
+    case WM_CHAR: {
+      // Letters typed find a row of the form's list.
+      if (wParam < 0x20 || wParam == 0x7F) return 0;
+      HWND list = KeyList(form);
+      if (list == nullptr) return 0;
+      SendMessage(list, msg, wParam, lParam);
+      return 1;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DrawItemStruct*>(lParam);

@@ -231,13 +231,12 @@ bool LocationListCommand(HWND form, int id, int, LRESULT* result) {
 // The arrow and page keys.
 bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   if (msg == WM_KEYDOWN) {
-    *result = 0;
-    if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
-      BindFormAsDrawTarget(form);
-      LocationListKey(static_cast<int>(wParam));
-      PaintCycleEnd(form);
-      *result = 1;
-    }
+    // Other keys (Escape, Home and End) are the frame's.
+    if (wParam != 33 && wParam != 34 && (wParam < 37 || wParam > 40)) return false;
+    BindFormAsDrawTarget(form);
+    LocationListKey(static_cast<int>(wParam));
+    PaintCycleEnd(form);
+    *result = 1;
     return true;
   }
   return false;

@@ -478,7 +478,9 @@ bool EphMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
       return true;
     case WM_KEYDOWN: {
       const int key = static_cast<int>(wParam);
-      *result = key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN) ? 1 : 0;
+      // Other keys (Escape) are the frame's.
+      if (key != VK_PRIOR && key != VK_NEXT && (key < VK_LEFT || key > VK_DOWN)) return false;
+      *result = 1;
       return true;
     }
     default: return false;

@@ -1118,14 +1118,13 @@ void ObjInfoLabelTap(HWND form, int labelId) {
 
 bool ObjInfoMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   if (msg != WM_KEYDOWN) return false;
-  *result = 0;
   const int key = static_cast<int>(wParam);
-  if (key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN)) {
-    BindFormAsDrawTarget(form);
-    ObjInfoKeyDown(key);
-    PaintCycleEnd(form);
-    *result = 1;
-  }
+  // Other keys (Escape) are the frame's.
+  if (key != VK_PRIOR && key != VK_NEXT && (key < VK_LEFT || key > VK_DOWN)) return false;
+  BindFormAsDrawTarget(form);
+  ObjInfoKeyDown(key);
+  PaintCycleEnd(form);
+  *result = 1;
   return true;
 }
 

@@ -53,7 +53,7 @@ const DialogItem kLmItems[] = {
     {kStaticClass, ":", kLmDateColon, kVis, 24, 28, 4, 10},
     {kStaticClass, "", kLmDate, kBoxField, 28, 27, 50, 10},
     {kStaticClass, "", kLmTime, kBoxField, 82, 27, 26, 10},
-    {kStaticClass, "Formats and help: noctivane web site.", kLmWebLine, 0, 2, 28, 134, 10},
+    {kStaticClass, "Formats: docs/import-formats.md", kLmWebLine, 0, 2, 28, 134, 10},
     {kListViewClass, "", kLmList, kRowListStyle, 2, 40, 134, 141},
     // The bottom row in the bottom band, as on every form.
     {kButtonClass, "<", kLmBack, kVis, 2, 184, 14, 11},
@@ -387,7 +387,10 @@ void ListManagerHelp(int page, const char** line1, const char** line2) {
       "download data,\n- Type the file Name without .txt (i.e logs),\n- Then press the @ button.",
   };
   *line1 = ValidPage(page) ? kHelp[page] : "";
-  *line2 = page == 0 ? "\x95 To Reuse a previous one, select it then press Load button." : "";
+  // The import pages name the page of the formats, beside the README in the program's sources.
+  *line2 = page == 0 ? "\x95 To Reuse a previous one, select it then press Load button."
+                     : "\x95 The fields of each line, with a sample line, are in docs/import-formats.md (see the "
+                       "README); a file made offline comes in as a memo from userlists.";
 }
 
 int ListManagerHandleControl(int controlId) {

@@ -259,6 +259,11 @@ LRESULT ImageViewWndProc(HWND view, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:
+      if (wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+        // Escape closes the view as a tap does.
+        SendMessage(view, WM_COMMAND, static_cast<WPARAM>(cmdTitleTap), 0);
+        return 1;
+      }
       if (!IsStepKey(wParam)) return 0;
       PaintView(view, [wParam] { SlideShowKey(static_cast<int>(wParam)); });
       return 1;

@@ -116,6 +116,7 @@ struct Dc {
   BkMode bkMode = BkMode::Opaque;
   Point position;              // current position of MoveTo/LineTo
   int dashPhase = 0;
+  std::string* textSink = nullptr;  // when set, every text written is also appended here, one line each
 };
 
 // A context over the whole surface (origin 0, clip = the surface), black pen,

@@ -281,6 +281,10 @@ Size GetTextExtent(Dc* dc, const char* text, int length) {
 }
 
 void TextOut(Dc* dc, int x, int y, const char* text, int length) {
+  if (dc != nullptr && dc->textSink != nullptr && text != nullptr) {
+    dc->textSink->append(text, static_cast<size_t>(TextLength(text, length)));
+    dc->textSink->push_back('\n');
+  }
   if (dc == nullptr || dc->surface == nullptr) return;
   Font* f = ResolveFont(dc);
   if (f == nullptr) return;

@@ -100,6 +100,10 @@ constexpr UINT LVM_GETBKCOLOR = 0x1000, LVM_SETBKCOLOR = 0x1001, LVM_GETITEMCOUN
 constexpr UINT LVM_SETDRAWFUNC = 0x10F0;
 // Our own: -> the row height in pixels.
 constexpr UINT LVM_GETROWHEIGHT = 0x10F1;
+// Our own: wParam the row, lParam std::string* -> the row's text as typing
+// finds it: its item text, or for a row drawn by a painter or the parent the
+// first text that drawing writes. -> 1, 0 for no such row.
+constexpr UINT LVM_GETTYPINGTEXT = 0x10F2;
 
 struct NmHdr {
   HWND hwndFrom = nullptr;
@@ -180,6 +184,8 @@ int ListViewHitTest(HWND list, Point client);  // -> the row, -1 for none
 bool ListViewGetItemRect(HWND list, int index, Rect* rect);
 bool ListViewSetDrawFunc(HWND list, ListDrawFunc func, intptr_t user);
 bool ListViewRedrawItems(HWND list, int first, int last);
+// The text of a row as typing in the list finds it (LVM_GETTYPINGTEXT).
+std::string ListViewGetTypingText(HWND list, int index);
 
 // Typing in a list: the letters typed in a row (a pause of kTypeAheadPauseMs
 // starts again) pick the next row whose text starts with them, case folded.

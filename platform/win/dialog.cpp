@@ -262,6 +262,20 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       FillRectColor(reinterpret_cast<Dc*>(wParam), GetClientRect(dialog), GetSysColor(kColorStatic));
       return 1;
+    case WM_KEYDOWN:
+      // A box's Escape is its Cancel and its Return its OK (a key held down
+      // answers once).
+      if (w->dialog && w->dialog->modal && !(static_cast<uint32_t>(lParam) & (1u << 30))) {
+        if (wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+          SendMessage(dialog, WM_COMMAND, MakeWParam(IDCANCEL, 0), 0);
+          return 1;
+        }
+        if (wParam == static_cast<WPARAM>(VK_RETURN)) {
+          SendMessage(dialog, WM_COMMAND, MakeWParam(IDOK, 0), 0);
+          return 1;
+        }
+      }
+      return DefWindowProc(dialog, msg, wParam, lParam);
     case WM_CLOSE:
       if (w->dialog && w->dialog->modal)
         EndDialog(dialog, IDCANCEL);

@@ -226,6 +226,34 @@ void DrawRow(HWND hwnd, ListState* s, Dc* dc, int index, const Rect& r) {
   SetClipRect(dc, &saved);
 }
 
+// The text typing finds a row by: its own text, or for a row drawn by a
+// painter or by the parent the first line that drawing writes (the row is
+// drawn into a context with no picture, which only keeps the texts).
+std::string TypingText(HWND hwnd, ListState* s, int index) {
+  std::string text = RowText(hwnd, s, index);
+  if (text.find_first_not_of(' ') != std::string::npos) return text;
+  if (s->draw == nullptr && !(StyleOf(hwnd) & LVS_OWNERDRAWFIXED)) return text;
+  const Rect client = GetClientRect(hwnd);
+  const Rect r{0, 0, std::max(1, s->columnWidth > 0 ? s->columnWidth : client.right), std::max(1, RowHeight(hwnd))};
+  Dc* dc = CreateDcForArea(nullptr, 0, 0, r.right, r.bottom);
+  if (dc == nullptr) return text;
+  std::string written;
+  dc->textSink = &written;
+  Window* w = Find(hwnd);
+  SelectFont(dc, w ? w->font : nullptr);
+  DrawRow(hwnd, s, dc, index, r);
+  DeleteDc(dc);
+  size_t start = 0;
+  while (start < written.size()) {
+    size_t end = written.find('\n', start);
+    if (end == std::string::npos) end = written.size();
+    std::string line = written.substr(start, end - start);
+    if (line.find_first_not_of(' ') != std::string::npos) return line;
+    start = end + 1;
+  }
+  return text;
+}
+
 void DrawArrow(Dc* dc, const Rect& r, bool up) {
   FillRectColor(dc, r, GetSysColor(kColorBtnFace));
   FrameRect(dc, r, GetSysColorBrush(kColorWindowFrame));
@@ -361,7 +389,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // Typing jumps to the first row that starts with the letters typed.
       if (!s->typed.Add(static_cast<unsigned char>(wParam & 0xFF))) return 0;
       int cur = s->focused >= 0 ? s->focused : s->selected;
-      int row = FindRowByPrefix(Count(hwnd, s), cur, s->typed, [&](int i) { return RowText(hwnd, s, i); });
+      int row = FindRowByPrefix(Count(hwnd, s), cur, s->typed, [&](int i) { return TypingText(hwnd, s, i); });
       if (row >= 0 && row != cur) MoveSelection(hwnd, s, row);
       return 0;
     }
@@ -434,6 +462,13 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, true);
       return 1;
     case LVM_GETITEM:
+    case LVM_GETTYPINGTEXT: {
+      auto* out = reinterpret_cast<std::string*>(lParam);
+      const int index = static_cast<int>(wParam);
+      if (out == nullptr || index < 0 || index >= Count(hwnd, s)) return 0;
+      *out = TypingText(hwnd, s, index);
+      return 1;
+    }
     case LVM_GETITEMTEXT: {
       LvItem* it = reinterpret_cast<LvItem*>(lParam);
       if (it == nullptr) return 0;
@@ -644,6 +679,11 @@ bool ListViewGetItemRect(HWND list, int index, Rect* rect) {
 }
 bool ListViewSetDrawFunc(HWND list, ListDrawFunc func, intptr_t user) {
   return SendMessage(list, LVM_SETDRAWFUNC, reinterpret_cast<WPARAM>(func), user) != 0;
+}
+std::string ListViewGetTypingText(HWND list, int index) {
+  std::string text;
+  SendMessage(list, LVM_GETTYPINGTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text));
+  return text;
 }
 bool ListViewRedrawItems(HWND list, int first, int last) {
   return SendMessage(list, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last) != 0;

@@ -449,6 +449,13 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 LRESULT winsys::DispatchOnly(const MSG* msg) {
   if (msg == nullptr || msg->hwnd == nullptr) return 0;
+  // Escape and Return belong to the window a control lies in, as a desktop
+  // dialog has them: a box's Cancel and OK, a form's way back.
+  if (msg->message == WM_KEYDOWN && (msg->wParam == static_cast<WPARAM>(VK_ESCAPE) ||
+                                     msg->wParam == static_cast<WPARAM>(VK_RETURN))) {
+    HWND top = GetTopLevel(msg->hwnd);
+    if (top != nullptr && top != msg->hwnd) return SendMessage(top, msg->message, msg->wParam, msg->lParam);
+  }
   if ((msg->message == WM_TIMER || msg->message == WM_PAINT) && HeldForDrawing(msg->hwnd)) {
     // Taken before the drawing began and handed over inside it: the paint
     // stays asked for, the timer comes again as soon as the drawing ends.

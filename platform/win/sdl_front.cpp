@@ -94,7 +94,8 @@ int MapKey(SDL_Keycode k) {
     case SDLK_END: return VK_END;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return VK_ESCAPE;  // a handheld's Back key
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_DELETE: return VK_DELETE;
     case SDLK_TAB: return VK_TAB;

@@ -265,12 +265,11 @@ void MoonLabelTap(HWND form, int labelId) {
 
 bool MoonMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg == WM_KEYDOWN) {
-    *result = 0;
-    if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
-      BindFormAsDrawTarget(form);
-      if (MoonHandleKey(static_cast<int>(wParam))) PaintCycleEnd(form);
-      *result = 1;
-    }
+    // Other keys (Escape, a list's keys) are the frame's.
+    if (wParam != 33 && wParam != 34 && (wParam < 37 || wParam > 40)) return false;
+    BindFormAsDrawTarget(form);
+    if (MoonHandleKey(static_cast<int>(wParam))) PaintCycleEnd(form);
+    *result = 1;
     return true;
   }
   if (msg == WM_LBUTTONDOWN) {

@@ -375,13 +375,12 @@ bool MoonMapMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* 
       *result = 0;
       return true;
     case WM_KEYDOWN:
-      *result = 0;
-      if (wParam == 33 || wParam == 34 || (wParam >= 37 && wParam <= 40)) {
-        BindFormAsDrawTarget(form);
-        MoonMapHandleKey(static_cast<int>(wParam));
-        PaintCycleEnd(form);
-        *result = 1;
-      }
+      // Other keys (Escape) are the frame's.
+      if (wParam != 33 && wParam != 34 && (wParam < 37 || wParam > 40)) return false;
+      BindFormAsDrawTarget(form);
+      MoonMapHandleKey(static_cast<int>(wParam));
+      PaintCycleEnd(form);
+      *result = 1;
       return true;
     default: return false;
   }

@@ -3,6 +3,7 @@
 // files come from a server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -713,5 +714,47 @@ TEST_F(OrbitTest, ATapOutsideAnOpenListLeavesTheScreenAsItWas) {
       formtest::Open(kHomeFormId);
     }
     StopProgram();
+  }
+}
+
+// The comet list is long: a name typed in its drop-down list finds the comet
+// (rows drawn by the form, not texts of the list), Home and End go to its
+// ends, Return takes the row and Escape keeps the comet shown.
+TEST_F(OrbitTest, TheCometListFindsATypedNameAndGoesToItsEnds) {
+  UseDatabase({Record(kKindComet, "2P/Encke"), Record(kKindComet, "C/2023 A3 (Tsuchinshan-ATLAS)"),
+               Record(kKindComet, "12P/Pons-Brooks"), Record(kKindComet, "1P/Halley"),
+               Record(kKindComet, "C/2020 F3 (NEOWISE)"), Record(kKindMinorPlanet, "(1) Ceres")});
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  const std::vector<std::string> names = StoredNames();
+  const auto at = [&](const std::string& name) {
+    return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  ASSERT_EQ(at("1P/Halley") < static_cast<int>(names.size()), true);
+  HWND trigger = formtest::Control(kOrbitCometTrigger);
+  struct Case {
+    const char* typed;
+    int key;  // a key before the last one, or 0
+    int last;
+    int expected;
+  } cases[] = {
+      {"1p", 0, VK_RETURN, at("1P/Halley")},
+      {"12", 0, VK_RETURN, at("12P/Pons-Brooks")},
+      {"c/2020", 0, VK_RETURN, at("C/2020 F3 (NEOWISE)")},
+      {"", VK_END, VK_RETURN, static_cast<int>(names.size()) - 1},
+      {"", VK_HOME, VK_RETURN, 0},
+      {"(1", 0, VK_ESCAPE, 0},  // Escape closes the list and keeps the comet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    AdvanceTime(1500);  // a new search
+    InjectTapOn(trigger);
+    InjectText(c.typed);
+    if (c.key != 0) InjectKey(c.key);
+    InjectKey(c.last);
+    RunUntilIdle();
+    AdvanceTime(200);
+    EXPECT_FALSE(IsWindowVisible(formtest::Control(kOrbitCometList)));
+    EXPECT_EQ(orbitCometIndex, c.expected);
   }
 }

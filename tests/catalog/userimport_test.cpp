@@ -19,6 +19,9 @@
 #include "catalog/exchange.h"
 #include "catalog/opendb.h"
 #include "catalog/records.h"
+#include "catalog/tables.h"
+#include "astro/constellation.h"
+#include "platform/text.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 #include "temp_folder.h"
@@ -340,4 +343,114 @@ TEST_F(UserImport, ObserverLogsAreWrittenOnePerObjectInsideTheirFolder) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"No observer log has been loaded.\n1 line refused: line 1, no date.\n"
                                               "Please check the file format:\n" +
                                               std::string(kObserverLogHeader)});
+}
+
+namespace {
+// The sample line of docs/import-formats.md marked "<!-- sample: name -->",
+// as the page holds it (UTF-8), with its line end.
+std::string DocSample(const std::string& name) {
+  const std::string page = [] {
+    const auto bytes = ReadBytes(std::string(NOCT_SOURCE_DIR) + "/docs/import-formats.md");
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  const std::string marker = "<!-- sample: " + name + " -->\n```text\n";
+  const size_t at = page.find(marker);
+  if (at == std::string::npos) return std::string();
+  const size_t start = at + marker.size();
+  const size_t end = page.find("```", start);
+  return end == std::string::npos ? std::string() : page.substr(start, end - start);
+}
+}  // namespace
+
+// Each sample line of the import formats page comes in through its import as
+// the page says, as the page writes it (UTF-8) and in the program's code page
+// (Windows-1252).
+TEST_F(UserImport, TheSampleLinesOfTheFormatsPageImportAsThePageSays) {
+  const std::vector<std::string> names = {"user-object", "location", "eyepiece", "observer-log"};
+  for (const std::string& name : names) {
+    const std::string utf8 = DocSample(name);
+    ASSERT_FALSE(utf8.empty()) << "no sample " << name << " in docs/import-formats.md";
+    ASSERT_EQ(utf8.back(), '\n');
+    const std::vector<std::string> forms = {utf8, platform::Utf8ToCp1252(utf8)};
+    for (size_t f = 0; f < forms.size(); ++f) {
+      SCOPED_TRACE(name + " form " + std::to_string(f));
+      platform::ClearRecordedBoxes();
+      Serve("/data/sample.txt", S::Ok(forms[f]));
+      DbFileHandle* h = nullptr;
+      if (name == "user-object") {
+        ASSERT_EQ(ImportUserObjectCatalog("sample"), 1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"1 User Objects uploaded, 0 rejected\n"});
+        ObjectRecord r;
+        ASSERT_EQ(GetUserObjectRecord(0, &r), 1);
+        EXPECT_STREQ(r.name, "Great Orion Nebula");
+        EXPECT_STREQ(catalogTable[r.catalog].prefix, "M");
+        EXPECT_EQ(r.number, 42);
+        EXPECT_STREQ(objectKindTable[r.kind].code, "BRTNB");
+        EXPECT_NEAR(r.ra, 5 + 35 / 60.0 + 17 / 3600.0, 1e-4);
+        EXPECT_NEAR(r.dec, -(5 + 23 / 60.0 + 28 / 3600.0), 1e-4);
+        EXPECT_STREQ(constellationTable[r.constellation].abbr, "Ori");
+        EXPECT_FLOAT_EQ(r.magnitude, 4.0f);
+        EXPECT_FLOAT_EQ(r.size1, 85.0f);
+        EXPECT_FLOAT_EQ(r.size2, 60.0f);
+        DbClose(&userObjectDatabasePtr);
+      } else if (name == "location") {
+        ASSERT_EQ(ImportLocationCatalog("sample"), 1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"1 User locations uploaded, 0 rejected.\n"});
+        ASSERT_EQ(DbFileOpen(0, "sample.loc", kDbWritableCopy, &h), 0);
+        ASSERT_EQ(DbFileNumRecords(h), 1);
+        LocationRecord l;
+        LocationRecordFromBytes(DbFileQueryRecord(h, 0), &l);
+        DbFileClose(h);
+        EXPECT_STREQ(l.country, "France");
+        EXPECT_STREQ(l.countryCode, "FR");
+        EXPECT_STREQ(l.town, "Lyon");
+        EXPECT_FLOAT_EQ(l.longitude, 4.85f);  // west positive in the line: Lyon lies east
+        EXPECT_FLOAT_EQ(l.latitude, 45.75f);
+        EXPECT_EQ(l.gmtOffset, 60);
+      } else if (name == "eyepiece") {
+        ASSERT_EQ(ImportEyepieceCatalog("sample"), 1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"1 User eyepieces uploaded, 0 rejected\n"});
+        ASSERT_EQ(DbFileOpen(0, "sample.eyp", kDbWritableCopy, &h), 0);
+        ASSERT_EQ(DbFileNumRecords(h), 1);
+        EyepieceRecord e;
+        EyepieceRecordFromBytes(DbFileQueryRecord(h, 0), &e);
+        DbFileClose(h);
+        EXPECT_STREQ(e.brandName, "Generic Optics");
+        EXPECT_STREQ(e.brandCode, "GEN");
+        EXPECT_STREQ(e.eyepieceName, "Plossl 25 mm");
+        EXPECT_FLOAT_EQ(e.focalLength, 25.0f);
+        EXPECT_FLOAT_EQ(e.apparentField, 52.0f);
+      } else {
+        ASSERT_EQ(ImportObserverLogs("sample"), 1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"1 User log uploaded, 0 rejected.\n"});
+        const auto bytes = ReadBytes(home / "userlogs/m42.log");
+        ASSERT_EQ(bytes.size(), kObserverLogRecordSize);
+        ObserverLogRecord log;
+        ObserverLogRecordFromBytes(bytes.data(), &log);
+        EXPECT_EQ(std::vector<int>({log.day, log.month, log.year, log.hour, log.minute}),
+                  std::vector<int>({3, 5, 2024, 21, 7}));  // the fixture's computer puts the month first
+        EXPECT_STREQ(log.objectName, "M42");
+        EXPECT_EQ(log.moonPercent, 75);
+        EXPECT_EQ(log.sunAltitude, -18);
+        EXPECT_EQ(log.visualLimit, 62);
+        EXPECT_EQ(log.transparency, 3);
+        EXPECT_EQ(log.seeing, 2);
+        EXPECT_STREQ(log.telescope, "Dobson 200");
+        EXPECT_STREQ(log.location, "Clairi\xE8re");  // in Windows-1252 whichever way the file came
+        EXPECT_STREQ(log.filter, "UHC");
+        EXPECT_STREQ(log.logText, "Trapezium sharp");
+        EXPECT_EQ(std::vector<int>({log.choices[0], log.choices[1], log.choices[2]}), std::vector<int>({1, 2, 3}));
+      }
+    }
+  }
+  // Where the computer writes the day first, the log's date reads day first.
+  platform::SetDateOrderQuery([] { return false; });
+  dateOrderCache = -1;
+  Serve("/data/sample.txt", S::Ok(DocSample("observer-log")));
+  ASSERT_EQ(ImportObserverLogs("sample"), 1);
+  const auto bytes = ReadBytes(home / "userlogs/m42.log");
+  ASSERT_EQ(bytes.size(), kObserverLogRecordSize);
+  ObserverLogRecord log;
+  ObserverLogRecordFromBytes(bytes.data(), &log);
+  EXPECT_EQ(std::vector<int>({log.day, log.month, log.year}), std::vector<int>({5, 3, 2024}));
 }

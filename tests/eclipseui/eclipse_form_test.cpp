@@ -1323,3 +1323,33 @@ TEST(LunarEclipse, ContactsOf2025March14AgainstPublishedTimes) {
 }
 
 }  // namespace
+
+// The list answers the keyboard as a desktop list does, without a tap on it
+// first: the arrows move by a row, Page Up and Down by a page, Home and End go
+// to the ends, and the date typed finds its eclipse; each row reached is the
+// eclipse the form then shows.
+TEST_F(EclipseFormTest, TheListTakesTheArrowsPagesEndsAndTypedDates) {
+  OpenFromHome();
+  ASSERT_EQ(eclipseCount, 12);
+  const int page = ListViewGetCountPerPage(formtest::Control(kEclList));
+  ASSERT_GT(page, 1);
+  struct Case {
+    const char* typed;  // or a key
+    int key;
+    int row;
+  } cases[] = {
+      {nullptr, VK_END, 11},       {nullptr, VK_HOME, 0},   {nullptr, VK_DOWN, 1}, {nullptr, VK_NEXT, 1 + page},
+      {nullptr, VK_PRIOR, 1},      {nullptr, VK_UP, 0},     {"2025/09", 0, 6},     {"2026/08/2", 0, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : std::to_string(c.key));
+    AdvanceTime(1500);  // a new search
+    if (c.typed != nullptr)
+      InjectText(c.typed);
+    else
+      InjectKey(c.key);
+    RunUntilIdle();
+    EXPECT_EQ(GetListSelection(kEclList), c.row);
+    EXPECT_EQ(eclipseForm.selected, c.row);
+  }
+}

@@ -400,8 +400,12 @@ TEST_F(UserDataForms, EachPageHasItsHelp) {
     ListManagerHelp(page, &line1, &line2);
     EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{std::string(line1) + "\n" + line2});
     EXPECT_EQ(line1[0], '\x95');
-    EXPECT_EQ(std::string(line2).empty(), page != 0);
+    // The import pages point to the page of the formats, which is there.
+    if (page == 0) continue;
+    EXPECT_NE(std::string(line2).find("docs/import-formats.md"), std::string::npos);
+    EXPECT_NE(formtest::Text(kLmWebLine).find("docs/import-formats.md"), std::string::npos);
   }
+  EXPECT_TRUE(std::filesystem::exists(std::string(NOCT_SOURCE_DIR) + "/docs/import-formats.md"));
   const char* line1 = "";
   const char* line2 = "";
   ListManagerHelp(3, &line1, &line2);

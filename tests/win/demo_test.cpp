@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
@@ -73,7 +74,9 @@ struct DummyVideo {
 UINT settingSeen = 0;
 WPARAM settingWParam = 0;
 int quitCommands = 0;
+std::vector<WPARAM> keysDown;
 LRESULT FrontProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN) keysDown.push_back(wParam);
   if (msg == WM_SETTINGCHANGE) {
     settingSeen = msg;
     settingWParam = wParam;
@@ -119,6 +122,18 @@ TEST_F(WinTest, SdlFrontEndTurnsResizeCloseAndSigtermIntoProgramMessages) {
   SDL_PushEvent(&down);
   EXPECT_NE(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
   EXPECT_EQ(GetCursorPos().x, 50);
+  // The handheld's Back key is Escape; Return and the keypad's Enter are Return.
+  keysDown.clear();
+  SetFocus(w);
+  for (SDL_Keycode k : {SDLK_AC_BACK, SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER}) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = k;
+    SDL_PushEvent(&key);
+  }
+  for (int i = 0; i < 5; ++i)
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  EXPECT_EQ(keysDown, (std::vector<WPARAM>{VK_ESCAPE, VK_ESCAPE, VK_RETURN, VK_RETURN}));
   SdlFrontStop();
   EXPECT_FALSE(SdlFrontRunning());
 }
