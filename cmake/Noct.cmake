@@ -63,9 +63,10 @@ function(noct_test folder)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   # A test file is mostly GoogleTest's macros around calls into the libraries,
   # which keep their own optimisation: compiled at -O1 with line tables only it
-  # builds in less than half the time of -O2 -g and runs as fast. A plain Debug
-  # build keeps full debugging of the tests.
-  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR NOCT_SANITIZE)
+  # builds in less than half the time of -O2 -g and runs as fast. A Debug
+  # build (the sanitizer pass's too) keeps the tests at -O0: optimised, GCC 12
+  # finds false "maybe uninitialized" values in std::regex under the sanitizers.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${name} PRIVATE -O1 -g1)
   endif()
   # GoogleTest's header is most of the compile time of a small test file:

@@ -9,10 +9,7 @@ bash "$top/scripts/setup.sh"
 dir="$top/build"; extra=()
 if [ "${1:-}" = "--asan" ]; then
   shift
-  # Optimised a little (-O1): at -O0 the sanitized astronomy and drawing run
-  # several times slower, for no check more.
-  dir="$top/build-asan"; extra=(-DNOCT_SANITIZE=ON -DNOCT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-                                "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1")
+  dir="$top/build-asan"; extra=(-DNOCT_SANITIZE=ON -DNOCT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 cmake -S "$top" -B "$dir" -G Ninja -DNOCT_WERROR="${NOCT_WERROR:-OFF}" "${extra[@]}" >/dev/null
 targets=()
