@@ -130,7 +130,9 @@ int OpenDatabases() {
   DbSlotPair* pairs[] = {&defaultStarDatabasePtr, &starCatalogDatabasePtr, &objectDatabasePtr, &userObjectDatabasePtr,
                          &moonDatabasePtr,        &marsDatabasePtr,        &dreyerDatabasePtr, &cometDatabasePtr,
                          &satelliteDatabasePtr,   &objectIndexDatabasePtr, &crossRefDatabasePtr};
-  for (DbSlotPair* p : pairs) *p = DbSlotPair{};
+  // A file a drawing opened since the last close (a redraw during the stop)
+  // is closed, not forgotten.
+  for (DbSlotPair* p : pairs) DbClose(p);
 
   if (!DbOpen(&defaultStarDatabasePtr, DbTypeCode("pl01"), kCreatorQRW1, kDbReadOnly, kDataFolder,
               kDefaultStarFile)) {
