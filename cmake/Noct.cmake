@@ -69,17 +69,27 @@ function(noct_test folder)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${name} PRIVATE -O1 -g1)
   endif()
-  # GoogleTest's header is most of the compile time of a small test file:
-  # each test program parses it once.
-  if(NOCT_PCH)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-    # With the header precompiled GCC 12 inlines std::string's operator+
-    # differently and warns of bounds it does not cross, by the length of the
-    # build folder's path (its string warnings' false alarms, fixed in GCC 13).
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
-                                             -Wno-restrict)
+  # Parsing the project's headers and GoogleTest's, and instantiating the
+  # same templates again, is most of a test file's compile time: the files of
+  # a test program are compiled several to a unit. A test file's helpers stay
+  # in its own anonymous namespace; GCC sees the included files' namespaces
+  # as a header's and would warn of each fixture deriving from one.
+  if(NOCT_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+  elseif(NOCT_PCH)
+    # Without units, GoogleTest's header is most of a small test file's
+    # compile time: each test program parses it once.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
+  # GCC 12's string warnings raise false alarms on test code by the length of
+  # the build folder's path, as units or with the header precompiled (fixed
+  # in GCC 13): off for the test programs only.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                                           -Wno-restrict)
   endif()
   target_compile_definitions(${name} PRIVATE
     NOCT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -105,7 +115,13 @@ function(noct_fuzz name)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   else()
-    add_executable(${target} ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp ${CMAKE_SOURCE_DIR}/fuzz/driver/standalone.cpp)
+    # The replay driver is one object for every target (<filesystem> and
+    # <random> make it the longest file to compile of a fuzz target).
+    if(NOT TARGET noct_fuzz_driver)
+      add_library(noct_fuzz_driver OBJECT ${CMAKE_SOURCE_DIR}/fuzz/driver/standalone.cpp)
+      noct_flags(noct_fuzz_driver)
+    endif()
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp $<TARGET_OBJECTS:noct_fuzz_driver>)
   endif()
   noct_flags(${target})
   target_link_libraries(${target} PRIVATE ${A_DEPS})

@@ -207,8 +207,8 @@ const Kept kKept[] = {
      {23.475542056377, -3.396862918194, 23.421387771277, -3.833944814087}, 0.002429637057, 195.338051234291, -1.293981850773, 0.042744823385, 0.043187303386}
 };
 
-constexpr double kArcsec = 1.0 / 3600.0;  // degrees
-constexpr double kTolerance = 0.01 * kArcsec;
+constexpr double kArcsecInDeg = 1.0 / 3600.0;  // degrees
+constexpr double kTolerance = 0.01 * kArcsecInDeg;
 
 void ExpectPlace(const BodyData& d, double ra, double dec, const char* what) {
   double dRa = std::fabs(d.ra - ra);

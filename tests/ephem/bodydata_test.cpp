@@ -14,12 +14,13 @@
 #include "ephem/physical.h"
 #include "ephem/sun.h"
 #include "sun_fixture.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
-constexpr double kRadToDeg = 180.0 / kPi;
+using testangles::kPi;
+using testangles::kDegToRad;
+using testangles::kRadToDeg;
 
 double Sep(double ra1h, double dec1, double ra2h, double dec2) {
   const double a = std::sin(dec1 * kDegToRad) * std::sin(dec2 * kDegToRad) +

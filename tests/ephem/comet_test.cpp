@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+using testangles::kPi;
+using testangles::kDeg;
 constexpr double kK = 0.01720209895;
 
 CometOrbit Orbit(double periTime, double e, double q, double argPeri = 0, double node = 0, double incl = 0) {
@@ -302,6 +302,7 @@ struct ReferencePlace {
 // the date.
 const ReferencePlace kReferencePlaces[] = {
 #include "data/comet_reference.inc"
+#include "tests/support/angles.h"
 };
 
 TEST(CometPosition, WithinAnArcsecondOfAnIndependentTwoBodyPlace) {

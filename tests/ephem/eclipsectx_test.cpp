@@ -12,12 +12,13 @@
 #include "ephem/samplecache.h"
 #include "ephem/sun.h"
 #include "sun_fixture.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
-constexpr double kArcsec = kDeg / 3600.0;
+using testangles::kPi;
+using testangles::kDeg;
+using testangles::kArcsec;
 
 class EclipseContextTest : public SunTestBase {
  protected:

@@ -8,10 +8,11 @@
 #include "astro/planets.h"
 #include "ephem/moon_elp.h"
 #include "ephem/sun.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+using testangles::kRadToDeg;
 
 TEST(BodyHeliocentric, EachBodyFromItsTheory) {
   const double jd = 2448908.5;  // 1992 October 13.0

@@ -13,12 +13,13 @@
 #include "ephem/moon_elp_tables.h"
 #include "ephem/sun.h"
 #include "tests/support/csv.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
-constexpr double kArcsec = kDeg / 3600.0;
+using testangles::kPi;
+using testangles::kDeg;
+using testangles::kArcsec;
 constexpr double kKmPerAU = 149597870.0;
 
 // The series is the published ELP main problem with amplitudes fitted to

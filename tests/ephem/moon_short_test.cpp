@@ -9,11 +9,12 @@
 #include "astro/calendar.h"
 #include "state/observer.h"
 #include "state/prefs.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+using testangles::kPi;
+using testangles::kDeg;
 constexpr double kKmPerAU = 149597870.0;
 
 // Sets the observer and the user's delta T for a year, and restores the

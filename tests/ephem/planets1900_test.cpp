@@ -8,10 +8,11 @@
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "ephem/kepler.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+using testangles::kRadToDeg;
 
 TEST(PlanetElements1900, RowsAtTheEpochAndOutsideTheTable) {
   double a = 0, e = 0, i = 0, w = 0, n = 0;

@@ -8,12 +8,13 @@
 #include "ephem/moon_elp.h"
 #include "ephem/samplecache.h"
 #include "ephem/sun.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925;
+using testangles::kTwoPi;
 // The step the eclipse computations use for a 3 h eclipse.
-constexpr double kStep = (3.0 + 0.25) * 0.2 / 24.0 / 36525.0;
+constexpr double kCacheStep = (3.0 + 0.25) * 0.2 / 24.0 / 36525.0;
 
 using SeriesFn = void (*)(double, double*, double*, double*);
 using FillFn = void (*)(double, double, double);
@@ -70,11 +71,11 @@ TEST_F(SampleCacheTest, NodesReturnSamplesAndMidpointsFollowTheSeries) {
   const double T0 = 0.1763;  // 2017 August
   for (const Body& b : kBodies) {
     SCOPED_TRACE(b.name);
-    b.fill(T0, kStep, 0.0);
+    b.fill(T0, kCacheStep, 0.0);
     for (double k : {0.0, 2.0, 4.0}) {
       double lon, lat, dist, L, B, R;
-      b.lookup(T0 + k * kStep, &lon, &lat, &dist);
-      b.series(T0 + k * kStep, &L, &B, &R);
+      b.lookup(T0 + k * kCacheStep, &lon, &lat, &dist);
+      b.series(T0 + k * kCacheStep, &L, &B, &R);
       EXPECT_NEAR(lon, L, 1e-12);
       EXPECT_NEAR(lat, B, 1e-12);
       EXPECT_NEAR(dist, R, 1e-15);
@@ -83,8 +84,8 @@ TEST_F(SampleCacheTest, NodesReturnSamplesAndMidpointsFollowTheSeries) {
     // series' own milli-arcsecond truncation (5e-9 rad).
     for (double k : {0.5, 1.5, 3.5}) {
       double lon, lat, dist, L, B, R;
-      b.lookup(T0 + k * kStep, &lon, &lat, &dist);
-      b.series(T0 + k * kStep, &L, &B, &R);
+      b.lookup(T0 + k * kCacheStep, &lon, &lat, &dist);
+      b.series(T0 + k * kCacheStep, &L, &B, &R);
       EXPECT_NEAR(lon, L, 5e-9);
       EXPECT_NEAR(lat, B, 5e-9);
       EXPECT_NEAR(dist, R, 1e-11);
@@ -105,12 +106,12 @@ TEST_F(SampleCacheTest, OffsetIsAddedAndJumpsAreUnwrapped) {
     const double Tj = FindJump(c.body.series, c.from, c.span);
     ASSERT_FALSE(std::isnan(Tj));
     const double offset = -8.0e-5;
-    const double T0 = Tj - 1.7 * kStep;  // the jump lies between the second and third sample
-    c.body.fill(T0, kStep, offset);
+    const double T0 = Tj - 1.7 * kCacheStep;  // the jump lies between the second and third sample
+    c.body.fill(T0, kCacheStep, offset);
     for (double k : {0.0, 0.5, 1.5, 2.5, 3.5, 4.0}) {
       double lon, lat, dist, L, B, R;
-      c.body.lookup(T0 + k * kStep, &lon, &lat, &dist);
-      c.body.series(T0 + k * kStep, &L, &B, &R);
+      c.body.lookup(T0 + k * kCacheStep, &lon, &lat, &dist);
+      c.body.series(T0 + k * kCacheStep, &L, &B, &R);
       EXPECT_NEAR(TurnDiff(lon, L + offset), 0.0, 5e-9) << k;
     }
   }
@@ -124,8 +125,8 @@ TEST_F(SampleCacheTest, EmptyFreedAndRefilledCaches) {
     EXPECT_EQ(lon, 1.5);
     EXPECT_EQ(lat, 2.5);
     EXPECT_EQ(dist, 3.5);
-    b.fill(0.1, kStep, 0.0);
-    b.fill(0.2, kStep, 0.0);  // the first set is released (the sanitizer build checks)
+    b.fill(0.1, kCacheStep, 0.0);
+    b.fill(0.2, kCacheStep, 0.0);  // the first set is released (the sanitizer build checks)
     double L, B, R;
     b.series(0.2, &L, &B, &R);
     b.lookup(0.2, &lon, &lat, &dist);

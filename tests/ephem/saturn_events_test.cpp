@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr double kStep = 1.1 / 7.0;
+constexpr double kListStep = 1.1 / 7.0;
 constexpr double kScanStep = 7.0 / 1440.0;  // the event list's seven minutes
 
-struct StoreGuard {
-  ~StoreGuard() { FreeSaturnMoonSamples(); }
+struct SamplesFreedAtEnd {
+  ~SamplesFreedAtEnd() { FreeSaturnMoonSamples(); }
 };
 
 TEST(ClassifyAgainstDisk, OutlineAndSides) {
@@ -42,8 +42,8 @@ TEST(ClassifyAgainstDisk, OutlineAndSides) {
 }
 
 TEST(ClassifySaturnMoonEvents, CodesAndPrecedence) {
-  StoreGuard guard;
-  ASSERT_TRUE(SampleSaturnMoons(2451545.0, kStep, kBodySaturn));
+  SamplesFreedAtEnd guard;
+  ASSERT_TRUE(SampleSaturnMoons(2451545.0, kListStep, kBodySaturn));
   // One fixture per moon: constant samples, so every instant reads them.
   struct View {
     double x, y, z;
@@ -98,8 +98,8 @@ TEST(ClassifySaturnMoonEvents, EmptyStoreReadsNoEvent) {
 }
 
 TEST(SaturnMoonFromSamples, MoonOutOfRangeWritesNothing) {
-  StoreGuard guard;
-  ASSERT_TRUE(SampleSaturnMoons(2451545.0, kStep, kBodySaturn));
+  SamplesFreedAtEnd guard;
+  ASSERT_TRUE(SampleSaturnMoons(2451545.0, kListStep, kBodySaturn));
   for (int moon : {0, 6, -1}) {
     double v[6] = {9, 9, 9, 9, 9, 9};
     EXPECT_FALSE(SaturnMoonFromSamples(2451545.5, moon, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]));
@@ -118,7 +118,7 @@ Scan ScanDays(double jd0, int days) {
   Scan scan;
   double run[5] = {};
   for (int d = 0; d < days; d++) {
-    EXPECT_TRUE(SampleSaturnMoons(jd0 + d, kStep, kBodySaturn));
+    EXPECT_TRUE(SampleSaturnMoons(jd0 + d, kListStep, kBodySaturn));
     for (double jd = jd0 + d; jd < jd0 + d + 1.0; jd += kScanStep) {
       int codes[5];
       EXPECT_TRUE(ClassifySaturnMoonEvents(jd, codes));

@@ -9,10 +9,11 @@
 #include "astro/planets.h"
 #include "ephem/helio.h"
 #include "ephem/saturn_events.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using testangles::kDegToRad;
 constexpr double kStep = 1.1 / 7.0;  // the event list's sampling step
 
 // Samples a span whose middle epoch is jd.

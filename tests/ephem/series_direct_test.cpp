@@ -11,12 +11,13 @@
 #include "ephem/moon_elp_tables.h"
 #include "ephem/sun.h"
 #include "ephem/vsop_earth.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDegToRad = kPi / 180.0;
+using testangles::kPi;
+using testangles::kTwoPi;
+using testangles::kDegToRad;
 constexpr double kArcsecToRad = kDegToRad / 3600.0;
 constexpr double kKmPerAU = 149597870.0;
 constexpr double kDistanceConstantKm = 385000.528987;
@@ -187,7 +188,7 @@ TEST(SeriesByMultiples, MoonMatchesTheDirectSeries) {
 
 // ---- the Sun (the Earth's VSOP87 series), direct ----------------------------
 
-constexpr double kRadToDeg = 180.0 / kPi;
+using testangles::kRadToDeg;
 
 double VsopSumDirect(int series, double tau) {
   const VsopSeries& s = kVsopEarth[series];

@@ -12,12 +12,13 @@
 #include "ephem/moon_elp.h"
 #include "ephem/sun.h"
 #include "sun_fixture.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
-constexpr double kRadToDeg = 180.0 / kPi;
+using testangles::kPi;
+using testangles::kDegToRad;
+using testangles::kRadToDeg;
 
 class Topocentric : public SunTestBase {
  protected:

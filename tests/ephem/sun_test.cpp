@@ -13,12 +13,13 @@
 #include "ephem/bodies.h"
 #include "sun_fixture.h"
 #include "tests/support/csv.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadToDeg = 180.0 / kPi;
-constexpr double kArcsec = kPi / 180.0 / 3600.0;
+using testangles::kPi;
+using testangles::kRadToDeg;
+using testangles::kArcsec;
 
 // The full VSOP87D Earth series of data/tables/, summed straight.
 struct FullVsop {

@@ -21,7 +21,7 @@ struct DcDeleter {
 using SurfacePtr = std::unique_ptr<Surface, SurfaceDeleter>;
 using DcPtr = std::unique_ptr<Dc, DcDeleter>;
 
-constexpr uint16_t kWhite = 0x7FFF;
+constexpr uint16_t kRasterWhite = 0x7FFF;
 constexpr uint16_t kRed = 31 << 10;
 
 // Renders a surface as rows of '#' (pixel == ink) and '.' for readable expectations.
@@ -78,7 +78,7 @@ TEST(Lines, LineToLeavesTheEndPointOutAndClips) {
   MoveTo(dc.get(), 0, 0);
   LineTo(dc.get(), 5, 2);
   LineTo(dc.get(), 5, 5);
-  EXPECT_EQ(Picture(s.get(), kWhite), (std::vector<std::string>{"##......",  //
+  EXPECT_EQ(Picture(s.get(), kRasterWhite), (std::vector<std::string>{"##......",  //
                                                                  "..##....",  //
                                                                  "....##..",  //
                                                                  ".....#..",  //
@@ -92,8 +92,8 @@ TEST(Lines, LineToLeavesTheEndPointOutAndClips) {
   SetClipRect(area.get(), &clip);
   MoveTo(area.get(), -5, 1);
   LineTo(area.get(), 20, 1);
-  EXPECT_EQ(Picture(s.get(), kWhite)[2], "...##...");
-  EXPECT_EQ(CountPixels(s.get(), kWhite), 2);
+  EXPECT_EQ(Picture(s.get(), kRasterWhite)[2], "...##...");
+  EXPECT_EQ(CountPixels(s.get(), kRasterWhite), 2);
 }
 
 TEST(Lines, DashedPenRepeatsFourOnFourOffAcrossSegments) {
@@ -105,7 +105,7 @@ TEST(Lines, DashedPenRepeatsFourOnFourOffAcrossSegments) {
   MoveTo(dc.get(), 0, 1);
   LineTo(dc.get(), 6, 1);
   LineTo(dc.get(), 19, 1);
-  EXPECT_EQ(Picture(s.get(), kWhite)[1], "####....####....###.");
+  EXPECT_EQ(Picture(s.get(), kRasterWhite)[1], "####....####....###.");
 }
 
 TEST(Shapes, RectangleEllipseAndRoundRect) {
@@ -121,7 +121,7 @@ TEST(Shapes, RectangleEllipseAndRoundRect) {
                                                               ".#...#.",  //
                                                               ".#####.",  //
                                                               "......."}));
-  EXPECT_EQ(CountPixels(s.get(), kWhite), 6);
+  EXPECT_EQ(CountPixels(s.get(), kRasterWhite), 6);
 
   // An ellipse stays inside its box (right and bottom excluded), touches all
   // four sides and is symmetric.
@@ -154,7 +154,7 @@ TEST(Shapes, RectangleEllipseAndRoundRect) {
   EXPECT_EQ(pic[0][6], '#');
   EXPECT_EQ(pic[6][0], '#');
   EXPECT_EQ(pic[11][13], '.');
-  EXPECT_EQ(GetSurfacePixel(e.get(), 7, 6), kWhite);
+  EXPECT_EQ(GetSurfacePixel(e.get(), 7, 6), kRasterWhite);
   DeletePen(red);
 }
 

@@ -60,3 +60,10 @@ class MkdataReal : public ::testing::Test {
   static inline std::string home, npm, deb, error;
   static inline bool built = false;
 };
+
+// The built data for the form tests of other suites: the path and whether it was built.
+struct RealData : MkdataReal {
+  using MkdataReal::built;
+  using MkdataReal::home;
+  using MkdataReal::SetUpTestSuite;
+};

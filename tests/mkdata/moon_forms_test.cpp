@@ -42,12 +42,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
-
 constexpr double kDeg = M_PI / 180.0;
 
 class MoonForms : public ProgramTest {

@@ -24,12 +24,6 @@ namespace {
 
 using namespace platform;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
-
 class OrbitShipped : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }

@@ -41,12 +41,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
-
 int Luma(uint16_t p) { return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31); }
 
 // The mean brightness of a square of the screen.

@@ -51,12 +51,6 @@ namespace {
 
 using namespace platform;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
-
 class SearchForms : public ProgramTest {
  protected:
   static void SetUpTestSuite() { RealData::SetUpTestSuite(); }

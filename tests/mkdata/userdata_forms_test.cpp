@@ -45,12 +45,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
-
 // Three objects that never set at Lyon, in the user-object line format.
 const char kServedObjects[] =
     "User;901;Polar One;GALXY;Sb;02:31:49;+89:15:51;9.1;2;1;0;0\n"

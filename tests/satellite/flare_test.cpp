@@ -11,10 +11,11 @@
 #include "satellite/satpos.h"
 #include "satellite/services.h"
 #include "satellite/sgp.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+using testangles::kDeg;
 
 // What the satellite core says. The program shows it in the alert box; these
 // tests record it instead, installing the entry for their own duration.

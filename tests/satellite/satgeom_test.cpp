@@ -5,10 +5,11 @@
 #include "satellite/satgeom.h"
 #include "satellite/tle.h"
 #include "sat_fixtures.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+using testangles::kDeg;
 constexpr double kRe = 6378.135;
 constexpr double kOneMinusF = 0.9966471893352525;
 constexpr double kE2 = 0.006694379990141316;

@@ -15,22 +15,23 @@
 #include "satellite/services.h"
 #include "satellite/sgp.h"
 #include "tests/support/csv.h"
+#include "tests/support/angles.h"
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+using testangles::kDeg;
 
 // What the satellite core says. The program shows it in the alert box; these
 // tests record it instead, installing the entry for their own duration.
-std::vector<std::string> said;
-struct RecordSaid {
-  RecordSaid() {
-    said.clear();
+std::vector<std::string> saidOfSat;
+struct RecordSatSaid {
+  RecordSatSaid() {
+    saidOfSat.clear();
     satelliteServices.sayNotAvailable = [](const char* name, const char* reason) {
-      said.push_back(std::string(name) + "\n" + reason);
+      saidOfSat.push_back(std::string(name) + "\n" + reason);
     };
   }
-  ~RecordSaid() { ResetSatelliteServices(); }
+  ~RecordSatSaid() { ResetSatelliteServices(); }
 };
 
 class SatPosition : public ::testing::Test {
@@ -194,7 +195,7 @@ TEST_F(SatPosition, ShadowOverOneOrbit) {
 // once per satellite until a new computation starts; search steps only
 // return the reason.
 TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
-  RecordSaid record;
+  RecordSatSaid record;
   ForgetSatelliteReports();
   SatelliteRecord decayed =
       satfix::MakeRecord("COSMOS 2421 DEB   ", satfix::kLine1_28872, satfix::kLine2_28872);
@@ -207,8 +208,8 @@ TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
   for (double field : {el.latDeg, el.lonDeg, el.altKm, el.elevDeg, el.azDeg, el.rangeKm,
                        el.rangeRateKms, el.raHours, el.decDeg})
     EXPECT_TRUE(std::isnan(field));
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], kSaid);
+  ASSERT_EQ(saidOfSat.size(), 1u);
+  EXPECT_EQ(saidOfSat[0], kSaid);
 
   // The next tick and the search steps say nothing more.
   const double later = el.posJd + 1.0 / 1440.0;
@@ -219,7 +220,7 @@ TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
   EXPECT_TRUE(std::isnan(el.latDeg));
   EXPECT_EQ(IsSatelliteEclipsed(later, site, &el), 0);
   EXPECT_EQ(el.posStatus, kSatDecayed);
-  EXPECT_EQ(said.size(), 1u);
+  EXPECT_EQ(saidOfSat.size(), 1u);
 
   // Another satellite is said too; a new computation says the first one again.
   SatelliteRecord other =
@@ -229,16 +230,16 @@ TEST_F(SatPosition, NoPositionIsRefusedAndSaidOnce) {
   ForgetSatelliteReports();
   currentSatellite = &decayed;
   Position(2005, 11, 29, 1, 30, 3);
-  ASSERT_EQ(said.size(), 3u);
-  EXPECT_EQ(said[1], "COSMOS COPY\ndecayed below the Earth's surface, not computed");
-  EXPECT_EQ(said[2], said[0]);
+  ASSERT_EQ(saidOfSat.size(), 3u);
+  EXPECT_EQ(saidOfSat[1], "COSMOS COPY\ndecayed below the Earth's surface, not computed");
+  EXPECT_EQ(saidOfSat[2], saidOfSat[0]);
 
   // A satellite with a position is back to normal.
   currentSatellite = satfix::NoonEpochRecord();
   EXPECT_EQ(Position(2008, 9, 20, 12, 0, 0), kSatOk);
   EXPECT_EQ(el.posStatus, kSatOk);
   EXPECT_TRUE(std::isfinite(el.latDeg) && std::isfinite(el.raHours));
-  EXPECT_EQ(said.size(), 3u);
+  EXPECT_EQ(saidOfSat.size(), 3u);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ ReferenceFile ReadReference() {
   return file;
 }
 
-constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kOneSecond = 1.0 / 86400.0;
 
 TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
   const ReferenceFile file = ReadReference();
@@ -92,7 +92,7 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
   // the highest elevation within 1 degree.
   auto rowOf = [&](const ReferencePass& p) {
     for (int i = 0; i < passCount; ++i)
-      if (std::fabs(passList[i].aosLocal - zone - p.rise) < 10.0 * kSecond) return i;
+      if (std::fabs(passList[i].aosLocal - zone - p.rise) < 10.0 * kOneSecond) return i;
     return -1;
   };
   int compared = 0;
@@ -108,9 +108,9 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
     if (r.losLocal - zone > ref.end) continue;
     const ReferencePass* match = nullptr;
     for (const ReferencePass& p : ref.passes)
-      if (std::fabs(r.aosLocal - zone - p.rise) < 10.0 * kSecond) match = &p;
+      if (std::fabs(r.aosLocal - zone - p.rise) < 10.0 * kOneSecond) match = &p;
     ASSERT_NE(match, nullptr) << "no reference pass rises within 10 s of row " << i;
-    EXPECT_NEAR((r.losLocal - zone - match->set) / kSecond, 0.0, 10.0);
+    EXPECT_NEAR((r.losLocal - zone - match->set) / kOneSecond, 0.0, 10.0);
     EXPECT_NEAR(r.maxElevDeg, match->maxElevDeg, 1.0);
     ++compared;
   }
@@ -128,7 +128,7 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
     if (std::fabs(p.maxElevDeg - 2.0) < 1.0) continue;
     bool clear = true;
     for (double end : {p.rise, p.set})
-      clear = clear && eclipsed(end - 10 * kSecond) == eclipsed(end + 10 * kSecond);
+      clear = clear && eclipsed(end - 10 * kOneSecond) == eclipsed(end + 10 * kOneSecond);
     if (!clear) continue;
     const bool nightSky = p.sunDeg[0] < -7.0 && p.sunDeg[1] < -7.0 && p.sunDeg[2] < -7.0;
     const bool daySky = p.sunDeg[0] > -5.0 && p.sunDeg[1] > -5.0 && p.sunDeg[2] > -5.0;
@@ -163,8 +163,8 @@ TEST_F(SatTest, GpsPassesAgreeWithAnIndependentPropagator) {
     if (r.losLocal - zone > ref.end) break;
     ASSERT_LT(compared, static_cast<int>(ref.passes.size()));
     const ReferencePass& p = ref.passes[compared];
-    EXPECT_NEAR((r.aosLocal - zone - p.rise) / kSecond, 0.0, 3.0);
-    EXPECT_NEAR((r.losLocal - zone - p.set) / kSecond, 0.0, 3.0);
+    EXPECT_NEAR((r.aosLocal - zone - p.rise) / kOneSecond, 0.0, 3.0);
+    EXPECT_NEAR((r.losLocal - zone - p.set) / kOneSecond, 0.0, 3.0);
     EXPECT_LE(r.maxElevDeg, p.maxElevDeg + 0.5);
     EXPECT_GT(r.maxElevDeg, 60);
     ++compared;

@@ -20,7 +20,7 @@ namespace {
 using Commands = std::vector<std::string>;
 
 int requestedForm = 0;
-void RecordForm(int formId) { requestedForm = formId; }
+void RecordRequestedForm(int formId) { requestedForm = formId; }
 
 // An encoder box on COM3 with 8192 counts per turn on both axes.
 class EncoderBox : public ::testing::Test {
@@ -34,7 +34,7 @@ class EncoderBox : public ::testing::Test {
     prefs.encoderStepsAlt = 8192;
     requestedForm = 0;
     // No frame here: the form the encoder asks for is recorded instead of opened.
-    scopeFrame.switchToForm = RecordForm;
+    scopeFrame.switchToForm = RecordRequestedForm;
   }
   void TearDown() override {
     ResetScopeFrameServices();

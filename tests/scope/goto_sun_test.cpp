@@ -24,7 +24,7 @@
 
 namespace {
 
-const std::string kDeg = "\xDF";
+const std::string kDegreeSign = "\xDF";
 const std::string kRefusal = "Sorry, GoTo to Sun is disable.\n";
 
 ObjectRecord Body(int catalog, int kind, int number) {
@@ -39,7 +39,7 @@ ObjectRecord Body(int catalog, int kind, int number) {
 
 // The controller of each drive, answering what its GoTo needs.
 void Meade(ScopeSim& sim) {
-  sim.On("#:GD#", "+22" + kDeg + "01:00#");
+  sim.On("#:GD#", "+22" + kDegreeSign + "01:00#");
   sim.OnTerminated("#:Sr", '#', "1");
   sim.OnTerminated(":Sd", '#', "1");
   sim.On("#:MS#", "0");
@@ -93,7 +93,7 @@ const DriveCase kDrives[] = {
     {21, Silent, nullptr, nullptr},  // encoder box without a list row
 };
 
-std::vector<std::string> BoxTexts() {
+std::vector<std::string> ShownBoxTexts() {
   std::vector<std::string> out;
   for (const auto& b : platform::RecordedBoxes()) out.push_back(b.text);
   return out;
@@ -163,7 +163,7 @@ TEST_F(GotoSun, RefusedForEveryDriveBeforeThePortOpens) {
         prefs.scopeDrive = drive;
         platform::ClearRecordedBoxes();
         GotoScope(sun.ra, sun.dec, mode, &sun);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusal});
+        EXPECT_EQ(ShownBoxTexts(), std::vector<std::string>{kRefusal});
         EXPECT_EQ(IsSerialPortOpen(), 0);
         EXPECT_EQ(LastScopeFormRequest(), 0);
         EXPECT_EQ(encoderTargetDec, kEncoderNoTarget);
@@ -196,13 +196,13 @@ TEST_F(GotoSun, EachDriveRefusesTheSunAndSlewsToTheMoon) {
     Align();
 
     GotoScope(sun.ra, sun.dec, -1, &sun);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusal});
+    EXPECT_EQ(ShownBoxTexts(), std::vector<std::string>{kRefusal});
     EXPECT_TRUE(sim.Received().empty());
     EXPECT_EQ(encoderTargetDec, kEncoderNoTarget);
 
     platform::ClearRecordedBoxes();
     GotoScope(moon.ra, moon.dec, -1, &moon);
-    const std::vector<std::string> boxes = BoxTexts();
+    const std::vector<std::string> boxes = ShownBoxTexts();
     for (const std::string& b : boxes) EXPECT_EQ(b.find("Sun"), std::string::npos) << b;
     if (c.slew) {
       // A drive that does not wait for its controller's answer may return

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kDeg = "\xDF";
+const std::string kDegreeChar = "\xDF";
 
 // An LX200 controller: answers the probe, the position reads, the position
 // commands, the slew and the sync.
@@ -34,7 +34,7 @@ class Lx200 : public ::testing::Test {
     sim.On("#:MS#", "0");
     sim.On("#:CM#", " M31 EX GAL MAG 3.5 SZ178.0'#");
     sim.On("#:GR#", "05:34:33#");
-    sim.On(":GD#", "+22" + kDeg + "01:00#");
+    sim.On(":GD#", "+22" + kDegreeChar + "01:00#");
   }
   void Probe(const std::string& reply) { sim.On("#:GD#", reply); }
   std::vector<std::string> Sent() {
@@ -49,21 +49,21 @@ class Lx200 : public ::testing::Test {
 }  // namespace
 
 TEST_F(Lx200, LowPrecisionProbeSendsTenthsOfMinutes) {
-  Probe("+22" + kDeg + "01#");  // 7 bytes: no seconds
+  Probe("+22" + kDegreeChar + "01#");  // 7 bytes: no seconds
   ASSERT_EQ(MeadeConnect(), 1);
   EXPECT_EQ(meadeHighPrecision, 0);
   sim.ClearRecord();
   EXPECT_EQ(MeadeGotoEQ(5.5757, 22.0167), 1);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34.5#", ":Sd +22" + kDeg + "01#", "#:MS#"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34.5#", ":Sd +22" + kDegreeChar + "01#", "#:MS#"}));
 }
 
 TEST_F(Lx200, HighPrecisionProbeSendsSeconds) {
-  Probe("+22" + kDeg + "01:00#");  // 10 bytes
+  Probe("+22" + kDegreeChar + "01:00#");  // 10 bytes
   ASSERT_EQ(MeadeConnect(), 1);
   EXPECT_EQ(meadeHighPrecision, 1);
   sim.ClearRecord();
   EXPECT_EQ(MeadeGotoEQ(5.5757, 22.0167), 1);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34:33#", ":Sd +22" + kDeg + "01:00#", "#:MS#"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34:33#", ":Sd +22" + kDegreeChar + "01:00#", "#:MS#"}));
 }
 
 TEST_F(Lx200, PositionCommandTexts) {
@@ -73,17 +73,17 @@ TEST_F(Lx200, PositionCommandTexts) {
     const char* raText;
     std::string decText;
   } cases[] = {
-      {5.5757, 22.0167, 1, "#:Sr 05:34:33#", ":Sd +22" + kDeg + "01:00#"},
-      {12.0, -0.5, 1, "#:Sr 12:00:00#", ":Sd -00" + kDeg + "30:00#"},
-      {0.0, 0.0, 1, "#:Sr 00:00:00#", ":Sd +00" + kDeg + "00:00#"},
-      {0.0, -90.0, 0, "#:Sr 00:00.0#", ":Sd -90" + kDeg + "00#"},
+      {5.5757, 22.0167, 1, "#:Sr 05:34:33#", ":Sd +22" + kDegreeChar + "01:00#"},
+      {12.0, -0.5, 1, "#:Sr 12:00:00#", ":Sd -00" + kDegreeChar + "30:00#"},
+      {0.0, 0.0, 1, "#:Sr 00:00:00#", ":Sd +00" + kDegreeChar + "00:00#"},
+      {0.0, -90.0, 0, "#:Sr 00:00.0#", ":Sd -90" + kDegreeChar + "00#"},
       // Rounding up to 24 h wraps to 0, in both precisions.
-      {23.99999, 45.0, 1, "#:Sr 00:00:00#", ":Sd +45" + kDeg + "00:00#"},
-      {23.99999, 45.0, 0, "#:Sr 00:00.0#", ":Sd +45" + kDeg + "00#"},
-      {23.999, 45.0, 0, "#:Sr 23:59.9#", ":Sd +45" + kDeg + "00#"},
+      {23.99999, 45.0, 1, "#:Sr 00:00:00#", ":Sd +45" + kDegreeChar + "00:00#"},
+      {23.99999, 45.0, 0, "#:Sr 00:00.0#", ":Sd +45" + kDegreeChar + "00#"},
+      {23.999, 45.0, 0, "#:Sr 23:59.9#", ":Sd +45" + kDegreeChar + "00#"},
       // Places outside 0..24 h are taken modulo 24 h.
-      {-1.0, 10.0, 1, "#:Sr 23:00:00#", ":Sd +10" + kDeg + "00:00#"},
-      {25.5, 10.0, 1, "#:Sr 01:30:00#", ":Sd +10" + kDeg + "00:00#"},
+      {-1.0, 10.0, 1, "#:Sr 23:00:00#", ":Sd +10" + kDegreeChar + "00:00#"},
+      {25.5, 10.0, 1, "#:Sr 01:30:00#", ":Sd +10" + kDegreeChar + "00:00#"},
   };
   for (const Case& c : cases) {
     char text[64];
@@ -99,15 +99,15 @@ TEST_F(Lx200, PositionCommandTexts) {
 
 TEST_F(Lx200, LosmandyTurnsTrackingOnBetweenThePositions) {
   prefs.scopeDrive = 17;
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   sim.ClearRecord();
   EXPECT_EQ(MeadeGotoEQ(5.5757, 22.0167), 1);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34:33#", ":ON#", ":Sd +22" + kDeg + "01:00#", "#:MS#"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34:33#", ":ON#", ":Sd +22" + kDegreeChar + "01:00#", "#:MS#"}));
 }
 
 TEST_F(Lx200, SlewAnswer) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   // An error text still means the controller took the command; its text is
   // drained so the next read starts clean.
@@ -125,23 +125,23 @@ TEST_F(Lx200, SlewAnswer) {
 }
 
 TEST_F(Lx200, SyncSendsThePositionThenCM) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   sim.ClearRecord();
   EXPECT_EQ(MeadeSyncEQ(5.5757, 22.0167), 1);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34:33#", ":Sd +22" + kDeg + "01:00#", "#:CM#"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"#:Sr 05:34:33#", ":Sd +22" + kDegreeChar + "01:00#", "#:CM#"}));
   sim.On("#:CM#", "");  // no answer is no failure
   EXPECT_EQ(MeadeSyncEQ(5.5757, 22.0167), 1);
 }
 
 TEST_F(Lx200, ReadsThePosition) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   double ra = 0, dec = 0;
   ASSERT_EQ(MeadeQueryEQ(&ra, &dec), 1);
   EXPECT_NEAR(ra, 5.0 + 34.0 / 60 + 33.0 / 3600, 1e-9);
   EXPECT_NEAR(dec, 22.0 + 1.0 / 60, 1e-9);
-  sim.On(":GD#", "-05" + kDeg + "30:15#");
+  sim.On(":GD#", "-05" + kDegreeChar + "30:15#");
   ASSERT_EQ(MeadeQueryEQ(&ra, &dec), 1);
   EXPECT_NEAR(dec, -(5.0 + 30.0 / 60 + 15.0 / 3600), 1e-9);
 }
@@ -151,7 +151,7 @@ TEST_F(Lx200, ReadsThePosition) {
 // pause after a command ends once the answer is arriving. A reply in the
 // other precision than the probe's is read whole too.
 TEST_F(Lx200, APositionReadEndsAtTheRepliesEndMarks) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   SetSerialTimeouts({3000, 1, 3000, 1, 400});
   const auto start = std::chrono::steady_clock::now();
@@ -168,7 +168,7 @@ TEST_F(Lx200, APositionReadEndsAtTheRepliesEndMarks) {
 }
 
 TEST_F(Lx200, FailedRepliesAreNoPosition) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   struct Mode {
     const char* what;
@@ -213,15 +213,15 @@ TEST(Lx200Parse, RepliesAcceptedOnlyWhole) {
       {"05:34:6x#", 0, 0},
       {"", 0, 0},
   }, dec[] = {
-      {"+22" + kDeg + "01:00#", 1, 22.0 + 1.0 / 60},
-      {"-00" + kDeg + "30:00#", 1, -0.5},
+      {"+22" + kDegreeChar + "01:00#", 1, 22.0 + 1.0 / 60},
+      {"-00" + kDegreeChar + "30:00#", 1, -0.5},
       {"+22*01#", 1, 22.0 + 1.0 / 60},
-      {"+90" + kDeg + "00:00#", 1, 90.0},
-      {"+91" + kDeg + "00:00#", 0, 0},
-      {"+90" + kDeg + "00:01#", 0, 0},
-      {"22" + kDeg + "01:00#", 0, 0},   // no sign
-      {"+22" + kDeg + "01:0#", 0, 0},   // partial
-      {"+22" + kDeg + "61#", 0, 0},
+      {"+90" + kDegreeChar + "00:00#", 1, 90.0},
+      {"+91" + kDegreeChar + "00:00#", 0, 0},
+      {"+90" + kDegreeChar + "00:01#", 0, 0},
+      {"22" + kDegreeChar + "01:00#", 0, 0},   // no sign
+      {"+22" + kDegreeChar + "01:0#", 0, 0},   // partial
+      {"+22" + kDegreeChar + "61#", 0, 0},
       {"+22101:00#", 0, 0},             // digit where the separator goes
   };
   for (const Case& c : ra) {
@@ -244,7 +244,7 @@ TEST(Lx200Parse, RepliesAcceptedOnlyWhole) {
 
 TEST_F(Lx200, ConnectFailuresCloseThePort) {
   SetSerialKeepOpen(1);  // even a persistent connection is dropped
-  sim.On("#:GD#", "+22" + kDeg + "#");  // 5 bytes: too short
+  sim.On("#:GD#", "+22" + kDegreeChar + "#");  // 5 bytes: too short
   EXPECT_EQ(MeadeConnect(), 0);
   EXPECT_EQ(IsSerialPortOpen(), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(Lx200, ConnectFailuresCloseThePort) {
 }
 
 TEST_F(Lx200, OpenPortSkipsTheProbe) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   SetSerialKeepOpen(1);
   ASSERT_EQ(MeadeConnect(), 1);
   EXPECT_EQ(MeadeDisconnect(), 1);
@@ -287,7 +287,7 @@ TEST_F(Lx200, MagellanProbeShowsTheBusyIndicator) {
 }
 
 TEST_F(Lx200, ManualMotionCommands) {
-  Probe("+22" + kDeg + "01:00#");
+  Probe("+22" + kDegreeChar + "01:00#");
   ASSERT_EQ(MeadeConnect(), 1);
   sim.ClearRecord();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeSetSpeed(i), 1);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kD2R = 0.0174532925199433;
-constexpr double kR2D = 57.29577951308232;
+constexpr double kDegToRadian = 0.0174532925199433;
+constexpr double kRadianToDeg = 57.29577951308232;
 
 class PointModel : public ::testing::Test {
  protected:
@@ -45,8 +45,8 @@ AlignStar StarFromModel(double a1, double a2, const double* coef, int mountType)
   s.readAxis1 = a1;
   s.readAxis2 = a2;
   for (int k = 0; k < 7; k++) {
-    s.readAxis1 += row1[k] * coef[k] * kR2D;
-    s.readAxis2 += row2[k] * coef[k] * kR2D;
+    s.readAxis1 += row1[k] * coef[k] * kRadianToDeg;
+    s.readAxis2 += row2[k] * coef[k] * kRadianToDeg;
   }
   return s;
 }
@@ -128,8 +128,8 @@ TEST_F(PointModel, OneStarFitsOnlyTheIndexTerms) {
     AlignStar star = s;
     ASSERT_EQ(FitPointingModel(&star, 1), 0);
     EXPECT_EQ(pointingModelTerms, terms);
-    EXPECT_NEAR(pointingModelCoef[0], 0.5 * kD2R, 1e-15);
-    EXPECT_NEAR(pointingModelCoef[1], -0.2 * kD2R, 1e-15);
+    EXPECT_NEAR(pointingModelCoef[0], 0.5 * kDegToRadian, 1e-15);
+    EXPECT_NEAR(pointingModelCoef[1], -0.2 * kDegToRadian, 1e-15);
     for (int k = 2; k < 8; k++) EXPECT_EQ(pointingModelCoef[k], 0.0);
     // The correction brings the model onto the reading whatever the term count.
     EXPECT_NEAR(star.corrAxis1, 100.5, 1e-9);
@@ -208,7 +208,7 @@ TEST_F(PointModel, ApplyRefusesTooManyTerms) {
   EXPECT_EQ(platform::RecordedBoxes().back().text.find("Too much errors parameters"), 0u);
   pointingModelTerms = 7;
   EXPECT_EQ(ApplyPointingModel(&a1, &a2), 0);
-  EXPECT_NEAR(a1, 10 + 0.01 * kR2D, 1e-12);
+  EXPECT_NEAR(a1, 10 + 0.01 * kRadianToDeg, 1e-12);
   EXPECT_EQ(a2, 20);
 }
 

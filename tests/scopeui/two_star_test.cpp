@@ -93,7 +93,7 @@ TEST_F(TwoStarTest, PickingStarOneClearsEverythingStarTwoKeepsStarOne) {
 }
 
 // The pixels of a control as the screen shows it.
-std::vector<uint16_t> ShownPixels(int id) {
+std::vector<uint16_t> ShownFieldPixels(int id) {
   const Rect r = GetWindowRect(formtest::Control(id));
   const Surface* screen = Framebuffer();
   std::vector<uint16_t> out;
@@ -122,7 +122,7 @@ TEST_F(TwoStarTest, TheStarPickedOnTheChartShowsAsTheFormComesBack) {
     alignWorkStar2 = AlignStar{};
     FillSelection({StarAt("Vega", 1, 40, 60), StarAt("Deneb", 2, 40, 150)});
     formtest::Open(kTwoStarAlignFormId);
-    const std::vector<uint16_t> empty = ShownPixels(kTwoStarRa1);
+    const std::vector<uint16_t> empty = ShownFieldPixels(kTwoStarRa1);
     for (int n : {1, 2}) {
       SCOPED_TRACE(n);
       formtest::Tap(n == 1 ? kTwoStarPick1 : kTwoStarPick2);
@@ -139,11 +139,11 @@ TEST_F(TwoStarTest, TheStarPickedOnTheChartShowsAsTheFormComesBack) {
       for (int id : fields) {
         SCOPED_TRACE(id);
         ASSERT_NE(formtest::Text(id), "");
-        const std::vector<uint16_t> shown = ShownPixels(id);
+        const std::vector<uint16_t> shown = ShownFieldPixels(id);
         EXPECT_NE(shown, empty) << "the field shows nothing";
         InvalidateRect(formtest::Control(id), nullptr, true);
         RunUntilIdle();
-        EXPECT_EQ(shown, ShownPixels(id)) << "the field showed something else than its text";
+        EXPECT_EQ(shown, ShownFieldPixels(id)) << "the field showed something else than its text";
       }
     }
     StopProgram();

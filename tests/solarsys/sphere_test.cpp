@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kWhite = 0x7FFF, kGrey = 0x4210;
+constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kWhite = 0x7FFF, kSphereGrey = 0x4210;
 
 // A picture of w x h pixels, colour(x, y) in image coordinates, written as PNG.
 template <typename F>
@@ -33,11 +33,11 @@ void WritePicture(const std::string& path, int w, int h, F colour) {
 uint16_t OrientationColour(int x, int y, int w, int h) {
   double lon = -180.0 + 360.0 * (x + 0.5) / w, lat = 90.0 - 180.0 * (y + 0.5) / h;
   if (lat > 60) return kBlue;
-  if (lat < -60) return kGrey;
+  if (lat < -60) return kSphereGrey;
   if (lon > -30 && lon < 30) return kRed;
   if (lon > 60 && lon < 120) return kGreen;
   if (lon > -120 && lon < -60) return kWhite;
-  return kGrey;
+  return kSphereGrey;
 }
 
 class SphereTest : public ::testing::Test {
@@ -129,13 +129,13 @@ TEST_F(SphereTest, OrientationsAndMirrorsPlaceTheRegions) {
   // The disk's centre is (100, 99): the offscreen's middle row lies one
   // above its copy's centre.
   const Case cases[] = {
-      {"all 0: longitude 0 faces, east right, north up", 0, 0, 0, 0, kRed, kGreen, kWhite, kBlue, kGrey},
-      {"meridian 90: 90 W faces", 90, 0, 0, 0, kWhite, kRed, kGrey, kBlue, kGrey},
-      {"tilt 90: the north pole in the centre", 0, 0, 90, 0, kBlue, kGreen, kWhite, kGrey, kRed},
-      {"axis 90: north to the right, east down", 0, 90, 0, 0, kRed, kBlue, kGrey, kWhite, kGreen},
-      {"mirror 1: top to bottom", 0, 0, 0, 1, kRed, kGreen, kWhite, kGrey, kBlue},
-      {"mirror 2: half turn", 0, 0, 0, 2, kRed, kWhite, kGreen, kGrey, kBlue},
-      {"mirror 3: left to right", 0, 0, 0, 3, kRed, kWhite, kGreen, kBlue, kGrey},
+      {"all 0: longitude 0 faces, east right, north up", 0, 0, 0, 0, kRed, kGreen, kWhite, kBlue, kSphereGrey},
+      {"meridian 90: 90 W faces", 90, 0, 0, 0, kWhite, kRed, kSphereGrey, kBlue, kSphereGrey},
+      {"tilt 90: the north pole in the centre", 0, 0, 90, 0, kBlue, kGreen, kWhite, kSphereGrey, kRed},
+      {"axis 90: north to the right, east down", 0, 90, 0, 0, kRed, kBlue, kSphereGrey, kWhite, kGreen},
+      {"mirror 1: top to bottom", 0, 0, 0, 1, kRed, kGreen, kWhite, kSphereGrey, kBlue},
+      {"mirror 2: half turn", 0, 0, 0, 2, kRed, kWhite, kGreen, kSphereGrey, kBlue},
+      {"mirror 3: left to right", 0, 0, 0, 3, kRed, kWhite, kGreen, kBlue, kSphereGrey},
   };
   for (const Case& c : cases) {
     platform::FillSurface(screen, 0);
@@ -191,8 +191,8 @@ TEST(SphereHoles, AZeroPixelIsFilledFromFiveNeighboursNotFour) {
 // A ring picture that covers the whole square (the key pixel aside): the ring
 // plane passes through the globe's centre, in front of it.
 TEST_F(SphereTest, ABrightRingReplacesTheGlobeAndADimOneTintsIt) {
-  WritePicture(dir + "/maps/saturn_map.jpg", 64, 32, [](int, int) { return kGrey; });
-  const uint16_t grey = kGrey;
+  WritePicture(dir + "/maps/saturn_map.jpg", 64, 32, [](int, int) { return kSphereGrey; });
+  const uint16_t grey = kSphereGrey;
   struct Case {
     uint16_t ring, expected;
   };

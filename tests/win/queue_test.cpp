@@ -8,14 +8,14 @@ using namespace platform;
 
 namespace {
 constexpr UINT kMsgA = WM_USER + 1, kMsgB = WM_USER + 2, kMsgC = WM_USER + 3;
-std::vector<UINT> order;
+std::vector<UINT> handled;
 
 LRESULT OrderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg >= WM_USER) order.push_back(msg);
+  if (msg >= WM_USER) handled.push_back(msg);
   if (msg == kMsgA) {
     PostMessage(hwnd, kMsgC, 0, 0);  // later, after this handler
     SendMessage(hwnd, kMsgB, 0, 0);  // now, inside this handler
-    order.push_back(kMsgA + 100);    // end of A's handler
+    handled.push_back(kMsgA + 100);    // end of A's handler
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -23,19 +23,19 @@ LRESULT OrderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(WinTest, SentMessagesRunAtOncePostedOnesQueueInOrder) {
   HWND w = MakeWindowOfClass("OrderTest", OrderProc, WS_VISIBLE, 0, 0, 10, 10);
-  order.clear();
+  handled.clear();
   PostMessage(w, kMsgA, 0, 0);
   PostMessage(w, kMsgB, 0, 0);
-  EXPECT_TRUE(order.empty());  // nothing runs before the loop takes it
+  EXPECT_TRUE(handled.empty());  // nothing runs before the loop takes it
   RunUntilIdle();
   std::vector<UINT> want = {kMsgA, kMsgB, kMsgA + 100, kMsgB, kMsgC};
-  EXPECT_EQ(order, want);
+  EXPECT_EQ(handled, want);
   // A message posted to a destroyed window is never delivered.
   PostMessage(w, kMsgA, 0, 0);
   DestroyWindow(w);
-  order.clear();
+  handled.clear();
   RunUntilIdle();
-  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(handled.empty());
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(SendMessage(w, kMsgA, 0, 0), 0);
 }
