@@ -60,12 +60,12 @@ using namespace platform;
 std::vector<uint8_t> ListFile(const std::vector<SelectionRecord>& records) {
   std::vector<uint8_t> bytes(kListHeaderSize + records.size() * kSelectionRecordSize, 0);
   std::memcpy(bytes.data() + 4, "last_list", 9);
-  PutI32(bytes.data() + 44, 2024);
-  PutI32(bytes.data() + 48, 3);
-  PutI32(bytes.data() + 52, 5);
-  PutI32(bytes.data() + 56, 21);
-  PutI32(bytes.data() + 60, 30);
-  PutI32(bytes.data() + 64, static_cast<int32_t>(records.size()));
+  ::PutI32(bytes.data() + 44, 2024);
+  ::PutI32(bytes.data() + 48, 3);
+  ::PutI32(bytes.data() + 52, 5);
+  ::PutI32(bytes.data() + 56, 21);
+  ::PutI32(bytes.data() + 60, 30);
+  ::PutI32(bytes.data() + 64, static_cast<int32_t>(records.size()));
   for (size_t i = 0; i < records.size(); ++i)
     SelectionRecordToBytes(records[i], bytes.data() + kListHeaderSize + i * kSelectionRecordSize);
   return bytes;

@@ -31,7 +31,7 @@ namespace {
 
 using S = LoopbackHttpServer;
 
-bool DayFirst() { return true; }
+bool ImportDayFirst() { return true; }
 
 const char kGoodObjects[] =
     "M;31;Andromeda Galaxy31;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0;0.78\n"
@@ -59,7 +59,7 @@ class UserImport : public ::testing::Test {
     platform::SetProgramFolder(home.path);
     platform::SetBoxEcho(false);
     platform::ClearRecordedBoxes();
-    platform::SetDateOrderQuery(DayFirst);
+    platform::SetDateOrderQuery(ImportDayFirst);
     dateOrderCache = -1;
     SetDefaultPrefs();
     const std::string base = server.Url("/data/");

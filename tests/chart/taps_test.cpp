@@ -34,8 +34,8 @@
 
 namespace {
 
-int redraws = 0;
-void CountRedraw() { ++redraws; }
+int tapRedraws = 0;
+void CountTapRedraw() { ++tapRedraws; }
 
 class ChartTaps : public charttest::DrawnChartTest {
  protected:
@@ -44,8 +44,8 @@ class ChartTaps : public charttest::DrawnChartTest {
     ClearChartHitBuffers();
     for (auto& s : brightStarList) s.hidden = -1;
     // The chart's drawing without its form: a counter stands in for the form's redraw.
-    chartForm.tapRedraw = CountRedraw;
-    redraws = 0;
+    chartForm.tapRedraw = CountTapRedraw;
+    tapRedraws = 0;
     prefs.chartRedrawMode = 2;
     chartDistanceMode = 0;
     chartDragging = 0;
@@ -205,7 +205,7 @@ TEST_F(ChartTaps, DragStartsAtSevenPixels) {
   EXPECT_EQ(ChartHandleTap(117, Mid() + 5), 0);
   EXPECT_EQ(ChartEndDrag(117, Mid() + 5), 1);
   EXPECT_EQ(chartDragging, 0);
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(tapRedraws, 1);
 }
 
 TEST_F(ChartTaps, VisibleSkyDragStaysAboveHorizon) {
@@ -229,7 +229,7 @@ TEST_F(ChartTaps, TapOutsideChartOrWithoutPenDownIsIgnored) {
   EXPECT_EQ(ChartHandleTap(100, 5), 0);  // title band
   ChartPenDown(100, Mid());
   EXPECT_EQ(ChartHandleTap(100, Mid()), 1);
-  EXPECT_EQ(redraws, 1);  // redraw mode 2
+  EXPECT_EQ(tapRedraws, 1);  // redraw mode 2
 }
 
 TEST_F(ChartTaps, TelescopeBoxAndEdgeRecentring) {
@@ -241,14 +241,14 @@ TEST_F(ChartTaps, TelescopeBoxAndEdgeRecentring) {
   EXPECT_EQ(ChartHandleTap(bx, by), 1);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
   EXPECT_EQ(platform::RecordedBoxes()[0].text.find("Please use Palm Keys to control your scope"), 0u);
-  EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(tapRedraws, 0);
   chartScopeTracking = 0;
   prefs.scopeDrive = 0;
 
   prefs.chartRedrawMode = 1;
   ChartPenDown(chartWidth - 3, Mid());
   EXPECT_EQ(ChartHandleTap(chartWidth - 3, Mid()), 1);
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(tapRedraws, 1);
   EXPECT_EQ(chartCentredSelection, -2);
 }
 
@@ -259,32 +259,32 @@ TEST_F(ChartTaps, DistanceModeKeepsLastPosition) {
   ChartHandleTap(150, Mid());
   EXPECT_DOUBLE_EQ(lastCentreRa, chartObject.ra);
   EXPECT_DOUBLE_EQ(lastCentreDec, chartObject.dec);
-  EXPECT_EQ(redraws, 0);  // middle of the chart: no re-centring
+  EXPECT_EQ(tapRedraws, 0);  // middle of the chart: no re-centring
 }
 
 // Info: an entry of one of the information form's pages opens there at its
 // entry; any other entry becomes the selected object under its label; the
 // form opens in both cases.
-int openedForm = 0;
-void RecordForm(int id) { openedForm = id; }
+int tapOpenedForm = 0;
+void RecordTapForm(int id) { tapOpenedForm = id; }
 
 TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
   // No chart form here: the form asked for is recorded instead of opened.
-  chartForm.openForm = RecordForm;
+  chartForm.openForm = RecordTapForm;
   charttest::ListEntry(0, 40, 2, 30, 31, "M31");             // Messier page, entry 31
   charttest::ListEntry(1, 63, 0, 0, 30001, "Manual Input");  // a typed position
   currentSelection = 0;
-  openedForm = 0;
+  tapOpenedForm = 0;
   ChartShowInfo();
-  EXPECT_EQ(openedForm, kObjectInfoFormId);
+  EXPECT_EQ(tapOpenedForm, kObjectInfoFormId);
   EXPECT_EQ(objInfoPage, objInfoMessier);
   EXPECT_EQ(objInfoNumber, 31);
   EXPECT_EQ(currentObject.number, 31);
   EXPECT_EQ(IsObjectSelected(), 0);
   currentSelection = 1;
-  openedForm = 0;
+  tapOpenedForm = 0;
   ChartShowInfo();
-  EXPECT_EQ(openedForm, kObjectInfoFormId);
+  EXPECT_EQ(tapOpenedForm, kObjectInfoFormId);
   EXPECT_EQ(IsObjectSelected(), 1);
   EXPECT_EQ(selectedObject.number, 30001);
   EXPECT_STREQ(selectedObjectName, "Manual Input");
@@ -292,9 +292,9 @@ TEST_F(ChartTaps, InfoOpensTheEntryOnItsPageOrAsTheSelectedObject) {
   currentSelection = -1;
   chartObject.number = -1;
   const int records = selectionRecordCount;
-  openedForm = 0;
+  tapOpenedForm = 0;
   ChartShowInfo();
-  EXPECT_EQ(openedForm, kObjectInfoFormId);
+  EXPECT_EQ(tapOpenedForm, kObjectInfoFormId);
   EXPECT_EQ(selectionRecordCount, records);
   ResetChartFormServices();
 }

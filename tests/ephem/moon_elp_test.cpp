@@ -20,7 +20,7 @@ namespace {
 using testangles::kPi;
 using testangles::kDeg;
 using testangles::kArcsec;
-constexpr double kKmPerAU = 149597870.0;
+using testangles::kKmPerAU;
 
 // The series is the published ELP main problem with amplitudes fitted to
 // DE200, cut at the same thresholds as the reference lunar tables; those

@@ -15,7 +15,7 @@ namespace {
 
 using testangles::kPi;
 using testangles::kDeg;
-constexpr double kKmPerAU = 149597870.0;
+using testangles::kKmPerAU;
 
 // Sets the observer and the user's delta T for a year, and restores the
 // program's globals afterwards.

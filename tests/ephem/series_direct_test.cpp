@@ -19,7 +19,7 @@ using testangles::kPi;
 using testangles::kTwoPi;
 using testangles::kDegToRad;
 constexpr double kArcsecToRad = kDegToRad / 3600.0;
-constexpr double kKmPerAU = 149597870.0;
+using testangles::kKmPerAU;
 constexpr double kDistanceConstantKm = 385000.528987;
 
 // Random instants, Julian centuries from J2000.0, over 1800..2200.

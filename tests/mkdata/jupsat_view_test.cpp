@@ -41,12 +41,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
-
 int Red(uint16_t p) { return (p >> 10) & 31; }
 int Green(uint16_t p) { return (p >> 5) & 31; }
 int Blue(uint16_t p) { return p & 31; }

@@ -61,9 +61,10 @@ class MkdataReal : public ::testing::Test {
   static inline bool built = false;
 };
 
-// The built data for the form tests of other suites: the path and whether it was built.
+// The built data for the form tests of other suites: the path, whether it was built and why not.
 struct RealData : MkdataReal {
   using MkdataReal::built;
+  using MkdataReal::error;
   using MkdataReal::home;
   using MkdataReal::SetUpTestSuite;
 };

@@ -66,12 +66,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-struct RealData : MkdataReal {
-  using MkdataReal::built;
-  using MkdataReal::error;
-  using MkdataReal::home;
-  using MkdataReal::SetUpTestSuite;
-};
 
 // The random users' own copy of the data build: the shared build is made
 // again by whichever test program comes next under the shared lock, while

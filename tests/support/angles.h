@@ -1,4 +1,4 @@
-// The angle constants the tests share: radians per degree and the like.
+// The constants the astronomy tests share: radians per degree and the like.
 #pragma once
 
 namespace testangles {
@@ -8,4 +8,5 @@ inline constexpr double kDegToRad = kPi / 180.0;
 inline constexpr double kRadToDeg = 180.0 / kPi;
 inline constexpr double kDeg = kDegToRad;        // one degree in radians
 inline constexpr double kArcsec = kDeg / 3600.0;  // one second of arc in radians
+inline constexpr double kKmPerAU = 149597870.0;
 }  // namespace testangles
