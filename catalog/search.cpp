@@ -90,7 +90,8 @@ void PlanetPass(double jd) {
   prefs.correctionMode = 2;
   for (int body = kBodySun; body <= kBodyPluto && !ListFull(); ++body) {
     BodyData data{};
-    GetBodyData(&data, body, c.year, c.month, c.day, c.hour, c.minute, 0);
+    // A body outside its theory's range at the time has no place to match.
+    if (!GetBodyData(&data, body, c.year, c.month, c.day, c.hour, c.minute, 0)) continue;
     ObjectRecord obj{};
     obj.catalog = kCatPlanet;
     obj.kind = 27;

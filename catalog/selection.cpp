@@ -47,7 +47,7 @@ void InvalidateSelectionOnChart() {
 void SelectionRecordToBytes(const SelectionRecord& r, uint8_t* out) {
   std::memcpy(out, r.label, 15);
   out[14] = 0;
-  out[15] = r.reserved;
+  out[15] = r.noPlace;
   PutI32(out + 16, r.number);
   PutI16(out + 20, r.index);
   PutI16(out + 22, r.catalog);
@@ -73,7 +73,7 @@ void SelectionRecordToBytes(const SelectionRecord& r, uint8_t* out) {
 
 void SelectionRecordFromBytes(const uint8_t* in, SelectionRecord* r) {
   GetText(r->label, in, sizeof r->label);
-  r->reserved = in[15];
+  r->noPlace = in[15];
   r->number = GetI32(in + 16);
   r->index = GetI16(in + 20);
   r->catalog = GetI16(in + 22);
@@ -310,6 +310,7 @@ int AddSelectionRecord(int32_t ignored, int32_t index, int32_t category, Selecti
 
   if (selectionListIndexPtr && records == selectionPtr) selectionListIndexPtr[n] = n;
   SelectionRecord& rec = records[n];
+  rec.noPlace = 0;
   rec.index = static_cast<int16_t>(index);
   rec.catalog = static_cast<int16_t>(obj->catalog);
   rec.kind = static_cast<int16_t>(obj->kind);
@@ -409,8 +410,11 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
       const int32_t saved = prefs.correctionMode;
       prefs.correctionMode = 2;
       BodyData data{};
-      GetBodyData(&data, body, year, month, day, hour, minute, second);
+      const bool placed = GetBodyData(&data, body, year, month, day, hour, minute, second);
       prefs.correctionMode = saved;
+      // Outside its theory the body keeps no place: the chart leaves it out.
+      rec.noPlace = placed ? 0 : 1;
+      if (!placed) continue;
       rec.ra = static_cast<float>(data.ra);
       rec.dec = static_cast<float>(data.dec);
       rec.magnitude = Truncate<int32_t>(BodyDisplayMagnitude(static_cast<BodyId>(body), &data) * 10.0);

@@ -6,7 +6,7 @@
 
 struct SelectionRecord {
   char label[15] = {};        // 0  at most 14 characters
-  uint8_t reserved = 0;       // 15
+  uint8_t noPlace = 0;        // 15 1: a body with no place at the list's time (outside its theory)
   int32_t number = 0;         // 16 -1 marks an empty slot
   int16_t index = 0;          // 20 position in its own list
   int16_t catalog = 0;        // 22 CatalogId

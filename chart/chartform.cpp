@@ -1029,6 +1029,7 @@ void RebuildChartList(int keepRecord) {
     const bool shown = selectionCategory <= 0 || i == keepRecord ||
                        (kind >= 0 && kind < kObjectKindCount && objectKindTable[kind].enabled != 0);
     if (!shown) continue;
+    if (r.noPlace) continue;  // a body with no place at the chart's time
     bool visible = true;
     if (type <= chartHorizonView)
       visible = r.offChart == 0;

@@ -43,6 +43,7 @@ int chartLeft = 0, chartRight = 240, chartTop = 21, chartBottom = 320;
 int chartCentreBelowHorizon = 0;
 // The name of the chosen object that is below the horizon.
 char chartBelowHorizonName[16] = {};
+char chartCentreNoPlace[24] = {};
 Rectangle chartClipRect = {0, 21, 240, 299};
 int chartObjLimit10 = 1000;
 int chartStarLimitInt = 13;
@@ -103,7 +104,9 @@ void DrawChartFovLegend() {
 void DrawBelowHorizonNotice() {
   if (skyChartForm == nullptr || !chartCentreBelowHorizon) return;
   char notice[48];
-  if (chartBelowHorizonName[0] != '\0')
+  if (chartCentreNoPlace[0] != '\0')
+    std::snprintf(notice, sizeof notice, "%s: no place, %s", chartBelowHorizonName, chartCentreNoPlace);
+  else if (chartBelowHorizonName[0] != '\0')
     std::snprintf(notice, sizeof notice, "%s is below the horizon", chartBelowHorizonName);
   else
     std::snprintf(notice, sizeof notice, "This object is below the horizon");
@@ -124,6 +127,17 @@ void DrawBelowHorizonNotice() {
   SetBackColor(previousBack);
   SetTextColorRef(previousText);
   SetDrawFont(previousFont);
+}
+
+// The chosen entry is a body with no place at the chart's time: the notice
+// names it and says why.
+void NoteCentreWithoutPlace(const SelectionRecord& rec) {
+  chartCentreBelowHorizon = 1;
+  std::snprintf(chartBelowHorizonName, sizeof chartBelowHorizonName, "%.*s", static_cast<int>(sizeof rec.label),
+                rec.label);
+  const char* reason =
+      BodyNotComputedReason(rec.index, curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  std::snprintf(chartCentreNoPlace, sizeof chartCentreNoPlace, "%s", reason ? reason : "not computed");
 }
 
 int ListRecordCount() {
@@ -187,7 +201,12 @@ void SkyFieldPath() {
     if (selectionListCount == before && keep >= 0) currentSelection = keep;
     chartListProjected = 1;
   }
-  if (currentSelection >= 0 && count > 0 && selectionListCount > 0) {
+  if (currentSelection >= 0 && count > 0 && selectionListCount > 0 &&
+      selectionPtr[RecordOfPosition(currentSelection < selectionListCount ? currentSelection : 0)].noPlace) {
+    // A body with no place at the field's time: nothing to centre on.
+    currentSelection = -1;
+    if (chartForm.setListSelection) chartForm.setListSelection(kObjPopupEmpty);
+  } else if (currentSelection >= 0 && count > 0 && selectionListCount > 0) {
     if (currentSelection >= selectionListCount) currentSelection = 0;
     SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
     rec.forceShown = 1;
@@ -375,6 +394,10 @@ void TurnSkyMapToCentre(ObjectRecord* centre, float* rotation, float lstHours) {
 }
 
 void ProjectListRecord(SelectionRecord* rec, float lstHours) {
+  if (rec->noPlace) {  // a body outside its theory's range: never drawn
+    rec->offChart = rec->viewZ = 1;
+    return;
+  }
   // The planets' and the Moon's places are of date, the catalogs' J2000.
   const bool ofDate = rec->catalog == kPlanetCatalogId;
   int ok;
@@ -704,12 +727,19 @@ void DrawSkyChart() {
   // The centre is the current entry; the map turns toward it (taking the entry
   // after the turn would face the map toward the centre of the drawing before).
   const int count = ListRecordCount();
-  if (currentSelection >= 0 && count > 0) {
+  if (currentSelection >= 0 && count > 0 && selectionPtr[RecordOfPosition(currentSelection)].noPlace) {
+    // A body outside its theory's range at the chart's time has no place to
+    // centre on: the map shows the zenith and says why.
+    NoteCentreWithoutPlace(selectionPtr[RecordOfPosition(currentSelection)]);
+    currentSelection = -1;
+    CentreOnZenith();
+  } else if (currentSelection >= 0 && count > 0) {
     SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
     rec.forceShown = 1;
     UnpackSelectionRecord(&chartObject, &rec);
     chartObject.number = rec.number;
     chartCentreBelowHorizon = 0;
+    chartCentreNoPlace[0] = '\0';
   } else if (chartCentreBelowHorizon) {
     // The chosen object is still below the horizon: the map keeps showing the
     // zenith of the chart's time, so the cursor stays on the zenith's mark
@@ -725,6 +755,7 @@ void DrawSkyChart() {
     if (currentSelection >= 0 && count > 0) {
       const SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
       chartCentreBelowHorizon = 1;
+      chartCentreNoPlace[0] = '\0';
       std::snprintf(chartBelowHorizonName, sizeof chartBelowHorizonName, "%.*s", static_cast<int>(sizeof rec.label),
                     rec.label);
     }

@@ -17,6 +17,9 @@ extern int chartLeft, chartRight, chartTop, chartBottom;
 // 1 while the chart shows the zenith because the chosen object is below the
 // horizon (the Sky Map and the Horizon View); a tap or another choice ends it.
 extern int chartCentreBelowHorizon;
+// Why the chosen body has no place at the chart's time ("outside 1885-2099"),
+// while chartCentreBelowHorizon shows the zenith for it; empty otherwise.
+extern char chartCentreNoPlace[24];
 extern Rectangle chartClipRect;
 extern int chartObjLimit10;
 extern int chartStarLimitInt;

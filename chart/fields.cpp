@@ -150,6 +150,7 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
   for (int i = 0; records != nullptr && i < count; ++i) {
     SelectionRecord& r = records[i];
     r.offChart = 1;
+    if (r.noPlace) continue;  // a body outside its theory's range
     if (fieldVisibleSkyOnly && r.viewZ < 0) continue;
     if (r.magnitude > limit10 && i != cur && r.forceShown == 0 && r.catalog != kPlanetCatalog) continue;
     int x = 0, y = 0;
@@ -300,6 +301,7 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
       SelectionRecord& b = records[i + 1];
       if (a.index != b.index || a.catalog != b.catalog) continue;
       if (a.offChart != 0 && b.offChart != 0) continue;
+      if (a.noPlace || b.noPlace) continue;
       if (fieldVisibleSkyOnly && (a.viewZ < 0 || b.viewZ < 0)) continue;
       bool ok = true;
       for (SelectionRecord* r : {&a, &b}) {

@@ -308,6 +308,11 @@ void ProjectObjectList(SelectionRecord* records, int count) {
   }
   for (int i = 0; i < count; ++i) {
     SelectionRecord& rec = records[i];
+    if (rec.noPlace) {  // a body outside its theory's range: below every field
+      rec.viewX = rec.viewY = 0;
+      rec.viewZ = -(1 << 24);
+      continue;
+    }
     const FixAngle ra = static_cast<FixAngle>(rec.ra * hourToFix);
     const FixAngle dec = static_cast<FixAngle>(rec.dec * degToFix);
     if (rec.catalog == kPlanetCatalog) {

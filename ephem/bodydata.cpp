@@ -196,32 +196,46 @@ void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT, const Site& si
   BodyPhysical(out, body, jdTT, UniversalTimeOf(jdTT, options), site, options);
 }
 
-void GetBodyPlace(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
-  bodyDataSite = AstroSiteOf(site);
-  if (!BodyPlace(out, body, instant.JdTTWholeSeconds(), site, options)) GetBodyData(out, body, site, instant, options);
+const char* BodyOutsideTheory(BodyId body, double jdTT) {
+  // Pluto's series: 1885-01-01 to 2100-01-01.
+  if (body == kBodyPluto) return jdTT >= 2409542.5 && jdTT < 2488069.5 ? nullptr : "outside 1885-2099";
+  // The planets' theory: 1694-08-08 to 2296-12-10, less a day for the light
+  // time the places are taken back by.
+  if (PlanetNumber(body) != 0 && body != kBodyEarth)
+    return jdTT >= 2340001.5 && jdTT <= 2559999.5 ? nullptr : "outside 1694-2296";
+  return nullptr;
 }
 
-void GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
+bool GetBodyPlace(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
+  bodyDataSite = AstroSiteOf(site);
+  if (BodyPlace(out, body, instant.JdTTWholeSeconds(), site, options)) return true;
+  return GetBodyData(out, body, site, instant, options);
+}
+
+bool GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
   const double deltaT = std::trunc(instant.deltaT);
   const double jd = instant.JdTTWholeSeconds();
   const double T = (jd - 2451545.0) / 36525.0;
   bodyDataSite = AstroSiteOf(site);
+  if (BodyOutsideTheory(body, jd) != nullptr) return false;
 
   if (body == kBodySun || body == kBodyMoon || body == kBodyPluto || body == kBodyEarthShadow) {
     BodyPhysical(out, body, jd, instant.jdUT, site, options);
-    return;
+    return true;
   }
   const int number = PlanetNumber(body);
-  if (number == 0) return;
+  if (number == 0) return true;
   SolarBody planet{};
   planet.type = 0;
   planet.number = static_cast<int16_t>(number);
 
   double ra = 0.0, dec = 0.0, dist = 0.0, rSun = 0.0, rEarthSun = 0.0;
-  if (options.correctionMode >= 2)
-    TopocentricPlacePlanet(jd, &planet, &earthBody, deltaT, &bodyDataSite, &ra, &dec, &dist, &rSun, &rEarthSun);
-  else
-    ApparentPlacePlanet(jd, &planet, &earthBody, &ra, &dec, &dist, &rSun, &rEarthSun);
+  const int refused =
+      options.correctionMode >= 2
+          ? TopocentricPlacePlanet(jd, &planet, &earthBody, deltaT, &bodyDataSite, &ra, &dec, &dist, &rSun,
+                                   &rEarthSun)
+          : ApparentPlacePlanet(jd, &planet, &earthBody, &ra, &dec, &dist, &rSun, &rEarthSun);
+  if (refused != 0 && body != kBodyEarth) return false;
   out->ra = ra;
   out->dec = dec;
   out->distance = dist;
@@ -241,4 +255,5 @@ void GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& in
   PhaseAndMagnitude(body, dist, rSun, rEarthSun, &out->magnitude, &out->illumination, &out->elongation);
   if (body == kBodySaturn)
     out->magnitude += SaturnRingMagnitude(lambda, beta, instant.jdUT + site.zoneMinutes / 1440.0);
+  return true;
 }

@@ -87,10 +87,17 @@ void ObjectVisibility(double apertureMm, double focalMm, double skyBackground, d
 
 // ---- ephem/ -------------------------------------------------------------------
 
-void GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int hour, int minute, int second) {
+bool GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int hour, int minute, int second) {
   const Site site = ProgramSite();
   const Options options = ProgramOptions();
-  GetBodyData(out, body, site, LocalInstant(site, year, month, day, hour, minute, second, options), options);
+  return GetBodyData(out, body, site, LocalInstant(site, year, month, day, hour, minute, second, options), options);
+}
+
+const char* BodyNotComputedReason(BodyId body, int year, int month, int day, int hour, int minute, int second) {
+  const Site site = ProgramSite();
+  const Options options = ProgramOptions();
+  return BodyOutsideTheory(body,
+                           LocalInstant(site, year, month, day, hour, minute, second, options).JdTTWholeSeconds());
 }
 
 void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT) {

@@ -39,7 +39,11 @@ void ObjectVisibility(double apertureMm, double focalMm, double skyBackground, d
 
 // ---- ephem/, at the current location and with the program's options --------
 
-void GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int hour, int minute, int second);
+// false, writing nothing, where the body's theory does not reach the date.
+bool GetBodyData(BodyData* out, BodyId body, int year, int month, int day, int hour, int minute, int second);
+// Why the body has no place at that local time ("outside 1885-2099"), or
+// nullptr when it has one.
+const char* BodyNotComputedReason(BodyId body, int year, int month, int day, int hour, int minute, int second);
 void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT);
 void ComputeSunPosition(double* raHours, double* decDeg, int year, int month, int day, int hour, int minute,
                         int second);

@@ -62,6 +62,9 @@ char tripperPicture[64] = "";  // the shown entry's picture name and its catalog
 int tripperPictureCatalog = 0;
 ShellActivateInfo tripActivate;
 ObjectRecord shownObject;  // the entry of the detail panel, as an object
+// Why the body of the detail panel has no place at the list's time
+// ("outside 1885-2099"); nullptr when it has one.
+const char* shownNoPlace = nullptr;
 
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
@@ -82,7 +85,7 @@ const DialogItem kTripItems[] = {
     {kButtonClass, "Del", kTripDelete, kVis, 30, 90, 27, 10},
     {kStaticClass, "", kTripName, kField, 60, 13, 52, 10},
     {kButtonClass, "img", kTripImage, 0, 114, 13, 23, 22},
-    {kStaticClass, "Position", 145, kVis, 60, 24, 50, 10},
+    {kStaticClass, "Position", kTripPositionLabel, kVis, 60, 24, 53, 10},
     {kStaticClass, "RA", -1, kVis, 60, 35, 14, 9},
     {kStaticClass, "", kTripRa, kField, 75, 35, 40, 9},
     {kStaticClass, "Dec", -1, kVis, 60, 44, 14, 9},
@@ -152,7 +155,10 @@ void ObjectOfRecord(const SelectionRecord& rec, ObjectRecord* obj, char* name, s
   switch (rec.category) {
     case kCategoryPlanet: {
       BodyData data{};
-      GetBodyData(&data, rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
+      if (!GetBodyData(&data, rec.index, c.year, c.month, c.day, c.hour, c.minute, 0)) {
+        shownNoPlace = BodyNotComputedReason(rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
+        if (shownNoPlace == nullptr) shownNoPlace = "not computed";
+      }
       obj->ra = static_cast<float>(data.ra);
       obj->dec = static_cast<float>(data.dec);
       obj->size1 = static_cast<float>(data.diameter);
@@ -246,9 +252,23 @@ void FormatObjectInfo() {
   }
   const SelectionRecord& rec = selectionPtr[tripperRecord];
   char name[48];
+  shownNoPlace = nullptr;
   ObjectOfRecord(rec, &shownObject, name, sizeof name);
   name[20] = '\0';
   SetField(kTripName, name);
+  SetField(kTripPositionLabel, shownNoPlace != nullptr ? shownNoPlace : "Position");
+  if (shownNoPlace != nullptr) {
+    // A body outside its theory's range at the list's time: no figures, the
+    // heading says why.
+    for (int id : {kTripRa, kTripDec, kTripAz, kTripAlt, kTripTransitAlt, kTripMag, kTripEyepiece, kTripSize,
+                   kTripDistance})
+      SetField(id, "-");
+    SetField(kTripConst, "");
+    ClearVisibilityGauge(kTripGauge);
+    Show(Form(), kTripImage, 0);
+    currentSelection = tripperRecord;
+    return;
+  }
   // The image button, when the entry has a picture on hand (not in the time view).
   tripperPictureCatalog = SelectionEntryPicture(rec, tripperPicture, sizeof tripperPicture);
   Show(Form(), kTripImage,

@@ -48,6 +48,7 @@ enum TripperCtl : int {
   kTripEmpty = 2247,
   kTripListManager = 2248,
   kTripTitle = 8014,
+  kTripPositionLabel = 145,
 };
 
 extern int32_t tripperSortOrder;  // 0 Name, 1 Mag., 2 Size, 3 Transit, 4 RA, 5 Alt

@@ -1121,7 +1121,8 @@ void FormatEventRow(int row, char* out, int size) {
     std::snprintf(out, size, "%02d/%02d\t%02d:%02d:%02d\t%02d:%02d:%02d\t%d\xB0\t%s", d, mo, h, mi, s, h2, mi2, s2,
                   r.maxElevDeg, duration);
   } else if (!flareMode) {
-    JDToDateCarry((r.aosLocal + r.losLocal) / 2.0, &y, &mo, &d, &h, &mi, &s);
+    // The Next list's time is the rise, as on the Pass page.
+    JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
     std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%d\xB0", r.name, h, mi, s, r.maxElevDeg);
   } else {
     JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);

@@ -13,6 +13,7 @@
 #include <regex>
 #include <utility>
 
+#include "state/helpers.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
@@ -23,6 +24,7 @@
 #include "app/startup.h"
 #include "catalog/listfile.h"
 #include "catalog/selection.h"
+#include "catalog/tables.h"
 #include "chart/chartform.h"
 #include "chart/draworder.h"
 #include "chart/helpers.h"
@@ -330,6 +332,81 @@ class ChartBelowHorizon : public ChartFormRun {
 
 TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt96Dpi) { SetsAndStaysNamed(96); }
 TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt192Dpi) { SetsAndStaysNamed(192); }
+
+// The chart's time stepped past the end of a body's theory: the body is left
+// out of the chart (never drawn at 0h/0 deg) and, when it was the centre,
+// the map says why on its notice.
+// Pluto's series ends with 2099, the planets' theory late in 2296.
+TEST_F(ChartFormRun, ABodyPastItsTheoryIsLeftOutAndTheMapSaysWhy) {
+  prefs.timeUpdate = 1;
+  SetCurrentDateTime(2099, 12, 31, 21, 30, 0);
+  prefs.timeStep = 8;  // "1 day"
+  OpenTheSkyMapAt(96);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  InjectChar('-');
+  InjectChar('+');
+  RunUntilIdle();
+  ASSERT_EQ(curYear, 2099);
+  auto recordOf = [](const char* label) -> SelectionRecord* {
+    for (int i = 0; i < selectionRecordCount; ++i)
+      if (selectionPtr[i].catalog == kCatPlanet && std::strncmp(selectionPtr[i].label, label, 14) == 0)
+        return &selectionPtr[i];
+    return nullptr;
+  };
+  auto positionOf = [](const char* label) {
+    for (int i = 0; i < selectionListCount; ++i) {
+      const int record = GetSelectionItem(i);
+      if (record >= 0 && std::strncmp(selectionPtr[record].label, label, 14) == 0) return i;
+    }
+    return -1;
+  };
+  SelectionRecord* pluto = recordOf("Pluto");
+  ASSERT_NE(pluto, nullptr);
+  EXPECT_EQ(pluto->noPlace, 0);
+  EXPECT_GT(pluto->distance, 30.0f);
+  const int row = positionOf("Pluto");
+  ASSERT_GE(row, 0);
+  Choose(chartObjTrigger, chartObjList, row);
+  RunUntilIdle();
+  ASSERT_EQ(currentSelection, row);
+  EXPECT_EQ(chartCentreBelowHorizon, 0);
+
+  auto noBodyAtZero = [&]() {
+    for (int i = 0; i < selectionRecordCount; ++i) {
+      const SelectionRecord& r = selectionPtr[i];
+      if (r.catalog != kCatPlanet) continue;
+      SCOPED_TRACE(r.label);
+      if (r.noPlace) EXPECT_NE(r.offChart, 0) << "drawn without a place";
+      if (!r.offChart) EXPECT_FALSE(r.ra == 0.0f && r.dec == 0.0f) << "drawn at 0h/0";
+    }
+  };
+  InjectChar('+');
+  RunUntilIdle();
+  ASSERT_EQ(curYear, 2100);
+  EXPECT_EQ(pluto->noPlace, 1);
+  noBodyAtZero();
+  EXPECT_EQ(chartCentreBelowHorizon, 1);
+  EXPECT_STREQ(chartCentreNoPlace, "outside 1885-2099");
+  const int top = chartTop + static_cast<int>(4 * screenScaleY);
+  EXPECT_GT(formtest::ColoursIn(Rect{chartWidth / 2 - 40, top, chartWidth / 2 + 40, top + 9}), 1) << "no notice";
+  EXPECT_EQ(recordOf("Mars")->noPlace, 0);
+
+  // From 2296-12-09 no planet is computed (the list holds Mars, Uranus and
+  // Pluto).
+  SetCurrentDateTime(2296, 12, 7, 21, 30, 0);
+  InjectChar('+');
+  RunUntilIdle();
+  EXPECT_EQ(recordOf("Mars")->noPlace, 0);
+  InjectChar('+');
+  RunUntilIdle();
+  ASSERT_EQ(curDay, 9);
+  for (const char* planet : {"Mars", "Uranus"}) {
+    SCOPED_TRACE(planet);
+    ASSERT_NE(recordOf(planet), nullptr);
+    EXPECT_EQ(recordOf(planet)->noPlace, 1);
+  }
+  noBodyAtZero();
+}
 
 // The chart's time keys and its date line step the chart's time by the
 // "Time Step" preference and draw the chart at the new moment; with the step

@@ -303,3 +303,61 @@ TEST(BodyDataApparent, PlutoAgainstPyEphem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body outside its theory's range gets no place: GetBodyData refuses it,
+// writes nothing and BodyOutsideTheory says why; a day inside the range the
+// body is computed. Pluto's series holds 1885-2099, the planets' theory from
+// 1694-08-08 to 2296-12-10 (a day kept inside its ends for the light time);
+// the Sun and the Moon are always computed.
+TEST(BodyDataRange, ABodyOutsideItsTheoryIsRefusedAtTheEdges) {
+  struct Case {
+    BodyId body;
+    double jdTT;  // the first (or last) day computed
+    double step;  // towards the outside
+    const char* reason;
+  } cases[] = {{kBodyPluto, 2409542.5, -1.0, "outside 1885-2099"},  // 1885-01-01
+               {kBodyPluto, 2488069.5 - 1e-4, 1.0, "outside 1885-2099"},  // 2099-12-31 24h
+               {kBodyMars, 2340001.5, -1.0, "outside 1694-2296"},
+               {kBodyNeptune, 2559999.5, 1.0, "outside 1694-2296"},
+               {kBodyMercury, 2559999.5, 1.0, "outside 1694-2296"},
+               {kBodyMars, 2559999.5, 1.0, "outside 1694-2296"},
+               {kBodyUranus, 2559999.5, 1.0, "outside 1694-2296"}};
+  Site site;
+  Options options;
+  for (int mode : {kCorrectionGeocentric, kCorrectionTopocentric}) {
+    options.correctionMode = mode;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.body << " at " << std::fixed << c.jdTT << " mode " << mode);
+      Instant inside;
+      inside.jdUT = c.jdTT;
+      BodyData d{};
+      EXPECT_TRUE(GetBodyData(&d, c.body, site, inside, options));
+      EXPECT_EQ(BodyOutsideTheory(c.body, c.jdTT), nullptr);
+      EXPECT_GT(d.distance, 0.1);
+      EXPECT_TRUE(d.ra != 0.0 || d.dec != 0.0);
+      Instant outside;
+      outside.jdUT = c.jdTT + c.step * 2e-3;  // three minutes beyond
+      BodyData kept;
+      double* f = &kept.ra;
+      for (int k = 0; k < 11; ++k) f[k] = 777.0;
+      EXPECT_FALSE(GetBodyData(&kept, c.body, site, outside, options));
+      EXPECT_FALSE(GetBodyPlace(&kept, c.body, site, outside, options));
+      for (int k = 0; k < 11; ++k) EXPECT_EQ(f[k], 777.0) << "field " << k << " written";
+      ASSERT_NE(BodyOutsideTheory(c.body, outside.jdUT), nullptr);
+      EXPECT_STREQ(BodyOutsideTheory(c.body, outside.jdUT), c.reason);
+    }
+  }
+  // Far outside every theory, the Sun and the Moon still have their places.
+  for (BodyId body : {kBodySun, kBodyMoon}) {
+    Instant old;
+    old.jdUT = 2299160.5;  // 1582-10-15
+    BodyData d{};
+    EXPECT_TRUE(GetBodyData(&d, body, site, old, options));
+    EXPECT_EQ(BodyOutsideTheory(body, old.jdUT), nullptr);
+    EXPECT_GT(d.distance, 0.0);
+  }
+}
+
+}  // namespace

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/observer.h"
@@ -139,6 +141,54 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
     kept += listed ? 1 : 0;
   }
   EXPECT_GE(kept, 5);
+}
+
+// The Next page's time column is the pass's rise: each row's time is a
+// reference pass's rise (local) and reads as the Pass page's "Aos" of the
+// same pass.
+TEST_F(SatTest, TheNextListTimesTheRiseAsThePassPage) {
+  const ReferenceFile file = ReadReference();
+  ASSERT_EQ(file.sets.size(), 2u) << "tests/satellite/data/iss_passes.csv unread";
+  const Reference& ref = file.sets[0];
+  Start({Iss()});
+  const Site site = ProgramSite();
+  const double zone = site.zoneMinutes / 1440.0;
+  OpenForm();
+  auto field = [](int row, int column) {
+    char text[96];
+    FormatEventRow(row, text, sizeof text);
+    std::vector<std::string> f;
+    std::stringstream fields(text);
+    for (std::string one; std::getline(fields, one, '\t');) f.push_back(one);
+    return column < static_cast<int>(f.size()) ? f[column] : std::string();
+  };
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 1);
+  std::vector<std::pair<double, std::string>> next;  // the row's rise and its time as shown
+  for (int i = 0; i < passCount; ++i) next.emplace_back(passList[i].aosLocal, field(i, 1));
+  int compared = 0;
+  for (const auto& [aos, shown] : next) {
+    SCOPED_TRACE(shown);
+    int h = -1, m = -1, s = -1;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &h, &m, &s), 3);
+    const ReferencePass* match = nullptr;
+    for (const ReferencePass& p : ref.passes)
+      if (std::fabs(aos - zone - p.rise) < 10.0 * kSecond) match = &p;
+    if (match == nullptr) continue;  // beyond the reference's span
+    const double riseSeconds = std::fmod(match->rise + zone + 0.5, 1.0) * 86400.0;
+    EXPECT_NEAR(h * 3600 + m * 60 + s, riseSeconds, 10.0);
+    ++compared;
+  }
+  EXPECT_GE(compared, 1);
+  ChooseView(kSatViewPass);
+  int same = 0;
+  for (const auto& [aos, shown] : next)
+    for (int i = 0; i < passCount; ++i)
+      if (std::fabs(passList[i].aosLocal - aos) < kSecond) {
+        EXPECT_EQ(field(i, 1), shown);
+        ++same;
+      }
+  EXPECT_EQ(same, static_cast<int>(next.size()));
 }
 
 // A 12-hour orbit: GPS BIIR-10's passes of seven hours over Lyon, each

@@ -276,6 +276,7 @@ void ResetProgramState() {
   chartFieldLon = chartFieldLat = 0.0f;
   chartCentredSelection = -1;
   chartCentreBelowHorizon = 0;
+  chartCentreNoPlace[0] = '\0';
   chartTracks = chartScopeTracking = chartDragging = 0;
   chartStandalone = 1;
   chartCursorX = chartCursorY = chartShiftX = chartShiftY = 0;
