@@ -173,7 +173,7 @@ TEST_F(SatTest, TheNextListTimesTheRiseAsThePassPage) {
     ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &h, &m, &s), 3);
     const ReferencePass* match = nullptr;
     for (const ReferencePass& p : ref.passes)
-      if (std::fabs(aos - zone - p.rise) < 10.0 * kSecond) match = &p;
+      if (std::fabs(aos - zone - p.rise) < 10.0 * kOneSecond) match = &p;
     if (match == nullptr) continue;  // beyond the reference's span
     const double riseSeconds = std::fmod(match->rise + zone + 0.5, 1.0) * 86400.0;
     EXPECT_NEAR(h * 3600 + m * 60 + s, riseSeconds, 10.0);
@@ -184,7 +184,7 @@ TEST_F(SatTest, TheNextListTimesTheRiseAsThePassPage) {
   int same = 0;
   for (const auto& [aos, shown] : next)
     for (int i = 0; i < passCount; ++i)
-      if (std::fabs(passList[i].aosLocal - aos) < kSecond) {
+      if (std::fabs(passList[i].aosLocal - aos) < kOneSecond) {
         EXPECT_EQ(field(i, 1), shown);
         ++same;
       }
