@@ -376,8 +376,12 @@ TEST_F(ChartFormRun, ABodyPastItsTheoryIsLeftOutAndTheMapSaysWhy) {
       const SelectionRecord& r = selectionPtr[i];
       if (r.catalog != kCatPlanet) continue;
       SCOPED_TRACE(r.label);
-      if (r.noPlace) EXPECT_NE(r.offChart, 0) << "drawn without a place";
-      if (!r.offChart) EXPECT_FALSE(r.ra == 0.0f && r.dec == 0.0f) << "drawn at 0h/0";
+      if (r.noPlace) {
+        EXPECT_NE(r.offChart, 0) << "drawn without a place";
+      }
+      if (!r.offChart) {
+        EXPECT_FALSE(r.ra == 0.0f && r.dec == 0.0f) << "drawn at 0h/0";
+      }
     }
   };
   InjectChar('+');
