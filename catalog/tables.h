@@ -19,6 +19,14 @@ enum CatalogId {
   kCatBestNgc = 49, kCatSaoDouble = 51, kCatBrightStars = 54, kCatTycho = 60, kCatUser = 63
 };
 
+// The places computed for the moment, the Sun's, the Moon's and the planets'
+// (kind 27) and the comets' and minor planets', are on the mean equator and
+// equinox of date: the chart, the lists and the telescope only turn them to
+// the horizon. Every catalog's place is J2000 and is carried to the date.
+constexpr bool PlaceIsOfDate(int catalog, int kind) {
+  return catalog == kCatPlanet || catalog == kCatComet || kind == 27;
+}
+
 // A catalog with no records in the deep-sky database has firstRecord 50000, endRecord 0.
 struct CatalogEntry {
   char prefix[13];

@@ -74,7 +74,6 @@ constexpr int kStarKind = 30;
 constexpr int kPlanetKind = 27;
 constexpr int kBrightStarCatalog = 54;
 constexpr int kHrCatalog = 28;
-constexpr int kPlanetCatalogId = 45;
 
 int ScaledY(double v) { return static_cast<int>(v * screenScaleY); }
 
@@ -160,8 +159,8 @@ void ChartModeHook(void (*hook)()) {
 
 void ProjectCentre(const ObjectRecord& centre, int32_t* planeY, int32_t* planeX, int* ok) {
   const FixAngle ra = static_cast<FixAngle>(centre.ra * hourToFix), dec = static_cast<FixAngle>(centre.dec * degToFix);
-  *ok = centre.kind == kPlanetKind ? ProjectFixedOfDate(chartLstFix, ra, dec, planeY, planeX)
-                                   : ProjectFixed(chartLstFix, ra, dec, planeY, planeX);
+  *ok = PlaceIsOfDate(centre.catalog, centre.kind) ? ProjectFixedOfDate(chartLstFix, ra, dec, planeY, planeX)
+                                                       : ProjectFixed(chartLstFix, ra, dec, planeY, planeX);
 }
 
 void CentreOnZenith() {
@@ -215,7 +214,7 @@ void SkyFieldPath() {
     chartObject.number = rec.number;
     int32_t x, y, z;
     const FixAngle ra = static_cast<FixAngle>(rec.ra * hourToFix), dec = static_cast<FixAngle>(rec.dec * degToFix);
-    if (rec.catalog == kPlanetCatalogId) {
+    if (PlaceIsOfDate(rec.catalog, rec.kind)) {
       UseDateMatrix();
       EqToHorFixed(ra, dec, &x, &y, &z);
       UseJ2000Matrix();
@@ -398,8 +397,8 @@ void ProjectListRecord(SelectionRecord* rec, float lstHours) {
     rec->offChart = rec->viewZ = 1;
     return;
   }
-  // The planets' and the Moon's places are of date, the catalogs' J2000.
-  const bool ofDate = rec->catalog == kPlanetCatalogId;
+  // The bodies' places are of date, the catalogs' J2000.
+  const bool ofDate = PlaceIsOfDate(rec->catalog, rec->kind);
   int ok;
   if (prefs.chartFloatMath == 0) {
     const FixAngle lst = static_cast<FixAngle>(lstHours * hourToFix), ra = static_cast<FixAngle>(rec->ra * hourToFix),
@@ -484,7 +483,7 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
 
 void ComputeCentrePlace(const ObjectRecord* centre) {
   if (!centre) return;
-  const int mode = centre->kind == kPlanetKind ? -1 : prefs.correctionMode;
+  const int mode = PlaceIsOfDate(centre->catalog, centre->kind) ? -1 : prefs.correctionMode;
   ApparentAltAz(centre->ra, centre->dec, &centreApparentRa, &centreApparentDec, &centreAltitude, &centreAzimuth, mode,
                 curYear, curMonth, curDay, curHour, curMinute, curSecond);
 }
@@ -846,8 +845,9 @@ void DrawSkyChart() {
   if (chartUseFixed)
     ProjectCentre(chartObject, &cy, &cx, &ok);
   else
-    ok = chartObject.kind == kPlanetKind ? EqToScreenOfDate(chartLst, chartObject.ra, chartObject.dec, &cy, &cx)
-                                         : EqToScreen(chartLst, chartObject.ra, chartObject.dec, &cy, &cx);
+    ok = PlaceIsOfDate(chartObject.catalog, chartObject.kind)
+             ? EqToScreenOfDate(chartLst, chartObject.ra, chartObject.dec, &cy, &cx)
+             : EqToScreen(chartLst, chartObject.ra, chartObject.dec, &cy, &cx);
   chartCursorX = ChartMapX(cx);
   chartCursorY = ChartMapY(cy);
 

@@ -492,10 +492,11 @@ void DrawFinderChart(const ObjectRecord* object, const char* label, const Rectan
     GetMoonBitmap(year, month, day, hour);
   }
   int32_t x = 0, y = 0, z = 0;
-  if (entry.catalog == kPlanetCatalog) UseDateMatrix();
+  const bool ofDate = PlaceIsOfDate(entry.catalog, entry.kind);
+  if (ofDate) UseDateMatrix();
   EqToHorFixed(static_cast<FixAngle>(object->ra * hourToFix), static_cast<FixAngle>(object->dec * degToFix), &x, &y,
                &z);
-  if (entry.catalog == kPlanetCatalog) UseJ2000Matrix();
+  if (ofDate) UseJ2000Matrix();
   const double lonRad = std::atan2(x * fixToRad, y * fixToRad);
   const double lat = std::clamp(z * fixToRad, -1.0, 1.0);
   const double latRad = std::asin(lat);

@@ -6,6 +6,7 @@
 #include "state/prefs.h"
 #include "drawing/colors.h"
 #include "catalog/stars.h"
+#include "catalog/tables.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"
 
@@ -315,7 +316,7 @@ void ProjectObjectList(SelectionRecord* records, int count) {
     }
     const FixAngle ra = static_cast<FixAngle>(rec.ra * hourToFix);
     const FixAngle dec = static_cast<FixAngle>(rec.dec * degToFix);
-    if (rec.catalog == kPlanetCatalog) {
+    if (PlaceIsOfDate(rec.catalog, rec.kind)) {
       UseDateMatrix();
       EqToHorFixed(ra, dec, &rec.viewX, &rec.viewY, &rec.viewZ);
       UseJ2000Matrix();

@@ -11,6 +11,7 @@
 #include "astro/altaz.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
+#include "catalog/tables.h"
 #include "chart/view.h"
 #include "scope/dispatch.h"
 #include "scope/nstar.h"
@@ -18,7 +19,6 @@
 AlignStar chartAlignStar;
 
 namespace {
-constexpr int kKindPlanet = 27;
 constexpr int kPlaceApparent = -1;
 constexpr int kPlaceTopocentric = 3;
 constexpr double kRadToDeg = 57.29577951308232;
@@ -27,7 +27,7 @@ constexpr double kRadToDeg = 57.29577951308232;
 void GotoChartObject(const ObjectRecord* object) {
   if (!object) return;
   // The drive layer refuses the Sun.
-  const bool ofDate = object->kind == kKindPlanet || (object->catalog == 0 && object->kind == 19);
+  const bool ofDate = PlaceIsOfDate(object->catalog, object->kind) || (object->catalog == 0 && object->kind == 19);
   GotoScope(static_cast<double>(object->ra), static_cast<double>(object->dec),
             ofDate ? kPlaceApparent : kPlaceTopocentric, object);
 }

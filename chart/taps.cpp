@@ -52,7 +52,6 @@ constexpr int kKindStar = 30;
 // Catalog stars are named by prefix and number below this many stars in the
 // open catalog, by their Tycho designation from it on.
 constexpr int kCatalogStarNameLimit = 140000;
-constexpr int kKindPlanet = 27;
 constexpr int kPictureIcon = 1941;  // a photograph of the object is on hand
 // Further identifiers a tap looks through: one on the chart, two on the sky fields.
 constexpr int kChartCrossRefs = 1;
@@ -172,10 +171,10 @@ void MakeSelectionCurrent(int record, int cursorX, int cursorY) {
   chartCursorY = cursorY;
 }
 
-// Positions of date (the planets) go through the of-date view matrix, all
-// others through the J2000 one.
+// Positions of date (the bodies, comets and minor planets) go through the
+// of-date view matrix, all others through the J2000 one.
 bool IsPlaceOfDate(const ObjectRecord& object) {
-  return object.catalog == kCatPlanet || object.kind == kKindPlanet;
+  return PlaceIsOfDate(object.catalog, object.kind);
 }
 
 // Centres the sky field on the chart object: its longitude (0..360) and

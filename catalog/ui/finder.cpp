@@ -166,7 +166,7 @@ void ComputePosition() {
   double ra = 0, dec = 0, alt = 0, az = 0;
   // A planet's place is already the apparent one of now (the place GoTo sends):
   // it is only turned to the horizon.
-  const int mode = selectedObject.kind == kPlanetKind ? -1 : prefs.correctionMode;
+  const int mode = PlaceIsOfDate(selectedObject.catalog, selectedObject.kind) ? -1 : prefs.correctionMode;
   if (ApparentAltAz(selectedObject.ra, selectedObject.dec, &ra, &dec, &alt, &az, mode, curYear,
                     curMonth, curDay, curHour, curMinute, curSecond) == 0) {
     finderApparentRa = ra;
@@ -682,7 +682,8 @@ int FinderHandleControl(int id) {
         ShowAlert("Sorry, no object was found.", "");
         return 1;
       }
-      GotoScope(selectedObject.ra, selectedObject.dec, selectedObject.kind == kPlanetKind ? -1 : 3, &selectedObject);
+      GotoScope(selectedObject.ra, selectedObject.dec, PlaceIsOfDate(selectedObject.catalog, selectedObject.kind) ? -1 : 3,
+                &selectedObject);
       return 1;
     case kFinderOkButton:
       if (PreviousForm() == kSkyChartFormId) {

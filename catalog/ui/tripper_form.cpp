@@ -288,9 +288,10 @@ void FormatObjectInfo() {
   }
   char text[64];
   double ra = shownObject.ra, dec = shownObject.dec, alt = 0, az = 0;
-  // A body's place is of date already (and from the site where the corrections
-  // ask for it): only turned to the horizon, as the chart does.
-  const int mode = shownObject.kind == 27 ? -1 : prefs.correctionMode;
+  // A body's, a comet's or a minor planet's place is of date already (and
+  // from the site where the corrections ask for it): only turned to the
+  // horizon, as the chart does.
+  const int mode = PlaceIsOfDate(shownObject.catalog, shownObject.kind) ? -1 : prefs.correctionMode;
   ApparentAltAz(shownObject.ra, shownObject.dec, &ra, &dec, &alt, &az, mode, c.year, c.month, c.day, c.hour,
                 c.minute, 0);
   SetField(kTripRa, HMSToStr(text, sizeof text, ra));
@@ -589,7 +590,8 @@ void GotoSelectedObject() {
     if (tripperShowsSun == 1 || IsSunObject(&shownObject))
       ShowAlert("Sorry, GoTo to Sun is disable.", "");
     else
-      GotoScope(shownObject.ra, shownObject.dec, shownObject.kind == 27 ? -1 : 3, &shownObject);
+      GotoScope(shownObject.ra, shownObject.dec, PlaceIsOfDate(shownObject.catalog, shownObject.kind) ? -1 : 3,
+                &shownObject);
   } else {
     ShowAlert("This object is below the horizon", "");
   }

@@ -28,6 +28,7 @@
 #include "catalog/tables.h"
 #include "catalog/ui/criteria_form.h"
 #include "catalog/ui/tripper_form.h"
+#include "chart/draworder.h"
 #include "chart/view.h"
 #include "drawing/colors.h"
 #include "ephem/bodies.h"
@@ -37,12 +38,14 @@
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"
 #include "catalog/records.h"
+#include "tools/mkdata/mkdata.h"
 #include "platform/gfx/dc.h"
 #include "platform/serial/serial_port.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "scope/serial.h"
+#include "tests/support/csv.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/scope_sim.h"
 #include "tests/support/source_packages.h"
@@ -845,6 +848,79 @@ TEST_F(SearchForms, TheListsBodiesStandWhereTheSkyHasThem) {
     StopProgram();
     ResetProgramState();
   }
+}
+
+// A comet and a minor planet in the list and on the chart where the sky has
+// them: the solver gives their places on the equinox of the date, which were
+// precessed a second time as if J2000 (20' off in 2027). The elements, the
+// moment and PyEphem's places at Paris are in comet_places.csv
+// (make_comet_places.py); the program's comet database holds only these two.
+TEST_F(SearchForms, TheListsCometAndMinorPlanetStandWhereTheSkyHasThem) {
+  const auto rows = ReadCsv(std::string(NOCT_SOURCE_DIR) + "/tests/mkdata/comet_places.csv");
+  ASSERT_EQ(rows.size(), 2u);
+  std::vector<uint8_t> bytes(rows.size() * kCometRecordSize, 0);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
+    ASSERT_EQ(r.size(), 21u);
+    CometRecord c;
+    c.kind = static_cast<uint32_t>(std::stoi(r[1]));
+    std::snprintf(c.name, sizeof c.name, "%s", r[0].c_str());
+    c.perihelionYear = static_cast<int16_t>(std::stoi(r[2]));
+    c.perihelionMonth = static_cast<int16_t>(std::stoi(r[3]));
+    c.perihelionDay = std::stof(r[4]);
+    c.q = std::stof(r[5]), c.e = std::stof(r[6]), c.incl = std::stof(r[7]);
+    c.peri = std::stof(r[8]), c.node = std::stof(r[9]), c.h = std::stof(r[10]), c.g = std::stof(r[11]);
+    CometRecordToBytes(c, bytes.data() + i * kCometRecordSize);
+  }
+  // The shipped files, the comet database replaced by the two.
+  const std::string data = Path("home/data");
+  std::filesystem::remove(data);
+  std::filesystem::create_directory(data);
+  for (const auto& e : std::filesystem::directory_iterator(RealData::home + "/data"))
+    if (e.path().filename() != "noctivane_comet.ppc") std::filesystem::create_symlink(e.path(), data / e.path().filename());
+  std::string error;
+  ASSERT_TRUE(mkdata::WriteDatabase(data + "/noctivane_comet.ppc", "pl11", 24, kCometRecordSize, bytes, &error)) << error;
+
+  const auto& first = rows[0];
+  SetClock({std::stoi(first[12]), std::stoi(first[13]), std::stoi(first[14]), std::stoi(first[15]),
+            std::stoi(first[16]), 0});
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+  SetLocationLatitude(48.8566f);
+  currentLocation.longitude = -2.3522f;
+  currentLocation.height = 35;
+  prefs.correctionMode = 2;  // topocentric, no refraction
+  prefs.chartType = 0;       // the sky map: both are up
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Pick(kCritCatalogTrigger, kCritCatalogList, RowStartingWith(kCritCatalogList, "Comet"));
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r[0]);
+    const int row = ListRowOf(r[0].c_str());
+    ASSERT_GE(row, 0);
+    TapRow(kTripList, row);
+    // Within 1' (the solver leaves out light time, aberration and nutation,
+    // under 0.5' here) and the fields' whole seconds.
+    EXPECT_NEAR(HMSStrToHours(formtest::Text(kTripRa).c_str()), std::stod(r[17]), 4.0 / 3600);
+    EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripDec).c_str()), std::stod(r[18]), 1.0 / 60);
+    EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAlt).c_str()), std::stod(r[19]), 1.0 / 60);
+    EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAz).c_str()), std::stod(r[20]), 1.0 / 60);
+  }
+  // The chart centred on the first says the same in its info line.
+  TapRow(kTripList, ListRowOf(first[0].c_str()));
+  formtest::Tap(kTripChart);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(chartObject.catalog, kCatComet);
+  char line1[96], line2[96];
+  FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
+  char raText[32] = {}, decText[32] = {};
+  ASSERT_EQ(std::sscanf(line1, "%31s %31s", raText, decText), 2) << line1;
+  EXPECT_NEAR(HMSStrToHours(raText), std::stod(first[17]), 4.0 / 3600) << line1;
+  EXPECT_NEAR(DMSStrToDeg(decText), std::stod(first[18]), 1.0 / 60) << line1;
+  EXPECT_NEAR(centreAltitude, std::stod(first[19]), 1.0 / 60);
+  EXPECT_NEAR(centreAzimuth, std::stod(first[20]), 1.0 / 60);
 }
 
 TEST_F(SearchForms, Screenshots) {
