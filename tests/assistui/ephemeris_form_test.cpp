@@ -136,7 +136,7 @@ TEST_F(EphemerisFormTest, TheDateBoxMovesTheStartAndTheChart) {
   uitest::ModalProbe probe([] {
     HWND dialog = GetActiveForm();
     RunUntilIdle();
-    SetListSelection(dtYearList, 2025);
+    SetListSelection(dtYearList, 2025 - 1885);  // the list starts at 1885
     SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
     SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
   });

@@ -466,7 +466,7 @@ TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   uitest::ModalProbe probe([] {
     HWND dialog = GetActiveForm();
     RunUntilIdle();
-    SetListSelection(dtYearList, 2025);
+    SetListSelection(dtYearList, 2025 - 1885);  // the list starts at 1885
     SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
     SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
   });
@@ -511,7 +511,7 @@ TEST_F(ObjInfoTest, ADateBoxOutlivingItsFormWritesNothing) {
       HWND dialog = GetActiveForm();
       RunUntilIdle();
       // Another year chosen, then the home form opens under the box.
-      SetListSelection(dtYearList, 2030);
+      SetListSelection(dtYearList, 2030 - 1885);  // the list starts at 1885
       SendMessage(dialog, WM_COMMAND, MakeWParam(dtYearTrigger, dtYearList), 0);
       SwitchToForm(kHomeFormId);
       RunUntilIdle();

@@ -280,7 +280,7 @@ TEST_F(SatTest, DateAndTimeLabelsOpenTheDateBox) {
       platform::HWND dialog = GetActiveForm();
       platform::RunUntilIdle();
       boxOpened = platform::GetDlgItem(dialog, dtYearList) != nullptr;
-      SetListSelection(dtYearList, c.year);
+      SetListSelection(dtYearList, c.year - 1885);  // the list starts at 1885
       platform::SendMessage(dialog, platform::WM_COMMAND, platform::MakeWParam(dtYearTrigger, dtYearList), 0);
       platform::SendMessage(dialog, platform::WM_COMMAND, cmdTitleTap, 0);
     });
