@@ -243,6 +243,10 @@ void ResetProgramState() {
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.
   ForgetStarZones();
+  // Nor the default stars the last run read: a start whose data folder has
+  // none (or other ones) would draw those.
+  std::fill(std::begin(brightStarList), std::end(brightStarList), BrightStar{});
+  defaultStarsLoaded = 0;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
