@@ -143,7 +143,7 @@ TEST(SeriesByMultiples, PlanetsMatchTheDirectPeriodicTerms) {
   for (int n = 0; n < 10000; ++n) {
     const double jd = date(rng);
     for (int planet = 0; planet < 8; ++planet) {
-      double pv[6], lon, lat, r, pv0[6], lon0, lat0, r0;
+      double pv[6], lon = 0, lat = 0, r = 0, pv0[6], lon0 = 0, lat0 = 0, r0 = 0;
       PlanetHeliocentric(jd, 0.0, planet, pv, &lon, &lat, &r);
       PlanetDirect(jd, 0.0, planet, pv0, &lon0, &lat0, &r0);
       for (int i = 0; i < 3; ++i) {
