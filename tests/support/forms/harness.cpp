@@ -38,6 +38,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
 #include "platform/win/controls.h"
+#include "solarsys/ui/planetview.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/telescope_state.h"
 
@@ -243,6 +244,10 @@ void ResetProgramState() {
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.
   ForgetStarZones();
+  // Nor the default stars the last run read: a start whose data folder has
+  // none (or other ones) would draw those.
+  std::fill(std::begin(brightStarList), std::end(brightStarList), BrightStar{});
+  defaultStarsLoaded = 0;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
@@ -295,6 +300,15 @@ void ResetProgramState() {
   selectedListCode = 0;
   finderCatalog = finderRow = finderObjectChosen = 0;
   finderNumberText[0] = '\0';
+  // The planet view as it first opens: Jupiter's view, its first page, unturned
+  // and unmirrored at its first zoom, the moons' strip over its first span,
+  // no moon filtered, the date still to take.
+  planetViewMode = planetViewPage = planetViewOrientation = 0;
+  planetViewFlipX = planetViewFlipY = 1;
+  planetViewZoom = 4.0;
+  planetStripSpan = 2;
+  saturnMoonFilter = 0;
+  planetViewNeedsDate = 1;
   // The telescope's run: no alignment, no pointing model, the encoder box not
   // set up, the drives' emulations and the telescope forms as they first show.
   ResetTelescopeState();
