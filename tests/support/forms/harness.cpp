@@ -32,6 +32,7 @@
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
+#include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"
 #include "platform/fs/fs.h"
@@ -324,6 +325,10 @@ void ResetDrawingState() {
   sysColorSavedValid = 0;
   platform::ResetSysColors();
   SetTransparentText(1);
+  // No screen kept under the chart's cursor or telescope marks: a new
+  // process has none to put back (a kept one holds another test's pixels,
+  // at its scale, and a found object's marker would put those back).
+  FreeScopeBoxBitmaps();
 }
 
 // ---- helpers -------------------------------------------------------------------------
