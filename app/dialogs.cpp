@@ -279,6 +279,12 @@ LRESULT PositionInputDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       PaintBand(box, 8016);
       return 1;
+    case WM_DESTROY:
+      // A box ended by neither of its buttons (a stop from outside closes the
+      // form under it, or its loop stopped) lets its controls go too: the
+      // form's closing must not find them registered.
+      for (int id : {8016, 2957, 2952, 2954, 2958}) ReleaseControl(box, id);
+      return 0;
     case WM_COMMAND: {
       unsigned id = LoWord(wParam);
       if (id == 2958 && HiWord(wParam) == 2959) {

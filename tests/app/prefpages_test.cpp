@@ -105,6 +105,9 @@ class PrefPagesTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
   void SetUp() override {
+    // Each test's program as a first start has it, whichever test of the
+    // suite ran before (the addresses, ports and pages an earlier one saved).
+    RestartFreshAt(96);
     ASSERT_TRUE(started_);
     ClearRecordedBoxes();
     dataServerBase.clear();
@@ -170,8 +173,6 @@ class PrefPagesTest : public ::testing::Test {
 const int kAllPages[7] = {1400, 1430, 1450, 1620, 1476, 1337, 1357};
 
 TEST_F(PrefPagesTest, EveryPageOpensSavesAndIsPhotographedDayAndNight) {
-  // The pages as a first start shows them, whichever test of the suite ran before.
-  RestartFreshAt(96);
   for (int page = 0; page < 7; ++page) {
     SCOPED_TRACE(kAllPages[page]);
     const std::string name = "page" + std::to_string(page + 1);

@@ -22,6 +22,7 @@
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "tests/support/chart_target.h"
+#include "tests/support/forms/harness.h"
 
 #include "state/prefs.h"
 #include "chart/projection.h"
@@ -31,6 +32,10 @@
 namespace charttest {
 
 inline void ResetChartState() {
+  // The drawing state of a new process: no fonts kept from a test that drew
+  // at another screen density (the chart's labels would come out twice the
+  // size), no colour set, the scale not computed.
+  ResetDrawingState();
   // The program's default preferences (angle texts, the chart's layers), not
   // what an earlier test of the process left in them.
   SetDefaultPrefs();

@@ -248,6 +248,25 @@ TEST_F(ChartManualInput, TheNightModeBoxLeftWithoutOkLeavesNoControlRegistered) 
   EXPECT_EQ(InternalReportCount(), reports);
 }
 
+// A stop from outside (the window closed, SIGTERM) while the position box is
+// up: the box's loop passes the program's Quit on, the chart closes and the
+// program ends, and the box lets its controls go on the way (no developers'
+// message that controls were left registered).
+TEST_F(ChartManualInput, AStopWhileThePositionBoxIsUpEndsTheProgramWithNoControlLeftRegistered) {
+  const int reports = InternalReportCount();
+  bool boxUp = false;
+  uitest::ModalProbe probe([&] {
+    boxUp = GetDlgItem(GetActiveForm(), 2957) != nullptr;
+    PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdQuit), 0);
+  });
+  Press(chartRaDecInputButton);
+  for (int i = 0; i < 50 && IsWindow(mainWindow); ++i) AdvanceTime(100);
+  EXPECT_TRUE(boxUp);
+  EXPECT_FALSE(IsWindow(mainWindow)) << "the program still runs";
+  StopProgram();
+  EXPECT_EQ(InternalReportCount(), reports);
+}
+
 // ---- arrow keys while the chart follows the telescope -------------------------------------
 
 // A drawn chart whose telescope (COM3:) is a pseudo-terminal.

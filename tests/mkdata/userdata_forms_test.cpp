@@ -667,6 +667,11 @@ TEST_F(UserDataForms, Screenshots) {
   const char* const pages[] = {"lists", "catalogs", "locations", "eyepieces", "logs"};
   for (int page = 0; page < kListManagerPages; ++page)
     formtest::Screenshot("listmanager", pages[page], [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+      // The folders as above in every mode: not the last list the stop
+      // before this start wrote.
+      StopProgram();
+      std::error_code gone;
+      fs::remove(Path("home/userlists/last_list.lst"), gone);
       StartIn(mode);
       OpenPage(page);
     });

@@ -32,12 +32,14 @@
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
+#include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
 #include "platform/win/controls.h"
+#include "solarsys/ui/planetview.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/telescope_state.h"
 
@@ -243,6 +245,10 @@ void ResetProgramState() {
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.
   ForgetStarZones();
+  // Nor the default stars the last run read: a start whose data folder has
+  // none (or other ones) would draw those.
+  std::fill(std::begin(brightStarList), std::end(brightStarList), BrightStar{});
+  defaultStarsLoaded = 0;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
@@ -296,6 +302,15 @@ void ResetProgramState() {
   selectedListCode = 0;
   finderCatalog = finderRow = finderObjectChosen = 0;
   finderNumberText[0] = '\0';
+  // The planet view as it first opens: Jupiter's view, its first page, unturned
+  // and unmirrored at its first zoom, the moons' strip over its first span,
+  // no moon filtered, the date still to take.
+  planetViewMode = planetViewPage = planetViewOrientation = 0;
+  planetViewFlipX = planetViewFlipY = 1;
+  planetViewZoom = 4.0;
+  planetStripSpan = 2;
+  saturnMoonFilter = 0;
+  planetViewNeedsDate = 1;
   // The telescope's run: no alignment, no pointing model, the encoder box not
   // set up, the drives' emulations and the telescope forms as they first show.
   ResetTelescopeState();
@@ -311,6 +326,10 @@ void ResetDrawingState() {
   sysColorSavedValid = 0;
   platform::ResetSysColors();
   SetTransparentText(1);
+  // No screen kept under the chart's cursor or telescope marks: a new
+  // process has none to put back (a kept one holds another test's pixels,
+  // at its scale, and a found object's marker would put those back).
+  FreeScopeBoxBitmaps();
 }
 
 // ---- helpers -------------------------------------------------------------------------
