@@ -1134,7 +1134,7 @@ bool FormatEventDetails(int row, char (*lines)[96]) {
                   AzimuthPoint(satelliteElements->azDeg));
     return true;
   }
-  const double at[3] = {r.aosLocal, (r.aosLocal + r.losLocal) / 2.0, r.losLocal};
+  const double at[3] = {r.aosLocal, r.topLocal, r.losLocal};
   const char* const names[3] = {"AOS", "Max", "LOS"};
   for (int k = 0; k < 3; ++k) {
     int y, mo, d, h, mi, s;

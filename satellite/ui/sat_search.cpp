@@ -61,6 +61,91 @@ double Crossing(double above, double direction, double tolerance) {
   return 0.0;
 }
 
+// What bounds how fast the satellite can come up: its orbit's nearest and
+// farthest distances from the Earth's centre, and its greatest speed and
+// greatest turn about the centre (both at perigee), from the osculating
+// orbit of the state last propagated.
+struct ClimbBound {
+  double perigeeKm = 0.0;  // 0: no bound known (the smallest step only)
+  double apogeeKm = 0.0;
+  double speedKms = 0.0;   // the satellite's greatest speed plus the observer's
+  double turnRads = 0.0;   // its greatest turn about the centre plus the Earth's
+  double siteRadiusKm = 0.0;
+};
+
+constexpr double kMuKm3s2 = 398600.8;  // WGS-72
+constexpr double kEarthRotationRads = 7.292115e-5;
+constexpr double kPolarRadiusKm = 6356.75;
+constexpr double kSmallestStep = 10.0 / 86400.0;
+// The osculating orbit wanders from the mean one by some kilometres, drag
+// lowers it over the days of a search, and the site's vertical leans from
+// the geocentric one by up to 0.2 degrees: the bounds are widened by these.
+constexpr double kOrbitMarginKm = 30.0;
+constexpr double kSpeedMargin = 1.02;
+constexpr double kVerticalMarginDeg = 0.25;
+
+ClimbBound ClimbBoundOfState(const Site& site) {
+  ClimbBound b;
+  const SatVector& r = satPosition;
+  const SatVector& v = satVelocity;
+  const double rKm = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+  const double vKms = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const double hx = r.y * v.z - r.z * v.y, hy = r.z * v.x - r.x * v.z, hz = r.x * v.y - r.y * v.x;
+  const double h = std::sqrt(hx * hx + hy * hy + hz * hz);
+  const double inverseA = 2.0 / rKm - vKms * vKms / kMuKm3s2;
+  if (!(rKm > 0.0) || !(h > 0.0) || !(inverseA > 0.0)) return b;
+  const double p = h * h / kMuKm3s2;
+  const double e = std::sqrt(std::max(0.0, 1.0 - p * inverseA));
+  if (!(e < 1.0)) return b;
+  const double perigee = p / (1.0 + e);
+  b.siteRadiusKm = 6378.135 + std::max(0.0, site.heightM / 1000.0);
+  b.perigeeKm = perigee - kOrbitMarginKm;
+  b.apogeeKm = p / (1.0 - e) + kOrbitMarginKm;
+  b.speedKms = h / perigee * kSpeedMargin + kEarthRotationRads * b.siteRadiusKm;
+  if (b.perigeeKm > 0.0) b.turnRads = h / (b.perigeeKm * b.perigeeKm) * kSpeedMargin + kEarthRotationRads;
+  return b;
+}
+
+// Two lower bounds of the time (days) the satellite needs to come up from
+// elevDeg, below the horizon, at rKm from the Earth's centre; the search
+// steps by the larger, never less than kSmallestStep.
+//
+// Along the line of sight: while it is below, its distance from the site is
+// at least that of a point at its perigee distance seen at that elevation,
+// so the direction turns no faster than speed / distance, plus the turn of
+// the site's vertical with the Earth. The time is the integral of the
+// inverse rate, summed here from below (each slice at its upper end, where
+// the distance is least).
+//
+// About the Earth's centre: the satellite is up only within the angle
+// acos(R / r) of the site, at most that of its apogee; the angle between
+// them closes no faster than the satellite turns about the centre plus the
+// Earth. This one keeps the steps of a low orbit long near the horizon.
+double ClimbDays(double elevDeg, double rKm, const ClimbBound& b) {
+  const double top = (elevDeg + kVerticalMarginDeg) * kDeg;
+  if (!(top < 0.0) || b.perigeeKm <= 0.0) return kSmallestStep;
+  const double r2 = b.siteRadiusKm * b.siteRadiusKm;
+  const double beyond = b.perigeeKm * b.perigeeKm - r2;
+  constexpr int kSlices = 16;
+  const double slice = -top / kSlices;
+  double sight = 0.0;
+  for (int i = 1; i <= kSlices; ++i) {
+    const double s = std::sin(-(top + slice * i));
+    const double distance = b.siteRadiusKm * s + std::sqrt(std::max(0.0, r2 * s * s + beyond));
+    if (distance <= 0.0) continue;
+    sight += slice / (b.speedKms / distance + kEarthRotationRads);
+  }
+  double centre = 0.0;
+  if (rKm > b.siteRadiusKm && b.turnRads > 0.0) {
+    const double apart = std::acos(std::min(1.0, b.siteRadiusKm * std::cos(top) / rKm)) - top;
+    const double reach = std::acos(std::min(1.0, kPolarRadiusKm / b.apogeeKm)) + kVerticalMarginDeg * kDeg;
+    if (apart > reach) centre = (apart - reach) / b.turnRads;
+  }
+  return std::max(kSmallestStep, std::max(sight, centre) / 86400.0);
+}
+
+double NegatedElevationFromBase(double days) { return -SatElevationAt(searchBase + days); }
+
 void CopyName(char* out, const SatelliteRecord& record) {
   std::memset(out, 0, sizeof(SatPassRecord::name));
   std::memcpy(out, record.nameLine, strnlen(record.nameLine, 20));
@@ -79,6 +164,14 @@ void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinut
   row->eventLocal = row->aosLocal;
   row->angleDeg = 0.0;
   row->magnitude = 0;
+}
+
+// The row's highest elevation and its instant.
+void SetCulmination(SatPassRecord* row, double aosJd, double losJd, const Site& site) {
+  double top = 0.0;
+  const double elev = PassCulmination(aosJd, losJd, satelliteElements, site, &top);
+  row->topLocal = top + site.zoneMinutes / 1440.0;
+  row->maxElevDeg = static_cast<int>(std::floor(elev + 0.5));
 }
 
 }  // namespace
@@ -108,10 +201,15 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
   if (ComputeSatelliteGroundPoint(jdFrom, elements) != kSatOk) return 0;
   if (ComputeSatelliteLook(jdFrom, site, elements) != kSatOk) return 0;
   ResetIdleTimer();
+  const ClimbBound climb = ClimbBoundOfState(site);
   double jd = jdFrom;
+  double below = 0.0;  // the last instant below the horizon, 0 when up at the start
   const bool longSearch = jdTo - jdFrom > 1.0;
   for (int step = 1; elements->elevDeg <= 0.0 && elements->altKm > 0.0; ++step) {
-    jd -= 0.00035 * ((elements->altKm / 8400.0 + 0.46) * elements->elevDeg - 2.0);
+    below = jd;
+    const double rKm = std::sqrt(satPosition.x * satPosition.x + satPosition.y * satPosition.y +
+                                 satPosition.z * satPosition.z);
+    jd += ClimbDays(elements->elevDeg, rKm, climb);
     if (jd > jdTo) return 0;
     if (ComputeSatelliteLook(jd, site, elements) != kSatOk) return 0;
     if (longSearch && satSearchUi.progress != nullptr) {
@@ -127,7 +225,15 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
     }
   }
   if (!(elements->altKm > 0.0)) return 0;
-  const double aos = Crossing(jd, -1.0, 1.1574074074074074e-9);
+  // The rise is between the last step below and the first above.
+  double aos = 0.0;
+  if (below != 0.0) {
+    searchBase = jd;
+    const double root = FindRoot(SatElevationFromBase, below - jd, 0.0, 1.1574074074074074e-9);
+    aos = root == 0.0 ? 0.0 : jd + root;
+  } else {
+    aos = Crossing(jd, -1.0, 1.1574074074074074e-9);
+  }
   const double los = Crossing(jd, 1.0, 3.4722222222222225e-10);
   ResetIdleTimer();
   // A pass without its rise or its set is not one to list.
@@ -137,6 +243,37 @@ int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, Sat
   elements->aosJd = aos;
   elements->losJd = los;
   return 1;
+}
+
+double PassCulmination(double aosJd, double losJd, SatElements* elements, const Site& site, double* topJd) {
+  searchElements = elements;
+  searchSite = site;
+  *topJd = (aosJd + losJd) / 2.0;
+  // Samples two minutes apart at most (a long pass's elevation turns over hours,
+  // a short one's in seconds: at least 24 samples), never more than 240.
+  const double span = losJd - aosJd;
+  const int samples = std::clamp(static_cast<int>(std::ceil(span * 720.0)), 24, 240);
+  const double h = span / samples;
+  int best = -1;
+  double bestElev = -90.0;
+  for (int i = 1; i < samples; ++i) {
+    if (ComputeSatelliteLook(aosJd + h * i, site, elements) != kSatOk) return -90.0;
+    if (elements->elevDeg > bestElev) {
+      bestElev = elements->elevDeg;
+      best = i;
+    }
+  }
+  if (best < 0) return -90.0;
+  // Refined between its neighbours, on the time from the rise.
+  searchBase = aosJd;
+  double x = h * best;
+  const double top = -FindMinimum(&x, h * (best - 1), h * best, h * (best + 1), 1e-6, NegatedElevationFromBase);
+  if (top >= bestElev && x > 0.0 && x < span) {
+    *topJd = aosJd + x;
+    return top;
+  }
+  *topJd = aosJd + h * best;
+  return bestElev;
 }
 
 double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site) {
@@ -190,6 +327,20 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     ShowAlert("This satellite is not visible from your location.", "");
     return 1;
   }
+  // A geostationary satellite has no passes: it stands still in the sky.
+  if (IsGeostationary(satelliteElements)) {
+    if (ComputeSatelliteLook(jdStart, site, satelliteElements) != kSatOk) return 1;
+    char text[96];
+    if (satelliteElements->elevDeg > 0.0)
+      std::snprintf(text, sizeof text, "Geostationary: always above the horizon (Az %d\xB0, Alt %d\xB0).",
+                    static_cast<int>(std::lround(satelliteElements->azDeg)) % 360,
+                    static_cast<int>(std::lround(satelliteElements->elevDeg)));
+    else
+      std::snprintf(text, sizeof text, "Geostationary: never rises at your location (Alt %d\xB0).",
+                    static_cast<int>(std::lround(satelliteElements->elevDeg)));
+    ShowAlert(currentSatellite->nameLine, text);
+    return 1;
+  }
   passSelection = -1;
   double jd = jdStart;
   const double window = transitMode ? 35.0 : 5.0;
@@ -213,12 +364,11 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     std::memset(&row, 0, sizeof row);
     row.satIndex = satIndex;
     FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
-    ComputeSatelliteLook((aosJd + losJd) / 2.0, site, satelliteElements);
-    row.maxElevDeg = static_cast<int>(satelliteElements->elevDeg + 0.5);
     jd = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
     CopyName(row.name, *currentSatellite);
     if (IsSatelliteEclipsed(aosJd, site, satelliteElements) && IsSatelliteEclipsed(losJd, site, satelliteElements))
       continue;
+    SetCulmination(&row, aosJd, losJd, site);
     if (transitMode) {
       double t = 0.0, angle = 0.0;
       transitBody = 0;
@@ -274,11 +424,10 @@ void SearchFlares(int year, int month, int day) {
       row.satIndex = s;
       FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
       CopyName(row.name, *currentSatellite);
-      ComputeSatelliteLook((aosJd + losJd) / 2.0, site, satelliteElements);
-      row.maxElevDeg = static_cast<int>(satelliteElements->elevDeg + 0.5);
       double next = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
       bool keep = false;
       if (!flareMode) {
+        SetCulmination(&row, aosJd, losJd, site);
         keep = row.maxElevDeg >= MinElevationThreshold() &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {

@@ -14,9 +14,10 @@ struct SatPassRecord {
   double aosLocal;      // rise, local Julian date (UT + zone offset)
   double losLocal;      // set, local Julian date
   double eventLocal;    // flare or transit instant; the rise in the Next list
+  double topLocal;      // culmination (the pass's highest point), local Julian date
   double angleDeg;      // flare angle or transit distance; 0 in the Next list
   int32_t durationSec;  // losLocal - aosLocal, rounded
-  int32_t maxElevDeg;   // elevation in the middle of the pass, or at the flare
+  int32_t maxElevDeg;   // elevation at the culmination, or at the flare
   int32_t satIndex;     // record number in the satellite database
   int32_t magnitude;    // estimated flare magnitude (Flare list)
   char name[36];        // at most the first 20 characters of the name
@@ -48,8 +49,18 @@ extern SatSearchUi satSearchUi;
 // *aosOut and *losOut set; 0 when none starts in time, the orbit cannot rise
 // at the observer's latitude or is geostationary, the position is refused,
 // the rise or the set cannot be found, or the user stops the search.
+// Below the horizon it steps no further than the satellite could climb in
+// the time (bounded by its speed at perigee and its nearest possible
+// distance), so no pass is stepped over but one of a few seconds on the
+// horizon.
 int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, SatElements* elements,
                  const Site& site, int x, int y);
+
+// The highest point of the pass from aosJd to losJd (UT): its elevation in
+// degrees (within a few hundredths of a degree), its instant in *topJd. The
+// pass is sampled and the highest sample refined, so a pass with two humps
+// gives the higher. -90 when a position is refused.
+double PassCulmination(double aosJd, double losJd, SatElements* elements, const Site& site, double* topJd);
 
 // Where the search goes on after a pass: it skips the revolutions on which the
 // satellite cannot come up at the site (a minute after the set for the orbits
@@ -72,6 +83,6 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
 // satellite from 0h UT of the date given, into passList.
 void SearchFlares(int year, int month, int day);
 
-// Row order of the Next list (rise, then middle elevation) and of the Flare
+// Row order of the Next list (rise, then highest elevation) and of the Flare
 // list (flare instant).
 int CompareEventRows(const void* a, const void* b);

@@ -102,6 +102,7 @@ class SatTest : public ProgramTest {
     satSkySpanEntry = 0;
     satSkySpanMode = -1;
     satSkyPathCount = 0;
+    satSkyFocusPoint = -1;  // the path's middle, not the entry a chosen row or a tap left
   }
   // The program started on these satellites.
   void Start(const std::vector<SatelliteRecord>& records, int dpi = 96) {

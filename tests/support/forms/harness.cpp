@@ -144,6 +144,8 @@ struct ObserverPreset {
 
 const ObserverPreset kPresets[] = {
     {"lyon", nullptr, "Lyon", 45.75f, -4.85f, 60},
+    {"santiago", nullptr, "Santiago", -33.45f, 70.67f, -240},
+    {"48n2e", nullptr, "48N 2E", 48.0f, -2.0f, 60},
     {"paris", "tests/support/fixtures/prefs_paris.bin", nullptr, 0, 0, 0},
     {"none", nullptr, nullptr, 0, 0, 0},
 };

@@ -86,7 +86,8 @@ class ProgramTest : public AppTest {
   void SetUp() override;
   void TearDown() override;
   // The observer of the stored preferences: "lyon" (45 45' N, 4 51' E, one
-  // hour east of UT, the defaults otherwise), "paris" (a user's kept
+  // hour east of UT, the defaults otherwise; "santiago", 33 27' S 70 40' W,
+  // four hours west, and "48n2e", 48 N 2 E, one hour east, alike), "paris" (a user's kept
   // preference file) or "none" (no preference file: a first run). The preset
   // is in `prefs` and `currentLocation` at once; StartProgram stores it.
   void UsePreset(const std::string& name);
