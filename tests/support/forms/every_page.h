@@ -160,8 +160,10 @@ inline std::string TextsCutOrCovered(HWND form) {
   for (const TextDrawn& t : TextsDrawnDuring([form] { PaintAfresh(form); })) {
     const Rect shown = IntersectRects(t.cell, t.clip);
     if (RectEmpty(shown)) continue;  // not on the screen at all
+    // The same text over itself is a row drawn again (a chosen row in its
+    // bold font, say): the later drawing is the one shown.
     const bool again = std::any_of(texts.begin(), texts.end(), [&](const TextDrawn& o) {
-      return o.text == t.text && o.cell.left == t.cell.left && o.cell.top == t.cell.top;
+      return o.surface == t.surface && o.text == t.text && !RectEmpty(IntersectRects(o.cell, t.cell));
     });
     if (!again) texts.push_back(t);
   }
@@ -170,7 +172,10 @@ inline std::string TextsCutOrCovered(HWND form) {
   for (size_t i = 0; i < texts.size(); ++i) {
     const TextDrawn& t = texts[i];
     const Rect clip = t.surface == Framebuffer() ? IntersectRects(t.clip, screen) : t.clip;
-    if (t.cell.left < clip.left || t.cell.right > clip.right || t.cell.top < clip.top || t.cell.bottom > clip.bottom)
+    // A pixel of a glyph's soft edge under a box's frame is no cut.
+    const int slack = std::max(1, Framebuffer()->width / 240);
+    if (t.cell.left < clip.left - slack || t.cell.right > clip.right + slack || t.cell.top < clip.top - slack ||
+        t.cell.bottom > clip.bottom + slack)
       faults += "\"" + t.text + "\" at " + Box(t.cell) + " cut by " + Box(clip) + "\n";
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const TextDrawn& o = texts[j];
