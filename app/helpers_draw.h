@@ -65,5 +65,9 @@ struct TextFence {
 };
 // Puts up a copy of the fence; nullptr takes it down. -> whether one was up.
 bool SetTextFence(const TextFence* fence);
+// While the fence is up, a text it lets through that would cover one drawn
+// since this call is left out (the first drawn keeps its place); taking the
+// fence down ends it.
+void KeepLabelsApart(bool apart);
 // Whether the fence lets a text of that box through (true without a fence).
 bool FenceLetsThrough(const Rectangle& box);

@@ -598,12 +598,13 @@ TEST_F(EclipseFormTest, LunarPathLabelsShowOnTheirBoxes) {
     formtest::Pick(kEclPageTrigger, kEclPageList, 2);
     const EclipseMapLabels& labels = EclipsePathLabels();
     // Both tags of each of the six curves, however steeply it crosses the
-    // map's middle, and the two words; none over another.
+    // map's middle, and the two words; none over another, nor touching one
+    // beside it ("All Eclipse" against "U4" read as one word).
     ASSERT_EQ(labels.count, 14);
     for (int i = 0; i < labels.count; ++i)
       for (int j = 0; j < i; ++j) {
         const Rectangle &a = labels.boxes[i], &b = labels.boxes[j];
-        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        EXPECT_FALSE(a.x <= b.x + b.width && b.x <= a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
             << "label " << i << " over label " << j;
       }
     // As far apart as the form's own text and background (the night's red
