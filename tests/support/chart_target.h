@@ -48,6 +48,9 @@ inline DrawWindow* Open(platform::UtcDateTime now, const std::string& resourceDi
   platform::UseManualClock(now, 1000000);
   screenScaleInt = -1;
   ComputeScreenScale();
+  // Fonts made at another scale (an earlier test's doubled screen) give way
+  // to this screen's.
+  ReleaseFonts();
   CreateColorSet();
   GetDisplayExtent(&chartWidth, &chartHeight);
   DrawWindow* target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
