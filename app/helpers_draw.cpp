@@ -223,7 +223,12 @@ bool Meets(const Rectangle& a, const Rectangle& b) {
 // The boxes of the labels drawn while they are kept apart (their letters,
 // without the line's leading above and below).
 bool labelsApart = false;
-std::vector<Rectangle> labelBoxes;
+struct LabelBox {
+  Rectangle box;
+  int group;
+};
+std::vector<LabelBox> labelBoxes;
+int labelGroup = 0;
 
 void DrawWithBackground(const char* text, int length, int x, int y) {
   platform::Dc* dc = GetDrawDC();
@@ -234,9 +239,9 @@ void DrawWithBackground(const char* text, int length, int x, int y) {
     if (labelsApart) {
       const int leading = extent.cy / 6;
       const Rectangle letters{x, y + leading, extent.cx, extent.cy - 2 * leading};
-      for (const Rectangle& drawn : labelBoxes)
-        if (Meets(letters, drawn)) return;
-      labelBoxes.push_back(letters);
+      for (const LabelBox& drawn : labelBoxes)
+        if (Meets(letters, drawn.box) && (labelGroup == 0 || drawn.group != labelGroup)) return;
+      labelBoxes.push_back(LabelBox{letters, labelGroup});
     }
   }
   platform::BkMode old = platform::SetBkMode(dc, transparentText ? platform::BkMode::Transparent : platform::BkMode::Opaque);
@@ -349,7 +354,10 @@ void DrawTextPlain(const char* text, int length, int x, int y) { DrawWithBackgro
 void KeepLabelsApart(bool apart) {
   labelsApart = apart;
   labelBoxes.clear();
+  labelGroup = 0;
 }
+
+void SetLabelGroup(int group) { labelGroup = group; }
 
 bool SetTextFence(const TextFence* newFence) {
   const bool wasUp = fenceUp;

@@ -243,6 +243,9 @@ void ResetProgramState() {
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.
   ForgetStarZones();
+  // The default stars, loaded once in a run: a later test's start loads its
+  // own (the last one's real catalog would draw in a fixture's sky).
+  defaultStarsLoaded = 0;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
