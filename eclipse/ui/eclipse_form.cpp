@@ -1707,11 +1707,12 @@ void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool par
     std::snprintf(out, size, "%ldh%02ldm", minutes / 60, minutes % 60);
     return;
   }
+  // Read as a duration: "4m05s", "3h01m".
   const long s = static_cast<long>(seconds);
   if (s < 3600)
-    std::snprintf(out, size, "%ldm%02ld", s / 60, s % 60);
+    std::snprintf(out, size, "%ldm%02lds", s / 60, s % 60);
   else
-    std::snprintf(out, size, "%ldh%02ld", s / 3600, s / 60 % 60);
+    std::snprintf(out, size, "%ldh%02ldm", s / 3600, s / 60 % 60);
 }
 
 int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0, double radius,

@@ -1250,7 +1250,7 @@ TEST(EclipseTexts, SummaryLines) {
     bool partial;
     const char* text;
   } diagram[] = {{2 * 3600 + 10 * 60 + 20, true, "2h10m"}, {2 * 3600 + 59 * 60 + 40, true, "3h00m"},
-                 {245, false, "4m05"}, {3 * 3600 + 65, false, "3h01"}};
+                 {245, false, "4m05s"}, {3 * 3600 + 65, false, "3h01m"}};
   for (const auto& d : diagram) {
     FormatDiagramDuration(text, sizeof text, d.seconds, d.partial);
     EXPECT_STREQ(text, d.text);
