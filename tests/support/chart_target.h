@@ -14,6 +14,7 @@
 #include "catalog/selection.h"
 #include "chart/draworder.h"
 #include "chart/projection.h"
+#include "chart/taps.h"
 #include "chart/view.h"
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
@@ -52,6 +53,8 @@ inline DrawWindow* Open(platform::UtcDateTime now, const std::string& resourceDi
   // to this screen's.
   ReleaseFonts();
   CreateColorSet();
+  // A new screen: no marker of an earlier tap to put back.
+  ForgetFoundMark();
   GetDisplayExtent(&chartWidth, &chartHeight);
   DrawWindow* target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
   SetDrawWindow(target);
