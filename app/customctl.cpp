@@ -261,6 +261,16 @@ void RunPopup(PopupCtl* p) {
     SelectListItem(list, p->selection);
     ListViewEnsureVisible(list, p->selection, false);
   }
+  // A list that would run past the foot of its window opens higher, whole
+  // on it (never above the window's top).
+  if (HWND parent = GetParent(list); parent != nullptr) {
+    const Rect r = GetWindowRect(list), f = GetWindowRect(parent);
+    if (r.bottom > f.bottom) {
+      const int up = std::min(r.bottom - f.bottom, std::max(0, r.top - f.top));
+      const Point at = ScreenToClient(parent, Point{r.left, r.top - up});
+      MoveWindow(list, at.x, at.y, RectWidth(r), RectHeight(r), false);
+    }
+  }
   CoveredArea covered(p->form, list);
   ShowWindow(list, SW_SHOW);
   BringWindowToTop(list);

@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -176,7 +177,19 @@ LRESULT TextInputDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
       int extra = m.width - ScaleX(240);
       if (editTitle[0] != '\0') {
         SetDlgItemText(box, 136, editTitle);
-        MoveControlBy(box, 137, 0, extra);
+        // A label wider than its column ("Object/Event") takes the room it
+        // needs from the entry field.
+        int wider = 0;
+        if (HWND label = GetDlgItem(box, 136); label != nullptr) {
+          if (Dc* dc = GetDC(label); dc != nullptr) {
+            SelectFont(dc, reinterpret_cast<Font*>(SendMessage(label, WM_GETFONT, 0, 0)));
+            const int width = GetTextExtent(dc, editTitle, static_cast<int>(std::strlen(editTitle))).cx;
+            ReleaseDC(label, dc);
+            wider = std::max(0, width + ScaleX(2) - RectWidth(GetWindowRect(label)));
+          }
+        }
+        MoveControlBy(box, 136, 0, wider);
+        MoveControlBy(box, 137, wider, extra - wider);
       } else {
         ShowWindow(GetDlgItem(box, 136), SW_HIDE);
         MoveControlBy(box, 137, -ScaleX(70), ScaleX(70) + extra);
@@ -303,6 +316,11 @@ LRESULT PositionInputDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_DESTROY:
+      // A box ended by the program's stop lets its controls go too: the form
+      // closed after it must not find them registered.
+      for (int id : {8016, 2957, 2952, 2954, 2958}) ReleaseControl(box, id);
+      return 0;
     default:
       return 0;
   }

@@ -1,5 +1,7 @@
 #include "app/helpers_draw.h"
 
+#include <vector>
+
 #include <cstdio>
 #include <cstring>
 
@@ -218,12 +220,29 @@ bool Meets(const Rectangle& a, const Rectangle& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The boxes of the labels drawn while they are kept apart (their letters,
+// without the line's leading above and below).
+bool labelsApart = false;
+struct LabelBox {
+  Rectangle box;
+  int group;
+};
+std::vector<LabelBox> labelBoxes;
+int labelGroup = 0;
+
 void DrawWithBackground(const char* text, int length, int x, int y) {
   platform::Dc* dc = GetDrawDC();
   if (dc == nullptr) return;
   if (fenceUp && length > 0) {
     const platform::Size extent = platform::GetTextExtent(dc, text, length);
     if (!FenceLetsThrough(Rectangle{x, y, extent.cx, extent.cy})) return;
+    if (labelsApart) {
+      const int leading = extent.cy / 6;
+      const Rectangle letters{x, y + leading, extent.cx, extent.cy - 2 * leading};
+      for (const LabelBox& drawn : labelBoxes)
+        if (Meets(letters, drawn.box) && (labelGroup == 0 || drawn.group != labelGroup)) return;
+      labelBoxes.push_back(LabelBox{letters, labelGroup});
+    }
   }
   platform::BkMode old = platform::SetBkMode(dc, transparentText ? platform::BkMode::Transparent : platform::BkMode::Opaque);
   DrawChars(text, length, x, y);
@@ -332,8 +351,17 @@ void DrawTextSmall(const char* text, int length, int x, int y) {
 
 void DrawTextPlain(const char* text, int length, int x, int y) { DrawWithBackground(text, length, x, y); }
 
+void KeepLabelsApart(bool apart) {
+  labelsApart = apart;
+  labelBoxes.clear();
+  labelGroup = 0;
+}
+
+void SetLabelGroup(int group) { labelGroup = group; }
+
 bool SetTextFence(const TextFence* newFence) {
   const bool wasUp = fenceUp;
+  if (newFence == nullptr) KeepLabelsApart(false);
   fenceUp = newFence != nullptr;
   if (newFence != nullptr) fence = *newFence;
   return wasUp;

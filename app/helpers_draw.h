@@ -65,5 +65,12 @@ struct TextFence {
 };
 // Puts up a copy of the fence; nullptr takes it down. -> whether one was up.
 bool SetTextFence(const TextFence* fence);
+// While the fence is up, a text it lets through that would cover one drawn
+// since this call is left out (the first drawn keeps its place); taking the
+// fence down ends it.
+void KeepLabelsApart(bool apart);
+// The labels of one thing (a star's letter, number and name), drawn while
+// the group is set (not 0), may touch each other; 0 ends the group.
+void SetLabelGroup(int group);
 // Whether the fence lets a text of that box through (true without a fence).
 bool FenceLetsThrough(const Rectangle& box);

@@ -400,7 +400,10 @@ int HomeFormHandleCommand(int id) {
           // A cancel of the comet download is a cancel of the whole sync.
           if (formServices.updateTLEs && !fetchCancelled) formServices.updateTLEs(2);
         } else {
-          ShowNetworkAlert();
+          ShowAlert("Network connexion is not available.",
+                    "Please enable it to be able to use this feature. Without it, the satellites' Import reads "
+                    "element sets from a memo, and the mkcomets and mksatellites tools (see the README) build the "
+                    "comet and satellite databases from text files.");
         }
         SetNetworkUp(0);
       } else if (std::strcmp(entry, "Sync Images") == 0) {
@@ -516,7 +519,9 @@ void SelectTonightBest() {
 void DrawTonightPanel() {
   InitDatabases(0);
   if (curYear == 0) GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  if (tonightPanel.displayWidth <= 0) GetDisplayExtent(&tonightPanel.displayWidth, &tonightPanel.displayHeight);
+  // The screen as it is now: a window resized since the form opened draws
+  // the panel on its new extent.
+  GetDisplayExtent(&tonightPanel.displayWidth, &tonightPanel.displayHeight);
 
   const RgbColor text = prefs.nightMode != 0 ? RgbColor{0, static_cast<uint8_t>(GetNightRedLevel()), 0, 0}
                                              : RgbColor{0, 250, 250, 0};

@@ -88,7 +88,7 @@ const DialogItem kLocationItems[] = {
     {kStaticClass, "P (mbar)", 1238, 0, 2, 147, 50, 10},
     {kStaticClass, ":", 1239, 0, 55, 147, 4, 10},
     {kEditClass, "", kLocPressureField, WS_BORDER, 60, 147, 30, 10},
-    {kStaticClass, "Humidity (in %%)", kLocHumidityLabel, 0, 2, 157, 50, 8},
+    {kStaticClass, "Humidity (in %)", kLocHumidityLabel, 0, 2, 157, 50, 8},
     {kStaticClass, ":", 1241, 0, 55, 157, 4, 10},
     {kEditClass, "", kLocHumidityField, WS_BORDER, 60, 157, 30, 10},
     {kButtonClass, "Ok", kLocOkButton, 0, 2, 184, 26, 11},
@@ -731,7 +731,7 @@ void InitLocationControls(HWND form) {
   InitPopup(form, kLocConditionTrigger, kLocConditionList, 5, 5, condition);
   InitLabel(form, kLocNameField, 0);
   for (int id = kLocLatField; id <= kLocHumidityField; ++id) InitLabel(form, id, 0);
-  // "Humidity (in %%)" is wider than the label column in the dialog's font;
+  // "Humidity (in %)" is wider than the label column in the dialog's font;
   // in the small font it is shown whole on its one line.
   if (HWND humidity = GetDlgItem(form, kLocHumidityLabel); humidity != nullptr && smallFont != nullptr)
     SendMessage(humidity, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont), 0);

@@ -773,6 +773,9 @@ void DrawSkyChart() {
 
   // The labels stay whole inside the chart and off its foot.
   FenceChartLabels(chartClipRect, ChartFootLayout(chartClipRect.width, chartClipRect.height));
+  // A label that would cover another is left out: the constellations' and
+  // the bright stars' first, then the objects' in the selection's order.
+  KeepLabelsApart(true);
   SetForeColor(chartBackColor);
   ClipRectangle(&chartClipRect);
   DrawWindow* previousTarget = nullptr;
@@ -875,6 +878,7 @@ void DrawSkyChart() {
     CopyRectangle(GetDisplayWindow(), cursorSaveWindow, &cursorSaveRect, 0, 0, 0);
 
   SetTextColorRef(NonZero(chartTextColor));
+  KeepLabelsApart(false);  // the cursor's object is always named
   if (currentSelection >= 0 && count > 0) {
     const SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
     if (rec.kind != kPlanetKind && rec.magnitude > chartObjLimit10)

@@ -1,7 +1,9 @@
 #include "chart/stars.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "state/prefs.h"
 #include "drawing/colors.h"
@@ -113,6 +115,11 @@ void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top,
   const bool horizonView = prefs.chartType == 1;
   SetForeColor(0);
   char name[24];
+  struct Shown {
+    const BrightStar* star;
+    int x, y;
+  };
+  std::vector<Shown> shown;
   for (const BrightStar& star : brightStarList) {
     const int mag = BrightMagnitude(star);
     if (zoomLevel < 2 && mag > starLimit) continue;
@@ -125,6 +132,18 @@ void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top,
     }
     if (x < left || x > right || y < top || y > bottom) continue;
     DrawStar(target, zoomLevel, mag + (scale == 1 ? 1 : 0), star.colour, x, y);
+    shown.push_back(Shown{&star, x, y});
+  }
+  // The labels after every star, the brightest's first: a label that would
+  // cover one drawn before is left out, so a fainter star gives way. A star's
+  // own letter, number and name may touch each other.
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const Shown& a, const Shown& b) { return a.star->magnitude < b.star->magnitude; });
+  int group = 0;
+  for (const Shown& s : shown) {
+    const BrightStar& star = *s.star;
+    const int x = s.x, y = s.y;
+    SetLabelGroup(++group);
     const char g = star.greek;
     if (g != 0) {
       bool show = false;
@@ -150,6 +169,7 @@ void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top,
       }
     }
   }
+  SetLabelGroup(0);
 }
 
 void DrawStarName(int hr, int x, int y, int small) {

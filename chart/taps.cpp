@@ -719,6 +719,8 @@ void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
 
 }  // namespace
 
+void ForgetFoundMark() { findMarkShown = false; }
+
 int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rect, int x, int y, int level) {
   const int scale = GetScreenScale();
   const int base = level < 10 ? 7 : 3;

@@ -50,6 +50,8 @@ int FindSelectionAt(const SelectionRecord* records, int count, int originX, int 
 int FindStarMarkAt(int x, int y, int radius);
 int FindObjectMarkAt(int x, int y, int radius);
 int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rect, int x, int y, int level);
+// Forgets FindObjectAt's last marker (a new screen shows none to put back).
+void ForgetFoundMark();
 
 // Adds the object to the selection (category -1: from its catalog) and
 // makes it the current entry; the list position.

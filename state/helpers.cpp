@@ -163,12 +163,13 @@ int AddDaysLong(int* year, int* month, int* day, long long delta) {
   return IsLeapYear(y) ? 1 : 0;
 }
 
+
+}  // namespace
+
 bool MonthFirst() {
   int order = GetDateFormatOrder(0);
   return order >= 1 && order <= 3;
 }
-
-}  // namespace
 
 // ---- time ------------------------------------------------------------------
 

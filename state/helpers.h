@@ -34,6 +34,9 @@ extern int dateOrderCache;
 // flag non-zero: 0. Otherwise the device's date order (2 month first, 5 day first).
 int GetDateFormatOrder(int flag);
 
+// True when the device shows the month before the day.
+bool MonthFirst();
+
 // Buffer that FormatDate and FormatDateShort need for any int arguments
 // ("dd/mm/yyyy" for real dates needs 11 bytes).
 constexpr std::size_t kDateTextSize = 36;

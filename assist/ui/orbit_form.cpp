@@ -348,13 +348,28 @@ void ShowMagList(int page) {
   HideWaitCursor(0);
   SetWaitCursorMode(0);
   HWND list = GetDlgItem(Form(), kOrbitMagList);
-  SetListChoices(list, nullptr, static_cast<int>(cometMagList.size()));
+  // An empty list has one row: the reason it is empty.
+  SetListChoices(list, nullptr, std::max(1, static_cast<int>(cometMagList.size())));
   RedrawList(list);
   orbitCometIndex = cometMagList.empty() ? 0 : cometMagList.front().record;
   ShowTime();
 }
 
+// Why the Brightest or the Best Dates list has nothing to show.
+const char* EmptyMagListReason(int page) {
+  if (NumComets() == 0) return "No comet in the database.";
+  if (page == 3) return "No comet reaches perihelion from a month ago on.";
+  static char brightest[64];
+  std::snprintf(brightest, sizeof brightest, "No comet brighter than mag %g now.", kListMagnitudeLimit);
+  return brightest;
+}
+
 void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
+  if (bounds != nullptr && row == 0 && cometMagList.empty()) {
+    const char* reason = EmptyMagListReason(magListPage);
+    DrawTextPlain(reason, static_cast<int>(std::strlen(reason)), bounds->x + 2, bounds->y);
+    return;
+  }
   if (!bounds || row < 0 || row >= static_cast<int>(cometMagList.size())) return;
   const CometMagEntry& e = cometMagList[static_cast<size_t>(row)];
   CometRecord rec;
@@ -382,10 +397,17 @@ void DrawCometMagRow(int16_t row, const Rectangle* bounds, int) {
   std::memcpy(name, rec.name, static_cast<size_t>(length));
   const int room = magLeft - SX(4) - x0;
   if (CharsWidth(name, length) > room) {
-    const int dots = CharsWidth("...", 3);
-    while (length > 0 && CharsWidth(name, length) + dots > room) --length;
-    std::memcpy(name + length, "...", 3);
-    length += 3;
+    // Cut in the middle: the number before and the fragment's letter after
+    // ("73P/Schwas...mann-B") keep two pieces of one comet apart.
+    const int tailLength = std::min(6, length / 3);
+    char tail[8];
+    std::memcpy(tail, name + length - tailLength, static_cast<size_t>(tailLength));
+    const int fixed = CharsWidth("...", 3) + CharsWidth(tail, tailLength);
+    int head = length - tailLength;
+    while (head > 0 && CharsWidth(name, head) + fixed > room) --head;
+    std::memcpy(name + head, "...", 3);
+    std::memcpy(name + head + 3, tail, static_cast<size_t>(tailLength));
+    length = head + 3 + tailLength;
   }
   DrawTextPlain(name, length, bounds->x + x0, y);
 }
@@ -481,7 +503,9 @@ void OrbitDrawEphemeris() {
       DrawRightAligned(text, x5, y);
       if (row.constellation >= 0 && row.constellation < kConstellationCount)
         DrawRightAligned(constellationTable[row.constellation].abbr, x6, y);
-      FormatDouble(text, sizeof text, row.delta, 3);
+      // Three decimals below 10 AU, two above: the figure keeps the width
+      // of "0.000", a space clear of the constellation ("Hya 34.25").
+      FormatDouble(text, sizeof text, row.delta, row.delta >= 10.0 ? 2 : 3);
       DrawRightAligned(text, x7, y);
     }
     if (i == 0) {

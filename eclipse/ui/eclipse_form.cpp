@@ -636,7 +636,7 @@ void LunarEclipsePath(const EclipseRecord& rec) {
   FormatDate(date, sizeof date, rec.day, rec.month, rec.year);
   DrawText(date, 0, SY(37));
   if (S >= 2) SetDrawFont(fontMedium);
-  std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", rec.hour, rec.minute, rec.second);
+  std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02ds UT)", rec.hour, rec.minute, rec.second);
   DrawTextInPage(text, 2 * m + SX(112), SY(24));
   Site site;  // the Earth's centre
   Options options;
@@ -1162,7 +1162,7 @@ void DrawDiagramPage() {
   std::snprintf(text, sizeof text, "%s Solar Eclipse %s", kTypeNames[static_cast<int>(rec->type)], date);
   DrawText(text, x1, SY(24));
   SetDrawFont(fontMedium);
-  std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", rec->hour, rec->minute, rec->second);
+  std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02ds UT", rec->hour, rec->minute, rec->second);
   DrawText(text, x1, SY(13) + SY(24));
   FormatAngleHemisphere(place, sizeof place, eclipseForm.greatestLongitude, 'W', 'E');
   DrawLabelledValue("Long=", place, W - SX(85), W - SX(55), SY(13) + SY(24), x1 + TextWidth(text));
@@ -1620,11 +1620,13 @@ int EclipseVisibility(const EclipseRecord& rec, const LunarEclipseData& d, int x
     x = std::max(x0, std::min(x, x0 + width - w));
     Dc* dc = GetDrawDC();
     const int h = dc != nullptr ? GetTextExtent(dc, text, n).cy : SY(11);
-    // Below the labels already drawn that it would cover.
+    // Below the labels already drawn that it would cover or touch (a gap
+    // of a few pixels keeps "All Eclipse" apart from a tag beside it).
+    const int gap = SX(3);
     for (bool moved = true; moved;) {
       moved = false;
       for (const Rectangle& b : drawn) {
-        if (x < b.x + b.width && b.x < x + w && y < b.y + b.height && b.y < y + h) {
+        if (x < b.x + b.width + gap && b.x < x + w + gap && y < b.y + b.height && b.y < y + h) {
           y = b.y + b.height;
           moved = true;
         }
@@ -1705,11 +1707,12 @@ void FormatDiagramDuration(char* out, std::size_t size, double seconds, bool par
     std::snprintf(out, size, "%ldh%02ldm", minutes / 60, minutes % 60);
     return;
   }
+  // Read as a duration: "4m05s", "3h01m".
   const long s = static_cast<long>(seconds);
   if (s < 3600)
-    std::snprintf(out, size, "%ldm%02ld", s / 60, s % 60);
+    std::snprintf(out, size, "%ldm%02lds", s / 60, s % 60);
   else
-    std::snprintf(out, size, "%ldh%02ld", s / 3600, s / 60 % 60);
+    std::snprintf(out, size, "%ldh%02ldm", s / 3600, s / 60 % 60);
 }
 
 int EclipseComputePath(const BesselianPolynomialSet* set, int cx, int cy, double lon0, double lat0, double radius,

@@ -233,6 +233,16 @@ bool TransparentBlt(Dc* dst, int x, int y, int w, int h, const Dc* src, int sx, 
 // Draws the text with its cell's top-left at x, y; in Opaque mode the cell is
 // first filled with the background colour. Anti-aliased glyphs are blended.
 void TextOut(Dc* dc, int x, int y, const char* text, int length);
+// A text TextOut drew: its cell and the clip it was drawn through, both in
+// surface pixels. A recorder installed sees each (null: none); the checks of
+// the screens use it to find text cut by its box or covering another.
+struct TextDrawn {
+  std::string text;
+  Rect cell;
+  Rect clip;
+  const Surface* surface = nullptr;
+};
+void SetTextRecorder(void (*recorder)(const TextDrawn& drawn));
 // Width of the text as TextOut advances it, and the cell height.
 Size GetTextExtent(Dc* dc, const char* text, int length);
 TextMetrics GetTextMetrics(Dc* dc);

@@ -280,6 +280,12 @@ Size GetTextExtent(Dc* dc, const char* text, int length) {
   return Size{TextWidth(f, text, TextLength(text, length)), f->desc.height};
 }
 
+namespace {
+void (*textRecorder)(const TextDrawn& drawn) = nullptr;
+}  // namespace
+
+void SetTextRecorder(void (*recorder)(const TextDrawn& drawn)) { textRecorder = recorder; }
+
 void TextOut(Dc* dc, int x, int y, const char* text, int length) {
   if (dc != nullptr && dc->textSink != nullptr && text != nullptr) {
     dc->textSink->append(text, static_cast<size_t>(TextLength(text, length)));
@@ -292,6 +298,23 @@ void TextOut(Dc* dc, int x, int y, const char* text, int length) {
   Rect dclip = IntersectRects(Rect{dc->clip.left + dc->origin.x, dc->clip.top + dc->origin.y,
                                    dc->clip.right + dc->origin.x, dc->clip.bottom + dc->origin.y},
                               Rect{0, 0, dc->surface->width, dc->surface->height});
+  if (textRecorder != nullptr && length > 0) {
+    // The box of the glyphs' ink, not of their cells: lines set closer than
+    // the font's height cover nothing of each other.
+    Rect ink{0, 0, 0, 0};
+    int penX = x + dc->origin.x;
+    const int baseline = y + dc->origin.y + f->ascent;
+    for (int i = 0; i < length; ++i) {
+      const Glyph& gl = GlyphOf(f, CodePointOf(f, static_cast<unsigned char>(text[i])));
+      if (gl.rows > 0 && gl.width > 0) {
+        const Rect g{penX + gl.left, baseline - gl.top, penX + gl.left + gl.width, baseline - gl.top + gl.rows};
+        ink = RectEmpty(ink) ? g : Rect{std::min(ink.left, g.left), std::min(ink.top, g.top),
+                                        std::max(ink.right, g.right), std::max(ink.bottom, g.bottom)};
+      }
+      penX += gl.advance;
+    }
+    if (!RectEmpty(ink)) textRecorder(TextDrawn{std::string(text, static_cast<size_t>(length)), ink, dclip, dc->surface});
+  }
   if (RectEmpty(dclip)) return;
   if (dc->bkMode == BkMode::Opaque && length > 0) {
     Rect cell{x, y, x + TextWidth(f, text, length), y + f->desc.height};

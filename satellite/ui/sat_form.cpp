@@ -81,8 +81,8 @@ const char* const kHelp[8][2] = {
 
 const DialogItem kSatItems[] = {
     {kButtonClass, "SatellitesAssistant", kSatTitle, kVis, 0, 0, 80, 10},
-    {kButtonClass, "", kSatViewTrigger, kVis, 90, 0, 34, 10},
-    {kListViewClass, "", kSatViewList, kListStyle, 90, 0, 40, 80},
+    {kButtonClass, "", kSatViewTrigger, kVis, 84, 0, 40, 10},
+    {kListViewClass, "", kSatViewList, kListStyle, 84, 0, 40, 80},
     {kButtonClass, "Inf", kSatInfoButton, kVis, 126, 0, 11, 10},
     {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 15, 80, 10},
     {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 15, 90, 120},
@@ -191,9 +191,10 @@ void ShowControlsOf(int view) {
 void DrawEventListHeader() {
   const int y = SY(41);
   if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+    // The rows' times are local, as everywhere on the form.
     Text("Date", SX(2), y);
-    Text("Aos", SX(42), y);
-    Text("Los", SX(97), y);
+    Text("Aos (LT)", SX(42), y);
+    Text("Los (LT)", SX(97), y);
     Text("Alt", SX(154), y);
     Text("Durat", SX(178), y);
   } else {
@@ -557,7 +558,10 @@ void DrawGlobeView() {
   if (SpherePointToScreen(&x, &y, cx, cy, static_cast<float>(now.lonDeg), static_cast<float>(now.latDeg)))
     DrawMarker(x, y);
   // Earth at the top left; Sky below the globe's middle (one and a half
-  // radii down in portrait, one in landscape).
+  // radii down in portrait, one in landscape). A high orbit's altitude in
+  // whole kilometres keeps clear of the globe ("20365km").
+  if (now.altKm >= 10000.0)
+    std::snprintf(figures.earth[2].value, sizeof figures.earth[2].value, "%.0fkm", now.altKm);
   DrawFigureBlock("Earth", figures.earth, 3, SX(1), SY(43), 20);
   // Its four lines stay above the bottom row of controls.
   const int globeTop = cy - radius;
@@ -677,6 +681,38 @@ void ShowDataView() {
   SetField(kSatLine2Label, currentSatellite->line2);
 }
 
+// Positions from elements far from the form's date are wrong: every view
+// computed from them says so in red on the satellite popup's line, at the
+// screen's right edge (the Pass and Transit searches say it in a box of
+// their own).
+void DrawOldElementsWarning() {
+  double age = 0.0;
+  bool several = false;
+  if (satelliteViewMode == kSatViewNext || satelliteViewMode == kSatViewFlare) {
+    age = searchedElementsAgeDays;
+    several = true;
+  } else if (satelliteViewMode != kSatViewPass && satelliteViewMode != kSatViewTransit && satelliteElements != nullptr &&
+             currentSatellite != nullptr && currentSatellite->nameLine[0] != 0 && NumSatellites() > 0) {
+    age = std::fabs(DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, 0) -
+                    satelliteElements->epochJd);
+  }
+  if (age <= kOldElementsDays || Form() == nullptr) return;
+  char text[64];
+  std::snprintf(text, sizeof text, several ? "Some TLE %d d old!" : "TLE %d d old!", static_cast<int>(age));
+  Rectangle trigger{};
+  GetObjectBounds(Form(), kSatSatelliteTrigger, &trigger);
+  int width = 0, height = 0;
+  GetDisplayExtent(&width, &height);
+  const int previous = SetDrawFont(fontSmallBold);
+  const ColorRef saved = SetTextColorRef(MakeColorRef(255, 0, 0));
+  SetBackColor(GetBackColor());
+  // At the right edge, whole; the satellite's name rarely reaches it.
+  const int x = several ? SX(2) : width - SX(2) - TextWidth(text);
+  DrawChars(text, static_cast<int>(std::strlen(text)), x, trigger.y);
+  SetTextColorRef(saved);
+  SetDrawFont(previous);
+}
+
 void ShowSatelliteView(int index) {
   ShowControlsOf(satelliteViewMode);
   switch (satelliteViewMode) {
@@ -724,6 +760,7 @@ void ShowSatelliteView(int index) {
       satSkySpanMode = -1;
       break;
   }
+  DrawOldElementsWarning();
   // The drawing cleared the form under the controls that stay: they paint again.
   HWND form = Form();
   if (form == nullptr) return;
@@ -952,7 +989,10 @@ void HandleControl(int id) {
     case kSatImportButton:
       // Without the network a memo may still stand in for the element files.
       if (!CheckInternetConnection() && ListMemoFiles().empty()) {
-        ShowAlert("Network connexion is not available.", "Please enable it to be able to use this feature.");
+        ShowAlert("Network connexion is not available.",
+                  "Please enable it to be able to use this feature. Without it, Import reads element sets from a "
+                  "memo, or the mksatellites tool (see the README) builds the satellite database from a text "
+                  "file of element sets.");
       } else {
         UpdateTLEs(id == kSatSyncButton ? 2 : 3);
       }
@@ -1105,7 +1145,18 @@ const char* AzimuthPoint(double azDeg) {
 }
 
 void FormatPassDuration(int seconds, char* out, int size) {
-  std::snprintf(out, size, "%dm%d", seconds / 60, seconds % 60);
+  if (seconds < 3600)
+    std::snprintf(out, size, "%dm%02ds", seconds / 60, seconds % 60);
+  else
+    std::snprintf(out, size, "%dh%02dm", seconds / 3600, seconds / 60 % 60);
+}
+
+// A day and its month, in the order the form's date shows them.
+void FormatDayAndMonth(int day, int month, char* out, int size) {
+  if (MonthFirst())
+    std::snprintf(out, size, "%02d/%02d", month, day);
+  else
+    std::snprintf(out, size, "%02d/%02d", day, month);
 }
 
 void FormatEventRow(int row, char* out, int size) {
@@ -1118,7 +1169,9 @@ void FormatEventRow(int row, char* out, int size) {
     JDToDateCarry(r.losLocal, &y2, &mo2, &d2, &h2, &mi2, &s2);
     char duration[24];
     FormatPassDuration(r.durationSec, duration, sizeof duration);
-    std::snprintf(out, size, "%02d/%02d\t%02d:%02d:%02d\t%02d:%02d:%02d\t%d\xB0\t%s", d, mo, h, mi, s, h2, mi2, s2,
+    char date[16];
+    FormatDayAndMonth(d, mo, date, sizeof date);
+    std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%02d:%02d:%02d\t%d\xB0\t%s", date, h, mi, s, h2, mi2, s2,
                   r.maxElevDeg, duration);
   } else if (!flareMode) {
     // The Next list's time is the rise, as on the Pass page.
@@ -1126,7 +1179,9 @@ void FormatEventRow(int row, char* out, int size) {
     std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%d\xB0", r.name, h, mi, s, r.maxElevDeg);
   } else {
     JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);
-    std::snprintf(out, size, "%s\t%02d/%02d %02d:%02d:%02d", r.name, d, mo, h, mi, s);
+    char date[16];
+    FormatDayAndMonth(d, mo, date, sizeof date);
+    std::snprintf(out, size, "%s\t%s %02d:%02d:%02d", r.name, date, h, mi, s);
   }
 }
 

@@ -18,6 +18,7 @@
 
 SatPassRecord* passList = nullptr;
 int passCount = 0;
+double searchedElementsAgeDays = 0.0;
 int passSelection = -1;
 int minElevationIndex = 0;
 const int passElevationThresholds[10] = {2, 5, 10, 15, 20, 25, 30, 35, 40, 45};
@@ -319,7 +320,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
   SetObserverFromSite(site, 0.0);
   ForgetSatelliteReports();
   const double ageDays = DateTimeToJD(year, month, day, hour, minute, second, 0) - satelliteElements->epochJd;
-  if (std::abs(static_cast<int>(ageDays)) > 120)
+  if (std::abs(static_cast<int>(ageDays)) > kOldElementsDays)
     ShowAlert(currentSatellite->nameLine,
               "This TLE date is too far from selected date of simulation. Computation will be wrong. Other TLE "
               "data need to be synchronized.");
@@ -400,6 +401,7 @@ void SearchFlares(int year, int month, int day) {
   if (passCount >= 2 && passList[0].satIndex == passList[1].satIndex) passCount = 0;
   if (passCount > 0) return;
   ForgetSatelliteReports();
+  searchedElementsAgeDays = 0.0;
   const int perSatellite = flareMode ? 3 : 5;
   const int count = NumSatellites();
   for (int s = 0; s < count && passCount < kMaxPassRows; ++s) {
@@ -410,6 +412,7 @@ void SearchFlares(int year, int month, int day) {
     satelliteElements->aosJd = satelliteElements->losJd = 0.0;
     SetObserverFromSite(site, 0.0);
     if (!CanRiseAtLocation(satelliteElements, site.latitudeDeg * kDeg)) continue;
+    searchedElementsAgeDays = std::max(searchedElementsAgeDays, std::abs(jdStart - satelliteElements->epochJd));
     passSelection = 0;
     int found = 0;
     double jd = jdStart;

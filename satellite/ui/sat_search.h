@@ -82,6 +82,12 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
 // The Next search (flareMode 0) or the Flare search (flareMode 1) of every
 // satellite from 0h UT of the date given, into passList.
 void SearchFlares(int year, int month, int day);
+// Elements further than this many days from the date computed for give
+// positions that are plainly wrong; the views say so.
+constexpr int kOldElementsDays = 120;
+// The largest distance in days between the date of the last Next or Flare
+// search and the epoch of a set it used (0 before any).
+extern double searchedElementsAgeDays;
 
 // Row order of the Next list (rise, then highest elevation) and of the Flare
 // list (flare instant).

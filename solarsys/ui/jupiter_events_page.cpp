@@ -88,8 +88,10 @@ void MoonEventsList() {
   SetTextColorRef(planetTextColor);
   SetDrawFont(1);
   DrawTextPlain("Satellite", 9, 1, header.y);
+  // The events are found over the local day: their times are local, as
+  // the last time heading says once for the table.
   DrawTextPlain("Start", 5, SX(65), header.y);
-  DrawTextPlain("End", 3, SX(105), header.y);
+  DrawTextPlain("End LT", 6, SX(105), header.y);
   DrawTextPlain("Event", 5, SX(150), header.y);
   SetDrawFont(0);
   const platform::ColorRef odd = prefs.nightMode > 0 ? planetSkyColor : planetRowColorB;

@@ -36,7 +36,8 @@ struct RiseSet {
 MoonTableLayout MoonMonthTableLayout() {
   MoonTableLayout l{};
   l.rowHeight = GetScreenScale() == 1 ? SY(10) : 3 + SY(13);
-  l.rows = (moonFormHeight - SY(22) - SY(24)) / std::max(l.rowHeight, 1);
+  // The last line under the rows says the times' scale.
+  l.rows = std::max(1, (moonFormHeight - SY(22) - SY(24)) / std::max(l.rowHeight, 1) - 1);
   l.columnWidth = SX(120);
   l.columns = moonFormWidth / std::max(l.columnWidth, 1);
   l.days = l.columns * l.rows;
@@ -215,6 +216,14 @@ void DrawMoonMonthTable(int mode) {
       const int dayX = std::max(letterEnd + static_cast<int>(screenScaleX),
                                 x + SX(25) - static_cast<int>(screenScaleX) - CharsWidth(text, dayLength));
       DrawTextSmall(text, dayLength, dayX, y);
+      // The first of a month, after the first row, opens it with a rule
+      // across the row's top.
+      if (dd == 1 && k > 0) {
+        SetForeColor(GetForeColor());
+        DrawLine(rowRect.x, y, rowRect.x + rowRect.width - 1, y);
+        DrawLine(rowRect.x, y + 1, rowRect.x + rowRect.width - 1, y + 1);
+        SetForeColor(band);
+      }
       DrawIconScaled(GetMoonBitmap(moonYear, moonMonth, moonDay + k, 12), x + SX(25), y, 0);
       double t1 = kNone, t2 = kNone;
       MoonTableTimes(mode, r == 0, times(k), times(k - 1), times(k + 1), &t1, &t2);
@@ -225,6 +234,14 @@ void DrawMoonMonthTable(int mode) {
       DrawTextSmall(text, static_cast<int>(std::strlen(text)), x + SX(43) + SX(36), y);
     }
   }
+  // The times are the place's local ones, as the date below.
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+  SetDrawFont(scale > 1 ? fontMedium : fontStd);
+  const char* legend = mode == 0 ? "Moon rise and set, local time (LT)"
+                       : mode == 1 ? "Dark hours, local time (LT)"
+                                   : "Moon visible, local time (LT)";
+  DrawTextSmall(legend, static_cast<int>(std::strlen(legend)), 4, SY(24) + 2 + l.rows * l.rowHeight + 1);
   SetDrawFont(oldFont);
   SetForeColor(oldFore);
   SetBackColor(night ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255));

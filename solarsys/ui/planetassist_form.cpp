@@ -121,8 +121,8 @@ const HelpText kHelp[10] = {
     {"\x95 Display evolution among the year of the main planet information.",
      "\x95 Tap any key to stop the chart refresh.\n\x95 Use your stylus to determine key date."},
     {"\x95 Determine the most interresting planet events for a specific time frame.",
-     "\x95 Once computed, the list can be filtered to let you work on a specific type of event.\n\x95 Displayed "
-     "times are UT ones."},
+     "\x95 Once computed, the list can be filtered to let you work on a specific type of event.\n\x95 The "
+     "list's dates are UT ones; the date and time below it are local."},
     {nullptr, nullptr},
     {"\x95 Display a photo realistic view of a planet or a statellite of a planet.",
      "\x95 Move your finger on the screen to scroll the view.\n"},
@@ -483,7 +483,6 @@ void PlanetAssistantDrawPage() {
       break;
     case kPageCharts: DrawPlanetChartsPage(assistantYear, assistantMonth, chartKind); break;
     case kPageEvents:
-      DateTimeFormSetUT();
       Show(form, kPaFilterTrigger, 1);
       DrawEventsPage();
       break;

@@ -816,20 +816,15 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
 void AssistantShownMoment(int* year, int* month, int* day, int* hour, int* minute) {
   *year = assistantYear, *month = assistantMonth, *day = assistantDay, *hour = assistantHour,
   *minute = assistantMinute;
-  if (planetPage != kPageEvents) return;
-  int second = 0;
-  JDToDateCarry(DateTimeToJD(assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0,
-                             currentLocation.gmtOffset),
-                year, month, day, hour, minute, &second);
 }
 
 void ShowAssistantTime() {
-  // The assistant's moment is local; the events are found and listed in UT,
-  // and the Events page shows the moment in UT: the time field says which.
+  // The assistant's moment is local on every page, the Events page's too
+  // (its list's dates are UT, as its help says): the time field says so.
   int y, m, d, h, mi;
   AssistantShownMoment(&y, &m, &d, &h, &mi);
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d %s", h, mi, planetPage == kPageEvents ? "UT" : "LT");
+  std::snprintf(text, sizeof text, "%02d:%02d LT", h, mi);
   SetField(kPaTime, text);
 }
 
@@ -850,7 +845,22 @@ void DrawEventsPage() {
   }
   const int rows = SortEventRecords();
   HWND list = GetDlgItem(form, kPaEventList);
-  if (list != nullptr) SetListChoices(list, nullptr, rows);
+  if (list != nullptr) {
+    SetListChoices(list, nullptr, rows);
+    // The list reaches down to the map of the chosen event, in whole rows:
+    // none is cut at its foot.
+    platform::Rect first{};
+    Rectangle bounds{};
+    GetObjectBounds(form, kPaEventList, &bounds);
+    const int mapTop = static_cast<int>((178 + 320 * screenScaleY - planetScreenHeight) * screenScaleY) - SY(2);
+    if (rows > 0 && platform::ListViewGetItemRect(list, 0, &first) && first.bottom > first.top) {
+      const int rowHeight = first.bottom - first.top;
+      const int frame = platform::RectHeight(platform::GetWindowRect(list)) -
+                        platform::RectHeight(platform::GetClientRect(list)) + std::max(0, first.top);
+      const int height = frame + std::max(1, (mapTop - bounds.y - frame) / rowHeight) * rowHeight;
+      if (height != bounds.height) MoveObject(form, kPaEventList, 0, 0, 0, height - bounds.height);
+    }
+  }
   DrawEventVisibilityMap();
 }
 
@@ -866,15 +876,20 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
     Text(text, x, y);
     return;
   }
-  // The text stops short of the icons, with an ellipsis where it had to be cut.
+  // The text stops short of the icons: in the small font where the list's
+  // does not leave it room ("Annular solar eclipse"), with an ellipsis where
+  // even that one has to be cut.
   const int room = R - SX(9);
   int length = static_cast<int>(std::strlen(text));
+  int previousFont = -1;
+  if (CharsWidth(text, length) > room) previousFont = SetDrawFont(fontSmall);
   if (CharsWidth(text, length) > room) {
     while (length > 0 && (CharsWidth(text, length) + CharsWidth("\x85", 1) > room || text[length - 1] == ' ')) --length;
     text[length++] = '\x85';
     text[length] = '\0';
   }
   DrawChars(text, length, x, y);
+  if (previousFont >= 0) SetDrawFont(previousFont);
   switch (ev.kind) {
     case kEventOpposition: DrawIcon(ev.body1, 0, x + R + SX(6), y + SY(9)); break;
     case kEventConjunction:
@@ -895,7 +910,14 @@ void DrawEventVisibilityMap() {
   SetForeColor(GetBackColor());
   FillRectangle(&band, 0);
   const int row = GetListSelection(kPaEventList);
-  if (row < 0 || eventCount <= 0) return;
+  if (row < 0 || eventCount <= 0) {
+    // The band waits for a choice, and says so; or says why the list is empty.
+    const char* hint = eventCount > 0 ? "Tap an event to map where it is seen." : "No event in this period.";
+    SetTextColorRef(GetForeColor());
+    SetBackColor(GetBackColor());
+    Text(hint, SX(4), band.y + SY(4));
+    return;
+  }
   const int e = FirstFilteredEvent() + row;
   if (e >= eventCount) return;
   const PlanetEvent ev = eventRecords[e];
@@ -904,7 +926,7 @@ void DrawEventVisibilityMap() {
   JDToDateCarry(DateTimeToJD(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0) + currentLocation.gmtOffset / 1440.0,
                 &assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &second);
   char text[kDateTextSize];
-  FormatDate(text, sizeof text, ev.day, ev.month, ev.year);
+  FormatDate(text, sizeof text, assistantDay, assistantMonth, assistantYear);
   SetField(kPaDate, text);
   ShowAssistantTime();
   const int W = SY(240), Hm = SY(120);

@@ -216,9 +216,15 @@ void DrawRiseSetGraph(const char* name, int catalog, int index, float raHours, f
   }
   // Month letters, every 30 days, just above the midnight line.
   SetBackColor(MakeColorRef(0, 0, 0));
-  for (int u = 0; u < N; u += 30)
-    Text(kMonthLetters[(u / 30 + month - 1) % 12], x0 + static_cast<int>(u * dayPixelWidth),
-         y0 - static_cast<int>(SX(6) - 24.0 * P));
+  // A letter that would pass the screen's right edge is left out.
+  int screenWidth = 0, screenHeight = 0;
+  GetDisplayExtent(&screenWidth, &screenHeight);
+  for (int u = 0; u < N; u += 30) {
+    const char* letter = kMonthLetters[(u / 30 + month - 1) % 12];
+    const int x = x0 + static_cast<int>(u * dayPixelWidth);
+    if (x + CharsWidth(letter, 1) > screenWidth) break;
+    Text(letter, x, y0 - static_cast<int>(SX(6) - 24.0 * P));
+  }
   SetBackColor(chartBack);
   // The object's name, centred in the strip above the first hour line, where
   // no curve runs; in the small font, and the smaller still if it is too wide.

@@ -227,12 +227,15 @@ void DrawTimeStrip() {
     FillRectangle(&band, 0);
     if (planetStripSpan == 0) {
       SetBackColor(i % 2 == 0 ? planetRowColorA : odd);
+      // Each label ends a little inside the strip's right edge, whole.
       if (year) {
-        DrawTextPlain(&"JFMAMJJASONDJ"[i % 13], 1, W - 15, T + i * B);
+        const char* letter = &"JFMAMJJASONDJ"[i % 13];
+        DrawTextPlain(letter, 1, W - SX(2) - CharsWidth(letter, 1), T + i * B);
       } else {
         char text[8];
         std::snprintf(text, sizeof text, "%dh", 6 * i);
-        DrawTextSmall(text, static_cast<int>(std::strlen(text)), W - 15, T + i * B);
+        const int n = static_cast<int>(std::strlen(text));
+        DrawTextSmall(text, n, W - SX(2) - CharsWidth(text, n), T + i * B);
       }
     }
   }

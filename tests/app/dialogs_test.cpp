@@ -99,6 +99,27 @@ TEST_F(DialogsTest, TextEntryCancelKeepsAndOkReplacesTheField) {
   }
 }
 
+// A label wider than its column ("Object/Event" of the observer log) is
+// shown whole, and the entry field beside it starts after it.
+TEST_F(DialogsTest, TextEntryShowsALongLabelWhole) {
+  HWND form = OpenForm();
+  std::string faults = "not opened";
+  uitest::ModalProbe probe([&] {
+    HWND box = GetActiveWindow();
+    HWND label = GetDlgItem(box, 136), edit = GetDlgItem(box, 137);
+    Dc* dc = GetDC(label);
+    SelectFont(dc, reinterpret_cast<Font*>(SendMessage(label, WM_GETFONT, 0, 0)));
+    const int width = GetTextExtent(dc, "Object/Event", 12).cx;
+    ReleaseDC(label, dc);
+    faults.clear();
+    if (width > RectWidth(GetClientRect(label))) faults += "the label is cut; ";
+    if (GetWindowRect(edit).left < GetWindowRect(label).left + width) faults += "the field covers the label; ";
+    InjectTapOn(GetDlgItem(box, IDCANCEL));
+  });
+  EditFieldInDialog(form, uitest::kField, "Object/Event", 71);
+  EXPECT_EQ(faults, "");
+}
+
 TEST_F(DialogsTest, PositionInputShowsAzAltAndReturnsTheChosenType) {
   HWND form = OpenForm();
   std::string captions, topRow;

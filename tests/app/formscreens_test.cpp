@@ -116,7 +116,7 @@ TEST_F(FormScreensTest, HumidityLabelFitsOnItsLine) {
   HWND label = formtest::Control(kLocHumidityLabel);
   ASSERT_NE(label, nullptr);
   const std::string text = GetWindowTextString(label);
-  EXPECT_EQ(text, "Humidity (in %%)");
+  EXPECT_EQ(text, "Humidity (in %)");  // a per cent sign, not a format's escape
   Dc* dc = GetDC(label);
   ASSERT_NE(dc, nullptr);
   SelectFont(dc, reinterpret_cast<Font*>(SendMessage(label, WM_GETFONT, 0, 0)));

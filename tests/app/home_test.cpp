@@ -278,8 +278,11 @@ TEST_F(HomeTest, MenusDispatchTheirRows) {
   ClearRecordedBoxes();
   SetListSelection(homeSettingsList, 3);
   SendMessage(form, WM_COMMAND, MakeWParam(homeSettingsTrigger, homeSettingsList), 0);
-  EXPECT_EQ(Alerts(), std::vector<std::string>{
-                          "Network connexion is not available.\nPlease enable it to be able to use this feature."});
+  // Offline, the sync says how else the databases are made.
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].rfind("Network connexion is not available.\nPlease enable it", 0), 0u) << Alerts()[0];
+  for (const char* way : {"Import", "mksatellites", "README"})
+    EXPECT_NE(Alerts()[0].find(way), std::string::npos) << way << " in " << Alerts()[0];
   prefs.dataServerUrl[0] = '\0';
   SetListSelection(homeSettingsList, 1);
   SendMessage(form, WM_COMMAND, MakeWParam(homeSettingsTrigger, homeSettingsList), 0);

@@ -41,6 +41,7 @@
 #include "catalog/listfile.h"
 #include "catalog/selection.h"
 #include "catalog/selection_record.h"
+#include "chart/chartform.h"
 #include "drawing/draw.h"
 #include "main/program.h"
 #include "platform/fs/fs.h"
@@ -192,6 +193,27 @@ TEST_F(StopTest, AStopWithABoxOpenOverEachPreferencePageEndsTheProgram) {
     StopProgram();
     EXPECT_EQ(InternalReportCount(), reports);
   }
+}
+
+// The same with the Sky Chart's position input box up: the box's controls
+// go with it, and the chart closed after it finds none left registered.
+TEST_F(StopTest, AStopWithThePositionBoxUpLeavesNoControlRegistered) {
+  const int reports = InternalReportCount();
+  StartProgram();
+  boxSeen = false;
+  HWND chart = formtest::Open(kSkyChartFormId);
+  ASSERT_NE(chart, nullptr);
+  uitest::User user({{"the position box", [chart] {
+                        HWND front = GetActiveWindow();
+                        return front != nullptr && front != chart && GetDlgItem(front, 2957) != nullptr;
+                      },
+                      [] { StopFromOutside(); }}});
+  formtest::Tap(chartRaDecInputButton);
+  for (int i = 0; i < 50 && IsWindow(mainWindow); ++i) AdvanceTime(100);
+  EXPECT_TRUE(boxSeen);
+  EXPECT_FALSE(IsWindow(mainWindow)) << "the program still runs";
+  StopProgram();
+  EXPECT_EQ(InternalReportCount(), reports);
 }
 
 // A save that fails at the stop is said with its file, the system's reason

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -37,6 +39,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/http_server.h"
 #include "tests/support/mpc_lines.h"
 
@@ -446,6 +449,52 @@ TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
             std::vector<int>({chosen.year, chosen.month, chosen.day}));
 }
 
+// The texts drawn when the Brightest or the Best Dates page is chosen.
+std::vector<std::string> MagListRows(int page) {
+  std::vector<std::string> texts;
+  const auto drawn = everypage::TextsDrawnDuring([page] { formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page); });
+  for (const auto& t : drawn) texts.push_back(t.text);
+  return texts;
+}
+
+// A Best Dates list with nothing to show says why instead of an empty box:
+// Halley's perihelion of 1986 is behind the program's date.
+TEST_F(OrbitTest, AnEmptyBestDatesListSaysWhy) {
+  CometRecord halley = Record(kKindComet, "1P/Halley");
+  halley.perihelionYear = 1986;
+  UseDatabase({halley});
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  const std::vector<std::string> rows = MagListRows(3);
+  EXPECT_TRUE(cometMagList.empty());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "No comet reaches perihelion from a month ago on."), rows.end())
+      << ::testing::PrintToString(rows);
+}
+
+// The Brightest and Best Dates lists tell apart two pieces of one comet
+// whose names they must shorten: the second piece's row still ends in its
+// letter (the comet popup shows the first one).
+TEST_F(OrbitTest, TheMagnitudeListsKeepShortenedNamesApart) {
+  UseDatabase({Record(kKindComet, "73P/Schwassmann-Wachmann-B"), Record(kKindComet, "73P/Schwassmann-Wachmann-C")});
+  for (int dpi : {96, 192})
+    for (int page : {3, 4}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page);
+      Start(dpi);
+      formtest::Open(kOrbitAssistantFormId);
+      ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+      bool second = false;
+      std::vector<std::string> names;
+      for (const std::string& text : MagListRows(page))
+        if (text.rfind("73P/", 0) == 0) {
+          names.push_back(text);
+          second = second || text.back() == 'C';
+        }
+      ASSERT_EQ(cometMagList.size(), 2u);
+      EXPECT_TRUE(second) << ::testing::PrintToString(names);
+      StopProgram();
+    }
+}
+
 TEST_F(OrbitTest, SkyViewDragStopsAtTheZenithAndASmallMoveIsATap) {
   Start();
   SetOrbitPage(1);
@@ -548,6 +597,35 @@ TEST_F(OrbitTest, TheEphemerisTableEndsInsideTheScreen) {
     EXPECT_EQ(formtest::ColoursIn(Rect{trigger.right - 2 * s, trigger.top, trigger.right, trigger.bottom}), 1)
         << "\"Best Dates\" is cut";
     EXPECT_LE(trigger.right, GetWindowRect(formtest::Control(kOrbitInfo)).left);
+    StopProgram();
+  }
+}
+
+// The ephemeris of a comet far out (34 AU) keeps its columns apart: the
+// constellation and the distance do not run together ("Hya34.246").
+TEST_F(OrbitTest, TheEphemerisColumnsStandApartForAFarComet) {
+  CometRecord far = Record(kKindComet, "C/2014 UN271 (Bernardinelli-Bernstein)");
+  far.q = 34.0f;
+  far.e = 0.3f;
+  UseDatabase({far});
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    Start(dpi);
+    SetOrbitPage(2);
+    SetOrbitComet(0);
+    const auto drawn = everypage::TextsDrawnDuring([] { formtest::Open(kOrbitAssistantFormId); });
+    int rows = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = 0; j < drawn.size(); ++j) {
+        const auto &a = drawn[i], &b = drawn[j];
+        if (i == j || a.surface != b.surface || a.cell.top != b.cell.top || a.cell.left > b.cell.left) continue;
+        if (b.text.find('.') != std::string::npos && a.text.size() == 3 && std::isalpha(static_cast<unsigned char>(a.text[0])) &&
+            b.cell.left - a.cell.right < 3 * dpi / 96 && b.cell.left >= a.cell.left) {
+          ADD_FAILURE() << "\"" << a.text << "\" runs into \"" << b.text << "\"";
+        }
+        if (a.text.size() == 3 && b.text.find('.') != std::string::npos && std::strtod(b.text.c_str(), nullptr) > 30.0) ++rows;
+      }
+    EXPECT_GT(rows, 0) << "no distance beyond 30 AU drawn";
     StopProgram();
   }
 }

@@ -167,8 +167,8 @@ std::string Show(const DrawnText& t) {
 // from 120 to 1 degree, on a sky field (with and without the compass) and on
 // the Sky Map, at 96 and 192 dpi:
 // the legend ("FOV 10°", "O<11, S<11"), the date line and the place line are
-// apart; no label of the sky lies on any of them or on the compass box, and
-// every label lies whole inside the chart.
+// apart; no label of the sky lies on any of them, on the compass box or on
+// another label, and every label lies whole inside the chart.
 TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge) {
   std::vector<DrawnText> texts;
   drawnTexts = &texts;
@@ -259,6 +259,21 @@ TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge)
             EXPECT_FALSE(Meet(label.box, line.box)) << Show(label) << " on " << Show(line);
           EXPECT_FALSE(Meet(label.box, compass)) << Show(label) << " on the compass box";
         }
+        // No label covers another ("C41" over "pi 73"): their letters (the
+        // box without a quarter of the line above and below) stay apart. The
+        // cursor's object is named whatever lies there.
+        auto letters = [](const Rectangle& b) {
+          return Rectangle{b.x, b.y + b.height / 4, b.width, b.height - 2 * (b.height / 4)};
+        };
+        for (size_t i = 0; i < labels.size(); ++i)
+          for (size_t j = 0; j < i; ++j) {
+            if (labels[i].target == labels[j].target && labels[i].text != "Jupiter" && labels[j].text != "Jupiter" &&
+                !(labels[i].text == labels[j].text && labels[i].box.x == labels[j].box.x &&
+                  labels[i].box.y == labels[j].box.y)) {  // one label drawn again at its place
+              EXPECT_FALSE(Meet(letters(labels[i].box), letters(labels[j].box)))
+                  << Show(labels[i]) << " over " << Show(labels[j]);
+            }
+          }
       }
     }
   }

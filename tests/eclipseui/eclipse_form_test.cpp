@@ -598,12 +598,13 @@ TEST_F(EclipseFormTest, LunarPathLabelsShowOnTheirBoxes) {
     formtest::Pick(kEclPageTrigger, kEclPageList, 2);
     const EclipseMapLabels& labels = EclipsePathLabels();
     // Both tags of each of the six curves, however steeply it crosses the
-    // map's middle, and the two words; none over another.
+    // map's middle, and the two words; none over another, nor touching one
+    // beside it ("All Eclipse" against "U4" read as one word).
     ASSERT_EQ(labels.count, 14);
     for (int i = 0; i < labels.count; ++i)
       for (int j = 0; j < i; ++j) {
         const Rectangle &a = labels.boxes[i], &b = labels.boxes[j];
-        EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        EXPECT_FALSE(a.x <= b.x + b.width && b.x <= a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
             << "label " << i << " over label " << j;
       }
     // As far apart as the form's own text and background (the night's red
@@ -1249,7 +1250,7 @@ TEST(EclipseTexts, SummaryLines) {
     bool partial;
     const char* text;
   } diagram[] = {{2 * 3600 + 10 * 60 + 20, true, "2h10m"}, {2 * 3600 + 59 * 60 + 40, true, "3h00m"},
-                 {245, false, "4m05"}, {3 * 3600 + 65, false, "3h01"}};
+                 {245, false, "4m05s"}, {3 * 3600 + 65, false, "3h01m"}};
   for (const auto& d : diagram) {
     FormatDiagramDuration(text, sizeof text, d.seconds, d.partial);
     EXPECT_STREQ(text, d.text);

@@ -33,6 +33,7 @@
 #include "solarsys/ui/saturn_view.h"
 #include "solarsys/ui/strip_pages.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/source_packages.h"
 
@@ -382,6 +383,31 @@ TEST_F(JupiterViewReal, ObjectInformationDrawsJupiterWithItsMoons) {
     EXPECT_GT(yellow, 5 * s);  // "Io"
     EXPECT_TRUE(formtest::Alerts().empty());
   }
+}
+
+// The time strips of Jupiter and Saturn write their hours whole, inside
+// the screen ("12h", not "12" cut at the edge).
+TEST_F(JupiterViewReal, TheStripsHourLabelsStandWhole) {
+  for (const formtest::ScreenMode& screen : formtest::ScreenModes())
+    for (int mode : {kViewJupiter, kViewSaturn}) {
+      SCOPED_TRACE(testing::Message() << screen.dpi << " dpi, night " << screen.night << ", mode " << mode);
+      StartIn(screen);
+      planetViewMode = mode;
+      planetViewPage = 0;
+      planetStripSpan = 0;
+      const auto drawn = everypage::TextsDrawnDuring([] {
+        SwitchToForm(kPlanetViewFormId);
+        RunUntilIdle();
+      });
+      ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+      int hours = 0;
+      for (const auto& t : drawn)
+        if (t.text == "0h" || t.text == "6h" || t.text == "12h" || t.text == "18h") {
+          ++hours;
+          EXPECT_LE(t.cell.right, std::min(t.clip.right, planetViewWidth)) << t.text << " cut";
+        }
+      EXPECT_GE(hours, 4);
+    }
 }
 
 TEST_F(JupiterViewReal, Screenshots) {

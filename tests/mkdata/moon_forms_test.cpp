@@ -34,6 +34,7 @@
 #include "solarsys/ui/moon_image.h"
 #include "solarsys/ui/moon_map.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/source_packages.h"
 
@@ -342,16 +343,17 @@ TEST_F(MoonForms, WithoutTheDatabaseTheFeaturePagesSendBackToTheCalendar) {
 TEST_F(MoonForms, MonthTablesFillTheScreen) {
   StartProgram();
   formtest::Tap(homeMoon);
+  // Each table says its times are local.
   for (int page : {kMoonPageRiseSet, kMoonPageDarkHours, kMoonPageVisibility}) {
-    Page(page);
+    EXPECT_TRUE(everypage::DrawsTextContaining("local time (LT)", [&] { Page(page); })) << page;
     EXPECT_EQ(moonPage, page);
   }
   const MoonTableLayout l = MoonMonthTableLayout();
   EXPECT_EQ(l.columnWidth, 120);
   EXPECT_EQ(l.columns, 2);
   EXPECT_EQ(l.rowHeight, 16);
-  EXPECT_EQ(l.rows, 17);
-  EXPECT_EQ(l.days, 34);
+  EXPECT_EQ(l.rows, 16);  // and a line saying the times are local
+  EXPECT_EQ(l.days, 32);
 }
 
 TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {

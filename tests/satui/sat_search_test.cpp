@@ -1,6 +1,7 @@
 // The satellites form's searches and views through the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "platform/win/win.h"
 #include "satellite/ui/sat_sky.h"
 #include "tests/satui/sat_fixture.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
 
 namespace sattest {
@@ -325,6 +327,60 @@ TEST_F(SatTest, OldElementsWarnAndTheSearchGoesOn) {
   EXPECT_TRUE(formtest::AlertContaining("This TLE date is too far from selected date of simulation."));
 }
 
+// The Pass list's times say they are local, as the Next and Flare lists'
+// do, and its dates are in the order of the form's own date (month first
+// on this device: "09/20/2008" below).
+TEST_F(SatTest, PassRowsSayTheirScaleAndTheFormsDateOrder) {
+  Start({Iss()});
+  OpenForm();
+  std::vector<std::string> drawn;
+  for (const auto& t : everypage::TextsDrawnDuring([&] { ChooseView(kSatViewPass); })) drawn.push_back(t.text);
+  for (const char* heading : {"Aos (LT)", "Los (LT)"})
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), heading), drawn.end()) << heading;
+  ASSERT_GT(passCount, 0);
+  EXPECT_EQ(formtest::Text(kSatDateLabel).substr(0, 5), "09/20");
+  char text[96];
+  FormatEventRow(0, text, sizeof text);
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(passList[0].aosLocal, &y, &mo, &d, &h, &mi, &s);
+  char date[8];
+  std::snprintf(date, sizeof date, "%02d/%02d\t", mo, d);
+  EXPECT_EQ(std::string(text).rfind(date, 0), 0u) << text;
+}
+
+// Every view computed from elements far from the form's date says so, not
+// only the Pass search's box: the Info view of a nine-year-old set among
+// them.
+TEST_F(SatTest, EveryViewFromOldElementsWarns) {
+  Start({Iss()});
+  OpenForm();
+  const auto warns = [](int view) {
+    return everypage::DrawsTextContaining(" d old!", [view] { formtest::Pick(kSatViewTrigger, kSatViewList, view); });
+  };
+  // Fresh elements: no warning.
+  ChooseView(kSatViewGlobe);
+  EXPECT_FALSE(warns(kSatViewInfo));
+  satYear = 2017;
+  formtest::ClearAlerts();
+  for (int view : {kSatViewGlobe, kSatViewInfo, kSatViewSky, kSatViewData, kSatViewNext})
+    EXPECT_TRUE(warns(view)) << view;
+}
+
+// Offline, with no memo to import, the update says how else the elements
+// come in: Import, or the mksatellites tool the README describes.
+TEST_F(SatTest, OfflineTheUpdatePointsToImportAndTheTool) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewData);
+  std::snprintf(prefs.dataServerUrl, sizeof prefs.dataServerUrl, "%s", "http://127.0.0.1:9/");  // a data server that cannot be reached
+  formtest::ClearAlerts();
+  formtest::Tap(kSatSyncButton);
+  prefs.dataServerUrl[0] = '\0';
+  ASSERT_EQ(formtest::Alerts().size(), 1u);
+  for (const char* way : {"Network connexion is not available.", "Import", "mksatellites", "README"})
+    EXPECT_NE(formtest::Alerts()[0].find(way), std::string::npos) << way << " in " << formtest::Alerts()[0];
+}
+
 TEST_F(SatTest, ClockTicksCarryOverMidnightAndMonthEnds) {
   Start({Iss()});
   OpenForm();
@@ -589,9 +645,17 @@ TEST(SatText, RowsAndFiguresReadAsTheListsShowThem) {
     const char* point;
   } points[] = {{359.6, "N"}, {0.0, "N"}, {44.4, "N"}, {45.0, "NE"}, {180.2, "S"}, {315.0, "NW"}};
   for (const auto& p : points) EXPECT_STREQ(AzimuthPoint(p.az), p.point) << p.az;
-  char text[16];
-  FormatPassDuration(605, text, sizeof text);
-  EXPECT_STREQ(text, "10m5");
+  // Durations read as durations: minutes and two-digit seconds under an
+  // hour (a transit's list may pass it), hours and minutes above.
+  struct {
+    int seconds;
+    const char* text;
+  } durations[] = {{605, "10m05s"}, {361, "6m01s"}, {59, "0m59s"}, {3599, "59m59s"}, {38347, "10h39m"}};
+  for (const auto& d : durations) {
+    char text[16];
+    FormatPassDuration(d.seconds, text, sizeof text);
+    EXPECT_STREQ(text, d.text) << d.seconds;
+  }
   struct {
     double angle;
     int magnitude;

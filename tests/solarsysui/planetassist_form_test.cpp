@@ -256,9 +256,9 @@ TEST_F(PlanetAssistant, TheChartsMarkEveryMonth) {
   }
 }
 
-// The Events page lists and shows its times in UT, the other pages in local
-// time: the time field says which, whole, beside the date.
-TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
+// Every page shows the assistant's moment in local time, the Events page
+// as the others: the time field says so, whole, beside the date.
+TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     StartProgram(dpi);
@@ -266,7 +266,7 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
     const struct {
       int page;
       const char* scale;
-    } pages[] = {{0, " LT"}, {7, " UT"}, {2, " LT"}};
+    } pages[] = {{0, " LT"}, {7, " LT"}, {2, " LT"}};
     for (const auto& p : pages) {
       SCOPED_TRACE(p.page);
       Page(p.page);
@@ -286,12 +286,12 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
         EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_ut"));
       }
     }
-    // Lyon is one hour east of UT: the program's 21:30 is 20:30 UT on the
-    // Events page. A chosen event shows its own UT moment there, and the
-    // local one on the other pages.
+    // Lyon is one hour east of UT: the program's 21:30 stays 21:30 LT on the
+    // Events page. A chosen event (listed by its UT date) shows its local
+    // moment there and on the other pages.
     Page(7);
     if (dpi == 96) {  // the assistant keeps its moment for the next opening
-      EXPECT_EQ(formtest::Text(kPaTime), "20:30 UT");
+      EXPECT_EQ(formtest::Text(kPaTime), "21:30 LT");
     }
     ASSERT_GT(eventCount, 0);
     SetListSelection(kPaEventList, 0);
@@ -299,7 +299,7 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysWhetherItIsLocalOrUniversal) {
     platform::RunUntilIdle();
     const PlanetEvent& ev = eventRecords[FirstFilteredEvent()];
     char want[16];
-    std::snprintf(want, sizeof want, "%02d:%02d UT", ev.hour, ev.minute);
+    std::snprintf(want, sizeof want, "%02d:%02d LT", (ev.hour + 1) % 24, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
     Page(0);
     std::snprintf(want, sizeof want, "%02d:%02d LT", (ev.hour + 1) % 24, ev.minute);

@@ -14,6 +14,7 @@
 #include "catalog/selection.h"
 #include "chart/draworder.h"
 #include "chart/projection.h"
+#include "chart/taps.h"
 #include "chart/view.h"
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
@@ -48,7 +49,12 @@ inline DrawWindow* Open(platform::UtcDateTime now, const std::string& resourceDi
   platform::UseManualClock(now, 1000000);
   screenScaleInt = -1;
   ComputeScreenScale();
+  // Fonts made at another scale (an earlier test's doubled screen) give way
+  // to this screen's.
+  ReleaseFonts();
   CreateColorSet();
+  // A new screen: no marker of an earlier tap to put back.
+  ForgetFoundMark();
   GetDisplayExtent(&chartWidth, &chartHeight);
   DrawWindow* target = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
   SetDrawWindow(target);

@@ -17,6 +17,7 @@
 #include "state/formids.h"
 #include "app/customctl.h"
 #include "app/forms.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
@@ -91,6 +92,8 @@ inline void ExpectTapsOutsideListsLeaveTheScreen(HWND form, int id) {
     RunUntilIdle();
     ASSERT_EQ(GetActiveFormId(), id);
     EXPECT_FALSE(IsWindowVisible(popup->list));
+    // The list opened whole on the screen (it keeps the place it opened at).
+    EXPECT_LE(GetWindowRect(popup->list).bottom, height) << "the list ran off the screen's foot";
     EXPECT_EQ(ChangedRows(before, Framebuffer()->memory), "");
   }
 }
@@ -112,6 +115,76 @@ inline void PaintAfresh(HWND form) {
 inline void PaintUncovered(HWND form) {
   InvalidateRect(form, nullptr, false);
   RunUntilIdle();
+}
+
+// The texts drawn while a recording runs, on the screen or on a picture
+// the program composes before it shows it.
+inline std::vector<TextDrawn>& RecordedTexts() {
+  static std::vector<TextDrawn> texts;
+  return texts;
+}
+
+inline void RecordScreenText(const TextDrawn& drawn) { RecordedTexts().push_back(drawn); }
+
+// The texts drawn while act runs (each with the surface it went to).
+inline std::vector<TextDrawn> TextsDrawnDuring(const std::function<void()>& act) {
+  RecordedTexts().clear();
+  SetTextRecorder(RecordScreenText);
+  act();
+  SetTextRecorder(nullptr);
+  std::vector<TextDrawn> texts;
+  texts.swap(RecordedTexts());
+  return texts;
+}
+
+// Whether a text holding part was drawn while act ran.
+inline bool DrawsTextContaining(const std::string& part, const std::function<void()>& act) {
+  for (const TextDrawn& t : TextsDrawnDuring(act))
+    if (t.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+inline std::string Box(const Rect& r) {
+  return std::to_string(r.left) + ".." + std::to_string(r.right) + " x " + std::to_string(r.top) + ".." +
+         std::to_string(r.bottom);
+}
+
+// What is wrong with the texts the form draws when it is painted afresh, one
+// line each: a text its box cuts (part of its ink outside the clip it was
+// drawn through or off the screen), and two texts whose ink covers each
+// other's. A text drawn again at its place or wholly hidden is no fault; of a
+// text drawn over by another later, only the one painted last counts when
+// both are the same text.
+inline std::string TextsCutOrCovered(HWND form) {
+  std::vector<TextDrawn> texts;
+  for (const TextDrawn& t : TextsDrawnDuring([form] { PaintAfresh(form); })) {
+    const Rect shown = IntersectRects(t.cell, t.clip);
+    if (RectEmpty(shown)) continue;  // not on the screen at all
+    // The same text over itself is a row drawn again (a chosen row in its
+    // bold font, say): the later drawing is the one shown.
+    const bool again = std::any_of(texts.begin(), texts.end(), [&](const TextDrawn& o) {
+      return o.surface == t.surface && o.text == t.text && !RectEmpty(IntersectRects(o.cell, t.cell));
+    });
+    if (!again) texts.push_back(t);
+  }
+  std::string faults;
+  const Rect screen{0, 0, Framebuffer()->width, Framebuffer()->height};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const TextDrawn& t = texts[i];
+    const Rect clip = t.surface == Framebuffer() ? IntersectRects(t.clip, screen) : t.clip;
+    // A pixel of a glyph's soft edge under a box's frame is no cut.
+    const int slack = std::max(1, Framebuffer()->width / 240);
+    if (t.cell.left < clip.left - slack || t.cell.right > clip.right + slack || t.cell.top < clip.top - slack ||
+        t.cell.bottom > clip.bottom + slack)
+      faults += "\"" + t.text + "\" at " + Box(t.cell) + " cut by " + Box(clip) + "\n";
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const TextDrawn& o = texts[j];
+      if (o.surface != t.surface) continue;
+      if (!RectEmpty(IntersectRects(IntersectRects(t.cell, clip), IntersectRects(o.cell, o.clip))))
+        faults += "\"" + t.text + "\" at " + Box(t.cell) + " and \"" + o.text + "\" at " + Box(o.cell) + " cover each other\n";
+    }
+  }
+  return faults;
 }
 
 // The form opened again from the home form; prepare, when given, runs on the

@@ -29,12 +29,14 @@
 #include "catalog/object.h"
 #include "catalog/selection.h"
 #include "catalog/stars.h"
+#include "chart/taps.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
 #include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"
+#include "solarsys/ui/planetview.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image.h"
@@ -249,6 +251,12 @@ void ResetProgramState() {
   // none (or other ones) would draw those.
   std::fill(std::begin(brightStarList), std::end(brightStarList), BrightStar{});
   defaultStarsLoaded = 0;
+  // FindObjectAt's last marker belongs to the last run's screen.
+  ForgetFoundMark();
+  // The planet views' strip span and Saturn's moon filter, kept for a run
+  // (the phases leave the span on its first row).
+  planetStripSpan = 2;
+  saturnMoonFilter = 0;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
