@@ -316,11 +316,6 @@ LRESULT PositionInputDlgProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_DESTROY:
-      // A box ended by the program's stop lets its controls go too: the form
-      // closed after it must not find them registered.
-      for (int id : {8016, 2957, 2952, 2954, 2958}) ReleaseControl(box, id);
-      return 0;
     default:
       return 0;
   }

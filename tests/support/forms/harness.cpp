@@ -253,10 +253,6 @@ void ResetProgramState() {
   defaultStarsLoaded = 0;
   // FindObjectAt's last marker belongs to the last run's screen.
   ForgetFoundMark();
-  // The planet views' strip span and Saturn's moon filter, kept for a run
-  // (the phases leave the span on its first row).
-  planetStripSpan = 2;
-  saturnMoonFilter = 0;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
