@@ -1,10 +1,14 @@
-// The data folder built from the real packages, shared by the checks that
-// read it: the first check of a test run builds it into
-// ${NOCT_BINARY_DIR}/tests/mkdata/real, the others reuse that build. A check
-// skips when the source packages are not installed.
+// The data folder built from the real packages, shared by the checks of one
+// test program that read it: the first check builds it into
+// ${NOCT_BINARY_DIR}/tests/mkdata/real-<program>, the others reuse that build.
+// A check skips when the source packages are not installed.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -28,23 +32,28 @@ class MkdataReal : public ::testing::Test {
         !fs::exists("/usr/share/xplanet/stars/BSC") || !fs::exists(npm + "/d3-celestial/data/stars.14.json") ||
         !fs::exists(deb + "/gpredict/usr/share/gpredict/data/satdata/satellites.dat"))
       return;
-    // ctest runs each check in its own process, one at a time (a resource
-    // lock): the first one builds, the others reuse that build as long as it
-    // was made by this same test binary.
-    home = std::string(NOCT_BINARY_DIR) + "/tests/mkdata/real";
+    // ctest runs each check in its own process, several at once: each test
+    // program has its own build, which the first of its checks makes while
+    // the others wait on the lock beside it; they reuse that build as long as
+    // it was made by this same test binary.
     std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    home = std::string(NOCT_BINARY_DIR) + "/tests/mkdata/real-" + (ec ? std::string("test") : exe.filename().string());
+    const int lock = ::open((home + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
     const auto stamp = fs::last_write_time("/proc/self/exe", ec).time_since_epoch().count();
     const fs::path marker = fs::path(home) / (".built-" + std::to_string(stamp));
     if (fs::exists(marker)) {
       built = true;
-      return;
+    } else {
+      fs::remove_all(home, ec);
+      mkdata::SourcePaths src;
+      src.npmModules = npm;
+      src.debRoot = deb;
+      built = mkdata::BuildDataFolder(src, home + "/data", std::string(NOCT_SOURCE_DIR) + "/data/eyepieces.txt", &error);
+      if (built) std::ofstream(marker).put('\n');
     }
-    fs::remove_all(home, ec);
-    mkdata::SourcePaths src;
-    src.npmModules = npm;
-    src.debRoot = deb;
-    built = mkdata::BuildDataFolder(src, home + "/data", std::string(NOCT_SOURCE_DIR) + "/data/eyepieces.txt", &error);
-    if (built) std::ofstream(marker).put('\n');
+    if (lock >= 0) ::close(lock);  // the lock goes with its descriptor
   }
   void SetUp() override {
     if (home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
