@@ -376,7 +376,7 @@ TEST_F(SatTest, SkyViewDateLineSaysItsTimeIsLocal) {
   Start({Iss()});
   OpenForm();
   std::string line;
-  for (const auto& t : everypage::TextsDrawnDuring([] { ChooseView(kSatViewSky); }))
+  for (const auto& t : everypage::TextsDrawnDuring([this] { ChooseView(kSatViewSky); }))
     if (t.text.find("LST:") != std::string::npos) line = t.text;
   EXPECT_NE(line.find("14:00 LT  LST:"), std::string::npos) << line;
 }
