@@ -477,7 +477,7 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   const int lstH = static_cast<int>(lstHours);
   const int lstM = static_cast<int>(lstHours * 60 - lstH * 60);
-  std::snprintf(line2, static_cast<size_t>(size2), "%s %02d:%02d LST:%02d:%02d  ", date, curHour, curMinute, lstH,
+  std::snprintf(line2, static_cast<size_t>(size2), "%s %02d:%02d LT  LST:%02d:%02d  ", date, curHour, curMinute, lstH,
                 lstM);
 }
 
@@ -662,7 +662,7 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   char date[kDateTextSize];
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   char dateLine[96];
-  std::snprintf(dateLine, sizeof dateLine, "%s %02d:%02d  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
+  std::snprintf(dateLine, sizeof dateLine, "%s %02d:%02d LT  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
   const ChartFoot foot = ChartFootLayout(field->width, H);
   fieldTimeLine = Rectangle{foot.dateX, foot.dateY, std::max(0, field->width - ScaledX(31) - foot.dateX),
                             foot.placeY - foot.dateY};

@@ -1212,7 +1212,8 @@ bool FormatEventDetails(int row, char (*lines)[96]) {
     return true;
   }
   const double at[3] = {r.aosLocal, r.topLocal, r.losLocal};
-  const char* const names[3] = {"AOS", "Max", "LOS"};
+  // The times are local: the first line says so for the three.
+  const char* const names[3] = {"AOS (LT)", "Max", "LOS"};
   for (int k = 0; k < 3; ++k) {
     int y, mo, d, h, mi, s;
     ComputeSatelliteLook(at[k] - zone, site, satelliteElements);

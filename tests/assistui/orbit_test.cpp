@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -493,6 +494,19 @@ TEST_F(OrbitTest, TheMagnitudeListsKeepShortenedNamesApart) {
       EXPECT_TRUE(second) << ::testing::PrintToString(names);
       StopProgram();
     }
+}
+
+// The Sky View's foot line says its clock time is local, before the
+// sidereal time.
+TEST_F(OrbitTest, SkyViewDateLineSaysItsTimeIsLocal) {
+  Start();
+  SetOrbitPage(1);
+  std::string line;
+  for (const auto& t : everypage::TextsDrawnDuring([] { formtest::Open(kOrbitAssistantFormId); }))
+    if (t.text.find("LST:") != std::string::npos) line = t.text;
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%02d:%02d LT  LST:", curHour, curMinute);
+  EXPECT_NE(line.find(expected), std::string::npos) << line;
 }
 
 TEST_F(OrbitTest, SkyViewDragStopsAtTheZenithAndASmallMoveIsATap) {

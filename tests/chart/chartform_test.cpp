@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include <fstream>
@@ -41,6 +42,7 @@
 #include "platform/win/win.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
+#include "tests/support/forms/every_page.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -476,6 +478,28 @@ TEST_F(ChartFormRun, TimeKeysAndDateLineStepTheChartTime) {
   EXPECT_NEAR(lstAfter - lstBefore, 0.0657f, 2e-3f);
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
   Shot("time-step-skymap");
+}
+
+// The foot's date line says its clock time is local (the program's clock,
+// 21:30 on the 4th), before the sidereal time, on the field the chart opens
+// with and on the Sky Map the chart draws itself.
+TEST_F(ChartFormRun, TheFootsDateLineSaysItsTimeIsLocal) {
+  auto dateLineOf = [](const std::function<void()>& act) {
+    std::string line;
+    for (const auto& t : everypage::TextsDrawnDuring(act))
+      if (t.text.find("LST:") != std::string::npos) line = t.text;
+    return line;
+  };
+  const std::string field = dateLineOf([] {
+    SwitchToForm(kSkyChartFormId);
+    RunUntilIdle();
+  });
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_NE(prefs.chartType, chartSkyMap);
+  EXPECT_NE(field.find("21:30 LT  LST:"), std::string::npos) << field;
+  const std::string skyMap = dateLineOf([] { Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType); });
+  ASSERT_EQ(prefs.chartType, chartSkyMap);
+  EXPECT_NE(skyMap.find("21:30 LT  LST:"), std::string::npos) << skyMap;
 }
 
 // The chart as it opens, by day and by night at both densities.

@@ -248,7 +248,7 @@ TEST_F(ChartDraw, CentreBelowTheHorizonFallsBackToTheZenith) {
   curDay = 20;
   FormatChartInfoLines(6.5, &chartObject, line1, sizeof line1, line2, sizeof line2);
   EXPECT_NE(std::string(line1).find(" 16.0"), std::string::npos) << line1;
-  EXPECT_NE(std::string(line2).find("22:30 LST:06:30  "), std::string::npos) << line2;
+  EXPECT_NE(std::string(line2).find("22:30 LT  LST:06:30  "), std::string::npos) << line2;
 }
 
 TEST_F(ChartDraw, ScreenshotsOfEveryChartTypeByDayAndNight) {

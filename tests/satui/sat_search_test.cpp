@@ -348,6 +348,39 @@ TEST_F(SatTest, PassRowsSayTheirScaleAndTheFormsDateOrder) {
   EXPECT_EQ(std::string(text).rfind(date, 0), 0u) << text;
 }
 
+// A row tapped on the Next page writes its rise, top and set under the list;
+// the first line says the three times are local.
+TEST_F(SatTest, NextRowDetailsSayTheirTimesAreLocal) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  ASSERT_GT(passCount, 0);
+  const platform::Rect list = platform::GetWindowRect(formtest::Control(kSatRowList));
+  const platform::Point corner = platform::ScreenToClient(currentFormWnd, platform::Point{list.left, list.top});
+  std::vector<std::string> details;
+  for (const auto& t : everypage::TextsDrawnDuring([&] { formtest::TapAt(corner.x + SX(20), corner.y + SY(6)); }))
+    for (const char* start : {"AOS", "Max:", "LOS:"})
+      if (t.text.rfind(start, 0) == 0) details.push_back(t.text);
+  ASSERT_EQ(passSelection, 0);
+  ASSERT_EQ(details.size(), 3u);
+  EXPECT_EQ(details[0].rfind("AOS (LT): ", 0), 0u) << details[0];
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(passList[0].aosLocal, &y, &mo, &d, &h, &mi, &s);
+  char rise[16];
+  std::snprintf(rise, sizeof rise, "%02dh%02dm%02d", h, mi, s);
+  EXPECT_NE(details[0].find(rise), std::string::npos) << details[0];
+}
+
+// The Sky view's foot line says its clock time (the form's, 14:00) is local.
+TEST_F(SatTest, SkyViewDateLineSaysItsTimeIsLocal) {
+  Start({Iss()});
+  OpenForm();
+  std::string line;
+  for (const auto& t : everypage::TextsDrawnDuring([this] { ChooseView(kSatViewSky); }))
+    if (t.text.find("LST:") != std::string::npos) line = t.text;
+  EXPECT_NE(line.find("14:00 LT  LST:"), std::string::npos) << line;
+}
+
 // Every view computed from elements far from the form's date says so, not
 // only the Pass search's box: the Info view of a nine-year-old set among
 // them.
