@@ -139,8 +139,10 @@ bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
 // for it, so a zoom step costs only the bands its field covers (a few hundred
 // microseconds at most, where indexing a whole Tycho-2 file took over 100 ms);
 // the bands are kept for the run per file, every file of the zoom levels at
-// once: about 2 bytes per star indexed plus 3 kB per band, 6.5 MB when all of
-// the seven shipped catalogs (3.1 million stars) are indexed whole.
+// once: about 2 bytes per star indexed plus 3 kB per band, 5.2 MB when all of
+// the seven shipped catalogs (2.5 million stars) are indexed whole, 0.4 MB
+// after zooming in and out through every level over one field
+// (BM_StarZonesWholeCatalogs).
 constexpr int kZoneBandRecords = 512;  // 40960 stars of 80 at most: a band's numbers fit 16 bits
 struct StarZoneBand {
   std::vector<uint16_t> start;  // kRaMinuteZones + 1 entries once indexed, empty before
@@ -298,6 +300,16 @@ void ForgetStarCatalogKeys() {
   firstStarKeys.path.clear();
   firstStarKeys.keys.clear();
   ReleaseStarZones();
+}
+
+size_t KeptStarZoneBytes() {
+  size_t bytes = 0;
+  for (const auto& z : keptStarZones) {
+    bytes += sizeof(StarZones) + z->path.capacity() + z->bands.capacity() * sizeof(StarZoneBand);
+    for (const StarZoneBand& b : z->bands)
+      bytes += (b.start.capacity() + b.stars.capacity()) * sizeof(uint16_t);
+  }
+  return bytes;
 }
 
 void ForgetStarZones() {
