@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "state/globals.h"
 #include "state/helpers.h"
@@ -332,6 +334,49 @@ BENCHMARK(BM_ZoomStepWarmShipped)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kZoomSweepSteps - 1, 1), {0, 1}})
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
+
+// What the kept zone indexes cost at most: a new run with the shipped
+// catalogs opens each of the seven star catalogs of the zoom levels in turn
+// and indexes every band of it (as a user panning over the whole sky at every
+// level would), timed together. The counter index_mb is the memory of the
+// seven whole indexes; sweep_index_mb that after one sweep of the zoom levels
+// in and out over Orion's belt (the bands that field asked for).
+void BM_StarZonesWholeCatalogs(benchmark::State& state) {
+  double sweepBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ForgetRun();
+    ShippedChart chart;
+    if (!chart.Open(state, kCatalogTycho2500k, 0, kCentres[0])) {
+      state.ResumeTiming();
+      break;
+    }
+    DrawAgain();
+    for (int s = 0; s < kZoomSweepSteps; ++s) StepTo(SweepTo(s));
+    sweepBytes = static_cast<double>(KeptStarZoneBytes());
+    ForgetStarZones();
+    uint8_t halves[2][kRaMinuteZones] = {};
+    std::fill(halves[0], halves[0] + kRaMinuteZones / 2, 1);
+    std::fill(halves[1] + kRaMinuteZones / 2, halves[1] + kRaMinuteZones, 1);
+    std::vector<uint32_t> numbers;
+    const long long indexedBefore = starsIndexedByZone;
+    state.ResumeTiming();
+    int lastRow = -1;
+    for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
+      if (!OpenStarCatalog(zoom) || openStarCatalogRow == lastRow) continue;
+      lastRow = openStarCatalogRow;
+      // Half the circle each time: every band is indexed by zone.
+      for (const uint8_t* half : halves) StarNumbersInZones(0, 1 << 30, half, &numbers);
+    }
+    state.PauseTiming();
+    state.counters["index_mb"] = static_cast<double>(KeptStarZoneBytes()) / 1e6;
+    state.counters["stars_indexed"] = static_cast<double>(starsIndexedByZone - indexedBefore);
+    state.ResumeTiming();
+  }
+  state.counters["sweep_index_mb"] = sweepBytes / 1e6;
+  ForgetRun();
+}
+BENCHMARK(BM_StarZonesWholeCatalogs)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The zoom-7 redraw on a 480 x 640 screen at 192 dpi, with the names of the
 // stars and objects (Arg 1) or without them (Arg 0).

@@ -136,12 +136,15 @@ bool FirstStarKey(DbFileHandle* h, int record, int32_t* key) {
 // indexed by minute of right ascension: a band's start[minute] is where that
 // zone's stars begin in its stars, which hold each star's number within the
 // band (ascending within a zone). A band is indexed when a field first asks
-// for it, so a zoom step costs only the bands its field covers (a few hundred
-// microseconds at most, where indexing a whole Tycho-2 file took over 100 ms);
-// the bands are kept for the run per file, every file of the zoom levels at
-// once: about 2 bytes per star indexed plus 3 kB per band, 6.5 MB when all of
-// the seven shipped catalogs (3.1 million stars) are indexed whole.
-constexpr int kZoneBandRecords = 512;  // 40960 stars of 80 at most: a band's numbers fit 16 bits
+// for it, so a zoom step costs only the bands its field covers (most of it
+// the first reading of their pages of the mapped file: a band of 256 records,
+// a quarter of a megabyte of Tycho-2, keeps that within a millisecond or two
+// where indexing a whole Tycho-2 file took over 100 ms); the bands are kept
+// for the run per file, every file of the zoom levels at once: about 2 bytes
+// per star indexed plus 3 kB per band, 5.4 MB when all of the seven shipped
+// catalogs (2.5 million stars) are indexed whole, 0.3 MB after zooming in and
+// out through every level over one field (BM_StarZonesWholeCatalogs).
+constexpr int kZoneBandRecords = 256;  // 20480 stars of 80 at most: a band's numbers fit 16 bits
 struct StarZoneBand {
   std::vector<uint16_t> start;  // kRaMinuteZones + 1 entries once indexed, empty before
   std::vector<uint16_t> stars;
@@ -298,6 +301,16 @@ void ForgetStarCatalogKeys() {
   firstStarKeys.path.clear();
   firstStarKeys.keys.clear();
   ReleaseStarZones();
+}
+
+size_t KeptStarZoneBytes() {
+  size_t bytes = 0;
+  for (const auto& z : keptStarZones) {
+    bytes += sizeof(StarZones) + z->path.capacity() + z->bands.capacity() * sizeof(StarZoneBand);
+    for (const StarZoneBand& b : z->bands)
+      bytes += (b.start.capacity() + b.stars.capacity()) * sizeof(uint16_t);
+  }
+  return bytes;
 }
 
 void ForgetStarZones() {

@@ -91,6 +91,9 @@ bool StarNumbersInZones(int first, int end, const uint8_t* minutes, std::vector<
 // Stars sorted into zones so far in the run (each band counts once, when it
 // is first indexed): what the zoom steps and redraws have cost in indexing.
 extern long long starsIndexedByZone;
+// The memory the kept zone indexes take, in bytes (the mapped files not
+// counted: they are the system's file cache).
+size_t KeptStarZoneBytes();
 // Drops every kept zone index and mapping (a new run, in tests and benchmarks).
 void ForgetStarZones();
 // The packed star of number n (as ReadStarRecord gives it), from the mapped

@@ -432,7 +432,15 @@ void DeepSpaceSecular(DeepSpaceTerms* d, double t, DeepMeanElements* m) {
   const double step = t > 0.0 ? kStep : -kStep;
   double xndt = 0.0, xnddt = 0.0, xldot = 0.0;
   for (;;) {
-    ResonanceRates(*d, &xndt, &xnddt);
+    if (!d->ratesKnown || d->ratesAtime != d->atime || d->ratesXli != d->xli || d->ratesXni != d->xni) {
+      ResonanceRates(*d, &d->xndt, &d->xnddt);
+      d->ratesAtime = d->atime;
+      d->ratesXli = d->xli;
+      d->ratesXni = d->xni;
+      d->ratesKnown = true;
+    }
+    xndt = d->xndt;
+    xnddt = d->xnddt;
     xldot = d->xni + d->xfact;
     if (std::fabs(t - d->atime) < kStep) break;
     d->xli += xldot * step + xndt * kHalfStepSquared;

@@ -61,6 +61,12 @@ struct DeepSpaceTerms {
   // motion there. It always steps 720 minutes from the epoch, so carrying it
   // on between calls gives the same results as starting over.
   double atime, xli, xni;
+  // The rates of the resonant motion at the integrator's place, kept while
+  // it stays there (a search stepping a minute at a time moves it only every
+  // 720 calls): where they were taken, and whether they are set.
+  double ratesAtime, ratesXli, ratesXni;
+  double xndt, xnddt;
+  bool ratesKnown;
 };
 
 void InitDeepSpace(const DeepSpaceStart& start, DeepSpaceTerms* terms);

@@ -335,3 +335,49 @@ TEST(Propagators, ValidSetsKeepTheirResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deep-space propagation from nothing carried over: another element set
+// propagated first starts the next one afresh.
+void FreshDeepState(double t, const SatElements& el, SatVector* p, SatVector* v) {
+  static const SatElements other = Elements(
+      "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+      "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
+  SatVector op, ov;
+  PropagateSGP4(0.0, &op, &ov, &other);
+  ASSERT_EQ(PropagateSGP4(t, p, v, &el), kSatOk);
+}
+
+}  // namespace
+
+// The resonance integrator carries its state and its rates from call to call:
+// a search stepping by minutes, jumping back past the epoch or going
+// backwards in time gets the states of fresh propagations to the bit.
+// Molniya (12-hour resonance) and geostationary (24-hour).
+TEST(Sgp4, DeepSpaceStatesDoNotDependOnTheOrderOfCalls) {
+  const SatElements sets[] = {
+      Elements("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+               "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656"),
+      Elements("1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190",
+               "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891")};
+  const double times[] = {0.0,    1.0,    2.0,    719.0,  720.0,  721.0,   1441.0, 1442.0, 5000.0, 5001.0,
+                          4999.0, 2000.0, -1.0,   -2.0,   -721.0, -720.0,  -3000.0, 3000.0, 3000.5, 10.0};
+  for (const SatElements& el : sets) {
+    ASSERT_EQ(el.deepSpace, 1);
+    std::map<double, std::pair<SatVector, SatVector>> fresh;
+    for (double t : times) FreshDeepState(t, el, &fresh[t].first, &fresh[t].second);
+    SatVector p{}, v{};
+    PropagateSGP4(0.0, &p, &v, &el);
+    for (double t : times) {
+      SCOPED_TRACE(t);
+      ASSERT_EQ(PropagateSGP4(t, &p, &v, &el), kSatOk);
+      const auto& [fp, fv] = fresh[t];
+      EXPECT_EQ(p.x, fp.x);
+      EXPECT_EQ(p.y, fp.y);
+      EXPECT_EQ(p.z, fp.z);
+      EXPECT_EQ(v.x, fv.x);
+      EXPECT_EQ(v.z, fv.z);
+    }
+  }
+}
