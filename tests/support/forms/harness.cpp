@@ -30,6 +30,7 @@
 #include "catalog/selection.h"
 #include "catalog/stars.h"
 #include "chart/taps.h"
+#include "assist/ephemeris.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
@@ -253,6 +254,14 @@ void ResetProgramState() {
   defaultStarsLoaded = 0;
   // FindObjectAt's last marker belongs to the last run's screen.
   ForgetFoundMark();
+  // The ephemeris assistant as it first opens: the planets' first row, its
+  // Rise/Set page at 7 days a step.
+  ephemerisObject = ObjectRecord{};
+  ephemerisCatalog = kCatPlanet;
+  ephemerisIndex = 0;
+  ephemerisStart = EphemerisStart{};
+  ephemerisMode = ephemerisRiseSet;
+  ephemerisStepIndex = 3;
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
