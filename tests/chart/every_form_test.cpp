@@ -39,7 +39,27 @@ constexpr int kFormIds[] = {
     kMoonAssistantFormId,      kMoonMapFormId,
 };
 
-class EveryForm : public ProgramTest {};
+class EveryForm : public ProgramTest {
+ protected:
+  // Each form that opens, day and night at 96 and 192 dpi: `check` runs on it
+  // open and idle, then the home form comes back.
+  template <class Check>
+  void OnEveryFormInEveryMode(Check check) {
+    for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
+      prefs.nightMode = mode.night ? 1 : 0;
+      StartIn(mode);
+      for (int id : kFormIds) {
+        SwitchToForm(id);
+        RunUntilIdle();
+        AdvanceTime(1500);
+        if (GetActiveFormId() != id) continue;
+        check(mode, id);
+        SwitchToForm(kHomeFormId);
+        RunUntilIdle();
+      }
+    }
+  }
+};
 
 using everypage::ExpectTapsOutsideListsLeaveTheScreen;
 
@@ -71,21 +91,11 @@ TEST_F(EveryForm, OpensAndLeavesWithoutADevelopersMessage) {
 // the list stays behind, and nothing it covered (a title, a button, a label)
 // is lost, also on a form of more controls than most (Preferences 4/7).
 TEST_F(EveryForm, ATapOutsideAnOpenListLeavesEveryScreenAsItWas) {
-  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
-    prefs.nightMode = mode.night ? 1 : 0;
-    StartIn(mode);
-    for (int id : kFormIds) {
-      SwitchToForm(id);
-      RunUntilIdle();
-      AdvanceTime(1500);
-      if (GetActiveFormId() != id) continue;
-      SCOPED_TRACE(testing::Message() << FormTitle(id) << ", " << (mode.night ? "night " : "day ") << mode.dpi
-                                      << " dpi");
-      ExpectTapsOutsideListsLeaveTheScreen(GetActiveForm(), id);
-      SwitchToForm(kHomeFormId);
-      RunUntilIdle();
-    }
-  }
+  OnEveryFormInEveryMode([](const formtest::ScreenMode& mode, int id) {
+    SCOPED_TRACE(testing::Message() << FormTitle(id) << ", " << (mode.night ? "night " : "day ") << mode.dpi
+                                    << " dpi");
+    ExpectTapsOutsideListsLeaveTheScreen(GetActiveForm(), id);
+  });
 }
 
 // On every form, day and night at 96 and 192 dpi, every step a user takes on
@@ -145,26 +155,15 @@ TEST_F(EveryForm, DrawsNoTextCutOrCovered) {
       "\"Neptune\" at ",  // the Observing List's last row is cut by the list's foot
       "\"NW\" at ",       // the Sky Chart's horizon point over a constellation's name
   };
-  for (const formtest::ScreenMode& mode : formtest::ScreenModes()) {
-    prefs.nightMode = mode.night ? 1 : 0;
-    StartIn(mode);
-    for (int id : kFormIds) {
-      SwitchToForm(id);
-      RunUntilIdle();
-      AdvanceTime(1500);
-      if (GetActiveFormId() != id) continue;
-      std::string faults, line;
-      std::istringstream lines(everypage::TextsCutOrCovered(GetActiveForm()));
-      while (std::getline(lines, line))
-        if (std::none_of(std::begin(known), std::end(known),
-                         [&](const char* k) { return line.rfind(k, 0) == 0; }))
-          faults += line + "\n";
-      EXPECT_EQ(faults, "")
-          << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi << " dpi";
-      SwitchToForm(kHomeFormId);
-      RunUntilIdle();
-    }
-  }
+  OnEveryFormInEveryMode([&](const formtest::ScreenMode& mode, int id) {
+    std::string faults, line;
+    std::istringstream lines(everypage::TextsCutOrCovered(GetActiveForm()));
+    while (std::getline(lines, line))
+      if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return line.rfind(k, 0) == 0; }))
+        faults += line + "\n";
+    EXPECT_EQ(faults, "") << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi
+                          << " dpi";
+  });
 }
 
 // The texts of a window's controls, and of theirs.
