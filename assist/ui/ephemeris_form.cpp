@@ -107,10 +107,12 @@ void RightAligned(const char* text, int edge, int y) {
 // The table's columns: the date, the magnitude, the constellation and four
 // of the mode. Each is as wide as its widest text in the table's font; the
 // room left over is shared between the gaps, so the last column ends inside
-// the screen whatever the font's size against the screen.
+// the screen whatever the font's size against the screen. The rise, transit
+// and set times are the place's local ones: the last time heading says so
+// once for the table.
 constexpr int kTableColumns = 7;
 const char* const kPositionHeadings[kTableColumns] = {"Date", "Mag", "Cnst", "RA", "Dec", "Az", "Alt"};
-const char* const kRiseSetHeadings[kTableColumns] = {"Date", "Mag", "Cnst", "Rise", "Transit", "Alt", "Set"};
+const char* const kRiseSetHeadings[kTableColumns] = {"Date", "Mag", "Cnst", "Rise", "Transit", "Alt", "Set LT"};
 const char* const kPositionSamples[kTableColumns] = {"00/00/00", "-00.0", "Www", "00h00", "-00\xB0" "00", "000\xB0",
                                                      "-00\xB0"};
 const char* const kRiseSetSamples[kTableColumns] = {"00/00/00", "-00.0", "Www", "00h00", "00h00", "00\xB0", "00h00"};
@@ -128,7 +130,7 @@ bool LayColumns(bool position, int width, TableColumns* out) {
     widths[c] = std::max(Width(headings[c]), Width(samples[c]));
     total += widths[c];
   }
-  const int room = width - 2;  // one pixel each side
+  const int room = width - 3;  // one pixel left, two right: a heading's last letter may ink its whole cell
   const int least = Width(" ");
   if (total + least * (kTableColumns - 1) > room) return false;
   const int spare = room - total;

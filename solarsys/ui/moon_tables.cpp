@@ -206,15 +206,18 @@ void DrawMoonMonthTable(int mode) {
       SetDrawFont(weekday < 4 ? fontMedium : fontMediumBold);
       DrawTextSmall(&"MTWTFSS"[weekday], 1, x, y);
       const int letterEnd = x + CharsWidth(&"MTWTFSS"[weekday], 1);
-      SetDrawFont(scale > 1 ? fontMedium : fontStd);
+      // The day's number in the font it is drawn in (the small one at the
+      // lowest density), so it is measured as it shows.
+      SetDrawFont(scale > 1 ? fontMedium : fontSmall);
       int yy = moonYear, mm = moonMonth, dd = moonDay;
       AddDays(&yy, &mm, &dd, k);
       std::snprintf(text, sizeof text, "%d", dd);
-      // The day ends just before the Moon's icon, so the icon never covers
-      // its second digit, and starts after the weekday's letter.
+      // The day ends two design pixels before the Moon's icon, at every
+      // density, so the icon neither covers nor touches its second digit;
+      // it starts after the weekday's letter.
+      const int iconX = x + SX(26);
       const int dayLength = static_cast<int>(std::strlen(text));
-      const int dayX = std::max(letterEnd + static_cast<int>(screenScaleX),
-                                x + SX(25) - static_cast<int>(screenScaleX) - CharsWidth(text, dayLength));
+      const int dayX = std::max(letterEnd + static_cast<int>(screenScaleX), iconX - SX(2) - CharsWidth(text, dayLength));
       DrawTextSmall(text, dayLength, dayX, y);
       // The first of a month, after the first row, opens it with a rule
       // across the row's top.
@@ -224,7 +227,7 @@ void DrawMoonMonthTable(int mode) {
         DrawLine(rowRect.x, y + 1, rowRect.x + rowRect.width - 1, y + 1);
         SetForeColor(band);
       }
-      DrawIconScaled(GetMoonBitmap(moonYear, moonMonth, moonDay + k, 12), x + SX(25), y, 0);
+      DrawIconScaled(GetMoonBitmap(moonYear, moonMonth, moonDay + k, 12), iconX, y, 0);
       double t1 = kNone, t2 = kNone;
       MoonTableTimes(mode, r == 0, times(k), times(k - 1), times(k + 1), &t1, &t2);
       if (mode == 1 && !(t1 > 0 && t1 < 24)) t2 = kNone;

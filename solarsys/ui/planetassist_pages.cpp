@@ -845,24 +845,43 @@ void DrawEventsPage() {
   }
   const int rows = SortEventRecords();
   HWND list = GetDlgItem(form, kPaEventList);
-  if (list != nullptr) {
-    SetListChoices(list, nullptr, rows);
-    // The list reaches down to the map of the chosen event, in whole rows:
-    // none is cut at its foot.
-    platform::Rect first{};
-    Rectangle bounds{};
-    GetObjectBounds(form, kPaEventList, &bounds);
-    const int mapTop = static_cast<int>((178 + 320 * screenScaleY - planetScreenHeight) * screenScaleY) - SY(2);
-    if (rows > 0 && platform::ListViewGetItemRect(list, 0, &first) && first.bottom > first.top) {
-      const int rowHeight = first.bottom - first.top;
-      const int frame = platform::RectHeight(platform::GetWindowRect(list)) -
-                        platform::RectHeight(platform::GetClientRect(list)) + std::max(0, first.top);
-      const int height = frame + std::max(1, (mapTop - bounds.y - frame) / rowHeight) * rowHeight;
-      if (height != bounds.height) MoveObject(form, kPaEventList, 0, 0, 0, height - bounds.height);
-    }
-  }
+  if (list != nullptr) SetListChoices(list, nullptr, rows);
   DrawEventVisibilityMap();
 }
+
+namespace {
+
+// The top of the map of the chosen event.
+int EventMapTop() { return static_cast<int>((178 + 320 * screenScaleY - planetScreenHeight) * screenScaleY); }
+
+// Fits the event list to what the page shows below it, in whole rows (none is
+// cut at its foot): down to the page's foot while no event is chosen, down to
+// the map once one is (the chosen row kept in view). An empty list ends above
+// the band that says why. Returns the list's bottom.
+int FitEventList(bool chosen) {
+  HWND form = currentFormWnd;
+  HWND list = GetDlgItem(form, kPaEventList);
+  Rectangle bounds{};
+  GetObjectBounds(form, kPaEventList, &bounds);
+  if (list == nullptr) return bounds.y + bounds.height;
+  const int rows = platform::ListViewGetItemCount(list);
+  const Rectangle page = PageArea();
+  const int foot = rows > 0 && !chosen ? page.y + page.height - SY(1) : EventMapTop() - SY(2);
+  int height = std::max(0, foot - bounds.y);
+  platform::Rect first{};
+  if (rows > 0 && platform::ListViewGetItemRect(list, 0, &first) && first.bottom > first.top) {
+    const int rowHeight = first.bottom - first.top;
+    const int frame = platform::RectHeight(platform::GetWindowRect(list)) -
+                      platform::RectHeight(platform::GetClientRect(list)) + std::max(0, first.top);
+    height = frame + std::max(1, (foot - bounds.y - frame) / rowHeight) * rowHeight;
+  }
+  if (height != bounds.height) MoveObject(form, kPaEventList, 0, 0, 0, height - bounds.height);
+  const int row = GetListSelection(kPaEventList);
+  if (chosen && row >= 0) platform::ListViewEnsureVisible(list, row, false);
+  return bounds.y + height;
+}
+
+}  // namespace
 
 void DrawEventListItem(int row, const Rectangle* bounds) {
   if (eventCount < 1 || bounds == nullptr) return;
@@ -906,16 +925,23 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
 }
 
 void DrawEventVisibilityMap() {
-  Rectangle band{0, planetScreenHeight - SY(22) - SY(54), planetScreenWidth, SY(90)};
-  SetForeColor(GetBackColor());
-  FillRectangle(&band, 0);
   const int row = GetListSelection(kPaEventList);
-  if (row < 0 || eventCount <= 0) {
-    // The band waits for a choice, and says so; or says why the list is empty.
-    const char* hint = eventCount > 0 ? "Tap an event to map where it is seen." : "No event in this period.";
-    SetTextColorRef(GetForeColor());
-    SetBackColor(GetBackColor());
-    Text(hint, SX(4), band.y + SY(4));
+  const bool chosen = row >= 0 && eventCount > 0;
+  // The page below the list, cleared: the map of the chosen event, or the
+  // band that says why the list is empty.
+  const int listBottom = FitEventList(chosen);
+  const Rectangle page = PageArea();
+  Rectangle band{0, listBottom, planetScreenWidth, page.y + page.height - listBottom};
+  SetForeColor(GetBackColor());
+  if (band.height > 0) FillRectangle(&band, 0);
+  if (!chosen) {
+    const HWND list = GetDlgItem(currentFormWnd, kPaEventList);
+    if (list == nullptr || platform::ListViewGetItemCount(list) <= 0) {
+      SetTextColorRef(GetForeColor());
+      SetBackColor(GetBackColor());
+      Text(eventCount > 0 ? "No event of this kind in this period." : "No event in this period.", SX(4),
+           band.y + SY(4));
+    }
     return;
   }
   const int e = FirstFilteredEvent() + row;
@@ -941,7 +967,7 @@ void DrawEventVisibilityMap() {
     shift = planetScreenWidth / 2 - SY(120);
   }
   const int mapX = static_cast<int>(screenScaleX);
-  const int mapY = static_cast<int>((178 + 320 * screenScaleY - planetScreenHeight) * screenScaleY);
+  const int mapY = EventMapTop();
   const bool two = ev.kind == kEventConjunction && ev.body2 != 0;
   const int passes = two ? 2 : 1;
   const int red = Night();

@@ -22,6 +22,7 @@
 #include "chart/view.h"
 #include "platform/win/headless.h"
 #include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
@@ -234,6 +235,37 @@ TEST_F(EphemerisFormTest, TheLastColumnEndsInsideTheScreen) {
       TearDown();
       SetUp();
     }
+  }
+}
+
+// The Rise/Set table's times are the place's local ones, and its headings
+// say so once, on the last time column; the Position table shows no time.
+// Each heading is whole on the screen, at both densities.
+TEST_F(EphemerisFormTest, TheRiseSetHeadingsSayTheTimesAreLocal) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    StartProgram(dpi);
+    ClearSelectedObject();
+    OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
+    RunUntilIdle();
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode);
+      const int top = static_cast<int>(37 * screenScaleY), rows = static_cast<int>(50 * screenScaleY);
+      std::vector<std::string> headings, scaled;
+      for (const TextDrawn& t :
+           everypage::TextsDrawnDuring([mode] { formtest::Pick(kEphModeTrigger, kEphModeList, mode); })) {
+        if (t.cell.top < top || t.cell.top >= rows) continue;
+        headings.push_back(t.text);
+        if (t.text.find("LT") != std::string::npos || t.text.find("UT") != std::string::npos) {
+          scaled.push_back(t.text);
+          EXPECT_LE(t.cell.right, ephemerisDisplayWidth) << t.text;
+        }
+      }
+      EXPECT_EQ(headings.size(), 7u);
+      EXPECT_EQ(scaled, mode == 0 ? std::vector<std::string>{"Set LT"} : std::vector<std::string>{});
+    }
+    TearDown();
+    SetUp();
   }
 }
 

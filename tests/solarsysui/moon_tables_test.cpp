@@ -1,13 +1,22 @@
 // The month tables' times: the Moon's rise at Tokyo (a rise late in the day),
-// the dark hours of a night without astronomical darkness, and the texts.
+// the dark hours of a night without astronomical darkness, and the texts;
+// through the real program, each day's number clear of its Moon picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "state/prefs.h"
+#include "app/home.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/win.h"
 #include "solarsys/ui/moon_assistant.h"
+#include "tests/support/forms/every_page.h"
+#include "tests/support/forms/harness.h"
 
 namespace {
 
@@ -70,4 +79,50 @@ TEST_F(MoonTables, DarkAndVisibleSpansOfOneNight) {
   }
 }
 
+class MoonTablePages : public ProgramTest {};
+
+// On each month table, at 96 and 192 dpi, the first pixel column drawn right
+// of a day's number lies at least two design pixels (two screen pixels at 96
+// dpi, four at 192) past the number's ink: the Moon's picture beside it
+// neither covers nor touches its last digit. The row's band is the colour
+// most of its line shows.
+TEST_F(MoonTablePages, TheMoonPictureKeepsClearOfTheDaysNumber) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    StartProgram(dpi);
+    formtest::Tap(homeMoon);
+    const int gap = 2 * dpi / 96;
+    for (int page : {kMoonPageRiseSet, kMoonPageDarkHours, kMoonPageVisibility}) {
+      SCOPED_TRACE(testing::Message() << "page " << page);
+      std::vector<platform::TextDrawn> days;
+      for (const platform::TextDrawn& t : everypage::TextsDrawnDuring(
+               [&] { formtest::Pick(kMoonPageTrigger, kMoonPageList, page); }))
+        if (!t.text.empty() && std::all_of(t.text.begin(), t.text.end(), [](char c) { return std::isdigit(c); }))
+          days.push_back(t);
+      ASSERT_GT(days.size(), 20u);
+      const platform::Surface* screen = platform::ComposeScreen();
+      const int width = screen->width;
+      auto pixel = [screen](int x, int y) { return platform::GetSurfacePixel(screen, x, y); };
+      for (const platform::TextDrawn& d : days) {
+        std::map<uint16_t, int> counts;
+        for (int y = d.cell.top; y < d.cell.bottom; ++y)
+          for (int x = 0; x < width; ++x) ++counts[pixel(x, y)];
+        const uint16_t band = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                              })->first;
+        int x = d.cell.right;
+        for (; x < width; ++x) {
+          bool clear = true;
+          for (int y = d.cell.top; y < d.cell.bottom && clear; ++y) clear = pixel(x, y) == band;
+          if (!clear) break;
+        }
+        EXPECT_GE(x - d.cell.right, gap) << "day " << d.text << " at " << everypage::Box(d.cell);
+      }
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
+

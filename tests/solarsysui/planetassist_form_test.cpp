@@ -326,6 +326,56 @@ TEST_F(PlanetAssistant, PeriodAndFilterLabelsStayAfterAChoice) {
   EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_after_choice"));
 }
 
+// The Events list uses the page's height: its rows run down to the buttons
+// at the page's foot, the last one whole. A tap on a row in its lower half
+// shortens it to make room for the map, the chosen row kept in view, at 96
+// and 192 dpi.
+TEST_F(PlanetAssistant, TheEventListFillsThePageUntilAnEventIsMapped) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    StartProgram(dpi);
+    OpenAssistant();
+    Page(7);
+    formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 2);  // "6 months"
+    platform::HWND list = formtest::Control(kPaEventList);
+    const platform::Rect back = platform::GetWindowRect(formtest::Control(kPaBack));
+    platform::Rect frame = platform::GetWindowRect(list), client = platform::GetClientRect(list), row{};
+    ASSERT_TRUE(platform::ListViewGetItemRect(list, 0, &row));
+    const int rowHeight = platform::RectHeight(row);
+    ASSERT_GT(rowHeight, 0);
+    // More rows than it shows, the last shown whole.
+    const int shown = platform::ListViewGetCountPerPage(list);
+    ASSERT_GT(platform::ListViewGetItemCount(list), shown);
+    ASSERT_TRUE(platform::ListViewGetItemRect(list, shown - 1, &row));
+    EXPECT_LE(row.bottom, client.bottom);
+    EXPECT_GT(row.bottom + rowHeight, client.bottom);
+    EXPECT_LE(frame.bottom, back.top);
+    EXPECT_LT(back.top - frame.bottom, rowHeight + static_cast<int>(4 * screenScaleY)) << "the list ends short of the foot";
+    // A tap on the last row shown maps its event below a shorter list that
+    // still shows it.
+    const platform::Rect last = row;
+    formtest::TapAt(frame.left + (last.left + last.right) / 2, frame.top + (frame.bottom - frame.top - client.bottom) +
+                                                                  (last.top + last.bottom) / 2);
+    ASSERT_EQ(GetListSelection(kPaEventList), shown - 1);
+    frame = platform::GetWindowRect(list);
+    client = platform::GetClientRect(list);
+    ASSERT_TRUE(platform::ListViewGetItemRect(list, shown - 1, &row));
+    EXPECT_GE(row.top, 0);
+    EXPECT_LE(row.bottom, client.bottom);
+    EXPECT_LT(frame.bottom, (frame.top + back.top) / 2 + rowHeight * 2) << "no room left for the map";
+    // The map: the strip under the list shows the Earth's many colours.
+    const platform::Surface* screen = platform::ComposeScreen();
+    std::set<uint16_t> colours;
+    for (int y = frame.bottom + static_cast<int>(4 * screenScaleY); y < frame.bottom + static_cast<int>(24 * screenScaleY); ++y)
+      for (int x = 0; x < screen->width; ++x) colours.insert(platform::GetSurfacePixel(screen, x, y));
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_mapped"));
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
 TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   StartProgram();
   const int chartType = prefs.chartType;
