@@ -385,6 +385,33 @@ TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) 
   EXPECT_EQ(prefs.timeUpdate, 1);
 }
 
+// A year of events searched across the end of the planets' theory (late in
+// 2296; Pluto's series ended with 2099): the list holds the planets' events
+// up to the end and none after, where their places would be zeros (two
+// planets both at 0h/0 deg made a conjunction 0 deg apart).
+TEST_F(PlanetAssistant, TheEventsStopWhereThePlanetsTheoryEnds) {
+  StartProgram();
+  prefs.timeUpdate = 1;
+  SetCurrentDateTime(2296, 6, 1, 21, 30, 0);
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
+  ASSERT_GT(eventCount, 26);
+  const double end = JulianDay(2296, 12, 10);
+  int before = 0;
+  for (int i = 0; i < eventCount; ++i) {
+    const PlanetEvent& e = eventRecords[i];
+    const bool planet = (e.body1 >= 2 && e.body1 <= 9) || (e.body2 >= 2 && e.body2 <= 9);
+    if (!planet) continue;
+    SCOPED_TRACE(testing::Message() << e.body1 << "/" << e.body2 << " kind " << e.kind << " " << e.year << "-"
+                                    << e.month << "-" << e.day);
+    EXPECT_TRUE(e.body1 != 9 && e.body2 != 9) << "Pluto has no place after 2099";
+    EXPECT_LT(JulianDay(e.year, e.month, e.day), end);
+    ++before;
+  }
+  EXPECT_GT(before, 0);
+}
+
 TEST_F(PlanetAssistant, SkyViewTapsAndGlobeDragsByThePen) {
   StartProgram();
   OpenAssistant();
