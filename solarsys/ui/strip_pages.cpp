@@ -141,7 +141,14 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
   }
   if (MarsSize()) {
     float cm = 0, p = 0, de = 0, diameter = 0;
-    MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
+    if (!MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter)) {
+      // No place of Mars, no disk: the reason below the strip.
+      const char* reason = BodyNotComputedReason(kBodyMars, year, month, day, hour, minute, 0);
+      if (reason == nullptr) reason = "not computed";
+      SetTextColorRef(moonColors[1]);
+      DrawTextSmall(reason, static_cast<int>(std::strlen(reason)), 2, H + T);
+      return;
+    }
     // The disk fills the room from the strip down to the bottom band, which
     // the form clears when it paints again.
     DrawPlanetDisk(0, H + T, W, planetViewHeight - SY(22) - (H + T), 0, p, de, diameter, 0);

@@ -52,8 +52,8 @@ TEST_F(PlanetViewTime, AViewOpenedAgainFromTheHomeFormShowsTheProgramsMoment) {
 // The program's time past the end of the planets' theory (stepped there by
 // the chart's time step): each planet view that would work from a place of
 // zeros says why instead: the Red Spot page judges no transit seen or
-// hidden, the Events page draws no day bar for the planet, and the phase
-// page draws no disk and shows "-".
+// hidden, the Events page draws no day bar for the planet, Mars gets no
+// moons, globe or disk, and the phase page draws no disk and shows "-".
 TEST_F(PlanetViewTime, AViewPastThePlanetsTheorySaysWhy) {
   struct Case {
     int button;  // 0: the planet assistant's Phase page
@@ -62,6 +62,9 @@ TEST_F(PlanetViewTime, AViewPastThePlanetsTheorySaysWhy) {
   } cases[] = {{homeJupiter, 1, "Jupiter: outside 1694-2296"},
                {homeJupiter, 2, "outside 1694-2296"},
                {homeSaturn, 2, "outside 1694-2296"},
+               {homeMars, 0, "outside 1694-2296"},
+               {homeMars, 1, "Mars: outside 1694-2296"},
+               {homeMars, 3, "outside 1694-2296"},
                {0, 0, "outside 1694-2296"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.button << " page " << c.page);
