@@ -27,7 +27,7 @@ double Fold360(double v) {
 
 }  // namespace
 
-void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, float* centralMeridian,
+bool MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, float* centralMeridian,
                            float* positionAngle, float* earthLatitude, float* diameter) {
   const Site site = ProgramSite();
   const double jd = DateTimeToJD(year, month, day, hour, minute, 0, site.zoneMinutes);
@@ -43,7 +43,7 @@ void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, f
   Options options = ProgramOptions();
   options.correctionMode = kCorrectionGeocentric;
   BodyData data{};
-  GetBodyData(&data, kBodyMars, site, ProgramInstant(year, month, day, hour, minute, 0), options);
+  if (!GetBodyData(&data, kBodyMars, site, ProgramInstant(year, month, day, hour, minute, 0), options)) return false;
   const double alpha = data.ra * kPi / 12.0, delta = data.dec * kRad, dist = data.distance;
   const double tau = 0.0057755183 * dist;
 
@@ -67,6 +67,7 @@ void MarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, f
   if (positionAngle) *positionAngle = static_cast<float>(P);
   if (earthLatitude) *earthLatitude = static_cast<float>(De);
   if (diameter) *diameter = static_cast<float>(data.diameter);
+  return true;
 }
 
 void MarsViewGeometry(double jd, MarsView* out) {
@@ -187,29 +188,33 @@ void MarsMoonPlace(const MarsMoonElements& el, double jdTT, double v[3]) {
 // Mars seen from the Earth's centre at a Julian date (UT): the unit vector
 // on the true equator and equinox of date, the distance in AU and the date
 // in TT.
-void MarsFromEarth(double jdUT, double g[3], double* distance, double* jdTT) {
+bool MarsFromEarth(double jdUT, double g[3], double* distance, double* jdTT) {
   Options options;
   options.correctionMode = kCorrectionGeocentric;
   const Instant instant = InstantFromJD(jdUT, options);
   BodyData data{};
-  GetBodyData(&data, kBodyMars, Site{}, instant, options);
+  if (!GetBodyData(&data, kBodyMars, Site{}, instant, options)) return false;
   const double a = data.ra * kPi / 12.0, d = data.dec * kRad;
   g[0] = std::cos(d) * std::cos(a);
   g[1] = std::cos(d) * std::sin(a);
   g[2] = std::sin(d);
   *distance = data.distance;
   *jdTT = instant.JdTT();
+  return true;
 }
 
 }  // namespace
 
-void MarsMoonPositions(double jd, const MarsView* /*view*/, double x[2], double y[2], int visible[2],
+bool MarsMoonPositions(double jd, const MarsView* /*view*/, double x[2], double y[2], int visible[2],
                        int screenScale) {
   // One Mars radius is s pixels: the disk within which a moon behind Mars is
   // hidden.
   const double s = 6.0 * screenScale;
   double g[3], dist = 0, jdTT = 0;
-  MarsFromEarth(jd, g, &dist, &jdTT);
+  if (!MarsFromEarth(jd, g, &dist, &jdTT)) {
+    for (int k = 0; k < 2; ++k) x[k] = y[k] = visible[k] = 0;
+    return false;
+  }
   const double tLeft = jdTT - 0.0057755183 * dist;  // when the light left
   // The sky at Mars: east and north unit vectors, and the direction to the
   // Earth.
@@ -230,4 +235,5 @@ void MarsMoonPositions(double jd, const MarsView* /*view*/, double x[2], double 
     y[k] = -n * s;
     visible[k] = (towardsEarth < 0.0 && std::hypot(x[k], y[k]) < s - 1) ? 0 : 1;
   }
+  return true;
 }

@@ -590,6 +590,29 @@ void ObjInfoDrawSaturn() {
   SetBackColor(back);
 }
 
+// A planet whose theory does not reach the form's moment has no place: each
+// number shows "-" and, where the day's bar would stand, the reason; no
+// chart, bar or drawing is made from a place it does not have. False when
+// the object has its place.
+bool ShowNoPlace(const ObjectRecord* o) {
+  if (o->kind != kPlanetKind || o->catalog != kCatPlanet) return false;
+  const char* reason =
+      BodyNotComputedReason(static_cast<BodyId>(o->number), curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  if (reason == nullptr) return false;
+  objInfoGauge = 0;
+  ClearVisibilityGauge(kObjInfoGaugeButton);
+  for (int id : {kObjInfoRaField, kObjInfoDecField, kObjInfoAzField, kObjInfoAltField, kObjInfoConstField,
+                 kObjInfoMagField, kObjInfoDistanceField, kObjInfoEyepieceField, kObjInfoSizeField})
+    SetField(id, "-");
+  SetField(kObjInfoKindField, objectKindTable[kPlanetKind].code);
+  SetField(kObjInfoClassField, " ");
+  objInfoRise = objInfoTransit = objInfoSet = 0;
+  SetTextColorRef(GetForeColor());
+  SetBackColor(GetBackColor());
+  DrawTextSmall(reason, static_cast<int>(std::strlen(reason)), SX(98), SY(190));
+  return true;
+}
+
 }  // namespace
 
 void ObjInfoFill(const ObjectRecord* o) {
@@ -625,6 +648,7 @@ void ObjInfoFill(const ObjectRecord* o) {
 
   ReadDateField();
   if (!ReadTimeField()) return;
+  if (ShowNoPlace(o)) return;
   char time[24];
   GetField(kObjInfoTimeField, time, sizeof time);
   const double now = HMSStrToHours(time);

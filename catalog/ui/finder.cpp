@@ -199,6 +199,14 @@ void InfoRow(const char* label, const char* value, int x, int* y) {
   *y += SY(12);
 }
 
+// Why the chosen planet has no place at the program's moment (its theory
+// does not reach it); nullptr for every other object.
+const char* ChosenObjectNoPlace() {
+  if (selectedObject.catalog != kCatPlanet || selectedObject.kind != kPlanetKind) return nullptr;
+  return BodyNotComputedReason(static_cast<BodyId>(selectedObject.number), curYear, curMonth, curDay, curHour,
+                               curMinute, curSecond);
+}
+
 }  // namespace
 
 bool ParseTychoDesignation(const char* text, int32_t* identifier) {
@@ -487,6 +495,20 @@ void FinderDrawInfo() {
       HideObject(form, kFinderCameraButton);
   }
   ShowObject(form, kFinderEphemerisButton);
+  if (const char* reason = ChosenObjectNoPlace()) {
+    // A planet without a place: "-" for every number and the reason where
+    // the day's bar would stand; no gauge and no chart.
+    ClearVisibilityGauge(kFinderGaugeButton);
+    DrawObjectSymbol(selectedObject.kind, selectedObject.number, SX(176), SY(58));
+    const int x = SX(122);
+    int y = SY(88);
+    const int previousFont = GetCurrentFontId();
+    SetDrawFont(fontSmall);
+    for (const char* label : {"RA", "Dec", "Alt", "Az", "Const", "Mag", "Eye.", "Size"}) InfoRow(label, "-", x, &y);
+    DrawTextSmall(reason, static_cast<int>(std::strlen(reason)), x, y);
+    SetDrawFont(previousFont);
+    return;
+  }
   ComputePosition();
 
   const ObjectRecord& o = selectedObject;
@@ -680,6 +702,10 @@ int FinderHandleControl(int id) {
       FinderParseDesignation(0);
       if (!finderObjectChosen) {
         ShowAlert("Sorry, no object was found.", "");
+        return 1;
+      }
+      if (const char* reason = ChosenObjectNoPlace()) {
+        ShowAlert("This planet has no place at this date:", reason);
         return 1;
       }
       GotoScope(selectedObject.ra, selectedObject.dec, PlaceIsOfDate(selectedObject.catalog, selectedObject.kind) ? -1 : 3,

@@ -47,7 +47,15 @@ void Compute() {
 
 void DayBar(const char* name, int body, int y, int width, int h) {
   BodyData b{};
-  GetBodyData(&b, static_cast<BodyId>(body), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0);
+  if (!GetBodyData(&b, static_cast<BodyId>(body), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0)) {
+    // No place, no rise or set: the reason where the bar would be.
+    const char* reason =
+        BodyNotComputedReason(static_cast<BodyId>(body), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0);
+    if (reason == nullptr) reason = "not computed";
+    DrawTextPlain(name, static_cast<int>(std::strlen(name)), 1, y);
+    DrawTextPlain(reason, static_cast<int>(std::strlen(reason)), SX(43), y);
+    return;
+  }
   double rise = 0, transit = 0, set = 0;
   QuickRiseSet(planetViewYear, planetViewMonth, planetViewDay, 0, 0, currentLocation.longitude,
                currentLocation.gmtOffset, currentLocation.height, GetHorizonDeg(), b.ra, b.dec, &rise, &transit, &set);

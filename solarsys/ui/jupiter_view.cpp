@@ -140,7 +140,10 @@ void DrawRedSpotTransits() {
   const int g = (planetViewWidth - SX(240)) / SY(13);
   BeginFormOffscreen(0);
   BodyData jup{}, sun{};
-  GetBodyData(&jup, static_cast<BodyId>(5), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0);
+  // Without Jupiter's place the transits are listed as they are, none
+  // judged seen or hidden, and the last row says why.
+  const bool jupiterPlaced =
+      GetBodyData(&jup, static_cast<BodyId>(5), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0);
   GetBodyData(&sun, static_cast<BodyId>(0), planetViewYear, planetViewMonth, planetViewDay, 12, 0, 0);
   SetPlanetMapColors();
   const ColorRef red = MakeColorRef(GetNightRedLevel() & 0xFF, 0, 0);
@@ -164,6 +167,15 @@ void DrawRedSpotTransits() {
   for (int i = 1; i < n; ++i) {
     const int y = i * h - SY(-24);
     const ColorRef rowColour = i % 2 == 0 ? planetRowColorA : odd;
+    if (!jupiterPlaced && i == n - 1) {
+      const char* reason = BodyNotComputedReason(kBodyJupiter, keepY, keepM, keepD, 21, 0, 0);
+      char line[48];
+      std::snprintf(line, sizeof line, "Jupiter: %s", reason != nullptr ? reason : "not computed");
+      SetBackColor(rowColour);
+      SetTextColorRef(planetTextColor);
+      DrawTextPlain(line, static_cast<int>(std::strlen(line)), 1, y);
+      break;
+    }
     int hours[3], minutes[3];
     JupiterCentralMeridian(planetViewYear, planetViewMonth, planetViewDay, hours, minutes);
     char text[40];
@@ -186,12 +198,14 @@ void DrawRedSpotTransits() {
       const double aJ = AltitudeFromEQ(s, jup.ra, jup.dec, currentLocation.latitude);
       const double aS = AltitudeFromEQ(s, sun.ra, sun.dec, currentLocation.latitude);
       const bool dark = aS < -10, up = aJ > 10;
-      if (dark && up) SetTextColorRef(planetHighlightColor);
+      if (jupiterPlaced && dark && up) SetTextColorRef(planetHighlightColor);
       std::snprintf(text, sizeof text, "%02dh%02d", hours[k], minutes[k]);
       const int len = static_cast<int>(std::strlen(text));
       DrawTextPlain(text, len, c - SX(-75), y);
       c += SX(5 * len) + g / 2;
-      if (!dark) {
+      if (!jupiterPlaced) {
+        // neither mark
+      } else if (!dark) {
         DrawIcon(0, 0, c + SX(18) - SX(-75), y + SY(6));
       } else if (!up) {
         DrawIcon(5, 0, c + SX(18) - SX(-75), y + SY(6));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "drawing/colors.h"
@@ -85,13 +86,25 @@ bool MarsFeatureNamedOnMap(const MarsFeatureRecord& feature) {
 void MarsViewPage(int x, int y, int w, int h, int year, int month, int day, int hour, int minute,
                   const ColorRef moonColours[2], int mirrorMode) {
   float cm = 0, p = 0, de = 0, diameter = 0;
-  MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
+  const bool placed = MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
   const Rectangle area{x, y, w, h};
   SetForeColor(MakeColorRef(0, 0, 0));
   FillRectangle(&area, 0);
   sphereView.mirrorMode = static_cast<int16_t>(mirrorMode);
   if (GetScreenScale() > 1) SetDrawFont(fontMedium);
   const ColorRef text = PageTextColour();
+  if (!placed) {
+    // No place of Mars, no globe, moons or angles: the reason instead.
+    const char* reason = BodyNotComputedReason(kBodyMars, year, month, day, hour, minute, 0);
+    char line[48];
+    std::snprintf(line, sizeof line, "Mars: %s", reason != nullptr ? reason : "not computed");
+    SetTextColorRef(text);
+    SetBackColor(MakeColorRef(0, 0, 0));
+    Text(line, x + 5, y + SY(5) + IntSY());
+    RestoreDrawing();
+    sphereView.mirrorMode = 0;
+    return;
+  }
 
   int t = SY(5);
   if (h > SY(240)) {
@@ -143,7 +156,7 @@ void DrawMarsSatellites(int year, int month, int day, int hour, int minute, int 
   const double jd = DateTimeToJD(year, month, day, hour, minute, 0, currentLocation.gmtOffset);
   MarsView view;
   MarsViewGeometry(jd, &view);
-  MarsMoonPositions(jd, &view, xs, ys, visible, GetScreenScale());
+  const bool placed = MarsMoonPositions(jd, &view, xs, ys, visible, GetScreenScale());
   for (int k = 0; k < 2; ++k) {
     xs[k] *= flipX;
     ys[k] *= flipY;
@@ -155,6 +168,18 @@ void DrawMarsSatellites(int year, int month, int day, int hour, int minute, int 
   FillRectangle(&area, 0);
   ClipRectangle(&area);
   SetBackColor(MakeColorRef(0, 0, 0));
+  if (!placed) {
+    // No place of Mars, no moons: the reason instead.
+    const char* reason = BodyNotComputedReason(kBodyMars, year, month, day, hour, minute, 0);
+    SetTextColorRef(colours[0]);
+    Text(reason != nullptr ? reason : "not computed", x + SX(5), y);
+    SetTextColorRef(MakeColorRef(0, 0, 0));
+    SetForeColor(MakeColorRef(255, 255, 255));
+    SetBackColor(MakeColorRef(255, 255, 255));
+    SetDrawFont(fontStd);
+    ClipToWindow();
+    return;
+  }
   SetTextColorRef(colours[0]);
   Text("Phobos", x + SX(5), y);
   SetTextColorRef(colours[1]);

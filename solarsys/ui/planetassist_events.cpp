@@ -101,17 +101,22 @@ void RefineConjunctions(void (*progress)()) {
     }
     if (progress) progress();
     double t[3], ra1[3], dec1[3], ra2[3], dec2[3];
+    bool placed = true;  // a body outside its theory makes no conjunction
     for (int k = 0; k < 3; ++k) {
       int y = e.year, mo = e.month, d = e.day;
       AddDays(&y, &mo, &d, k - 1);
       t[k] = JulianDay(y, mo, d);
       BodyData a{}, b{};
-      GetBodyData(&a, static_cast<BodyId>(e.body1), y, mo, d, 0, 0, 0);
-      GetBodyData(&b, static_cast<BodyId>(e.body2), y, mo, d, 0, 0, 0);
+      placed = GetBodyData(&a, static_cast<BodyId>(e.body1), y, mo, d, 0, 0, 0) && placed;
+      placed = GetBodyData(&b, static_cast<BodyId>(e.body2), y, mo, d, 0, 0, 0) && placed;
       ra1[k] = a.ra * M_PI / 12.0;
       dec1[k] = a.dec * kDeg;
       ra2[k] = b.ra * M_PI / 12.0;
       dec2[k] = b.dec * kDeg;
+    }
+    if (!placed) {
+      RemoveEvent(i);
+      continue;
     }
     double sep = 0.0, tMin = t[1];
     MinimumSeparation(t, ra1, dec1, ra2, dec2, &sep, &tMin);
@@ -219,14 +224,16 @@ void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)
       // off it when the planet stands north or south of the ecliptic.
       const double target = b < 4 ? 0.0 : 180.0;
       double f[3];
+      bool placed = true;  // a planet outside its theory has no opposition
       for (int k = 0; k < 3; ++k) {
         int yy = y, mm = mo, dd = d;
         AddDays(&yy, &mm, &dd, k - 1);
         BodyData planet{}, sun{};
-        GetBodyData(&planet, static_cast<BodyId>(b), yy, mm, dd, 0, 0, 0);
+        placed = GetBodyData(&planet, static_cast<BodyId>(b), yy, mm, dd, 0, 0, 0) && placed;
         GetBodyData(&sun, kBodySun, yy, mm, dd, 0, 0, 0);
         f[k] = std::remainder(planet.eclipticLongitude - sun.eclipticLongitude - target, 360.0);
       }
+      if (!placed) continue;
       const double n = LongitudeCrossing(f[0], f[1], f[2]);
       int ey = y, em = mo, ed = d, hour = 0, minute = 0;
       AddMinutes(&ey, &em, &ed, &hour, &minute, static_cast<int>(std::lround(n * 1440.0)));

@@ -262,7 +262,12 @@ void PlanetRiseSet(int body, int year, int month, int day, double /*ra*/, double
       int y = year, m = month, d = day;
       AddDays(&y, &m, &d, k - 1);
       BodyData b{};
-      GetBodyData(&b, static_cast<BodyId>(body), y, m, d, 0, 0, 0);
+      if (!GetBodyData(&b, static_cast<BodyId>(body), y, m, d, 0, 0, 0)) {
+        // A day outside the body's theory: no times rather than times of
+        // a place of zeros.
+        *rise = *transit = *set = kNoEventThatDay;
+        return;
+      }
       ras[k] = b.ra;
       decs[k] = b.dec;
     }
@@ -396,13 +401,22 @@ void DrawEclipticPage() {
   DrawLine(0, yq + d20, W, yq + d20);
   Text("-20\xB0", SX(1), yq + d20 + SY(2));
   // The bodies, the Moon last.
+  // A body outside its theory's range is left off the strip; the legend
+  // says why.
   static const int kOrder[10] = {9, 8, 7, 6, 5, 4, 0, 2, 3, 1};
+  const char* noPlace[10] = {};
   for (int body : kOrder) {
     BodyData d{};
-    GetBodyData(&d, static_cast<BodyId>(body), assistantYear, assistantMonth, assistantDay, assistantHour,
-                assistantMinute, 0);
+    const bool placed = GetBodyData(&d, static_cast<BodyId>(body), assistantYear, assistantMonth, assistantDay,
+                                    assistantHour, assistantMinute, 0);
     planetRaDec[body][0] = static_cast<float>(d.ra);
     planetRaDec[body][1] = static_cast<float>(d.dec);
+    if (!placed) {
+      noPlace[body] = BodyNotComputedReason(static_cast<BodyId>(body), assistantYear, assistantMonth, assistantDay,
+                                            assistantHour, assistantMinute, 0);
+      if (noPlace[body] == nullptr) noPlace[body] = "not computed";
+      continue;
+    }
     const int x = static_cast<int>(std::floor((24.0 - d.ra) * W / 24.0));
     const int y = T + S / 2 - static_cast<int>(d.dec * k);
     if (body == 1)
@@ -412,9 +426,22 @@ void DrawEclipticPage() {
       DrawIcon(body, 0, x, y);
   }
   SetDrawFont(fontSmall);
-  if (planetScreenHeight > SY(240) && decRight <= W) {
-    SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+  const bool placesShown = planetScreenHeight > SY(240) && decRight <= W;
+  SetTextColorRef(Night() ? GetForeColor() : MakeColorRef(0, 0, 0));
+  for (int i = 0; i <= 9; ++i) {
+    if (noPlace[i] == nullptr) continue;
+    int x = 0, y = 0;
+    legendXY(i, &x, &y);
+    y += (pitch - FontHeight()) / 2;
+    // In the RA and Dec columns, or after the names where they are not
+    // shown; a "-" where the reason does not fit.
+    const int left = placesShown ? raRight - Width("00h00m00") : nameLeft + nameWidth + gap + (x - SX(10));
+    const int right = landscape && i < 5 ? x + SX(104) - gap : W - SX(1);
+    Text(left + Width(noPlace[i]) <= right ? noPlace[i] : "-", left, y);
+  }
+  if (placesShown) {
     for (int i = 0; i <= 9; ++i) {
+      if (noPlace[i] != nullptr) continue;
       int x = 0, y = 0;
       legendXY(i, &x, &y);
       y += (pitch - FontHeight()) / 2;
@@ -571,14 +598,27 @@ void DrawPlanetTablePage() {
     FillRectangle(&band, 0);
     DrawIcon(i, 0, SX(10), y + h / 4 + SY(2));
     BodyData d{};
-    GetBodyData(&d, static_cast<BodyId>(i), assistantYear, assistantMonth, assistantDay, assistantHour,
-                assistantMinute, 0);
+    const char* noPlace = nullptr;
+    if (!GetBodyData(&d, static_cast<BodyId>(i), assistantYear, assistantMonth, assistantDay, assistantHour,
+                     assistantMinute, 0)) {
+      noPlace = BodyNotComputedReason(static_cast<BodyId>(i), assistantYear, assistantMonth, assistantDay,
+                                      assistantHour, assistantMinute, 0);
+      if (noPlace == nullptr) noPlace = "not computed";
+    }
     planetRaDec[i][0] = static_cast<float>(d.ra);
     planetRaDec[i][1] = static_cast<float>(d.dec);
     double rise = 0, transit = 0, set = 0;
-    if (page != 2) PlanetRiseSet(i, assistantYear, assistantMonth, assistantDay, d.ra, d.dec, &rise, &transit, &set);
+    if (page != 2 && noPlace == nullptr)
+      PlanetRiseSet(i, assistantYear, assistantMonth, assistantDay, d.ra, d.dec, &rise, &transit, &set);
     SetTextColorRef(textColour);
     SetBackColor(bands[i % 2 == 1 ? 0 : 1]);
+    // A body without a place: the reason beside its symbol, "-" in every
+    // cell the reason leaves free.
+    int reasonRight = 0;
+    if (noPlace != nullptr) {
+      Text(noPlace, SX(22), y);
+      reasonRight = SX(22) + Width(noPlace) + Width(" ");
+    }
     int last = 0;
     for (int c = 0; c < 15; ++c) {
       if (edges[c] < 0) continue;
@@ -591,11 +631,15 @@ void DrawPlanetTablePage() {
         SetTextColorRef(textColour);
         SetBackColor(bands[1]);
       }
+      last = edges[c];
+      if (noPlace != nullptr) {
+        if (edges[c] - Width("-") >= reasonRight) TextRight("-", edges[c], y);
+        continue;
+      }
       ColumnValue(c, i, d, lst, rise, transit, set, text, sizeof text);
       TextRight(text, edges[c], y);
-      last = edges[c];
     }
-    if (page == 5) {
+    if (page == 5 && noPlace == nullptr) {
       // The bar draws its hours a whole number of pixels apart (width / 25
       // + 1) on a box as wide as asked: 25 pixels an hour less one keeps the
       // hours, the last label and the box the same length, inside the screen.
@@ -760,6 +804,7 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
   int lastColumn = -1, lastComputed = -1000;
   int prevX[5] = {}, prevY[5] = {};
   bool have[5] = {};
+  const char* chartNoPlace = nullptr;  // why a curve stops, when one does
   planetChartPoints = 0;
   Site site = ProgramSite();
   // A mark and a letter every 30 days, whether or not that day has a column
@@ -788,7 +833,13 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
       const int b = 2 + j;
       if (b != 2 && x % 3 != 0) continue;
       BodyData data{};
-      GetBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute, 0);
+      if (!GetBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute, 0)) {
+        // A day outside the planet's theory: the curve stops there.
+        if (chartNoPlace == nullptr)
+          chartNoPlace = BodyNotComputedReason(static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute, 0);
+        have[j] = false;
+        continue;
+      }
       double v = 0;
       switch (kind) {
         case 0: v = data.elongation; break;
@@ -807,6 +858,10 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
       prevY[j] = py;
       have[j] = true;
     }
+  }
+  if (chartNoPlace != nullptr) {
+    SetTextColorRef(gridColour);
+    Text(chartNoPlace, x0 + SX(2), topLine);
   }
   SetDrawFont(0);
 }
@@ -972,7 +1027,9 @@ void DrawEventVisibilityMap() {
   const int passes = two ? 2 : 1;
   const int red = Night();
   double lastGha = 0, lastDec = 0;
+  bool lastPlaced = false;
   for (int pass = 0; pass < passes; ++pass) {
+    lastPlaced = false;
     const int body = two ? (pass == 0 ? 0 : ev.body2) : ev.body1;
     const int grey = two && pass == 0 ? 153 : 103;
     const ColorRef colour = red ? MakeColorRef(grey, 0, 0) : MakeColorRef(grey, grey, grey);
@@ -980,8 +1037,10 @@ void DrawEventVisibilityMap() {
     Site site = ProgramSite();
     site.zoneMinutes = 0;
     BodyData d{};
-    GetBodyData(&d, static_cast<BodyId>(body), site, LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions()),
-                ProgramOptions());
+    if (!GetBodyData(&d, static_cast<BodyId>(body), site,
+                     LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions()),
+                     ProgramOptions()))
+      continue;  // no place, no zone of visibility
     const double G = LocalSiderealTime(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0.0, 0);
     double ha = G - d.ra;
     while (ha < 0) ha += 24.0;
@@ -1014,6 +1073,7 @@ void DrawEventVisibilityMap() {
     }
     lastGha = gha;
     lastDec = d.dec;
+    lastPlaced = true;
   }
   if (map != nullptr) {
     SetDrawWindow(previous);
@@ -1021,6 +1081,7 @@ void DrawEventVisibilityMap() {
     CopyRectangle(map, GetDrawWindow(), &src, mapX, mapY, 0);
     DeleteDrawWindow(map);
   }
+  if (!lastPlaced) return;
   double px = 180.0 - lastGha;
   if (px < 0) px += 360.0;
   const int ix = static_cast<int>(px * W / 360.0) + shift + (map ? mapX : 0);

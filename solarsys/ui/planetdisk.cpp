@@ -188,18 +188,20 @@ void DrawPlanetDisk(int x, int y, int w, int h, float meridianAngle, float axisA
   if (!night) SetBackColor(MakeColorRef(0, 0, 0));
 }
 
-void DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int minute, int width, int height, int cx,
+bool DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int minute, int width, int height, int cx,
                          int cy, int /*reserved1*/, int /*reserved2*/, int* percentLit, int* diameterArcsec,
                          int* elongation) {
   BodyData today{}, yesterday{};
-  GetBodyData(&today, static_cast<BodyId>(bodyId), year, month, day, hour, minute, 0);
+  if (!GetBodyData(&today, static_cast<BodyId>(bodyId), year, month, day, hour, minute, 0)) return false;
   const double percent = today.illumination * 100.0;
   if (percentLit) *percentLit = static_cast<int>(percent + 0.5);
   if (diameterArcsec) *diameterArcsec = static_cast<int>(today.diameter * 60.0 + 0.5);
   if (elongation) *elongation = static_cast<int>(today.elongation + 0.5);
-  // Day 0 is the last day of the month before.
-  GetBodyData(&yesterday, static_cast<BodyId>(bodyId), year, month, day - 1, hour, minute, 0);
-  const double before = yesterday.illumination * 100.0;
+  // Day 0 is the last day of the month before; on the first day of the
+  // theory the disk is drawn waning.
+  const double before = GetBodyData(&yesterday, static_cast<BodyId>(bodyId), year, month, day - 1, hour, minute, 0)
+                            ? yesterday.illumination * 100.0
+                            : percent;
 
   const ColorRef lit = prefs.nightMode > 0 ? MakeColorRef(GetNightRedLevel(), 0, 0) : MakeColorRef(255, 255, 255);
   const ColorRef dark = MakeColorRef(0, 0, 0);
@@ -219,4 +221,5 @@ void DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int
   SetForeColor(dark);
   DrawCircle(cx, cy, width / 2, 0);
   SetForeColor(previous);
+  return true;
 }

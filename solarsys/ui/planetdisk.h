@@ -11,8 +11,9 @@ void DrawPlanetDisk(int x, int y, int w, int h, float meridianAngle, float axisA
                     int labelled);
 // The lit part of body's disk at a local date and time, width x height
 // centred on (cx, cy); each result pointer may be null. reserved1 and
-// reserved2 are not read.
-void DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int minute, int width, int height, int cx,
+// reserved2 are not read. False, drawing and writing nothing, when the date
+// lies outside the body's theory (BodyNotComputedReason says why).
+bool DrawPlanetPhaseDisk(int bodyId, int year, int month, int day, int hour, int minute, int width, int height, int cx,
                          int cy, int reserved1, int reserved2, int* percentLit, int* diameterArcsec, int* elongation);
 
 // The screen position of a grid point (degrees) on the last wire-frame globe

@@ -141,7 +141,14 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
   }
   if (MarsSize()) {
     float cm = 0, p = 0, de = 0, diameter = 0;
-    MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter);
+    if (!MarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &p, &de, &diameter)) {
+      // No place of Mars, no disk: the reason below the strip.
+      const char* reason = BodyNotComputedReason(kBodyMars, year, month, day, hour, minute, 0);
+      if (reason == nullptr) reason = "not computed";
+      SetTextColorRef(moonColors[1]);
+      DrawTextSmall(reason, static_cast<int>(std::strlen(reason)), 2, H + T);
+      return;
+    }
     // The disk fills the room from the strip down to the bottom band, which
     // the form clears when it paints again.
     DrawPlanetDisk(0, H + T, W, planetViewHeight - SY(22) - (H + T), 0, p, de, diameter, 0);
@@ -156,16 +163,33 @@ void DrawPicture(int W, int H, int T, int year, int month, int day, int hour, in
     // The disk and its texts keep their places in the band below the strip
     // at every dpi.
     const int disk = SX(43);
-    DrawPlanetPhaseDisk(PhaseBody(), year, month, day, hour, minute, disk, disk, W / 2, H + T + under.height / 2,
-                        planetViewFlipX, planetViewFlipY, &percent, &size, &elongation);
+    const bool placed = DrawPlanetPhaseDisk(PhaseBody(), year, month, day, hour, minute, disk, disk, W / 2,
+                                            H + T + under.height / 2, planetViewFlipX, planetViewFlipY, &percent,
+                                            &size, &elongation);
     char text[24];
-    std::snprintf(text, sizeof text, "Phase %d%%", percent);
+    if (placed)
+      std::snprintf(text, sizeof text, "Phase %d%%", percent);
+    else
+      std::snprintf(text, sizeof text, "Phase -");
     SetTextColorRef(moonColors[1]);
     DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T);
-    std::snprintf(text, sizeof text, "Size %d''", size);
+    if (placed)
+      std::snprintf(text, sizeof text, "Size %d''", size);
+    else
+      std::snprintf(text, sizeof text, "Size -");
     SetTextColorRef(moonColors[3]);
     DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + SY(12));
-    std::snprintf(text, sizeof text, "Elong: %d\xB0", elongation);
+    if (!placed) {
+      // No disk: the reason on the line between.
+      const char* reason = BodyNotComputedReason(static_cast<BodyId>(PhaseBody()), year, month, day, hour, minute, 0);
+      if (reason == nullptr) reason = "not computed";
+      SetTextColorRef(moonColors[1]);
+      DrawTextSmall(reason, static_cast<int>(std::strlen(reason)), 2, H + T + SY(24));
+    }
+    if (placed)
+      std::snprintf(text, sizeof text, "Elong: %d\xB0", elongation);
+    else
+      std::snprintf(text, sizeof text, "Elong: -");
     SetTextColorRef(moonColors[0]);
     DrawTextSmall(text, static_cast<int>(std::strlen(text)), 2, H + T + SY(36));
     return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "state/globals.h"
+#include "state/helpers.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "state/alert.h"
@@ -35,6 +36,7 @@
 #include "scope/serial.h"
 #include "solarsys/ui/saturn_view.h"
 #include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/scope_sim.h"
 
@@ -544,6 +546,49 @@ TEST_F(ObjInfoTest, TheSunIsRefusedOnThePlanetAndFinderPages) {
   formtest::ClearAlerts();
   formtest::Tap(kObjInfoGotoButton);
   EXPECT_TRUE(formtest::AlertContaining("Sorry, GoTo to Sun is disable."));
+}
+
+// The program's time stepped (by the chart's time step) past the end of a
+// body's theory: the planet's page shows "-" for every number and says why
+// where the day's bar stands; no finder chart or drawing is made from a
+// place of zeros. A body still inside its theory keeps its numbers.
+TEST_F(ObjInfoTest, APlanetPastItsTheoryShowsDashesAndWhy) {
+  StartProgram();
+  const int fields[] = {kObjInfoRaField,       kObjInfoDecField,      kObjInfoAzField,  kObjInfoAltField,
+                        kObjInfoConstField,    kObjInfoMagField,      kObjInfoSizeField, kObjInfoEyepieceField,
+                        kObjInfoDistanceField};
+  struct Case {
+    int entry;  // Sun = 1
+    int year, month, day;
+    const char* reason;  // nullptr: computed
+  } cases[] = {{10, 2100, 1, 1, "outside 1885-2099"},  {10, 2099, 12, 31, nullptr},
+               {9, 2100, 1, 1, nullptr},                {9, 2296, 12, 12, "outside 1694-2296"},
+               {6, 2296, 12, 12, "outside 1694-2296"}, {3, 1694, 8, 1, "outside 1694-2296"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "entry " << c.entry << " " << c.year << "-" << c.month << "-" << c.day);
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(c.year, c.month, c.day, 21, 30, 0);
+    std::vector<TextDrawn> drawn;
+    drawn = everypage::TextsDrawnDuring([&] { ShowEntry(objInfoPlanets, c.entry); });
+    ASSERT_EQ(objInfoValid, 1);
+    EXPECT_EQ(curYear, c.year);
+    bool saysWhy = false;
+    for (const TextDrawn& t : drawn) saysWhy = saysWhy || (c.reason != nullptr && t.text == c.reason);
+    EXPECT_EQ(saysWhy, c.reason != nullptr);
+    for (int id : fields) {
+      SCOPED_TRACE(id);
+      if (c.reason != nullptr)
+        EXPECT_EQ(formtest::Text(id), "-");
+      else
+        EXPECT_NE(formtest::Text(id), "-");
+    }
+    if (c.reason != nullptr) {
+      EXPECT_EQ(objInfoGauge, 0.0f);
+      EXPECT_EQ(objInfoRise, 0.0);
+    } else {
+      EXPECT_NE(formtest::Text(kObjInfoDistanceField).find_first_of("123456789"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(ObjInfoTest, DescriptionsAndTheEphemerisOfTheShownEntry) {

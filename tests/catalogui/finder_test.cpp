@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/helpers.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -41,6 +42,7 @@
 #include "chart/projection.h"
 #include "catalog/stars.h"
 #include "tests/mkdata/mkdata_real_fixture.h"
+#include "tests/support/forms/every_page.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
@@ -356,6 +358,44 @@ TEST_F(FinderTest, PlanetPlacesAreTheApparentPlacesOfNow) {
     // Within an arcminute of the reference.
     EXPECT_NEAR(finderApparentRa, c.ra, 1.0 / 60 / 15 / std::cos(c.dec * M_PI / 180));
     EXPECT_NEAR(finderApparentDec, c.dec, 1.0 / 60);
+  }
+}
+
+// The program's time stepped (by the chart's time step) past the end of
+// Pluto's series: the Finder's page for Pluto shows "-" for every number and
+// says why, and GoTo says why instead of sending the telescope to 0h/0 deg;
+// Neptune, still inside its theory, keeps its numbers.
+TEST_F(FinderTest, APlanetPastItsTheoryShowsDashesAndGotoSaysWhy) {
+  StartFinder();
+  prefs.timeUpdate = 1;
+  SetCurrentDateTime(2100, 1, 1, 21, 30, 0);
+  ChooseCatalog(kCatPlanet);
+  struct Case {
+    int row;
+    const char* reason;  // nullptr: computed
+  } cases[] = {{9, "outside 1885-2099"}, {8, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::vector<platform::TextDrawn> texts = everypage::TextsDrawnDuring([&] {
+      SetListSelection(kFinderObjectList, c.row);
+      SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+      RunUntilIdle();
+    });
+    ASSERT_EQ(finderObjectChosen, 1);
+    int dashes = 0;
+    bool saysWhy = false;
+    for (const platform::TextDrawn& t : texts) {
+      dashes += t.text == "-";
+      saysWhy = saysWhy || (c.reason != nullptr && t.text == c.reason);
+      EXPECT_NE(t.text, "00h00m00s");
+    }
+    EXPECT_EQ(saysWhy, c.reason != nullptr);
+    EXPECT_EQ(dashes, c.reason != nullptr ? 8 : 0);
+    if (c.reason != nullptr) {
+      formtest::ClearAlerts();
+      formtest::Tap(kFinderGotoButton);
+      EXPECT_TRUE(formtest::AlertContaining(c.reason));
+    }
   }
 }
 

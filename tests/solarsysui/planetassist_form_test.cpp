@@ -32,10 +32,12 @@
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/risesetgraph.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 
 namespace {
 
+using platform::TextDrawn;
 using platform::VK_LEFT;
 using platform::VK_PRIOR;
 using platform::VK_RIGHT;
@@ -433,6 +435,33 @@ TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) 
   EXPECT_EQ(prefs.timeUpdate, 1);
 }
 
+// A year of events searched across the end of the planets' theory (late in
+// 2296; Pluto's series ended with 2099): the list holds the planets' events
+// up to the end and none after, where their places would be zeros (two
+// planets both at 0h/0 deg made a conjunction 0 deg apart).
+TEST_F(PlanetAssistant, TheEventsStopWhereThePlanetsTheoryEnds) {
+  StartProgram();
+  prefs.timeUpdate = 1;
+  SetCurrentDateTime(2296, 6, 1, 21, 30, 0);
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
+  ASSERT_GT(eventCount, 26);
+  const double end = JulianDay(2296, 12, 10);
+  int before = 0;
+  for (int i = 0; i < eventCount; ++i) {
+    const PlanetEvent& e = eventRecords[i];
+    const bool planet = (e.body1 >= 2 && e.body1 <= 9) || (e.body2 >= 2 && e.body2 <= 9);
+    if (!planet) continue;
+    SCOPED_TRACE(testing::Message() << e.body1 << "/" << e.body2 << " kind " << e.kind << " " << e.year << "-"
+                                    << e.month << "-" << e.day);
+    EXPECT_TRUE(e.body1 != 9 && e.body2 != 9) << "Pluto has no place after 2099";
+    EXPECT_LT(JulianDay(e.year, e.month, e.day), end);
+    ++before;
+  }
+  EXPECT_GT(before, 0);
+}
+
 TEST_F(PlanetAssistant, SkyViewTapsAndGlobeDragsByThePen) {
   StartProgram();
   OpenAssistant();
@@ -503,6 +532,65 @@ TEST_F(PlanetAssistant, LeftAndRightStepTheDateByTheSkyViewStep) {
   platform::InjectKey(VK_PRIOR);
   platform::RunUntilIdle();
   EXPECT_FLOAT_EQ(skyViewAltitude, -90.0f);
+}
+
+// The assistant's date stepped a day past the end of a body's theory (Pluto's
+// series ends with 2099, the planets' theory late in 2296): on the table
+// pages the body's row holds the reason and "-" in the cells it leaves free,
+// never numbers of a place of zeros; the Ecliptic page says why in its legend
+// and the Charts page's curves stop with the reason written.
+TEST_F(PlanetAssistant, ABodyPastItsTheoryShowsDashesAndWhy) {
+  struct Case {
+    int year, month, day;  // the day before
+    int missingBefore;     // rows with a reason that day (Pluto after 2099)
+    int missing;           // and the next day: Pluto, or every planet
+  } cases[] = {{2099, 12, 31, 0, 1}, {2296, 12, 8, 1, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    StartProgram();
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(c.year, c.month, c.day, 21, 30, 0);
+    OpenAssistant();
+    Page(3);
+    formtest::Pick(kPaStepTrigger, kPaStepList, 0);  // "1d"
+    Page(2);
+    // The table the day before: every body inside its theory computed.
+    auto reasonRows = [](const std::vector<TextDrawn>& texts, std::string* faults) {
+      int rows = 0;
+      for (const TextDrawn& r : texts) {
+        if (r.text.rfind("outside ", 0) != 0) continue;
+        ++rows;
+        for (const TextDrawn& t : texts)
+          if (t.surface == r.surface && t.cell.top == r.cell.top && t.text != "-" && t.text != r.text)
+            *faults += r.text + " row holds " + t.text + "\n";
+      }
+      return rows;
+    };
+    std::string faults;
+    EXPECT_EQ(reasonRows(everypage::TextsDrawnDuring([&] { Page(4); }), &faults), c.missingBefore);
+    const int before = DayNumber();
+    platform::InjectKey(VK_LEFT);
+    platform::RunUntilIdle();
+    ASSERT_EQ(DayNumber(), before + 1);
+    for (int page : {2, 4, 5}) {
+      SCOPED_TRACE(page);
+      faults.clear();
+      const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([&] { Page(page); });
+      EXPECT_EQ(reasonRows(texts, &faults), c.missing);
+      EXPECT_EQ(faults, "");
+      const int dashes = static_cast<int>(
+          std::count_if(texts.begin(), texts.end(), [](const TextDrawn& t) { return t.text == "-"; }));
+      EXPECT_GE(dashes, c.missing) << "no \"-\" in the cells beside the reason";
+    }
+    // The Charts page runs from the month of the date: only the planets'
+    // curves stop there.
+    for (int page : {0, 6}) {
+      SCOPED_TRACE(page);
+      EXPECT_EQ(everypage::DrawsTextContaining("outside ", [&] { Page(page); }), page == 0 || c.missing > 1);
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PlanetAssistant, TheDateIsRememberedAndTheChartWordsComeBack) {

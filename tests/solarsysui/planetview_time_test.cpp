@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "state/helpers.h"
 #include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "solarsys/ui/planetview.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 
 namespace {
@@ -44,6 +46,52 @@ TEST_F(PlanetViewTime, AViewOpenedAgainFromTheHomeFormShowsTheProgramsMoment) {
     formtest::Tap(button);
     ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
     EXPECT_EQ(formtest::Text(kPvTime), "21:36");
+  }
+}
+
+// The program's time past the end of the planets' theory (stepped there by
+// the chart's time step): each planet view that would work from a place of
+// zeros says why instead: the Red Spot page judges no transit seen or
+// hidden, the Events page draws no day bar for the planet, Mars gets no
+// moons, globe or disk, and the phase page draws no disk and shows "-".
+TEST_F(PlanetViewTime, AViewPastThePlanetsTheorySaysWhy) {
+  struct Case {
+    int button;  // 0: the planet assistant's Phase page
+    int page;
+    const char* said;
+  } cases[] = {{homeJupiter, 1, "Jupiter: outside 1694-2296"},
+               {homeJupiter, 2, "outside 1694-2296"},
+               {homeSaturn, 2, "outside 1694-2296"},
+               {homeMars, 0, "outside 1694-2296"},
+               {homeMars, 1, "Mars: outside 1694-2296"},
+               {homeMars, 3, "outside 1694-2296"},
+               {0, 0, "outside 1694-2296"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.button << " page " << c.page);
+    if (running_) StopProgram();
+    planetViewNeedsDate = 1;
+    StartProgram();
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(2296, 12, 12, 21, 30, 0);
+    const std::vector<platform::TextDrawn> texts = everypage::TextsDrawnDuring([&] {
+      if (c.button != 0) {
+        formtest::Tap(c.button);
+        formtest::Pick(kPvPageTrigger, kPvPageList, c.page);
+      } else {
+        formtest::Tap(homePlanetAssistant);
+        formtest::Pick(kPaPageTrigger, kPaPageList, 8);  // "Phase"
+      }
+    });
+    ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    ASSERT_EQ(planetViewPage, c.page);
+    EXPECT_EQ(planetViewYear, 2296);
+    bool said = false, zeros = false;
+    for (const platform::TextDrawn& t : texts) {
+      said = said || t.text == c.said;
+      zeros = zeros || t.text == "Phase 0%" || t.text == "Size 0''";
+    }
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(zeros);
   }
 }
 

@@ -37,6 +37,7 @@
 #include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"
+#include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/dc.h"
@@ -324,6 +325,9 @@ void ResetProgramState() {
   planetStripSpan = 2;
   saturnMoonFilter = 0;
   planetViewNeedsDate = 1;
+  // The planet assistant takes the program's date again, none remembered.
+  assistantYear = assistantDay = -1;
+  rememberedYear = rememberedMonth = rememberedDay = -1;
   // The telescope's run: no alignment, no pointing model, the encoder box not
   // set up, the drives' emulations and the telescope forms as they first show.
   ResetTelescopeState();
