@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -301,13 +302,6 @@ void ResetProgramState() {
   chartStandalone = 1;
   chartCursorX = chartCursorY = chartShiftX = chartShiftY = 0;
   lastCentreRa = lastCentreDec = 0.0;
-  // The zoom levels' pixel scales before the first draw multiplies them by
-  // the screen's density (once in a run: a later start at another dpi would
-  // keep the first one's).
-  // They hold whole multiples of that density.
-  const int32_t density = zoomPixelScale[0] / 65536;
-  if (density > 1)
-    for (int32_t& scale : zoomPixelScale) scale /= density;
   // No object selected, and the Finder on its first catalog.
   selectedObject = ObjectRecord{};
   selectedObjectName[0] = '\0';
@@ -334,7 +328,21 @@ void ResetProgramState() {
   platform::ClearRecordedBoxes();
 }
 
+namespace {
+// The zoom levels' pixel scales as a new process has them, before its first
+// chart drawing multiplies them by the screen's density.
+struct StartZoomPixelScales {
+  int32_t at[kZoomLevels];
+  StartZoomPixelScales() { std::copy(std::begin(zoomPixelScale), std::end(zoomPixelScale), at); }
+};
+const StartZoomPixelScales startZoomPixelScales;
+}  // namespace
+
 void ResetDrawingState() {
+  // The density goes into the zoom levels' pixel scales once in a run: a
+  // start at another dpi after them would draw its chart at the first
+  // screen's scale.
+  std::copy(std::begin(startZoomPixelScales.at), std::end(startZoomPixelScales.at), zoomPixelScale);
   ReleaseFonts();
   DeleteColorSet();
   screenScaleX = screenScaleY = 0;
