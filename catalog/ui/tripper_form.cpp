@@ -615,6 +615,18 @@ void PaintCycleEnd(HWND form) {
   if (UnderlineOpenForm(form)) SaveScreen();
 }
 
+// The lists show whole rows only: the part of a row below the last whole one
+// would be cut by the lists' foot (their last row is whole when scrolled to).
+void FitListsToRows(HWND form) {
+  for (int id : {kTripList, kTripTimeList}) {
+    HWND list = GetDlgItem(form, id);
+    if (list == nullptr) continue;
+    const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+    const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
+    if (rest > 0) MoveObject(form, id, 0, 0, 0, -rest);
+  }
+}
+
 void TripSetUp(HWND form) {
   for (int id : kButtons) InitButton(form, id, -1, 0, 0);
   for (int id : kFields) InitLabel(form, id, 1);
@@ -626,6 +638,7 @@ void TripSetUp(HWND form) {
   SetPopupList(kTripSortTrigger, kTripSortList, GetTripperSortOrder());
   InitList(form, kTripList, 0, -1, 1);
   InitList(form, kTripTimeList, 0, -1, 1);
+  FitListsToRows(form);
 }
 
 void TripLayout(HWND form, int width, int height) {
@@ -642,6 +655,7 @@ void TripLayout(HWND form, int width, int height) {
   for (int id : {kTripBack, kTripChart, kTripGoto, kTripLog}) MoveObject(form, id, 0, dy, 0, 0);
   for (int id : {kTripListManager, kTripEmpty, kTripCriteria, kTripSlideShow, kTripTimeView})
     MoveObject(form, id, dx, dy, 0, 0);
+  FitListsToRows(form);
 }
 
 void TripRelease(HWND form) {
