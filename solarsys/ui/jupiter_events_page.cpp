@@ -122,7 +122,8 @@ void MoonEventsList() {
   }
   if (!any) {
     SetBackColor(odd);
-    DrawTextPlain("No event", 8, 1, (r + 1) * h - SY(-24));
+    static const char kNone[] = "No event of the moons this day.";
+    DrawTextPlain(kNone, static_cast<int>(sizeof kNone - 1), 1, (r + 1) * h - SY(-24));
   }
   planetViewYear = moonEventsDate[0];
   planetViewMonth = moonEventsDate[1];
