@@ -311,7 +311,7 @@ void ObsLogFormInit() {
 
 void ObsLogListDrawRow(int16_t row, const Rectangle* rect, int /*selected*/) {
   if (rect != nullptr && row == 0 && obsLogFileList.count == 0) {
-    static const char kNone[] = "No observation log yet: tap New.";
+    static const char kNone[] = "No log yet: tap + to start one.";
     DrawChars(kNone, static_cast<int>(sizeof kNone - 1), rect->x + SX(2), rect->y);
     return;
   }

@@ -142,8 +142,8 @@ HWND Form() { return currentFormWnd; }
 int Trunc(double v) { return static_cast<int>(v); }
 
 void ClearObjectInfo() {
-  for (int id : {kTripName, kTripRa, kTripDec, kTripAz, kTripAlt, kTripTransitAlt, kTripMag, kTripEyepiece, kTripSize,
-                 kTripDistance})
+  for (int id : {kTripName, kTripRa, kTripDec, kTripAz, kTripAlt, kTripTransitAlt, kTripMag, kTripConst, kTripKind,
+                 kTripEyepiece, kTripSize, kTripDistance})
     SetField(id, "");
   // No entry, no difficulty: the gauge would be an empty button.
   ClearVisibilityGauge(kTripGauge);
@@ -450,16 +450,15 @@ void ShowLists() {
   const int rows = selectionListCount > 0 ? selectionListCount : static_cast<int>(emptyListLines.size());
   if (tripperTimeView) {
     SetListChoices(time, nullptr, rows);
-    if (selectionListCount > 0) {
-      SetListSelection(kTripTimeList, currentSelection);
-      SetListSelection(kTripList, currentSelection);
-    }
+    // The rows of an empty list are its reason: none is chosen.
+    SetListSelection(kTripTimeList, selectionListCount > 0 ? currentSelection : -1);
+    SetListSelection(kTripList, selectionListCount > 0 ? currentSelection : -1);
     Show(form, kTripList, 0);
     Show(form, kTripTimeList, 1);
     FormatObjectInfo();
   } else {
     SetListChoices(plain, nullptr, rows);
-    if (selectionListCount > 0) SetListSelection(kTripList, currentSelection);
+    SetListSelection(kTripList, selectionListCount > 0 ? currentSelection : -1);
     Show(form, kTripTimeList, 0);
     Show(form, kTripList, 1);
     FormatObjectInfo();

@@ -85,7 +85,7 @@ TEST_F(EmptyLists, SayWhyTheyAreEmpty) {
          formtest::Pick(kSatViewTrigger, kSatViewList, kSatViewFlare);
        },
        "No Iridium satellite in the database."},
-      {"observer logs", [] { formtest::Open(kObserverLogFormId); }, "No observation log yet: tap New."},
+      {"observer logs", [] { formtest::Open(kObserverLogFormId); }, "No log yet: tap + to start one."},
       {"observing list",
        [] {
          formtest::Open(kVazevOzerperFormId);
