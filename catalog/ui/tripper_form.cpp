@@ -665,7 +665,8 @@ void PaintCycleEnd(HWND form) {
 }
 
 // The lists show whole rows only: the part of a row below the last whole one
-// would be cut by the lists' foot (their last row is whole when scrolled to).
+// would be cut by the lists' foot (the Add and Del buttons leave no room for
+// one more).
 void FitListsToRows(HWND form) {
   for (int id : {kTripList, kTripTimeList}) {
     HWND list = GetDlgItem(form, id);
