@@ -18,9 +18,11 @@
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"
 #include "catalog/records.h"
+#include "catalog/ui/listmanager.h"
 #include "catalog/ui/tripper_form.h"
 #include "platform/win/headless.h"
 #include "satellite/ui/sat_form.h"
+#include "solarsys/ui/planetview.h"
 #include "tests/satui/sat_fixture.h"
 #include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
@@ -99,6 +101,19 @@ TEST_F(EmptyLists, SayWhyTheyAreEmpty) {
          formtest::Pick(kTripCategoryTrigger, kTripCategoryList, 4);
        },
        "No Galaxy in the observing list."},
+      {"list manager's locations",
+       [] {
+         formtest::Open(kListManagerFormId);
+         formtest::Pick(kLmPageTrigger, kLmPageList, 2);
+       },
+       "No location list yet: name one, tap @."},
+      {"moons' events",
+       [] {
+         formtest::Tap(homeSaturn);
+         formtest::Pick(kPvPageTrigger, kPvPageList, 2);
+         formtest::Pick(kPvSaturnTrigger, kPvSaturnList, 5);
+       },
+       "No event of Titan this day."},
       {"comet ephemeris",
        [] {
          formtest::Open(kOrbitAssistantFormId);
