@@ -18,6 +18,7 @@
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"
 #include "catalog/records.h"
+#include "catalog/ui/criteria_form.h"
 #include "catalog/ui/listmanager.h"
 #include "catalog/ui/tripper_form.h"
 #include "platform/win/headless.h"
@@ -101,6 +102,13 @@ TEST_F(EmptyLists, SayWhyTheyAreEmpty) {
          formtest::Pick(kTripCategoryTrigger, kTripCategoryList, 4);
        },
        "No Galaxy in the observing list."},
+      {"criteria search",
+       [] {
+         formtest::Open(kSelectionCriteriaFormId);
+         formtest::Pick(kCritCatalogTrigger, kCritCatalogList, 1);  // the first catalog: no object of it here
+         formtest::Tap(kCritNew);  // N: a new list of the objects that match
+       },
+       "No object matches the criteria."},
       {"list manager's locations",
        [] {
          formtest::Open(kListManagerFormId);
