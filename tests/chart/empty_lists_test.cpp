@@ -12,6 +12,8 @@
 #include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
+#include "app/locchooser.h"
+#include "app/location.h"
 #include "assist/ui/obslog_form.h"
 #include "assist/ui/orbit_form.h"
 #include "catalog/database.h"
@@ -51,6 +53,10 @@ class EmptyLists : public ProgramTest {
     std::vector<uint8_t> comets(16, 0);
     DbHeaderToBytes({1, DbTypeCode("pl11"), 0, kCometRecordSize}, comets.data());
     WriteFile(Path("home/data/") + kCometFile, comets);
+    // A location database with no place.
+    std::vector<uint8_t> places(kDbHeaderSize, 0);
+    DbHeaderToBytes({1, kLocationDbType, 0, kLocationRecordSize}, places.data());
+    WriteFile(Path("home/data/noctivane_location.ppc"), places);
   }
 };
 
@@ -109,6 +115,12 @@ TEST_F(EmptyLists, SayWhyTheyAreEmpty) {
          formtest::Tap(kCritNew);  // N: a new list of the objects that match
        },
        "No object matches the criteria."},
+      {"location list",
+       [] {
+         formtest::Open(kLocationFormId);
+         formtest::Tap(kLocListButton);
+       },
+       "No place in the location database."},
       {"list manager's locations",
        [] {
          formtest::Open(kListManagerFormId);
