@@ -229,6 +229,10 @@ struct LabelBox {
 };
 std::vector<LabelBox> labelBoxes;
 int labelGroup = 0;
+// The boxes of the texts drawn while fixedLabels is set (a compass's letters):
+// every label drawn later through the same fence keeps off them.
+bool fixedLabels = false;
+std::vector<Rectangle> fixedBoxes;
 
 void DrawWithBackground(const char* text, int length, int x, int y) {
   platform::Dc* dc = GetDrawDC();
@@ -236,13 +240,16 @@ void DrawWithBackground(const char* text, int length, int x, int y) {
   if (fenceUp && length > 0) {
     const platform::Size extent = platform::GetTextExtent(dc, text, length);
     if (!FenceLetsThrough(Rectangle{x, y, extent.cx, extent.cy})) return;
+    const int leading = extent.cy / 6;
+    const Rectangle letters{x, y + leading, extent.cx, extent.cy - 2 * leading};
+    for (const Rectangle& fixed : fixedBoxes)
+      if (Meets(letters, fixed)) return;
     if (labelsApart) {
-      const int leading = extent.cy / 6;
-      const Rectangle letters{x, y + leading, extent.cx, extent.cy - 2 * leading};
       for (const LabelBox& drawn : labelBoxes)
         if (Meets(letters, drawn.box) && (labelGroup == 0 || drawn.group != labelGroup)) return;
       labelBoxes.push_back(LabelBox{letters, labelGroup});
     }
+    if (fixedLabels) fixedBoxes.push_back(letters);
   }
   platform::BkMode old = platform::SetBkMode(dc, transparentText ? platform::BkMode::Transparent : platform::BkMode::Opaque);
   DrawChars(text, length, x, y);
@@ -359,9 +366,13 @@ void KeepLabelsApart(bool apart) {
 
 void SetLabelGroup(int group) { labelGroup = group; }
 
+void SetFixedLabels(bool fixed) { fixedLabels = fixed; }
+
 bool SetTextFence(const TextFence* newFence) {
   const bool wasUp = fenceUp;
   if (newFence == nullptr) KeepLabelsApart(false);
+  fixedBoxes.clear();
+  fixedLabels = false;
   fenceUp = newFence != nullptr;
   if (newFence != nullptr) fence = *newFence;
   return wasUp;

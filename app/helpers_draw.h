@@ -72,5 +72,9 @@ void KeepLabelsApart(bool apart);
 // The labels of one thing (a star's letter, number and name), drawn while
 // the group is set (not 0), may touch each other; 0 ends the group.
 void SetLabelGroup(int group);
+// While set, the texts drawn through the fence stay where they are (a
+// compass's letters): a label drawn later that would cover one is left out,
+// until the fence is put up again or taken down.
+void SetFixedLabels(bool fixed);
 // Whether the fence lets a text of that box through (true without a fence).
 bool FenceLetsThrough(const Rectangle& box);

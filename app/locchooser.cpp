@@ -1,6 +1,7 @@
 // The location database and the location chooser.
 #include "app/locchooser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -122,11 +123,17 @@ void LocationListFormInit() {
                        kLocListLatField, kLocListLonField};
   for (int id : shown)
     Show(form, id, 1);
-  SetListChoices(GetDlgItem(form, kLocListList), nullptr, static_cast<uint16_t>(locationRecordCount));
+  // An empty list has one row: the reason it is empty.
+  SetListChoices(GetDlgItem(form, kLocListList), nullptr, std::max(locationRecordCount, 1));
 }
 
 void LocationListRowDraw(int16_t row, const Rectangle* bounds, int /*selected*/) {
-  if (bounds == nullptr || row < 0) return;
+  if (bounds != nullptr && row == 0 && locationRecordCount == 0) {
+    static const char kNone[] = "No place in the location database.";
+    DrawTextPlain(kNone, static_cast<int>(sizeof kNone - 1), bounds->x + ScaleX(1), bounds->y);
+    return;
+  }
+  if (bounds == nullptr || row < 0 || row >= locationRecordCount) return;
   uint8_t bytes[kLocationRecordSize];
   if (!DbReadRecord(&locationDbSlots, static_cast<uint16_t>(row), bytes, kLocationRecordSize)) return;
   LocationRecord rec;

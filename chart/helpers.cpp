@@ -313,6 +313,8 @@ void DrawFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int
   if (keptFrame != 0) {
     static const char* const kLetters[9] = {"N", "NW", "W", "SW", "S", "SE", "E", "NE", "N"};
     chartFrame = 0;
+    // The letters keep their places: the names drawn after them keep off.
+    SetFixedLabels(true);
     int havePrev = 0, prevX = 0, prevY = 0;
     for (int k = 0; k <= 24; ++k) {
       int32_t x, y, z, depth;
@@ -333,6 +335,7 @@ void DrawFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int
                       py > centreY ? py + 5 : py - 10);
       }
     }
+    SetFixedLabels(false);
   }
   UseJ2000Matrix();
   chartFrame = keptFrame;

@@ -284,6 +284,10 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
     return static_cast<int>(d * width / 360.0);
   };
   char text[16];
+  // The points' names stay whole inside the frame: one at either end is
+  // moved in from its tick, and one that would then cover another is left out.
+  const int inLeft = x + 4 * WholeScale(), inRight = x + width - 4 * WholeScale();
+  int spans[8][2], spanCount = 0;
   for (int a = 0; a < 360; a += 10) {
     const int cx = x + colOf(a);
     DrawLineColor(cx, rowOf(-45) - SY(3), cx, rowOf(-45), ink);
@@ -292,7 +296,16 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
       std::snprintf(text, sizeof text, "%c", "NESW"[a / 90]);
     else
       std::snprintf(text, sizeof text, "%d\xB0", a);
-    Text(text, cx - TextWidth(text) / 2, rowOf(-45) - SY(14));
+    const int w = TextWidth(text);
+    const int left = std::max(inLeft, std::min(cx - w / 2, inRight - w));
+    const bool covers = std::any_of(spans, spans + spanCount, [&](const int* s) {
+      return left < s[1] && s[0] < left + w;
+    });
+    if (covers || spanCount == 8) continue;
+    spans[spanCount][0] = left;
+    spans[spanCount][1] = left + w;
+    ++spanCount;
+    Text(text, left, rowOf(-45) - SY(14));
   }
   for (int k = -2; k <= 22; ++k) {
     const int cx = x + (k + 2) * width / 24;

@@ -138,7 +138,8 @@ void DeviceDateTime(ObsLogMoment* t) {
 void ShowListRows() {
   HWND list = GetDlgItem(Form(), kObsLogList);
   if (list == nullptr) return;
-  SetListChoices(list, nullptr, obsLogFileList.count);
+  // An empty list has one row: the reason it is empty.
+  SetListChoices(list, nullptr, std::max(obsLogFileList.count, 1));
   SetListSelection(kObsLogList, -1);
   ListViewSetSelectionMark(list, -1);
 }
@@ -309,6 +310,11 @@ void ObsLogFormInit() {
 }
 
 void ObsLogListDrawRow(int16_t row, const Rectangle* rect, int /*selected*/) {
+  if (rect != nullptr && row == 0 && obsLogFileList.count == 0) {
+    static const char kNone[] = "No log yet: tap + to start one.";
+    DrawChars(kNone, static_cast<int>(sizeof kNone - 1), rect->x + SX(2), rect->y);
+    return;
+  }
   if (rect == nullptr || row < 0 || row >= obsLogFileList.count) return;
   const char* name = NameListAt(&obsLogFileList, row);
   DrawChars(name, static_cast<int>(std::strlen(name)), rect->x + SX(2), rect->y);
@@ -537,7 +543,10 @@ int ObsLogHandleControl(int controlId) {
       ShowListRows();
       return 1;
     case kObsLogMemo: ObsLogExport(); return 1;
-    case kObsLogList: SetListSelection(kObsLogList, GetListSelection(kObsLogList)); return 1;
+    case kObsLogList:
+      // The row of an empty list is its reason, not a log to choose.
+      SetListSelection(kObsLogList, obsLogFileList.count > 0 ? GetListSelection(kObsLogList) : -1);
+      return 1;
     case kObsLogNow: {
       ObsLogMoment t{};
       DeviceDateTime(&t);

@@ -455,7 +455,14 @@ void OrbitDrawEphemeris() {
   ScreenSize(&width, &height);
   const Rectangle header{0, SY(43), width, SY(15)};
   EraseRectangle(&header, 0);
-  if (!ReadRecord(orbitCometIndex, &workRecord)) return;
+  if (!ReadRecord(orbitCometIndex, &workRecord)) {
+    // No rows: the first says why.
+    static const char kNone[] = "No comet or minor planet in the database.";
+    SetTextColorRef(GetForeColor());
+    SetBackColor(GetBackColor());
+    DrawTextSmall(kNone, static_cast<int>(sizeof kNone - 1), SX(2), SY(58));
+    return;
+  }
   SetDrawFont(4);
   const int rowHeight = SY(20);
   const int count = EphemerisRowCount(height, screenScaleY);

@@ -34,6 +34,7 @@
 #include "catalog/selection.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
+#include "catalog/ui/tripper_form.h"
 #include "ephem/sun.h"
 #include "platform/win/controls.h"
 
@@ -480,6 +481,7 @@ void Search(bool fresh) {
   if (!fresh) selectionListCount = selectionRecordCount > 0 ? selectionRecordCount : 0;
   ReadSelectionCriteria();
   SearchObjects();
+  tripperSearchFoundNothing = selectionRecordCount <= 0;
   PopFormHistory();
   SwitchToForm(kVazevOzerperFormId);
 }

@@ -255,7 +255,18 @@ void ListManagerInit() {
   RefreshListManager();
 }
 
+// Why a page's list has no file to show.
+const char* const kNoFiles[kListManagerPages] = {"No list saved yet.", "No user catalog yet: name one, tap @.",
+                                                 "No location list yet: name one, tap @.",
+                                                 "No eyepiece list yet: name one, tap @.",
+                                                 "No log list yet: name one, tap @."};
+
 void DrawListManagerRow(int16_t row, const Rectangle* rect, int /*selected*/) {
+  if (rect != nullptr && row == 0 && listManagerFiles.empty() && ValidPage(listManagerPage)) {
+    const char* reason = kNoFiles[listManagerPage];
+    DrawChars(reason, static_cast<int>(std::strlen(reason)), rect->x + SX(2), rect->y);
+    return;
+  }
   if (rect == nullptr || row < 0 || row >= static_cast<int>(listManagerFiles.size())) return;
   const std::string& name = listManagerFiles[static_cast<std::size_t>(row)];
   DrawChars(name.c_str(), static_cast<int>(name.size()), rect->x + SX(2), rect->y);
@@ -361,7 +372,8 @@ void RefreshListManager() {
   }
   const int count = static_cast<int>(listManagerFiles.size());
   HWND list = GetDlgItem(form, kLmList);
-  if (list != nullptr) SetListChoices(list, nullptr, count);
+  // An empty page's list has one row: the reason it is empty.
+  if (list != nullptr) SetListChoices(list, nullptr, count > 0 || !ValidPage(page) ? count : 1);
   if (count > 0) {
     if (listManagerSelection >= count) listManagerSelection = count - 1;
     SelectRow(listManagerSelection);
@@ -395,7 +407,11 @@ void ListManagerHelp(int page, const char** line1, const char** line2) {
 
 int ListManagerHandleControl(int controlId) {
   switch (controlId) {
-    case kLmList: RowChosen(); return 1;
+    case kLmList:
+      // The row of an empty list is its reason, not a file to choose.
+      if (listManagerFiles.empty()) SetListSelection(kLmList, -1);
+      RowChosen();
+      return 1;
     case kLmBack: GoBackForm(); return 1;
     case kLmLoad: Load(); return 1;
     case kLmSave: Save(); return 1;

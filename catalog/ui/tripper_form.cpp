@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
@@ -54,6 +56,7 @@ int32_t tripperTimeView = 0;
 int32_t tripperRecord = 0;
 int32_t tripperMaxItems = 0;
 int32_t tripperShowsSun = 0;
+bool tripperSearchFoundNothing = false;
 
 namespace {
 
@@ -139,8 +142,8 @@ HWND Form() { return currentFormWnd; }
 int Trunc(double v) { return static_cast<int>(v); }
 
 void ClearObjectInfo() {
-  for (int id : {kTripName, kTripRa, kTripDec, kTripAz, kTripAlt, kTripTransitAlt, kTripMag, kTripEyepiece, kTripSize,
-                 kTripDistance})
+  for (int id : {kTripName, kTripRa, kTripDec, kTripAz, kTripAlt, kTripTransitAlt, kTripMag, kTripConst, kTripKind,
+                 kTripEyepiece, kTripSize, kTripDistance})
     SetField(id, "");
   // No entry, no difficulty: the gauge would be an empty button.
   ClearVisibilityGauge(kTripGauge);
@@ -395,23 +398,67 @@ void FormatObjectInfo() {
   }
 }
 
+// Why the list has no entry to show, cut into the lines of a list as wide as
+// the one shown (the plain list is narrow): its rows.
+std::vector<std::string> emptyListLines;
+
+void SetEmptyListLines(int listId) {
+  emptyListLines.clear();
+  if (selectionListCount > 0) return;
+  char reason[96];
+  if (selectionRecordCount <= 0 && tripperSearchFoundNothing)
+    std::snprintf(reason, sizeof reason, "No object matches the criteria.");
+  else if (selectionRecordCount <= 0 || selectionCategory <= 0 || selectionCategory > 6)
+    std::snprintf(reason, sizeof reason, "The observing list is empty: add objects from the chart or the Finder.");
+  else
+    std::snprintf(reason, sizeof reason, "No %s in the observing list.", kCategoryRows[selectionCategory]);
+  Rectangle bounds{};
+  GetObjectBounds(Form(), listId, &bounds);
+  const int room = bounds.width - SX(6);
+  std::string line;
+  for (const char* word = reason; *word != '\0';) {
+    const char* end = std::strchr(word, ' ');
+    if (end == nullptr) end = word + std::strlen(word);
+    const std::string next = line.empty() ? std::string(word, end) : line + " " + std::string(word, end);
+    if (!line.empty() && CharsWidth(next.c_str(), static_cast<int>(next.size())) > room) {
+      emptyListLines.push_back(line);
+      line.assign(word, end);
+    } else {
+      line = next;
+    }
+    word = *end == ' ' ? end + 1 : end;
+  }
+  if (!line.empty()) emptyListLines.push_back(line);
+}
+
+// A row of the reason the list is empty; false when the list has entries.
+bool DrawEmptyListLine(int16_t row, const Rectangle* bounds) {
+  if (selectionListCount > 0 || bounds == nullptr) return false;
+  if (row >= 0 && row < static_cast<int>(emptyListLines.size())) {
+    const std::string& line = emptyListLines[static_cast<size_t>(row)];
+    DrawTextPlain(line.c_str(), static_cast<int>(line.size()), bounds->x + SX(2), bounds->y);
+  }
+  return true;
+}
+
 void ShowLists() {
   HWND form = Form();
   HWND plain = GetDlgItem(form, kTripList);
   HWND time = GetDlgItem(form, kTripTimeList);
-  const int rows = std::max(selectionListCount, 0);
+  SetEmptyListLines(tripperTimeView ? kTripTimeList : kTripList);
+  // An empty list shows the reason in its rows.
+  const int rows = selectionListCount > 0 ? selectionListCount : static_cast<int>(emptyListLines.size());
   if (tripperTimeView) {
     SetListChoices(time, nullptr, rows);
-    if (rows > 0) {
-      SetListSelection(kTripTimeList, currentSelection);
-      SetListSelection(kTripList, currentSelection);
-    }
+    // The rows of an empty list are its reason: none is chosen.
+    SetListSelection(kTripTimeList, selectionListCount > 0 ? currentSelection : -1);
+    SetListSelection(kTripList, selectionListCount > 0 ? currentSelection : -1);
     Show(form, kTripList, 0);
     Show(form, kTripTimeList, 1);
     FormatObjectInfo();
   } else {
     SetListChoices(plain, nullptr, rows);
-    if (rows > 0) SetListSelection(kTripList, currentSelection);
+    SetListSelection(kTripList, selectionListCount > 0 ? currentSelection : -1);
     Show(form, kTripTimeList, 0);
     Show(form, kTripList, 1);
     FormatObjectInfo();
@@ -462,6 +509,7 @@ void VazevOzerperInit() {
 }
 
 void DrawTripperRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
+  if (DrawEmptyListLine(row, bounds)) return;
   if (bounds == nullptr || row < 0 || row >= selectionListCount || selectionListPtr == nullptr) return;
   const SelectionRecord& rec = *selectionListPtr[row];
   if (rec.kind == 30)
@@ -488,6 +536,7 @@ void FillBand(double fromHour, double hours, double axisStart, double pxPerHour,
 }  // namespace
 
 void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
+  if (DrawEmptyListLine(row, bounds)) return;
   if (bounds == nullptr || row < 0 || row >= selectionListCount || selectionListPtr == nullptr) return;
   const SelectionRecord& rec = *selectionListPtr[row];
   const SelectionCriteria& c = selectionCriteria;
@@ -615,6 +664,19 @@ void PaintCycleEnd(HWND form) {
   if (UnderlineOpenForm(form)) SaveScreen();
 }
 
+// The lists show whole rows only: the part of a row below the last whole one
+// would be cut by the lists' foot (the Add and Del buttons leave no room for
+// one more).
+void FitListsToRows(HWND form) {
+  for (int id : {kTripList, kTripTimeList}) {
+    HWND list = GetDlgItem(form, id);
+    if (list == nullptr) continue;
+    const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+    const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
+    if (rest > 0) MoveObject(form, id, 0, 0, 0, -rest);
+  }
+}
+
 void TripSetUp(HWND form) {
   for (int id : kButtons) InitButton(form, id, -1, 0, 0);
   for (int id : kFields) InitLabel(form, id, 1);
@@ -626,6 +688,7 @@ void TripSetUp(HWND form) {
   SetPopupList(kTripSortTrigger, kTripSortList, GetTripperSortOrder());
   InitList(form, kTripList, 0, -1, 1);
   InitList(form, kTripTimeList, 0, -1, 1);
+  FitListsToRows(form);
 }
 
 void TripLayout(HWND form, int width, int height) {
@@ -642,6 +705,7 @@ void TripLayout(HWND form, int width, int height) {
   for (int id : {kTripBack, kTripChart, kTripGoto, kTripLog}) MoveObject(form, id, 0, dy, 0, 0);
   for (int id : {kTripListManager, kTripEmpty, kTripCriteria, kTripSlideShow, kTripTimeView})
     MoveObject(form, id, dx, dy, 0, 0);
+  FitListsToRows(form);
 }
 
 void TripRelease(HWND form) {
@@ -797,6 +861,11 @@ int VazevOzerperHandleControl(int id) {
     }
     case kTripList:
     case kTripTimeList: {
+      // The rows of an empty list are its reason, not entries to choose.
+      if (selectionListCount <= 0) {
+        SetListSelection(id, -1);
+        return 1;
+      }
       const int row = GetListSelection(id);
       SetListSelection(id == kTripList ? kTripTimeList : kTripList, row);
       FormatObjectInfo();
@@ -832,6 +901,7 @@ int VazevOzerperHandleControl(int id) {
       if (selectionListCount > 0 && AskYesNo("Clear the observing list?", "Every object of the list is removed."))
         return 1;
       ClearSelectedObject();
+      tripperSearchFoundNothing = false;
       selectionCategory = 0;
       selectionListCount = 0;
       selectionRecordCount = 0;

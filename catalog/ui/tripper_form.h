@@ -56,6 +56,7 @@ extern int32_t tripperTimeView;   // 1 while the time view is shown
 extern int32_t tripperRecord;     // record index of the entry shown in the panel
 extern int32_t tripperMaxItems;
 extern int32_t tripperShowsSun;   // the Sun is shown: no GoTo
+extern bool tripperSearchFoundNothing;  // the last criteria search left the list empty
 
 void RegisterVazevOzerperForm();
 int GetTripperSortOrder();

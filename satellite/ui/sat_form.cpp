@@ -164,11 +164,16 @@ bool ReadCurrent() {
   return true;
 }
 
+char emptyEventsReason[96];  // the one row of an empty event list
+void EmptyEventsReason(char* out, int size);
+
 void SetRowCount() {
   HWND form = Form();
   if (form == nullptr) return;
-  SetListChoices(GetDlgItem(form, kSatRowList), nullptr, passCount);
-  SetListSelection(kSatRowList, passSelection);
+  if (passCount == 0) EmptyEventsReason(emptyEventsReason, sizeof emptyEventsReason);
+  // An empty list has one row: the reason it is empty.
+  SetListChoices(GetDlgItem(form, kSatRowList), nullptr, std::max(passCount, 1));
+  SetListSelection(kSatRowList, passCount > 0 ? passSelection : -1);
   RedrawObject(form, kSatRowList);
   BindFormAsDrawTarget(form);  // the rows were drawn on the list's own
 }
@@ -206,7 +211,45 @@ void DrawEventListHeader() {
   }
 }
 
+// Why the event list of the view has nothing to show.
+void EmptyEventsReason(char* out, int size) {
+  char passes[32];
+  if (minElevationIndex <= 0 || minElevationIndex > 9)
+    std::snprintf(passes, sizeof passes, "visible pass");
+  else
+    std::snprintf(passes, sizeof passes, "pass above %d\xB0", MinElevationThreshold());
+  const bool flares = satelliteViewMode == kSatViewFlare;
+  if (NumSatellites() == 0) {
+    std::snprintf(out, size, "No satellite in the database.");
+  } else if (satelliteViewMode == kSatViewNext || flares) {
+    bool any = false;  // a satellite the search takes (Iridium ones for flares)
+    SatelliteRecord record;
+    for (int i = 0; i < NumSatellites() && !any; ++i)
+      any = GetSatelliteRecord(static_cast<uint16_t>(i), &record) && IsIridiumName(record.nameLine) == flares;
+    if (!any)
+      std::snprintf(out, size, flares ? "No Iridium satellite in the database." : "Only Iridium satellites here: see Flare.");
+    else if (flares)
+      std::snprintf(out, size, "No flare above %d\xB0 by tomorrow night.", MinElevationThreshold());
+    else
+      std::snprintf(out, size, "No %s by tomorrow night.", passes);
+  } else if (!ReadCurrent()) {
+    std::snprintf(out, size, "No satellite chosen.");
+  } else if (IsGeostationary(satelliteElements)) {
+    std::snprintf(out, size, "Geostationary: it makes no pass.");
+  } else if (!CanRiseAtLocation(satelliteElements, ProgramSite().latitudeDeg * (M_PI / 180.0))) {
+    std::snprintf(out, size, "Never rises at your location.");
+  } else if (satelliteViewMode == kSatViewTransit) {
+    std::snprintf(out, size, "No transit above %d\xB0 in 30 days.", MinElevationThreshold());
+  } else {
+    std::snprintf(out, size, "No %s in 30 days.", passes);
+  }
+}
+
 void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
+  if (bounds != nullptr && row == 0 && passCount == 0) {
+    DrawChars(emptyEventsReason, static_cast<int>(std::strlen(emptyEventsReason)), bounds->x + SX(2), bounds->y);
+    return;
+  }
   if (bounds == nullptr || row < 0 || row >= passCount) return;
   char text[96];
   FormatEventRow(row, text, sizeof text);

@@ -130,7 +130,12 @@ void MoonEventsList() {
   }
   if (!any) {
     SetBackColor(odd);
-    DrawTextPlain("No event", 8, 1, (r + 1) * h - SY(-24));
+    char none[48];
+    if (planetViewMode == kViewSaturn && saturnMoonFilter > 0 && saturnMoonFilter <= 5)
+      std::snprintf(none, sizeof none, "No event of %s this day.", kSaturnNames[saturnMoonFilter - 1]);
+    else
+      std::snprintf(none, sizeof none, "No event of the moons this day.");
+    DrawTextPlain(none, static_cast<int>(std::strlen(none)), 1, (r + 1) * h - SY(-24));
   }
   planetViewYear = moonEventsDate[0];
   planetViewMonth = moonEventsDate[1];

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,24 +144,11 @@ TEST_F(EveryForm, KeepsEveryControlOnTheScreen) {
 }
 
 // On every form as it opens, at 96 and 192 dpi, day and night, no text is
-// cut by its box or the screen's edge and none covers another. The faults
-// still known are listed by their first words, each to be mended and taken
-// off the list; any other one fails.
+// cut by its box or the screen's edge and none covers another.
 TEST_F(EveryForm, DrawsNoTextCutOrCovered) {
-  const char* const known[] = {
-      "\"W\" at -",       // the Compass Chart's west letter starts left of its picture
-      "\"S\" at -",       // and, at 192 dpi, its south letter
-      "\"Neptune\" at ",  // the Observing List's last row is cut by the list's foot
-      "\"NW\" at ",       // the Sky Chart's horizon point over a constellation's name
-  };
   OnEveryFormInEveryMode([&](const formtest::ScreenMode& mode, int id) {
-    std::string faults, line;
-    std::istringstream lines(everypage::TextsCutOrCovered(GetActiveForm()));
-    while (std::getline(lines, line))
-      if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return line.rfind(k, 0) == 0; }))
-        faults += line + "\n";
-    EXPECT_EQ(faults, "") << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi
-                          << " dpi";
+    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "")
+        << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi << " dpi";
   });
 }
 

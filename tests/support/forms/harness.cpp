@@ -38,6 +38,9 @@
 #include "chart/scopemark.h"
 #include "chart/skyframe.h"
 #include "chart/view.h"
+#include "satellite/flare.h"
+#include "satellite/ui/sat_form.h"
+#include "satellite/ui/sat_search.h"
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
 #include "platform/fs/fs.h"
@@ -267,6 +270,16 @@ void ResetProgramState() {
   listManagerSelection = -1;
   // The observing list sorted by name, on its list view, as it first opens.
   tripperSortOrder = tripperTimeView = tripperRecord = tripperMaxItems = tripperShowsSun = 0;
+  tripperSearchFoundNothing = false;
+  // The satellites form as a new program opens it: its Info view, no
+  // satellite chosen, no event list, passes of any elevation that can be seen.
+  satelliteViewMode = 0;
+  currentSatelliteIndex = -1;
+  satYear = -1;
+  passCount = 0;
+  passSelection = -1;
+  minElevationIndex = 0;
+  flareMode = transitMode = 0;
   // The kind filter of the last category tab: a new program has none, so the
   // charts plot no object of the object index until a tab or a list applies
   // one; the selection list's tab is the first.
