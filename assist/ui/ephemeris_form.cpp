@@ -300,12 +300,30 @@ void EphemerisDraw() {
   const int e1 = e[1], e2 = e[2], e3 = e[3], e4 = e[4], e5 = e[5], e6 = e[6];
   int y = SY(50);
   char text[48];
+  bool reasonSaid = false;
   for (size_t r = 0; r < rows.size(); ++r) {
     const EphemerisRow& row = rows[r];
     FillBand(y, W, r % 2 == 0);
     SetTextColorRef(ink);
     FormatDateShort(text, sizeof text, row.day, row.month, row.year);
     DrawTextPlain(text, static_cast<int>(std::strlen(text)), 1, y + SY(3));
+    const char* noPlace = position || row.noPlace != nullptr ? row.noPlace : row.noEvents;
+    if (noPlace != nullptr) {
+      // A day the object's theory does not reach: no figures. The first
+      // such row says why after its date, "-" in every cell the reason
+      // leaves free; the rows after it show "-" alone.
+      int reasonRight = 0;
+      if (!reasonSaid) {
+        const int left = e[0] + Width(" ");
+        DrawTextPlain(noPlace, static_cast<int>(std::strlen(noPlace)), left, y + SY(3));
+        reasonRight = left + Width(noPlace) + Width(" ");
+        reasonSaid = true;
+      }
+      for (int c = 1; c < kTableColumns; ++c)
+        if (e[c] - Width("-") >= reasonRight) RightAligned("-", e[c], y + SY(3));
+      y += SY(20);
+      continue;
+    }
     FormatDouble(text, sizeof text, row.magnitude, 1);
     RightAligned(text, e1, y + SY(3));
     RightAligned(row.constellation >= 0 && row.constellation < kConstellationCount
