@@ -59,10 +59,12 @@ const DialogItem kEphItems[] = {
     {kButtonClass, "", kEphHelpButton, kVis, 127, 0, 10, 10},
     {kButtonClass, "", kEphBackButton, 0, 1, 184, 12, 10},
     {kButtonClass, "", kEphFinderButton, 0, 15, 184, 12, 10},
-    {kButtonClass, "", kEphStepTrigger, 0, 29, 184, 24, 10},
+    // The step, the date and the local time ("21:30 LT") share the row up
+    // to the Now button: each box as wide as its widest text.
+    {kButtonClass, "", kEphStepTrigger, 0, 29, 184, 22, 10},
     {kListViewClass, "", kEphStepList, kPopupListStyle, 29, 75, 30, 94},
-    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 58, 184, 42, 10},
-    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 102, 184, 22, 10},
+    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 52, 184, 39, 10},
+    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 93, 184, 32, 10},
     {kButtonClass, "", kEphNowButton, 0, 127, 184, 10, 10},
 };
 const DialogTemplate kEphTemplate{kEphemerisAssistantFormId, 0, 0, 0, 138, 180, "EphemerisAssistant", kEphItems,
@@ -166,7 +168,7 @@ void WriteStartLabels() {
   char text[kDateTextSize];
   FormatDate(text, sizeof text, ephemerisStart.day, ephemerisStart.month, ephemerisStart.year);
   SetField(kEphDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", ephemerisStart.hour, ephemerisStart.minute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", ephemerisStart.hour, ephemerisStart.minute);
   SetField(kEphTimeLabel, text);
 }
 
