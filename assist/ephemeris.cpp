@@ -45,6 +45,13 @@ double LocalSidereal(int year, int month, int day, int hour, int minute) {
   return LocalSiderealTime(year, month, day, hour, minute, 0, currentLocation.longitude, currentLocation.gmtOffset);
 }
 
+// Why a body of the planets' catalog has no place at a local moment (its
+// theory does not reach it); nullptr when it has, and for every other object.
+const char* NoPlaceAt(const ObjectRecord& o, int year, int month, int day, int hour, int minute, int second) {
+  if (o.catalog != kCatPlanet) return nullptr;
+  return BodyNotComputedReason(static_cast<BodyId>(o.number), year, month, day, hour, minute, second);
+}
+
 void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, int month, int day,
                       const EphemerisStart& s, double horizonDeg, EphemerisRow* row) {
   double rise = 0, transit = 0, set = 0;
@@ -58,6 +65,12 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
     // after, interpolated: a planet or comet moves during the day, and the
     // sky turns in sidereal time.
     const int mode = catalog == kCatPlanet || catalog == kCatComet ? -1 : 2;
+    for (int k = 0; k < 3; ++k) {
+      int y = year, m = month, d = day;
+      AddDays(&y, &m, &d, k - 1);
+      row->noEvents = NoPlaceAt(o, y, m, d, 0, 0, 0);
+      if (row->noEvents != nullptr) return;
+    }
     double ra[3], dec[3];
     for (int k = 0; k < 3; ++k) {
       int y = year, m = month, d = day;
@@ -110,6 +123,12 @@ bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow
     row.year = year;
     row.month = month;
     row.day = day;
+    row.noPlace = NoPlaceAt(o, year, month, day, s.hour, s.minute, s.second);
+    if (row.noPlace != nullptr) {
+      rows->push_back(row);
+      AddDays(&year, &month, &day, EphemerisStepDays(ephemerisStepIndex));
+      continue;
+    }
     row.magnitude = o.magnitude;
     row.ra = o.ra;
     row.dec = o.dec;

@@ -36,6 +36,12 @@ struct EphemerisRow {
   double azimuth = 0, altitude = 0; // at the start time of day
   double rise = 0, transit = 0, set = 0;  // local hours, 0..24
   double transitAltitude = 0;
+  // Why the object has no place for the row (its theory does not reach the
+  // date), nullptr when it has: noPlace at the start time of day, noEvents
+  // on one of the days the rise, transit and set are worked out from. The
+  // row's figures are left at zero where either is set.
+  const char* noPlace = nullptr;
+  const char* noEvents = nullptr;
 };
 
 // The step in days of a step row (7 for a row outside the popup).

@@ -59,10 +59,12 @@ const DialogItem kEphItems[] = {
     {kButtonClass, "", kEphHelpButton, kVis, 127, 0, 10, 10},
     {kButtonClass, "", kEphBackButton, 0, 1, 184, 12, 10},
     {kButtonClass, "", kEphFinderButton, 0, 15, 184, 12, 10},
-    {kButtonClass, "", kEphStepTrigger, 0, 29, 184, 24, 10},
+    // The step, the date and the local time ("21:30 LT") share the row up
+    // to the Now button: each box as wide as its widest text.
+    {kButtonClass, "", kEphStepTrigger, 0, 29, 184, 22, 10},
     {kListViewClass, "", kEphStepList, kPopupListStyle, 29, 75, 30, 94},
-    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 58, 184, 42, 10},
-    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 102, 184, 22, 10},
+    {kStaticClass, "", kEphDateLabel, SS_NOTIFY | WS_BORDER, 52, 184, 39, 10},
+    {kStaticClass, "", kEphTimeLabel, SS_NOTIFY | WS_BORDER, 93, 184, 32, 10},
     {kButtonClass, "", kEphNowButton, 0, 127, 184, 10, 10},
 };
 const DialogTemplate kEphTemplate{kEphemerisAssistantFormId, 0, 0, 0, 138, 180, "EphemerisAssistant", kEphItems,
@@ -166,7 +168,7 @@ void WriteStartLabels() {
   char text[kDateTextSize];
   FormatDate(text, sizeof text, ephemerisStart.day, ephemerisStart.month, ephemerisStart.year);
   SetField(kEphDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", ephemerisStart.hour, ephemerisStart.minute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", ephemerisStart.hour, ephemerisStart.minute);
   SetField(kEphTimeLabel, text);
 }
 
@@ -300,12 +302,30 @@ void EphemerisDraw() {
   const int e1 = e[1], e2 = e[2], e3 = e[3], e4 = e[4], e5 = e[5], e6 = e[6];
   int y = SY(50);
   char text[48];
+  bool reasonSaid = false;
   for (size_t r = 0; r < rows.size(); ++r) {
     const EphemerisRow& row = rows[r];
     FillBand(y, W, r % 2 == 0);
     SetTextColorRef(ink);
     FormatDateShort(text, sizeof text, row.day, row.month, row.year);
     DrawTextPlain(text, static_cast<int>(std::strlen(text)), 1, y + SY(3));
+    const char* noPlace = position || row.noPlace != nullptr ? row.noPlace : row.noEvents;
+    if (noPlace != nullptr) {
+      // A day the object's theory does not reach: no figures. The first
+      // such row says why after its date, "-" in every cell the reason
+      // leaves free; the rows after it show "-" alone.
+      int reasonRight = 0;
+      if (!reasonSaid) {
+        const int left = e[0] + Width(" ");
+        DrawTextPlain(noPlace, static_cast<int>(std::strlen(noPlace)), left, y + SY(3));
+        reasonRight = left + Width(noPlace) + Width(" ");
+        reasonSaid = true;
+      }
+      for (int c = 1; c < kTableColumns; ++c)
+        if (e[c] - Width("-") >= reasonRight) RightAligned("-", e[c], y + SY(3));
+      y += SY(20);
+      continue;
+    }
     FormatDouble(text, sizeof text, row.magnitude, 1);
     RightAligned(text, e1, y + SY(3));
     RightAligned(row.constellation >= 0 && row.constellation < kConstellationCount

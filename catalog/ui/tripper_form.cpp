@@ -309,16 +309,22 @@ void FormatObjectInfo() {
   const double lst = LocalSiderealTime(c.year, c.month, c.day, transitSeconds / 3600, transitSeconds / 60 % 60,
                                        transitSeconds % 60, currentLocation.longitude, currentLocation.gmtOffset);
   double transitAlt = AltitudeFromEQ(lst, shownObject.ra, shownObject.dec, currentLocation.latitude);
+  bool transitPlaced = true;
   if (rec.category == kCategoryPlanet) {
-    // A body moves (the Moon some degrees a day): its own place at the transit.
+    // A body moves (the Moon some degrees a day): its own place at the
+    // transit, none when the transit falls past the end of its theory.
     BodyData atTransit{};
-    GetBodyData(&atTransit, rec.index, c.year, c.month, c.day, transitSeconds / 3600, transitSeconds / 60 % 60,
-                transitSeconds % 60);
+    transitPlaced = GetBodyData(&atTransit, rec.index, c.year, c.month, c.day, transitSeconds / 3600,
+                                transitSeconds / 60 % 60, transitSeconds % 60);
     double tRa = 0, tDec = 0, tAz = 0;
-    ApparentAltAz(atTransit.ra, atTransit.dec, &tRa, &tDec, &transitAlt, &tAz, -1, c.year, c.month, c.day,
-                  transitSeconds / 3600, transitSeconds / 60 % 60, transitSeconds % 60);
+    if (transitPlaced)
+      ApparentAltAz(atTransit.ra, atTransit.dec, &tRa, &tDec, &transitAlt, &tAz, -1, c.year, c.month, c.day,
+                    transitSeconds / 3600, transitSeconds / 60 % 60, transitSeconds % 60);
   }
-  std::snprintf(text, sizeof text, "%d\xB0", Trunc(transitAlt + 0.5));
+  if (transitPlaced)
+    std::snprintf(text, sizeof text, "%d\xB0", Trunc(transitAlt + 0.5));
+  else
+    std::snprintf(text, sizeof text, "-");
   SetField(kTripTransitAlt, text);
   if (!tripperTimeView && IsWindowVisible(GetDlgItem(Form(), kTripTransitAlt))) {
     Rectangle day{}, year{};

@@ -269,6 +269,31 @@ TEST_F(EphemerisFormTest, TheRiseSetHeadingsSayTheTimesAreLocal) {
   }
 }
 
+// The start time at the foot is the place's local time and says so; it is
+// whole in its box, beside the date's, at both densities.
+TEST_F(EphemerisFormTest, TheStartTimeSaysItIsLocal) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    StartProgram(dpi);
+    ClearSelectedObject();
+    OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
+    RunUntilIdle();
+    // Whole: drawn as it stands, not cut short to "21:3...".
+    EXPECT_TRUE(everypage::DrawsTextContaining("21:30 LT", [] { everypage::PaintAfresh(GetActiveForm()); }));
+    EXPECT_TRUE(everypage::DrawsTextContaining("03/05/2024", [] { everypage::PaintAfresh(GetActiveForm()); }));
+    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "");
+    // The narrower step box still holds its widest row, clear of the date.
+    int stepRight = -1;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring(
+             [] { formtest::Pick(kEphStepTrigger, kEphStepList, kEphemerisStepCount - 1); }))
+      if (t.text == "90d") stepRight = t.cell.right;
+    EXPECT_GT(stepRight, 0);
+    EXPECT_LE(stepRight, GetWindowRect(formtest::Control(kEphDateLabel)).left);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(EphemerisFormTest, Screens) {
   for (int mode : {0, 1})
     formtest::Screenshot("ephemeris", mode == 0 ? "riseset" : "position",
@@ -281,6 +306,13 @@ TEST_F(EphemerisFormTest, Screens) {
                            EphemerisDraw();
                            SaveScreen();
                          });
+  // Pluto's table running past the end of its series.
+  formtest::Screenshot("ephemeris", "pastseries", [&](const formtest::ScreenMode& m, const formtest::Shoot&) {
+    StartIn(m);
+    ClearSelectedObject();
+    OpenEphemeris(9, kCatPlanet, 2099, 12, 3, 21, 30);
+    RunUntilIdle();
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "state/globals.h"
 #include "state/helpers.h"
@@ -587,6 +588,64 @@ TEST_F(ObjInfoTest, APlanetPastItsTheoryShowsDashesAndWhy) {
       EXPECT_EQ(objInfoRise, 0.0);
     } else {
       EXPECT_NE(formtest::Text(kObjInfoDistanceField).find_first_of("123456789"), std::string::npos);
+    }
+  }
+}
+
+// The same planets' Rise&Set: the ephemeris rows of the days the theory
+// reaches keep their figures; from the first day it does not (for the
+// rise and set, the day after the row's too) each figure is "-" and that
+// row says why, once for the table, in both modes.
+TEST_F(ObjInfoTest, TheEphemerisOfAPlanetPastItsTheoryShowsDashesAndWhy) {
+  StartProgram();
+  struct Case {
+    int entry;  // Sun = 1
+    int year, month, day;
+    size_t firstOut;  // the first row without a place, seven days a row
+    const char* reason;
+  } cases[] = {{10, 2099, 12, 3, 5, "outside 1885-2099"}, {9, 2296, 11, 20, 3, "outside 1694-2296"}};
+  for (const Case& c : cases) {
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(c.year, c.month, c.day, 21, 30, 0);
+    ShowEntry(objInfoPlanets, c.entry);
+    formtest::Tap(kObjInfoRiseSetButton);
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    ASSERT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "entry " << c.entry << ", mode " << mode);
+      const int top = static_cast<int>(50 * screenScaleY), pitch = static_cast<int>(20 * screenScaleY);
+      std::vector<std::vector<std::string>> rows(12);
+      int said = 0;
+      for (const TextDrawn& t :
+           everypage::TextsDrawnDuring([mode] { formtest::Pick(kEphModeTrigger, kEphModeList, mode); })) {
+        if (t.cell.top < top) continue;
+        const size_t r = static_cast<size_t>((t.cell.top - top) / pitch);
+        if (r >= rows.size()) continue;
+        rows[r].push_back(t.text);
+        if (t.text == c.reason) {
+          ++said;
+          EXPECT_EQ(r, c.firstOut);
+          EXPECT_LE(t.cell.right, ephemerisDisplayWidth);
+        }
+      }
+      ASSERT_EQ(ephemerisRowsDrawn, 12);
+      EXPECT_EQ(said, 1);
+      for (size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_FALSE(rows[r].empty());
+        int dashes = 0;
+        for (size_t k = 1; k < rows[r].size(); ++k) dashes += rows[r][k] == "-";
+        if (r < c.firstOut) {
+          EXPECT_EQ(rows[r].size(), 7u);
+          EXPECT_LT(dashes, 3);
+        } else if (r > c.firstOut) {
+          EXPECT_EQ(rows[r].size(), 7u);
+          EXPECT_EQ(dashes, 6);
+        } else {
+          EXPECT_GT(dashes, 0);
+          EXPECT_EQ(static_cast<size_t>(dashes) + 2, rows[r].size());
+        }
+      }
     }
   }
 }

@@ -850,6 +850,26 @@ TEST_F(SearchForms, TheListsBodiesStandWhereTheSkyHasThem) {
   }
 }
 
+// Pluto listed on the last afternoon its series covers, at Santiago (four
+// hours west of UT): it stands in the list with its place, but its transit
+// that evening falls on the first day past the series, so the altitude at
+// transit shows "-", not a figure worked out from a place of zeros.
+TEST_F(SearchForms, AnAltitudeAtTransitPastThePlanetsTheoryIsADash) {
+  SetClock({2099, 12, 31, 16, 0, 0});  // 12:00 at Santiago
+  UsePreset("santiago");
+  prefs.chartType = 2;  // the whole sky: Pluto listed whether up or not
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  const int row = ListRowOf("Pluto");
+  ASSERT_GE(row, 0);
+  TapRow(kTripList, row);
+  EXPECT_EQ(formtest::Text(kTripPositionLabel), "Position");
+  EXPECT_NE(formtest::Text(kTripRa), "-");
+  EXPECT_EQ(formtest::Text(kTripTransitAlt), "-");
+}
+
 // A comet and a minor planet in the list and on the chart where the sky has
 // them: the solver gives their places on the equinox of the date, which were
 // precessed a second time as if J2000 (20' off in 2027). The elements, the
