@@ -135,8 +135,9 @@ const DialogItem kObjInfoItems[] = {
     {kButtonClass, "Fd", kObjInfoFinderButton, 0, 15, 184, 12, 10},
     {kButtonClass, "Sk", kObjInfoSkyButton, 0, 29, 184, 12, 10},
     {kButtonClass, "Gt", kObjInfoGotoButton, 0, 43, 184, 12, 10},
-    {kStaticClass, "", kObjInfoDateField, SS_NOTIFY | WS_BORDER, 56, 184, 40, 10},
-    {kStaticClass, "", kObjInfoTimeField, SS_NOTIFY | WS_BORDER, 97, 184, 29, 10},
+    // The date and the local time to the minute ("21:30 LT").
+    {kStaticClass, "", kObjInfoDateField, SS_NOTIFY | WS_BORDER, 56, 184, 39, 10},
+    {kStaticClass, "", kObjInfoTimeField, SS_NOTIFY | WS_BORDER, 96, 184, 30, 10},
     {kButtonClass, "Cl", kObjInfoNowButton, 0, 127, 184, 10, 10},
 };
 const DialogTemplate kObjInfoTemplate{kObjectInfoFormId, 0, 0, 0, 138, 180, "ObjectInfo", kObjInfoItems,
@@ -222,7 +223,7 @@ void WriteDateTime() {
   char text[kDateTextSize];
   FormatDate(text, sizeof text, curDay, curMonth, curYear);
   SetField(kObjInfoDateField, text);
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", curHour, curMinute, curSecond);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
   SetField(kObjInfoTimeField, text);
 }
 
@@ -230,11 +231,11 @@ void WriteDateTime() {
 bool ReadTimeField() {
   char text[24];
   GetField(kObjInfoTimeField, text, sizeof text);
-  int h = 0, m = 0, s = 0;
-  if (!ParseSexagesimal(text, ':', &h, &m, &s)) return false;
+  int h = 0, m = 0;
+  if (!ParseSexagesimal(text, ':', &h, &m, nullptr)) return false;
+  // The box shows the minute: the current time keeps its seconds.
   curHour = h;
   curMinute = m;
-  curSecond = s;
   return true;
 }
 
@@ -649,9 +650,7 @@ void ObjInfoFill(const ObjectRecord* o) {
   ReadDateField();
   if (!ReadTimeField()) return;
   if (ShowNoPlace(o)) return;
-  char time[24];
-  GetField(kObjInfoTimeField, time, sizeof time);
-  const double now = HMSStrToHours(time);
+  const double now = curHour + curMinute / 60.0 + curSecond / 3600.0;
   const int s = WholeScale();
 
   SetTextColorRef(GetForeColor());

@@ -52,7 +52,7 @@ const DialogItem kLmItems[] = {
     {kStaticClass, "Date", kLmDateLabel, kVis, 2, 28, 22, 10},
     {kStaticClass, ":", kLmDateColon, kVis, 24, 28, 4, 10},
     {kStaticClass, "", kLmDate, kBoxField, 28, 27, 50, 10},
-    {kStaticClass, "", kLmTime, kBoxField, 82, 27, 26, 10},
+    {kStaticClass, "", kLmTime, kBoxField, 82, 27, 33, 10},
     {kStaticClass, "Formats: docs/import-formats.md", kLmWebLine, 0, 2, 28, 134, 10},
     {kListViewClass, "", kLmList, kRowListStyle, 2, 40, 134, 141},
     // The bottom row in the bottom band, as on every form.
@@ -121,7 +121,7 @@ void ShowDateTime(int day, int month, int year, int hour, int minute) {
   char text[kDateTextSize];
   FormatDate(text, sizeof text, day, month, year);
   SetField(kLmDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", hour, minute);
   SetField(kLmTime, text);
 }
 

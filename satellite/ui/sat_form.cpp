@@ -92,16 +92,19 @@ const DialogItem kSatItems[] = {
     {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
     {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
     // The bottom row, in the bottom band; its popup lists open above it.
-    {kButtonClass, "<", kSatBackButton, kVis, 1, 184, 14, 11},
+    // The back button, the sky view's field and span, the date and the local
+    // time ("21:30 LT") share the row up to the Now button: each as wide as
+    // its widest text.
+    {kButtonClass, "<", kSatBackButton, kVis, 1, 184, 11, 11},
     {kButtonClass, "", kSatClockTrigger, kVis, 17, 184, 26, 10},
     {kListViewClass, "", kSatClockList, kListStyle, 17, 124, 30, 60},
-    {kButtonClass, "", kSatFieldTrigger, 0, 17, 184, 24, 10},
-    {kListViewClass, "", kSatFieldList, kListStyle, 17, 94, 30, 90},
-    {kButtonClass, "", kSatSpanTrigger, 0, 42, 184, 23, 10},
-    {kListViewClass, "", kSatSpanList, kListStyle, 42, 134, 30, 50},
+    {kButtonClass, "", kSatFieldTrigger, 0, 12, 184, 23, 10},
+    {kListViewClass, "", kSatFieldList, kListStyle, 12, 94, 30, 90},
+    {kButtonClass, "", kSatSpanTrigger, 0, 35, 184, 22, 10},
+    {kListViewClass, "", kSatSpanList, kListStyle, 35, 134, 30, 50},
     {kButtonClass, "Sky", kSatRowButton, 0, 17, 184, 16, 11},
-    {kStaticClass, "", kSatDateLabel, kField, 66, 184, 40, 10},
-    {kStaticClass, "", kSatTimeLabel, kField, 107, 184, 19, 10},
+    {kStaticClass, "", kSatDateLabel, kField, 57, 184, 38, 10},
+    {kStaticClass, "", kSatTimeLabel, kField, 96, 184, 30, 10},
     {kButtonClass, "Now", kSatNowButton, kVis, 127, 184, 10, 11},
     {kButtonClass, "Memo", kSatMemoButton, 0, 17, 184, 26, 11},
     {kButtonClass, "Sync", kSatSyncButton, 0, 46, 184, 26, 11},
@@ -150,7 +153,7 @@ void Text(const char* text, int x, int y) {
 void ShowDateTimeLabels() {
   char date[32], time[16];
   FormatDate(date, sizeof date, satDay, satMonth, satYear);
-  std::snprintf(time, sizeof time, "%02d:%02d", satHour, satMinute);
+  std::snprintf(time, sizeof time, "%02d:%02d LT", satHour, satMinute);
   SetField(kSatDateLabel, date);
   SetField(kSatTimeLabel, time);
 }

@@ -60,8 +60,9 @@ const DialogItem kMoonItems[] = {
     {kButtonClass, "", kMoonPictureButton, 0, 124, 14, 10, 10},
     {kButtonClass, "", kMoonBackButton, kVis, 2, 184, 10, 10},
     {kButtonClass, "", kMoonHiddenBack, 0, 126, 184, 10, 10},
-    {kEditClass, "", kMoonDateLabel, kVis | ES_READONLY, 63, 184, 38, 12},
-    {kEditClass, "", kMoonTimeLabel, kVis | ES_READONLY, 103, 184, 22, 12},
+    // The date and the local time ("21:30 LT").
+    {kEditClass, "", kMoonDateLabel, kVis | ES_READONLY, 53, 184, 38, 12},
+    {kEditClass, "", kMoonTimeLabel, kVis | ES_READONLY, 92, 184, 33, 12},
     {kButtonClass, "", kMoonNowButton, kVis, 126, 184, 10, 10},
 };
 const DialogTemplate kMoonTemplate{kMoonAssistantFormId, 0, 0, 0, 138, 180, "MoonAssistant", kMoonItems,

@@ -49,7 +49,7 @@ void ShowDateLabels() {
   char text[32];
   FormatDate(text, sizeof text, moonDay, moonMonth, moonYear);
   SetField(kMoonDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", moonHour, moonMinute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", moonHour, moonMinute);
   SetField(kMoonTimeLabel, text);
 }
 

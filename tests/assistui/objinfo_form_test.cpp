@@ -484,7 +484,9 @@ TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   // The clock button: the device clock again.
   formtest::Tap(kObjInfoNowButton);
   EXPECT_EQ(curYear, 2024);
-  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30:17");
+  // The box shows the minute; the moment keeps its seconds.
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 LT");
+  EXPECT_EQ(curSecond, 17);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
   // A manual date of year 0 with an empty selection list: the device clock.
   prefs.timeUpdate = 1;

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "state/alert.h"
+#include "assist/ui/objinfo_form.h"
+#include "catalog/ui/listmanager.h"
+#include "satellite/ui/sat_form.h"
 #include "state/formids.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
@@ -150,6 +153,47 @@ TEST_F(EveryForm, DrawsNoTextCutOrCovered) {
     EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "")
         << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi << " dpi";
   });
+}
+
+// The time a form shows in its date and time box says it is the place's
+// local time; the text is drawn whole in its box at 96 and 192 dpi.
+TEST_F(EveryForm, TimesInTheDateBoxesSayTheyAreLocal) {
+  // The form, the page a user picks first where the form opens on one
+  // without the time (its popup and row; 0, 0, -1 for none), and the box.
+  struct Case {
+    int form, pageTrigger, pageList, pageRow, box;
+  };
+  const Case cases[] = {
+      {kSatellitesAssistantFormId, 0, 0, -1, kSatTimeLabel},
+      {kSatellitesAssistantFormId, kSatViewTrigger, kSatViewList, kSatViewSky, kSatTimeLabel},
+      {kObjectInfoFormId, 0, 0, -1, kObjInfoTimeField},
+      {kListManagerFormId, 0, 0, -1, kLmTime},
+  };
+  for (int dpi : {96, 192}) {
+    StartProgram(dpi);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << FormTitle(c.form) << ", " << dpi << " dpi");
+      SwitchToForm(c.form);
+      RunUntilIdle();
+      ASSERT_EQ(GetActiveFormId(), c.form);
+      if (c.pageRow >= 0) formtest::Pick(c.pageTrigger, c.pageList, c.pageRow);
+      RunUntilIdle();
+      HWND box = GetDlgItem(GetActiveForm(), c.box);
+      ASSERT_NE(box, nullptr);
+      const Rect r = GetWindowRect(box);
+      std::string shown;
+      for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); }))
+        if (t.cell.left >= r.left && t.cell.right <= r.right && t.cell.top >= r.top && t.cell.bottom <= r.bottom)
+          shown = t.text;
+      EXPECT_EQ(shown.find(':'), 2u) << shown;
+      EXPECT_TRUE(shown.size() > 3 && shown.compare(shown.size() - 3, 3, " LT") == 0) << shown;
+      EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "");
+      SwitchToForm(kHomeFormId);
+      RunUntilIdle();
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 // The texts of a window's controls, and of theirs.

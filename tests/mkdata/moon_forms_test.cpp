@@ -590,6 +590,30 @@ TEST_F(MoonForms, FeaturesPageKeepsItsBottomRowOverTheLitMoon) {
   }
 }
 
+// The time beside the date at the foot of the feature and terminator pages
+// says it is the place's local time, whole in its box at 96 and 192 dpi.
+TEST_F(MoonForms, TheTimeAtTheFootSaysItIsLocal) {
+  StartProgram();
+  for (int dpi : {96, 192}) {
+    for (int page : {kMoonPageFeatures, kMoonPageTerminator}) {
+      SCOPED_TRACE(testing::Message() << "page " << page << ", " << dpi << " dpi");
+      StartIn({false, dpi});
+      formtest::Tap(homeMoon);
+      Page(page);
+      ASSERT_EQ(moonPage, page);
+      const Rect box = GetWindowRect(GetDlgItem(GetActiveForm(), kMoonTimeLabel));
+      std::string shown;
+      for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); }))
+        if (t.cell.left >= box.left && t.cell.right <= box.right && t.cell.top >= box.top &&
+            t.cell.bottom <= box.bottom)
+          shown = t.text;
+      // The clock's 21:00 UT is 22:00 at Lyon in January.
+      EXPECT_EQ(shown, "22:00 LT");
+      EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "");
+    }
+  }
+}
+
 // At zoom 2 the map fills the map area down to the bottom band: after a pick
 // from the feature list the bottom row's controls are still over it, and
 // picking the same row again closes the list without a trace.

@@ -208,7 +208,7 @@ TEST_F(UserDataForms, TheListsPageSavesLoadsAndDeletesByTheWholeName) {
   EXPECT_TRUE(Listed().empty());
   EXPECT_EQ(GetListSelection(kLmList), -1);
   EXPECT_EQ(formtest::Text(kLmName), "<New list name>");
-  EXPECT_EQ(formtest::Text(kLmTime), "21:30");
+  EXPECT_EQ(formtest::Text(kLmTime), "21:30 LT");
   EXPECT_NE(formtest::Text(kLmDate).find("2024"), std::string::npos);
 
   // Nothing selected, or no name: a message, and no file.

@@ -100,7 +100,7 @@ TEST_F(SatTest, OnlyTheUserMovesTheFormsClock) {
   Start({Iss(), FlaringIridium()});
   OpenForm();
   const std::string date = formtest::Text(kSatDateLabel);
-  ASSERT_EQ(formtest::Text(kSatTimeLabel), "14:00");
+  ASSERT_EQ(formtest::Text(kSatTimeLabel), "14:00 LT");
   for (int view : {kSatViewNext, kSatViewFlare, kSatViewInfo, kSatViewNext, kSatViewFlare, kSatViewPass,
                    kSatViewTransit, kSatViewNext, kSatViewInfo}) {
     SCOPED_TRACE(kViewNames[view]);
@@ -108,7 +108,7 @@ TEST_F(SatTest, OnlyTheUserMovesTheFormsClock) {
     EXPECT_EQ(satHour, 14);
     EXPECT_EQ(satMinute, 0);
     EXPECT_EQ(satDay, 20);
-    EXPECT_EQ(formtest::Text(kSatTimeLabel), "14:00");
+    EXPECT_EQ(formtest::Text(kSatTimeLabel), "14:00 LT");
     EXPECT_EQ(formtest::Text(kSatDateLabel), date);
   }
 }
