@@ -38,6 +38,21 @@ class EphemerisFormTest : public assisttest::AssistTest {
     SendMessage(form, WM_LBUTTONUP, 0, MakeLParam(100, toY));
     RunUntilIdle();
   }
+  // Jupiter's table from 2024-03-05 21:30, opened afresh at 96 and then at
+  // 192 dpi; `body` looks at each.
+  template <class Body>
+  void OnJupitersTableAtEachDensity(Body body) {
+    for (int dpi : {96, 192}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi");
+      StartProgram(dpi);
+      ClearSelectedObject();
+      OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
+      RunUntilIdle();
+      body();
+      TearDown();
+      SetUp();
+    }
+  }
 };
 
 TEST_F(EphemerisFormTest, WithNothingSelectedItShowsTheSunAndLeavesItSelected) {
@@ -213,13 +228,9 @@ TEST_F(EphemerisFormTest, VegaCulminatesAtEightyThreeDegreesOverLyon) {
 // 192 dpi the last one used to run past the right edge. The edge's pixel
 // column shows only the bands, in both modes and at both densities.
 TEST_F(EphemerisFormTest, TheLastColumnEndsInsideTheScreen) {
-  for (int dpi : {96, 192}) {
+  OnJupitersTableAtEachDensity([] {
     for (int mode : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << dpi << " dpi, mode " << mode);
-      StartProgram(dpi);
-      ClearSelectedObject();
-      OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
-      RunUntilIdle();
+      SCOPED_TRACE(testing::Message() << "mode " << mode);
       if (mode == 1) formtest::Pick(kEphModeTrigger, kEphModeList, 1);
       ASSERT_EQ(ephemerisRowsDrawn, 12);
       const int x = ephemerisDisplayWidth - 1;
@@ -232,22 +243,15 @@ TEST_F(EphemerisFormTest, TheLastColumnEndsInsideTheScreen) {
         for (int y = band; y < band + row; ++y) marked += ScreenPixel(x, y) != ScreenPixel(x, band);
       }
       EXPECT_EQ(marked, 0) << "text reaches the screen's last pixel column";
-      TearDown();
-      SetUp();
     }
-  }
+  });
 }
 
 // The Rise/Set table's times are the place's local ones, and its headings
 // say so once, on the last time column; the Position table shows no time.
 // Each heading is whole on the screen, at both densities.
 TEST_F(EphemerisFormTest, TheRiseSetHeadingsSayTheTimesAreLocal) {
-  for (int dpi : {96, 192}) {
-    SCOPED_TRACE(testing::Message() << dpi << " dpi");
-    StartProgram(dpi);
-    ClearSelectedObject();
-    OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
-    RunUntilIdle();
+  OnJupitersTableAtEachDensity([] {
     for (int mode : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "mode " << mode);
       const int top = static_cast<int>(37 * screenScaleY), rows = static_cast<int>(50 * screenScaleY);
@@ -264,20 +268,13 @@ TEST_F(EphemerisFormTest, TheRiseSetHeadingsSayTheTimesAreLocal) {
       EXPECT_EQ(headings.size(), 7u);
       EXPECT_EQ(scaled, mode == 0 ? std::vector<std::string>{"Set LT"} : std::vector<std::string>{});
     }
-    TearDown();
-    SetUp();
-  }
+  });
 }
 
 // The start time at the foot is the place's local time and says so; it is
 // whole in its box, beside the date's, at both densities.
 TEST_F(EphemerisFormTest, TheStartTimeSaysItIsLocal) {
-  for (int dpi : {96, 192}) {
-    SCOPED_TRACE(testing::Message() << dpi << " dpi");
-    StartProgram(dpi);
-    ClearSelectedObject();
-    OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
-    RunUntilIdle();
+  OnJupitersTableAtEachDensity([] {
     // Whole: drawn as it stands, not cut short to "21:3...".
     EXPECT_TRUE(everypage::DrawsTextContaining("21:30 LT", [] { everypage::PaintAfresh(GetActiveForm()); }));
     EXPECT_TRUE(everypage::DrawsTextContaining("03/05/2024", [] { everypage::PaintAfresh(GetActiveForm()); }));
@@ -289,9 +286,7 @@ TEST_F(EphemerisFormTest, TheStartTimeSaysItIsLocal) {
       if (t.text == "90d") stepRight = t.cell.right;
     EXPECT_GT(stepRight, 0);
     EXPECT_LE(stepRight, GetWindowRect(formtest::Control(kEphDateLabel)).left);
-    TearDown();
-    SetUp();
-  }
+  });
 }
 
 TEST_F(EphemerisFormTest, Screens) {
