@@ -12,6 +12,7 @@
 
 #include "state/alert.h"
 #include "assist/ui/objinfo_form.h"
+#include "assist/ui/orbit_form.h"
 #include "catalog/ui/listmanager.h"
 #include "satellite/ui/sat_form.h"
 #include "state/formids.h"
@@ -168,6 +169,8 @@ TEST_F(EveryForm, TimesInTheDateBoxesSayTheyAreLocal) {
       {kSatellitesAssistantFormId, kSatViewTrigger, kSatViewList, kSatViewSky, kSatTimeLabel},
       {kObjectInfoFormId, 0, 0, -1, kObjInfoTimeField},
       {kListManagerFormId, 0, 0, -1, kLmTime},
+      {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 2, kOrbitTime},  // Ephemeris
+      {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 3, kOrbitTime},  // Best Dates
   };
   for (int dpi : {96, 192}) {
     StartProgram(dpi);
