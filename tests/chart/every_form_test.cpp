@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "state/alert.h"
+#include "assist/ui/compass_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_form.h"
 #include "catalog/ui/listmanager.h"
@@ -171,6 +172,7 @@ TEST_F(EveryForm, TimesInTheDateBoxesSayTheyAreLocal) {
       {kListManagerFormId, 0, 0, -1, kLmTime},
       {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 2, kOrbitTime},  // Ephemeris
       {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 3, kOrbitTime},  // Best Dates
+      {kCompassChartFormId, 0, 0, -1, kCompassTimeField},
   };
   for (int dpi : {96, 192}) {
     StartProgram(dpi);
