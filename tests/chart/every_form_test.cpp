@@ -16,6 +16,7 @@
 #include "assist/ui/orbit_form.h"
 #include "catalog/ui/listmanager.h"
 #include "satellite/ui/sat_form.h"
+#include "solarsys/ui/planetview.h"
 #include "state/formids.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
@@ -173,6 +174,7 @@ TEST_F(EveryForm, TimesInTheDateBoxesSayTheyAreLocal) {
       {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 2, kOrbitTime},  // Ephemeris
       {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 3, kOrbitTime},  // Best Dates
       {kCompassChartFormId, 0, 0, -1, kCompassTimeField},
+      {kPlanetViewFormId, 0, 0, -1, kPvTime},
   };
   for (int dpi : {96, 192}) {
     StartProgram(dpi);
