@@ -68,8 +68,10 @@ const DialogItem kCompassItems[] = {
     {kButtonClass, "", kCompassInfoButton, 0, 27, 184, 12, 10},
     {kButtonClass, "", kCompassChartButton, 0, 40, 184, 12, 10},
     {kButtonClass, "", kCompassPictureButton, 0, 53, 184, 12, 10},
-    {kStaticClass, "", kCompassDateField, SS_NOTIFY | WS_BORDER, 66, 184, 40, 10},
-    {kStaticClass, "", kCompassTimeField, SS_NOTIFY | WS_BORDER, 107, 184, 18, 10},
+    // The date with its year's last two digits, as at the chart's foot, and
+    // the local time ("21:30 LT"): tapping either opens the date and time box.
+    {kStaticClass, "", kCompassDateField, SS_NOTIFY | WS_BORDER, 66, 184, 30, 10},
+    {kStaticClass, "", kCompassTimeField, SS_NOTIFY | WS_BORDER, 97, 184, 29, 10},
     {kButtonClass, "", kCompassClockButton, 0, 127, 184, 10, 10},
 };
 const DialogTemplate kCompassTemplate{kCompassChartFormId, 0, 0, 0, 138, 180, "CompassChart", kCompassItems,
@@ -247,9 +249,9 @@ void TakeEntry(int r) {
 
 void WriteClock() {
   char text[kDateTextSize];
-  FormatDate(text, sizeof text, curDay, curMonth, curYear);
+  FormatDateShort(text, sizeof text, curDay, curMonth, curYear);
   SetField(kCompassDateField, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", curHour, curMinute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
   SetField(kCompassTimeField, text);
 }
 

@@ -128,12 +128,13 @@ const DialogItem kOrbitItems[] = {
     {kButtonClass, "-", kOrbitZoomOut, kVis, 108, 184, 8, 10},
     {kButtonClass, "", kOrbitFovTrigger, kVis, 99, 184, 18, 10},
     {kListViewClass, "", kOrbitFovList, kListStyle, 95, 70, 30, 100},
-    {kStaticClass, "", kOrbitDate, kVis | SS_NOTIFY, 15, 184, 43, 10},
-    {kStaticClass, "", kOrbitTime, kVis | SS_NOTIFY, 60, 184, 21, 10},
+    // The date and the local time ("21:30 LT"), each as wide as its text.
+    {kStaticClass, "", kOrbitDate, kVis | SS_NOTIFY, 12, 184, 38, 10},
+    {kStaticClass, "", kOrbitTime, kVis | SS_NOTIFY, 51, 184, 30, 10},
     {kButtonClass, "Now", kOrbitClock, kVis, 82, 184, 16, 10},
     {kButtonClass, "", kOrbitStepTrigger, kVis, 118, 184, 19, 10},
     {kListViewClass, "", kOrbitStepList, kListStyle, 105, 70, 32, 100},
-    {kButtonClass, "X", kOrbitClose, kVis, 1, 184, 12, 10},
+    {kButtonClass, "X", kOrbitClose, kVis, 1, 184, 10, 10},
     {kButtonClass, "Save", kOrbitSave, kVis, 15, 184, 18, 10},
     {kButtonClass, "New", kOrbitNew, kVis, 35, 184, 16, 10},
     {kButtonClass, "Del", kOrbitDelete, kVis, 53, 184, 16, 10},
@@ -193,7 +194,7 @@ void ShowDate() {
 }
 void ShowTime() {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", orbitHour, orbitMinute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", orbitHour, orbitMinute);
   SetField(kOrbitTime, text);
 }
 
@@ -428,7 +429,9 @@ void CometMagEntrySelected() {
   orbitYear = e.year, orbitMonth = e.month, orbitDay = e.day;
   ShowDate();
   char text[64];
-  std::snprintf(text, sizeof text, "%02d:%02d", e.hour, e.minute);
+  // A best date is the moment of the closest approach, in UT; a brightest
+  // row keeps the assistant's local time.
+  std::snprintf(text, sizeof text, "%02d:%02d %s", e.hour, e.minute, magListPage == 3 ? "UT" : "LT");
   SetField(kOrbitTime, text);
   char number[kFormatDoubleSize];
   FormatDouble(number, sizeof number, delta, 3);

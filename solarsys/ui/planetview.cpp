@@ -71,10 +71,11 @@ const DialogItem kPlanetItems[] = {
     {kButtonClass, "", kPvFeatureTrigger, 0, 53, 184, 70, 11},
     {kListViewClass, "", kPvFeatureList, kRowListStyle, 40, 14, 96, 154},
     {kButtonClass, "", kPvPicture, 0, 125, 184, 12, 11},
-    {kStaticClass, "", kPvDate, kField, 48, 185, 40, 10},
-    {kStaticClass, "", kPvTime, kField, 90, 185, 20, 10},
+    // The date and the local time ("21:30 LT"), each as wide as its text.
+    {kStaticClass, "", kPvDate, kField, 46, 185, 38, 10},
+    {kStaticClass, "", kPvTime, kField, 84, 185, 29, 10},
     {kStaticClass, "", kPvGrs, kField, 90, 185, 21, 10},
-    {kButtonClass, "", kPvNow, 0, 112, 184, 10, 11},
+    {kButtonClass, "", kPvNow, 0, 113, 184, 10, 11},
     {kButtonClass, "", kPvSpanTrigger, 0, 124, 184, 13, 11},
     {kListViewClass, "", kPvSpanList, kListStyle, 120, 118, 17, 50},
 };
@@ -157,7 +158,7 @@ void RefreshDateLabels() {
   char text[32];
   FormatDate(text, sizeof text, planetViewDay, planetViewMonth, planetViewYear);
   SetField(kPvDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", planetViewHour, planetViewMinute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", planetViewHour, planetViewMinute);
   SetField(kPvTime, text);
 }
 

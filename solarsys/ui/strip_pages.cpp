@@ -363,7 +363,7 @@ int DrawStripCursorAt(int x, int y, int year, int month, int day, int hour, int 
   char text[32];
   FormatDate(text, sizeof text, day, month, year);
   SetField(kPvDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", hour, minute);
   SetField(kPvTime, text);
   return 1;
 }

@@ -450,6 +450,30 @@ TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
             std::vector<int>({chosen.year, chosen.month, chosen.day}));
 }
 
+// A Best Dates row shows the moment of the closest approach, which the orbit
+// gives in UT, and says so; a Brightest row keeps the local time.
+TEST_F(OrbitTest, TheTimeOfARowSaysItsScale) {
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  for (int page : {3, 4}) {
+    SCOPED_TRACE(page);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+    ASSERT_FALSE(cometMagList.empty());
+    const size_t row = cometMagList.size() > 1 ? 1 : 0;
+    const HWND list = formtest::Control(kOrbitMagList);
+    Rect r;
+    ASSERT_TRUE(ListViewGetItemRect(list, static_cast<int>(row), &r));
+    const Point p = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    const CometMagEntry chosen = cometMagList[row];
+    InjectPenDown(p.x, p.y);
+    InjectPenUp(p.x, p.y, 10);
+    RunUntilIdle();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%02d:%02d %s", chosen.hour, chosen.minute, page == 3 ? "UT" : "LT");
+    EXPECT_EQ(formtest::Text(kOrbitTime), expected);
+  }
+}
+
 // The texts drawn when the Brightest or the Best Dates page is chosen.
 std::vector<std::string> MagListRows(int page) {
   std::vector<std::string> texts;

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "state/alert.h"
+#include "assist/ui/compass_form.h"
 #include "assist/ui/objinfo_form.h"
+#include "assist/ui/orbit_form.h"
 #include "catalog/ui/listmanager.h"
 #include "satellite/ui/sat_form.h"
+#include "solarsys/ui/planetview.h"
 #include "state/formids.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
@@ -168,6 +171,10 @@ TEST_F(EveryForm, TimesInTheDateBoxesSayTheyAreLocal) {
       {kSatellitesAssistantFormId, kSatViewTrigger, kSatViewList, kSatViewSky, kSatTimeLabel},
       {kObjectInfoFormId, 0, 0, -1, kObjInfoTimeField},
       {kListManagerFormId, 0, 0, -1, kLmTime},
+      {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 2, kOrbitTime},  // Ephemeris
+      {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 3, kOrbitTime},  // Best Dates
+      {kCompassChartFormId, 0, 0, -1, kCompassTimeField},
+      {kPlanetViewFormId, 0, 0, -1, kPvTime},
   };
   for (int dpi : {96, 192}) {
     StartProgram(dpi);

@@ -103,12 +103,12 @@ TEST_F(JupiterViewReal, HomesJupiterButtonOpensTheStripWhoseCursorFollowsKeysAnd
   RunUntilIdle();
   EXPECT_EQ(planetPenY, row + 2);
   const int minutes = (planetPenY - StripTop()) % planetStripPeriod * 1440 / planetStripPeriod;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d LT", minutes / 60, minutes % 60);
   EXPECT_EQ(formtest::Text(kPvTime), text);
   // Up at the top row stays there.
   formtest::TapAt(planetViewWidth / 2, StripTop());
-  EXPECT_EQ(formtest::Text(kPvTime), "00:00");
+  EXPECT_EQ(formtest::Text(kPvTime), "00:00 LT");
   InjectKey(VK_UP);
   RunUntilIdle();
   EXPECT_EQ(planetPenY, StripTop());

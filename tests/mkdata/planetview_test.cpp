@@ -243,7 +243,7 @@ TEST_F(PlanetViewReal, ShowingAStripPageNeverMovesTheViewsDate) {
     formtest::Pick(kPvPageTrigger, kPvPageList, 0);
     expectDate("Saturn's Satellites page");
   }
-  EXPECT_EQ(formtest::Text(kPvTime), "21:00");
+  EXPECT_EQ(formtest::Text(kPvTime), "21:00 LT");
 }
 
 TEST_F(PlanetViewReal, TheUsersChartBackgroundIsSavedWhenTheProgramStopsWithTheFormOpen) {

@@ -36,7 +36,7 @@ TEST_F(PlanetViewTime, AViewOpenedAgainFromTheHomeFormShowsTheProgramsMoment) {
     StartProgram();
     formtest::Tap(button);
     ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
-    EXPECT_EQ(formtest::Text(kPvTime), "21:30");
+    EXPECT_EQ(formtest::Text(kPvTime), "21:30 LT");
     formtest::Tap(kPvBack);
     ASSERT_EQ(GetActiveFormId(), kHomeFormId);
     // 400 s on the home form: its timers run, and the device's clock, which
@@ -45,7 +45,7 @@ TEST_F(PlanetViewTime, AViewOpenedAgainFromTheHomeFormShowsTheProgramsMoment) {
     platform::UseManualClock({2024, 3, 5, 20, 36, 57}, platform::TickCountMs());
     formtest::Tap(button);
     ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
-    EXPECT_EQ(formtest::Text(kPvTime), "21:36");
+    EXPECT_EQ(formtest::Text(kPvTime), "21:36 LT");
   }
 }
 
