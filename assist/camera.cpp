@@ -182,7 +182,7 @@ int CameraShotStart() {
   ClearStatus();
   char text[40];
   std::snprintf(text, sizeof text, "Shot %d/%d", camera.shotsTotal - camera.shotsLeft + 1, camera.shotsTotal);
-  Status(text, 100);
+  Status(text, 110);
   camera.seriesRunning = true;
   camera.exposing = true;
   camera.doneShown = false;
@@ -218,7 +218,7 @@ void CameraTimerTick() {
       CameraShotStop();
       if (camera.shotsLeft < 1) {
         ClearStatus();
-        Status("All done", 100);
+        Status("All done", 110);
         camera.doneShown = true;
       } else {
         camera.nextStart = now + static_cast<uint64_t>(camera.delaySec > 0 ? camera.delaySec : 0) * 1000;
@@ -237,13 +237,13 @@ void CameraTimerTick() {
       ClearStatus();
       char text[40];
       std::snprintf(text, sizeof text, "Wait %ds", Seconds(static_cast<int64_t>(camera.nextStart - now)));
-      Status(text, 100);
+      Status(text, 110);
     }
   }
   if (remaining >= 0 && camera.exposing) {
     char text[40];
     std::snprintf(text, sizeof text, "%ds ", Seconds(remaining));
-    Status(text, 160);
+    Status(text, 165);
   } else if (!camera.seriesRunning && camera.doneShown && remaining <= -2000) {
     // The last texts go two seconds after the last shot ended.
     ClearStatus();

@@ -49,7 +49,7 @@ const DialogItem kCamItems[] = {
     {kListViewClass, "", kCamIsoList, kListStyle, 46, 117, 34, 60},
     {kStaticClass, "Date/Time", kCamDateLabel, kVis, 4, 130, 40, 10},
     {kStaticClass, "", kCamDate, kBoxField, 46, 129, 42, 10},
-    {kStaticClass, "", kCamTime, kBoxField, 90, 129, 32, 10},
+    {kStaticClass, "", kCamTime, kBoxField, 90, 129, 44, 10},
     {kStaticClass, "Filename", kCamFileNameLabel, kVis, 4, 142, 40, 10},
     {kStaticClass, "", kCamFileName, kBoxField, 46, 141, 88, 10},
     {kStaticClass, "Description", kCamDescriptionLabel, kVis, 4, 154, 40, 10},
@@ -83,7 +83,7 @@ void EraseForm() {
 void ClearStatusArea() {
   if (Form() == nullptr) return;
   BindFormAsDrawTarget(Form());
-  Rectangle r{SX(100), SY(7), SX(75), SY(14)};
+  Rectangle r{SX(108), SY(7), SX(108), SY(14)};
   EraseRectangle(&r, 0);
 }
 
@@ -146,7 +146,7 @@ void Start() {
   GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
   ShowDate(curDay, curMonth, curYear);
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", curHour, curMinute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
   SetField(kCamTime, text);
   const int shots = FieldNumber(kCamShots);
   const int exposure = FieldNumber(kCamExposure);
@@ -210,7 +210,7 @@ void ShowRecord() {
   const CameraLogRecord& r = *cameraLog;
   ShowDate(r.day, r.month, r.year);
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", r.hour, r.minute);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", r.hour, r.minute);
   SetField(kCamTime, text);
   SetNumber(kCamShots, r.shots);
   SetNumber(kCamExposure, r.exposure);
@@ -334,7 +334,7 @@ void CameraLabelTap(HWND form, int id) {
       if (!IsWindow(form) || currentFormWnd != form) return;
       ShowDate(curDay, curMonth, curYear);
       char text[16];
-      std::snprintf(text, sizeof text, "%02d:%02d:%02d", curHour, curMinute, curSecond);
+      std::snprintf(text, sizeof text, "%02d:%02d:%02d LT", curHour, curMinute, curSecond);
       SetField(kCamTime, text);
       break;
     }

@@ -46,8 +46,8 @@ const DialogItem kPolarItems[] = {
     {kButtonClass, "", kPolarOk, 0, 2, 184, 10, 10},
     {kButtonClass, "", kPolarMethodTrigger, kVis, 15, 184, 26, 10},
     {kListViewClass, "", kPolarMethodList, kListStyle, 15, 166, 30, 20},
-    {kStaticClass, "", kPolarDateLabel, 0, 44, 185, 44, 9},
-    {kStaticClass, "", kPolarTimeLabel, 0, 90, 185, 24, 9},
+    {kStaticClass, "", kPolarDateLabel, 0, 44, 185, 42, 9},
+    {kStaticClass, "", kPolarTimeLabel, 0, 88, 185, 29, 9},
     {kButtonClass, "", kPolarClockButton, 0, 118, 184, 10, 10},
 };
 const DialogTemplate kPolarTemplate{kPolarAssistantFormId, 0, 0, 0, 138, 180, "PolarAssistant", kPolarItems,
@@ -63,7 +63,7 @@ void ShowDateTime() {
   char text[32];
   FormatDate(text, sizeof text, polarDate[2], polarDate[1], polarDate[0]);
   SetField(kPolarDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", polarDate[3], polarDate[4]);
+  std::snprintf(text, sizeof text, "%02d:%02d LT", polarDate[3], polarDate[4]);
   SetField(kPolarTimeLabel, text);
 }
 

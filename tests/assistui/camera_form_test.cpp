@@ -94,8 +94,10 @@ TEST_F(CameraFormTest, ASeriesRunsFromStartAndItsSettingsGoToTheCameraLog) {
   EXPECT_TRUE(camera.exposing);
   EXPECT_TRUE(Visible(kCamStop));
   EXPECT_FALSE(Visible(kCamStart));
-  // Start set the program's date and time to the device clock.
+  // Start set the program's date and time to the device clock, shown as
+  // the place's local time.
   EXPECT_EQ(curYear, 2024);
+  EXPECT_EQ(formtest::Text(kCamTime), "21:30 LT");
   RunSeries();
   EXPECT_FALSE(camera.seriesRunning);
   EXPECT_TRUE(Visible(kCamStart));
@@ -107,6 +109,7 @@ TEST_F(CameraFormTest, ASeriesRunsFromStartAndItsSettingsGoToTheCameraLog) {
   // A record shown, then saved: the program's date, the next name, a fifth row.
   ChooseRow(1);
   EXPECT_EQ(formtest::Text(kCamFileName), "Series 1");
+  EXPECT_EQ(formtest::Text(kCamTime).substr(5), " LT");
   EXPECT_EQ(formtest::Text(kCamShots), "2");
   formtest::Type(kCamFileName, "");
   formtest::Tap(kCamSave);

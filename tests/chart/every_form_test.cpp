@@ -16,6 +16,7 @@
 #include "assist/ui/orbit_form.h"
 #include "catalog/ui/listmanager.h"
 #include "satellite/ui/sat_form.h"
+#include "scope/ui/polar.h"
 #include "solarsys/ui/planetview.h"
 #include "state/formids.h"
 #include "state/prefs.h"
@@ -175,6 +176,7 @@ TEST_F(EveryForm, TimesInTheDateBoxesSayTheyAreLocal) {
       {kOrbitAssistantFormId, kOrbitPageTrigger, kOrbitPageList, 3, kOrbitTime},  // Best Dates
       {kCompassChartFormId, 0, 0, -1, kCompassTimeField},
       {kPlanetViewFormId, 0, 0, -1, kPvTime},
+      {kPolarAssistantFormId, 0, 0, -1, kPolarTimeLabel},
   };
   for (int dpi : {96, 192}) {
     StartProgram(dpi);

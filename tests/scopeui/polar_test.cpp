@@ -135,7 +135,7 @@ TEST_F(PolarTest, TheAssistantKeepsItsOwnDate) {
   EXPECT_EQ(polarDate[0], 2024);
   EXPECT_EQ(polarDate[3], 21);
   EXPECT_EQ(polarDate[4], 30);
-  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30");
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30 LT");
   // A date set by hand survives leaving and coming back.
   polarDate[0] = 2025;
   polarDate[3] = 4;
@@ -144,12 +144,12 @@ TEST_F(PolarTest, TheAssistantKeepsItsOwnDate) {
   RunUntilIdle();
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
   formtest::Open(kPolarAssistantFormId);
-  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "04:05");
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "04:05 LT");
   EXPECT_EQ(polarDate[0], 2025);
   const std::vector<uint16_t> set = ScreenDigest();
   formtest::Tap(kPolarClockButton);
   EXPECT_EQ(polarDate[0], 2024);
-  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30");
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30 LT");
   EXPECT_FALSE(ScreenDigest() == set);  // the chart is drawn again for the clock
   formtest::Tap(kPolarOk);
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
