@@ -83,7 +83,7 @@ const DialogItem kEclItems[] = {
     {kButtonClass, "", kEclPageTrigger, kVis, 70, 1, 40, 10},
     {kListViewClass, "", kEclPageList, kListStyle, 70, 10, 60, 6},
     {kButtonClass, "i", kEclHelp, kVis, 124, 1, 10, 10},
-    {kStaticClass, "Time", kEclTimeLabel, 0, 2, 15, 25, 10},
+    {kStaticClass, "Time UT", kEclTimeLabel, 0, 2, 15, 29, 10},
     {kStaticClass, "", kEclTime, kTapField, 32, 15, 32, 10},
     {kButtonClass, "Set", kEclSetTime, 0, 116, 15, 20, 10},
     {kStaticClass, "Location", kEclPlaceLabel, 0, 1, 25, 30, 10},
@@ -1073,7 +1073,7 @@ void EclipseShowAtTime() {
       r = e + 3;
     }
   }
-  lines.Put("Umbra transit", 1, line(r), x1);
+  lines.Put("Umbra transit (UT)", 1, line(r), x1);
   SetDrawFont(4);
   // The magnitude at the place, never rounded up to 1 outside the path.
   const double placeM = eclipseForm.placeMagnitude;
@@ -2342,7 +2342,7 @@ void EclLabelTap(HWND form, int id) {
       EclipseDrawPage();
       EclPaintEnd(form);
       break;
-    case kEclTime: EditFieldInDialog(form, id, "Time:", 10); break;
+    case kEclTime: EditFieldInDialog(form, id, "Time (UT):", 10); break;
     case kEclLongitude: EditFieldInDialog(form, id, "Longitude:", 12); break;
     case kEclLatitude: EditFieldInDialog(form, id, "Latitude:", 12); break;
     default: break;

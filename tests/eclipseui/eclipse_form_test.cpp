@@ -483,6 +483,10 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
     EXPECT_GE(m, c.low) << line;
     EXPECT_LE(m, c.high) << line;
     EXPECT_EQ(line.find("in the path") != std::string::npos, c.inPath) << line;
+    // The times here are UT, and the page says so: the eclipse's time and
+    // the contacts' heading.
+    EXPECT_EQ(formtest::Text(kEclTimeLabel), "Time UT");
+    EXPECT_NE(Containing(first, "Umbra transit (UT)"), "");
     if (c.afterSunset != nullptr) {
       EXPECT_NE(Containing(first, c.afterSunset).find('*'), std::string::npos);
       EXPECT_NE(Containing(first, "Sun below the horizon"), "");
