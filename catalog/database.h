@@ -11,6 +11,7 @@
 struct DbSlotPair {
   void* storeSlot = nullptr;            // a platform record store; never found here
   DbFileHandle* fileSlot = nullptr;     // the open file
+  bool closedSaid = false;              // its reader said it is not open (once until it is opened again)
 };
 
 constexpr uint16_t kDbAppend = 0xFFFF;

@@ -411,4 +411,26 @@ TEST_F(DbTest, DamagedObjectAndCometRecordsStandForNoneAndTheFileIsSaidOnce) {
   DbClose(&cometDatabasePtr);
 }
 
+// A reader of a database that is not open says so once, however often it is
+// asked (the chart reads on every drawing), and again once the database was
+// opened and closed since.
+TEST_F(DbTest, AClosedDatabaseIsSaidOnceUntilItIsOpenedAgain) {
+  DbClose(&objectDatabasePtr);
+  DbClose(&marsDatabasePtr);
+  ObjectRecord o;
+  MarsFeatureRecord r;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(GetObjectRecord(i, &o), 0);
+    EXPECT_EQ(GetMarsRecord(i, &r), 0);
+  }
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Object database isn't open!\n", "Mars Database isn't open!\n"}));
+  WriteBytes(home / "data/objects.ppc", MakeDb(26, 1, kObjectStoredSize));
+  ASSERT_EQ(DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, 0, "data\\", "objects.ppc"), 1);
+  DbClose(&objectDatabasePtr);
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(GetObjectRecord(0, &o), 0);
+  EXPECT_EQ(GetObjectRecord(0, &o), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Object database isn't open!\n"});
+}
+
 }  // namespace
