@@ -139,6 +139,18 @@ bool ObjectBytesInRange(const uint8_t* bytes) {
   return ObjectRecordInRange(rec);
 }
 
+bool MoonBytesInRange(const uint8_t* bytes) {
+  MoonFeatureRecord rec;
+  MoonFeatureRecordFromBytes(bytes, &rec);
+  return MoonFeatureRecordInRange(rec);
+}
+
+bool MarsBytesInRange(const uint8_t* bytes) {
+  MarsFeatureRecord rec;
+  MarsFeatureRecordFromBytes(bytes, &rec);
+  return MarsFeatureRecordInRange(rec);
+}
+
 bool CometBytesInRange(const uint8_t* bytes) {
   CometRecord rec;
   CometRecordFromBytes(bytes, &rec);
@@ -150,6 +162,17 @@ bool CometBytesInRange(const uint8_t* bytes) {
 int CheckObjectDatabase(DbSlotPair* pair) {
   if (!pair || !pair->fileSlot) return 0;
   return CheckDamagedRecords(pair->fileSlot, 1, kObjectStoredSize, ObjectBytesInRange, "record", "records");
+}
+
+int CheckFeatureDatabases() {
+  int damaged = 0;
+  if (moonDatabasePtr.fileSlot)
+    damaged += CheckDamagedRecords(moonDatabasePtr.fileSlot, 1, kMoonFeatureRecordSize, MoonBytesInRange, "feature",
+                                   "features");
+  if (marsDatabasePtr.fileSlot)
+    damaged += CheckDamagedRecords(marsDatabasePtr.fileSlot, 1, kMarsFeatureRecordSize, MarsBytesInRange, "feature",
+                                   "features");
+  return damaged;
 }
 
 int CheckCometDatabase() {
@@ -322,6 +345,10 @@ int GetMoonRecord(int index, MoonFeatureRecord* out) {
     return 0;
   }
   MoonFeatureRecordFromBytes(bytes, out);
+  if (!MoonFeatureRecordInRange(*out)) {
+    *out = MoonFeatureRecord{};
+    return 0;
+  }
   return 1;
 }
 
@@ -337,5 +364,9 @@ int GetMarsRecord(int index, MarsFeatureRecord* out) {
     return 0;
   }
   MarsFeatureRecordFromBytes(bytes, out);
+  if (!MarsFeatureRecordInRange(*out)) {
+    *out = MarsFeatureRecord{};
+    return 0;
+  }
   return 1;
 }

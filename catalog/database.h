@@ -44,10 +44,12 @@ void DbErrorStub();
 
 // ---- damaged records ----------------------------------------------------------
 // The checks made when a database opens (catalog/damage.h): the deep-sky or
-// user objects of pair, and the comets. Each damaged file is reported once per
-// run; its reader leaves the damaged records out. -> damaged records.
+// user objects of pair, the comets, and the Moon and Mars features. Each
+// damaged file is reported once per run; its reader leaves the damaged
+// records out. -> damaged records.
 int CheckObjectDatabase(DbSlotPair* pair);
 int CheckCometDatabase();
+int CheckFeatureDatabases();
 
 // ---- per-database access ----------------------------------------------------
 uint16_t NumComets();
