@@ -3,6 +3,8 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -502,7 +504,17 @@ TEST_F(StartupTest, CatalogFilesRefusedAtOpenAreSaidOncePerFile) {
         "It is not opened until there is room and the folder can be written.",
         "The database noctivane_satellites.ppc could not be prepared in usercatalogs/data/: Not a directory.\n"
         "It is not opened until there is room and the folder can be written."}},
+      {"no regular files: a pipe, a link to a device",
+       [&] {
+         ASSERT_EQ(mkfifo(Path("home/data/noctivane_mars.ppc").c_str(), 0600), 0);
+         ASSERT_EQ(symlink("/dev/zero", Path("home/data/noctivane_comet.ppc").c_str()), 0);
+       },
+       {"noctivane_mars.ppc can't be opened: it is not a regular file (a device or a pipe).\n"
+        "The file was not opened.",
+        "noctivane_comet.ppc can't be opened: it is not a regular file (a device or a pipe).\n"
+        "The file was not opened."}},
   };
+  alarm(60);  // a start that waits for a pipe's writer ends the test program
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ForgetDamagedFiles();  // a new run
@@ -525,6 +537,7 @@ TEST_F(StartupTest, CatalogFilesRefusedAtOpenAreSaidOncePerFile) {
     HeadlessStop();
     headless_ = false;
   }
+  alarm(0);
 }
 
 // Preferences that cannot be written are said, with the path and why, once

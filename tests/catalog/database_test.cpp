@@ -492,4 +492,34 @@ TEST_F(DbTest, FeaturesWithAnglesOffTheGlobeStandForNoneAndTheFileIsSaidOnce) {
   DbClose(&marsDatabasePtr);
 }
 
+// Catalogs that are no regular file are refused at once with the usual
+// notice: a FIFO would block the open for ever, a link to /dev/zero would be
+// read as the writable copy's source until memory runs out.
+TEST_F(DbTest, ACatalogThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ForgetDamagedFiles();
+  ASSERT_TRUE(platform::MakeFolders(home / "data"));
+  ASSERT_EQ(mkfifo((home / "data/fifo.ppc").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (home / "data/zero.ppc").c_str()), 0);
+  ASSERT_TRUE(platform::MakeFolders(home / "usercatalogs/data"));
+  ASSERT_EQ(mkfifo((home / "usercatalogs/data/copy.ppc").c_str(), 0600), 0);
+  alarm(20);  // a blocked open ends the test program
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"fifo.ppc", kDbReadOnly}, {"zero.ppc", kDbReadOnly}, {"fifo.ppc", kDbWritableCopy},
+               {"zero.ppc", kDbWritableCopy}, {"copy.ppc", kDbWritableCopy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.mode == kDbReadOnly ? " read-only" : " writable"));
+    ForgetDamagedFiles();
+    platform::ClearRecordedBoxes();
+    DbSlotPair pair;
+    EXPECT_EQ(DbOpen(&pair, DbTypeCode("pl11"), kCreatorQRW1, c.mode, "data\\", c.name), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(c.name) +
+                                                " can't be opened: it is not a regular file (a device or a pipe).\n"
+                                                "The file was not opened."});
+  }
+  alarm(0);
+  EXPECT_FALSE(platform::PathExists(home / "usercatalogs/data/zero.ppc"));
+}
+
 }  // namespace
