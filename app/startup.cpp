@@ -454,7 +454,7 @@ void SaveAtStop() {
   prefs.savedDateTime[3] = curHour;
   prefs.savedDateTime[4] = curMinute;
   SavePrefs(true);
-  SaveLastList();
+  SaveLastList(true);
 }
 
 void StopApplication() {
