@@ -92,9 +92,10 @@ int FetchPicture(const std::string& relative, const std::string& path) {
   }
   std::vector<uint8_t> buffer;
   const HttpResult r = FetchUrl(request.c_str(), &buffer, kMaxPictureBytes);
-  // No server, or one that stops answering or answers nothing: later pictures are not tried.
+  // No server, or one that stops answering, answers nothing or speaks no
+  // HTTP: later pictures are not tried.
   if (r.error == HttpError::Init || r.error == HttpError::Unreachable || r.error == HttpError::BadUrl ||
-      r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
+      r.error == HttpError::NotHttp || r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
     SetNetworkUp(0);
     return 0;
   }

@@ -67,7 +67,15 @@ HttpError Classify(CURLcode rc, long status, bool tooLarge, bool requestSent, bo
     return HttpError::Unreachable;
   // A time-out before the request went out is a connection that never came.
   if (rc == CURLE_OPERATION_TIMEDOUT) return requestSent ? HttpError::Stalled : HttpError::Unreachable;
-  if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_URL_MALFORMAT) return HttpError::BadUrl;
+  // The address passed the program's own check before the request went out:
+  // a protocol refused now is a redirect's target, or an answer in no HTTP
+  // (curl takes a reply without a status line for HTTP/0.9, which it refuses).
+  if (rc == CURLE_TOO_MANY_REDIRECTS) return HttpError::RedirectLoop;
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_URL_MALFORMAT) {
+    if (status >= 300 && status <= 399) return HttpError::BadRedirect;
+    return rc == CURLE_UNSUPPORTED_PROTOCOL && requestSent ? HttpError::NotHttp : HttpError::BadUrl;
+  }
+  if (rc == CURLE_WEIRD_SERVER_REPLY) return HttpError::NotHttp;
   if (status != 0 && !Is2xx(status)) return HttpError::Status;
   if ((rc == CURLE_WRITE_ERROR && tooLarge) || rc == CURLE_FILESIZE_EXCEEDED) return HttpError::TooLarge;
   if (rc != CURLE_OK) return HttpError::Transfer;
@@ -157,6 +165,9 @@ std::string HttpFailureText(const HttpResult& r) {
     case HttpError::Unreachable: return "Web is not reachable";
     case HttpError::Stalled: return "The server stopped answering.";
     case HttpError::TooLarge: return "The answer is too large.";
+    case HttpError::NotHttp: return "The server's answer is not HTTP.";
+    case HttpError::BadRedirect: return "The server redirected to a non-http address.";
+    case HttpError::RedirectLoop: return "The redirects go round in a circle.";
     case HttpError::Status: {
       const char* reason = StatusReason(r.status);
       std::snprintf(text, sizeof text, "The server answered %ld%s%s.", r.status, *reason ? " " : "", reason);

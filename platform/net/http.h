@@ -32,6 +32,9 @@ enum class HttpError {
   Stalled,      // connected, but the answer stopped coming (stall window or total time-out)
   TooLarge,     // the answer is longer than the size limit
   Cancelled,    // the caller's progress function asked to stop
+  NotHttp,      // the server answered, but not in HTTP (no status line, random bytes)
+  BadRedirect,  // a redirect to an address that is not http or https
+  RedirectLoop, // more redirects than allowed: they go round in a circle
 };
 
 struct HttpResult {
