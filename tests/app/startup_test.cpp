@@ -576,11 +576,14 @@ TEST_F(StartupTest, PreferencesThatCannotBeSavedAreSaidWithThePath) {
 }
 
 // Temporary files a killed save left behind are removed at the start: ours
-// only (the preferences' and the databases'), and only stale ones.
+// only (the preferences', the databases', the lists' and memos', the observer
+// logs' and their exports'), and only stale ones.
 TEST_F(StartupTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
   StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
   const std::string config = prefsPath_.substr(0, prefsPath_.rfind('/'));
   std::filesystem::create_directories(Path("home/usercatalogs/data"));
+  std::filesystem::create_directories(Path("home/userlogs"));
+  std::filesystem::create_directories(Path("home/img"));
   const struct {
     std::string path;
     bool old, removed;
@@ -593,7 +596,13 @@ TEST_F(StartupTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
       {Path("home/usercatalogs/noctivane_satellites.ppc.tmpNow123"), false, false},  // a save running now
       {Path("home/usercatalogs/notes.txt.tmpAb12Cd"), true, false},                 // not ours
       {Path("home/usercatalogs/x.ppc.tmpAb12C"), true, false},                      // not the pattern
-      {Path("home/userlists/y.ppc.tmpAb12Cd"), true, false},                        // not one of our folders
+      {Path("home/userlists/last_list.lst.tmpQw12Er"), true, true},
+      {Path("home/userlists/20240305_noctimemo_2130.txt.tmp0a1B2c"), true, true},
+      {Path("home/userlogs/M 42.log.tmpAb12Cd"), true, true},
+      {Path("home/userlogs/logs_1.txt.tmpAb12Cd"), true, true},
+      {Path("home/userlogs/M 43.log.tmpNow123"), false, false},                     // a save running now
+      {Path("home/userlists/y.ppc.tmpAb12Cd"), true, false},                        // not a kind saved there
+      {Path("home/img/m1.jpg.tmpAb12Cd"), true, false},                             // not one of our folders
       {config + "/other.bin.tmpAb12Cd", true, false},
   };
   for (const auto& f : files) {
