@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -141,18 +142,45 @@ bool CurlReady() {
 
 }  // namespace
 
-bool CanConnect(const char* url, long timeoutMs) {
-  if (!IsHttpUrl(url) || !CurlReady()) return false;
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) return false;
+bool CanConnect(const char* url, long timeoutMs, std::string* why) {
+  if (why) why->clear();
+  if (!IsHttpUrl(url)) {
+    if (why) *why = "it is no http or https address";
+    return false;
+  }
+  CURL* curl = CurlReady() ? curl_easy_init() : nullptr;
+  if (curl == nullptr) {
+    if (why) *why = "the HTTP client could not be set up";
+    return false;
+  }
   curl_easy_setopt(curl, CURLOPT_URL, url);
   curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  const bool connected = curl_easy_perform(curl) == CURLE_OK;
+  const CURLcode rc = curl_easy_perform(curl);
+  long osError = 0;
+  curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
   curl_easy_cleanup(curl);
-  return connected;
+  if (rc == CURLE_OK) return true;
+  if (why) {
+    char text[120];
+    if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY) {
+      *why = "its name was not found (is the network on?)";
+    } else if (rc == CURLE_OPERATION_TIMEDOUT || osError == ETIMEDOUT) {
+      std::snprintf(text, sizeof text, "it did not answer within %ld s", (timeoutMs + 999) / 1000);
+      *why = text;
+    } else if (osError == ECONNREFUSED) {
+      *why = "the connection was refused (no server listens there)";
+    } else if (osError == EHOSTUNREACH || osError == ENETUNREACH || osError == ENETDOWN) {
+      *why = "there is no route to it (is the network on?)";
+    } else if (osError != 0) {
+      *why = std::strerror(static_cast<int>(osError));
+    } else {
+      *why = curl_easy_strerror(rc);
+    }
+  }
+  return false;
 }
 
 std::string HttpFailureText(const HttpResult& r) {
