@@ -411,28 +411,6 @@ TEST_F(DbTest, DamagedObjectAndCometRecordsStandForNoneAndTheFileIsSaidOnce) {
   DbClose(&cometDatabasePtr);
 }
 
-// A reader of a database that is not open says so once, however often it is
-// asked (the chart reads on every drawing), and again once the database was
-// opened and closed since.
-TEST_F(DbTest, AClosedDatabaseIsSaidOnceUntilItIsOpenedAgain) {
-  DbClose(&objectDatabasePtr);
-  DbClose(&marsDatabasePtr);
-  ObjectRecord o;
-  MarsFeatureRecord r;
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(GetObjectRecord(i, &o), 0);
-    EXPECT_EQ(GetMarsRecord(i, &r), 0);
-  }
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Object database isn't open!\n", "Mars Database isn't open!\n"}));
-  WriteBytes(home / "data/objects.ppc", MakeDb(26, 1, kObjectStoredSize));
-  ASSERT_EQ(DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, 0, "data\\", "objects.ppc"), 1);
-  DbClose(&objectDatabasePtr);
-  platform::ClearRecordedBoxes();
-  EXPECT_EQ(GetObjectRecord(0, &o), 0);
-  EXPECT_EQ(GetObjectRecord(0, &o), 0);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Object database isn't open!\n"});
-}
-
 // Moon and Mars features whose angles are no number, infinite, beyond any
 // int or off the globe stand for no feature, and each file is said once with
 // their count, as the other catalogs' damaged records are.
@@ -490,6 +468,28 @@ TEST_F(DbTest, FeaturesWithAnglesOffTheGlobeStandForNoneAndTheFileIsSaidOnce) {
   EXPECT_EQ(Boxes().size(), 2u);
   DbClose(&moonDatabasePtr);
   DbClose(&marsDatabasePtr);
+}
+
+// A reader of a database that is not open says so once, however often it is
+// asked (the chart reads on every drawing), and again once the database was
+// opened and closed since.
+TEST_F(DbTest, AClosedDatabaseIsSaidOnceUntilItIsOpenedAgain) {
+  DbClose(&objectDatabasePtr);
+  DbClose(&marsDatabasePtr);
+  ObjectRecord o;
+  MarsFeatureRecord r;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(GetObjectRecord(i, &o), 0);
+    EXPECT_EQ(GetMarsRecord(i, &r), 0);
+  }
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Object database isn't open!\n", "Mars Database isn't open!\n"}));
+  WriteBytes(home / "data/objects.ppc", MakeDb(26, 1, kObjectStoredSize));
+  ASSERT_EQ(DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, 0, "data\\", "objects.ppc"), 1);
+  DbClose(&objectDatabasePtr);
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(GetObjectRecord(0, &o), 0);
+  EXPECT_EQ(GetObjectRecord(0, &o), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Object database isn't open!\n"});
 }
 
 // Catalogs that are no regular file are refused at once with the usual
