@@ -161,7 +161,7 @@ void FormatHours(char* out, std::size_t size, double hours) {
 void ShowHelpAlert() { ShowAlert(kHomeHelpText, kHomeFirstRunText); }
 
 void ShowNetworkAlert() {
-  ShowAlert("Network connexion is not available.", "Please enable it to be able to use this feature.");
+  ShowNetworkProblem();
 }
 
 void OpenDateTime() {
@@ -400,10 +400,9 @@ int HomeFormHandleCommand(int id) {
           // A cancel of the comet download is a cancel of the whole sync.
           if (formServices.updateTLEs && !fetchCancelled) formServices.updateTLEs(2);
         } else {
-          ShowAlert("Network connexion is not available.",
-                    "Please enable it to be able to use this feature. Without it, the satellites' Import reads "
-                    "element sets from a memo, and the mkcomets and mksatellites tools (see the README) build the "
-                    "comet and satellite databases from text files.");
+          ShowNetworkProblem(
+              "Without it, the satellites' Import reads element sets from a memo, and the mkcomets and "
+              "mksatellites tools (see the README) build the comet and satellite databases from text files.");
         }
         SetNetworkUp(0);
       } else if (std::strcmp(entry, "Sync Images") == 0) {

@@ -354,7 +354,7 @@ void PrefsHandlePictureCommand(int commandId) {
         return;
       }
       if (!CheckInternetConnection()) {
-        ShowAlert("Network connexion is not available.", "Please enable it to be able to use this feature.");
+        ShowNetworkProblem();
         return;
       }
       imageSyncStopped = 0;

@@ -128,8 +128,7 @@ bool SavePrefs(bool atStop) {
     const char* line2 = platform::FileExists(path)
                             ? "The file keeps the preferences saved before; the changes since are not saved."
                             : "No preferences were saved before: the next start uses the defaults.";
-    if (atStop) std::fprintf(stderr, "noctivane: %s %s\n", platform::Cp1252ToUtf8(line1).c_str(), line2);
-    ShowAlert(line1.c_str(), line2);
+    ShowSaveFailure(line1.c_str(), line2, atStop);
   }
   return false;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "state/alert.h"
 #include "state/globals.h"
@@ -218,29 +219,37 @@ socklen_t SocketAddress(const std::string& folder, sockaddr_un* addr) {
 // ---- stale temporary files -------------------------------------------------------------------
 // A save writes "<file>.tmpXXXXXX" beside its file and renames it over the
 // file; a kill in between leaves the temporary file behind. Such files of
-// ours (the preferences, the databases) are removed at the start, once they
-// are old enough not to be a console tool's save that runs right now.
+// ours (the preferences, the databases, the lists and memos, the observer
+// logs and their exports) are removed at the start, once they are old enough
+// not to be a console tool's save that runs right now.
 constexpr long kStaleTempSeconds = 10;
 
-bool IsOwnTempName(const std::string& name, bool configFolder) {
+// The kinds of file the program saves in a folder, by their endings.
+struct TempFolder {
+  const char* folder;  // "" the program folder
+  std::vector<const char*> endings;
+};
+
+bool IsOwnTempName(const std::string& name, const std::vector<const char*>& endings) {
   const std::size_t mark = name.rfind(".tmp");
   if (mark == std::string::npos || name.size() != mark + 4 + 6) return false;
   for (std::size_t i = mark + 4; i < name.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   const std::string base = name.substr(0, mark);
-  if (configFolder) return base == "prefs.bin";
-  for (const char* ext : {".ppc", ".eyp", ".loc"}) {
-    const std::size_t n = std::strlen(ext);
-    if (base.size() > n && base.compare(base.size() - n, n, ext) == 0) return true;
+  // An ending ".ppc" takes any name before it; "prefs.bin" is the whole name.
+  for (const char* ending : endings) {
+    const std::size_t n = std::strlen(ending);
+    if (ending[0] != '.' ? base == ending : base.size() > n && base.compare(base.size() - n, n, ending) == 0)
+      return true;
   }
   return false;
 }
 
-void RemoveStaleTempFilesIn(const std::string& folder, bool configFolder) {
+void RemoveStaleTempFilesIn(const std::string& folder, const std::vector<const char*>& endings) {
   if (folder.empty()) return;
   const time_t now = time(nullptr);
   for (const std::string& name : ListFolder(folder)) {
-    if (!IsOwnTempName(name, configFolder)) continue;
+    if (!IsOwnTempName(name, endings)) continue;
     const std::string path = folder + "/" + name;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
@@ -254,10 +263,21 @@ void RemoveStaleTempFilesIn(const std::string& folder, bool configFolder) {
 void RemoveStaleTempFiles() {
   const std::string prefsPath = PrefsFilePath();
   const std::size_t slash = prefsPath.rfind('/');
-  if (slash != std::string::npos) RemoveStaleTempFilesIn(prefsPath.substr(0, slash), true);
-  for (const char* folder : {"", "data", "usercatalogs", "usercatalogs\\data"}) {
-    const std::string path = *folder ? ProgramPath(folder) : ProgramFolder();
-    if (FolderExists(path)) RemoveStaleTempFilesIn(path, false);
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::string prefsName = prefsPath.substr(nameAt);
+  if (slash != std::string::npos) RemoveStaleTempFilesIn(prefsPath.substr(0, slash), {prefsName.c_str()});
+  const std::vector<const char*> databases = {".ppc", ".eyp", ".loc"};
+  const TempFolder folders[] = {
+      {"", databases},
+      {"data", databases},
+      {"usercatalogs", databases},
+      {"usercatalogs\\data", databases},
+      {"userlists", {".lst", ".txt"}},  // observing lists, memos
+      {"userlogs", {".log", ".txt"}},   // observer logs, their exports
+  };
+  for (const TempFolder& f : folders) {
+    const std::string path = *f.folder ? ProgramPath(f.folder) : ProgramFolder();
+    if (FolderExists(path)) RemoveStaleTempFilesIn(path, f.endings);
   }
 }
 
@@ -454,7 +474,7 @@ void SaveAtStop() {
   prefs.savedDateTime[3] = curHour;
   prefs.savedDateTime[4] = curMinute;
   SavePrefs(true);
-  SaveLastList();
+  SaveLastList(true);
 }
 
 void StopApplication() {

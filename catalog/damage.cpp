@@ -139,6 +139,10 @@ void ReportRefusedFile(const DbOpenFailure& failure) {
       std::snprintf(line1, sizeof line1, "%s is damaged: it is cut short (%u records promised, %u there).",
                     name.c_str(), failure.promised, failure.held);
       break;
+    case DbOpenProblem::NotRegular:
+      std::snprintf(line1, sizeof line1, "%s can't be opened: it is not a regular file (a device or a pipe).",
+                    name.c_str());
+      break;
     case DbOpenProblem::Unreadable:
       std::snprintf(line1, sizeof line1, "%s can't be opened: %s.", name.c_str(), why);
       break;

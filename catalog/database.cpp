@@ -19,6 +19,7 @@ int OpenSlots(DbSlotPair* pair, int mode, const char* folder, const char* name, 
   if (!pair) return 0;
   pair->storeSlot = nullptr;
   pair->fileSlot = nullptr;
+  pair->closedSaid = false;
   int n = std::snprintf(txtBuffer, sizeof txtBuffer, "%s%s", folder ? folder : "", name ? name : "");
   if (n < 0 || static_cast<size_t>(n) >= sizeof txtBuffer) return 0;  // a cut path names another file
   DbFileHandle* h = nullptr;
@@ -47,6 +48,7 @@ void DbClose(DbSlotPair* pair) {
   if (pair->fileSlot) DbFileCloseDatabase(pair->fileSlot);
   pair->fileSlot = nullptr;
   pair->storeSlot = nullptr;
+  pair->closedSaid = false;
 }
 
 uint32_t DbNumRecords(const DbSlotPair* pair, uint32_t multiplier) {
@@ -108,6 +110,20 @@ int DbGetVersion(const DbSlotPair* pair, uint16_t* version) {
   return 1;
 }
 
+namespace {
+// A reader of a database that is not open says so once; the forms that read
+// on every drawing (the chart) then go on without its records instead of
+// raising the box again on each one.
+bool SayNotOpen(DbSlotPair* pair, const char* text) {
+  if (pair->fileSlot) return false;
+  if (!pair->closedSaid) {
+    pair->closedSaid = true;
+    ShowAlert(text, "");
+  }
+  return true;
+}
+}  // namespace
+
 int IsStarCatalogOpen() { return starCatalogDatabasePtr.fileSlot || starCatalogDatabasePtr.storeSlot ? 1 : 0; }
 
 void DbErrorStub() {}
@@ -123,6 +139,18 @@ bool ObjectBytesInRange(const uint8_t* bytes) {
   return ObjectRecordInRange(rec);
 }
 
+bool MoonBytesInRange(const uint8_t* bytes) {
+  MoonFeatureRecord rec;
+  MoonFeatureRecordFromBytes(bytes, &rec);
+  return MoonFeatureRecordInRange(rec);
+}
+
+bool MarsBytesInRange(const uint8_t* bytes) {
+  MarsFeatureRecord rec;
+  MarsFeatureRecordFromBytes(bytes, &rec);
+  return MarsFeatureRecordInRange(rec);
+}
+
 bool CometBytesInRange(const uint8_t* bytes) {
   CometRecord rec;
   CometRecordFromBytes(bytes, &rec);
@@ -134,6 +162,17 @@ bool CometBytesInRange(const uint8_t* bytes) {
 int CheckObjectDatabase(DbSlotPair* pair) {
   if (!pair || !pair->fileSlot) return 0;
   return CheckDamagedRecords(pair->fileSlot, 1, kObjectStoredSize, ObjectBytesInRange, "record", "records");
+}
+
+int CheckFeatureDatabases() {
+  int damaged = 0;
+  if (moonDatabasePtr.fileSlot)
+    damaged += CheckDamagedRecords(moonDatabasePtr.fileSlot, 1, kMoonFeatureRecordSize, MoonBytesInRange, "feature",
+                                   "features");
+  if (marsDatabasePtr.fileSlot)
+    damaged += CheckDamagedRecords(marsDatabasePtr.fileSlot, 1, kMarsFeatureRecordSize, MarsBytesInRange, "feature",
+                                   "features");
+  return damaged;
 }
 
 int CheckCometDatabase() {
@@ -199,10 +238,7 @@ uint16_t NumSatellites() { return static_cast<uint16_t>(DbNumRecords(&satelliteD
 
 int GetSatelliteRecord(uint16_t index, SatelliteRecord* out) {
   if (!out) return 0;
-  if (!satelliteDatabasePtr.fileSlot) {
-    ShowAlert("Satellite database isn't open!", "");
-    return 0;
-  }
+  if (SayNotOpen(&satelliteDatabasePtr, "Satellite database isn't open!")) return 0;
   uint8_t bytes[kSatelliteRecordSize];
   if (!DbReadRecord(&satelliteDatabasePtr, index, bytes, sizeof bytes)) {
     ShowAlert("Could not retrieve satellite record!", "");
@@ -241,10 +277,7 @@ uint16_t NumObjects() { return static_cast<uint16_t>(DbNumRecords(&objectDatabas
 
 int GetObjectRecord(int index, ObjectRecord* out) {
   if (!out) return 0;
-  if (!objectDatabasePtr.fileSlot) {
-    ShowAlert("Object database isn't open!", "");
-    return 0;
-  }
+  if (SayNotOpen(&objectDatabasePtr, "Object database isn't open!")) return 0;
   if (index < 0 || index >= NumObjects()) return 0;
   uint8_t bytes[kObjectStoredSize];
   if (!DbReadRecord(&objectDatabasePtr, static_cast<uint16_t>(index), bytes, sizeof bytes)) {
@@ -265,10 +298,7 @@ uint16_t NumUserObjects() { return static_cast<uint16_t>(DbNumRecords(&userObjec
 
 int GetUserObjectRecord(int index, ObjectRecord* out) {
   if (!out) return 0;
-  if (!userObjectDatabasePtr.fileSlot) {
-    ShowAlert("User Object database isn't open!", "");
-    return 0;
-  }
+  if (SayNotOpen(&userObjectDatabasePtr, "User Object database isn't open!")) return 0;
   if (index < 0 || index >= NumUserObjects()) return 0;
   uint32_t size = userObjectDatabasePtr.fileSlot->recordSize;
   // The record size says which layout the file holds, whatever its version.
@@ -307,10 +337,7 @@ uint16_t NumMoonFeatures() { return static_cast<uint16_t>(DbNumRecords(&moonData
 
 int GetMoonRecord(int index, MoonFeatureRecord* out) {
   if (!out) return 0;
-  if (!moonDatabasePtr.fileSlot) {
-    ShowAlert("Moon Database isn't open!", "");
-    return 0;
-  }
+  if (SayNotOpen(&moonDatabasePtr, "Moon Database isn't open!")) return 0;
   if (index < 0 || index > 1794) return 0;
   uint8_t bytes[kMoonFeatureRecordSize];
   if (!DbReadRecord(&moonDatabasePtr, static_cast<uint16_t>(index), bytes, sizeof bytes)) {
@@ -318,6 +345,10 @@ int GetMoonRecord(int index, MoonFeatureRecord* out) {
     return 0;
   }
   MoonFeatureRecordFromBytes(bytes, out);
+  if (!MoonFeatureRecordInRange(*out)) {
+    *out = MoonFeatureRecord{};
+    return 0;
+  }
   return 1;
 }
 
@@ -325,10 +356,7 @@ uint16_t NumMarsRecords() { return static_cast<uint16_t>(DbNumRecords(&marsDatab
 
 int GetMarsRecord(int index, MarsFeatureRecord* out) {
   if (!out) return 0;
-  if (!marsDatabasePtr.fileSlot) {
-    ShowAlert("Mars Database isn't open!", "");
-    return 0;
-  }
+  if (SayNotOpen(&marsDatabasePtr, "Mars Database isn't open!")) return 0;
   if (index < 0 || index >= NumMarsRecords()) return 0;
   uint8_t bytes[kMarsFeatureRecordSize];
   if (!DbReadRecord(&marsDatabasePtr, static_cast<uint16_t>(index), bytes, sizeof bytes)) {
@@ -336,5 +364,9 @@ int GetMarsRecord(int index, MarsFeatureRecord* out) {
     return 0;
   }
   MarsFeatureRecordFromBytes(bytes, out);
+  if (!MarsFeatureRecordInRange(*out)) {
+    *out = MarsFeatureRecord{};
+    return 0;
+  }
   return 1;
 }

@@ -11,6 +11,7 @@
 struct DbSlotPair {
   void* storeSlot = nullptr;            // a platform record store; never found here
   DbFileHandle* fileSlot = nullptr;     // the open file
+  bool closedSaid = false;              // its reader said it is not open (once until it is opened again)
 };
 
 constexpr uint16_t kDbAppend = 0xFFFF;
@@ -43,10 +44,12 @@ void DbErrorStub();
 
 // ---- damaged records ----------------------------------------------------------
 // The checks made when a database opens (catalog/damage.h): the deep-sky or
-// user objects of pair, and the comets. Each damaged file is reported once per
-// run; its reader leaves the damaged records out. -> damaged records.
+// user objects of pair, the comets, and the Moon and Mars features. Each
+// damaged file is reported once per run; its reader leaves the damaged
+// records out. -> damaged records.
 int CheckObjectDatabase(DbSlotPair* pair);
 int CheckCometDatabase();
+int CheckFeatureDatabases();
 
 // ---- per-database access ----------------------------------------------------
 uint16_t NumComets();

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -100,7 +98,9 @@ int DbFileOpen(int card, const char* path, int mode, DbFileHandle** out) {
   if (!writable) {
     real = platform::ProgramPath(path);
     if (real.empty()) return Fail(DbOpenProblem::Missing, "");
-    f = std::fopen(real.c_str(), "rb");
+    bool notRegular = false;
+    f = platform::OpenRegularFile(real, false, &notRegular);
+    if (!f && notRegular) return Fail(DbOpenProblem::NotRegular, real);
     if (!f) return Fail(errno == ENOENT ? DbOpenProblem::Missing : DbOpenProblem::Unreadable, real, errno);
   } else {
     // Why the folders could not be made (a read-only program folder) is the
@@ -111,18 +111,22 @@ int DbFileOpen(int card, const char* path, int mode, DbFileHandle** out) {
     if (real.empty()) return Fail(DbOpenProblem::Missing, "");
     std::string parent = ParentOf(real);
     if (!parent.empty() && !platform::MakeFolders(parent) && folderError == 0) folderError = errno;
-    f = std::fopen(real.c_str(), "r+b");
+    bool notRegular = false;
+    f = platform::OpenRegularFile(real, true, &notRegular);
     const int openError = errno;
+    if (!f && notRegular) return Fail(DbOpenProblem::NotRegular, real);
     if (!f && platform::PathExists(real)) return Fail(DbOpenProblem::Unreadable, real, openError);
     if (!f) {
-      // The first use: the writable copy is made from the program folder's file.
+      // The first use: the writable copy is made from the program folder's
+      // file, read with the size it has.
       std::string src = platform::ProgramPath(path);
       if (src.empty() || !platform::PathExists(src)) return Fail(DbOpenProblem::Missing, src);
       std::vector<uint8_t> original;
-      if (!platform::ReadWholeFile(src, &original)) return Fail(DbOpenProblem::Unreadable, src, errno);
+      if (!platform::ReadRegularFile(src, &original, &notRegular))
+        return Fail(notRegular ? DbOpenProblem::NotRegular : DbOpenProblem::Unreadable, src, errno);
       if (!platform::WriteFileAtomic(real, original.data(), original.size()))
         return Fail(DbOpenProblem::CopyFailed, real, folderError != 0 ? folderError : errno);
-      f = std::fopen(real.c_str(), "r+b");
+      f = platform::OpenRegularFile(real, true, nullptr);
       if (!f) return Fail(DbOpenProblem::CopyFailed, real, errno);
     }
   }

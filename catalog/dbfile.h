@@ -71,6 +71,7 @@ enum class DbOpenProblem {
   None,
   Missing,      // no such file (nor, for a writable copy, its original)
   Unreadable,   // there, but it cannot be opened (error: errno)
+  NotRegular,   // a device, a pipe or a socket where the file should be
   CopyFailed,   // the writable copy could not be made (error: errno)
   Empty,        // shorter than its header
   BadHeader,    // a record size out of range, or records of size 0

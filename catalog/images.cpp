@@ -12,6 +12,7 @@
 #include "catalog/download.h"
 #include "catalog/tables.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/net/http.h"
 
 using namespace platform;
@@ -91,15 +92,27 @@ int FetchPicture(const std::string& relative, const std::string& path) {
   }
   std::vector<uint8_t> buffer;
   const HttpResult r = FetchUrl(request.c_str(), &buffer, kMaxPictureBytes);
-  // No server, or one that stops answering or answers nothing: later pictures are not tried.
+  // No server, or one that stops answering, answers nothing or speaks no
+  // HTTP: later pictures are not tried.
   if (r.error == HttpError::Init || r.error == HttpError::Unreachable || r.error == HttpError::BadUrl ||
-      r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
+      r.error == HttpError::NotHttp || r.error == HttpError::Stalled || (r.error == HttpError::None && r.bytes == 0)) {
     SetNetworkUp(0);
     return 0;
   }
   // A refused status, a cut answer or one too large: nothing is kept.
   if (r.error != HttpError::None) return 0;
   if (r.bytes < kMinPictureBytes || r.bytes > buffer.size() || !IsJpegData(buffer.data(), r.bytes)) return 0;
+  // A header that asks for more pixels than the program draws, or than the
+  // answer can hold, is never kept: every later look at it would refuse it.
+  long width = 0, height = 0;
+  if (JpegPictureSize(buffer.data(), r.bytes, &width, &height)) {
+    const std::string why = PictureSizeProblem(width, height, r.bytes);
+    if (!why.empty()) {
+      const std::string name = relative.substr(relative.find_last_of('\\') + 1);
+      ShowAlert(("The picture " + name + " from the data server is not kept:").c_str(), (why + ".").c_str());
+      return 0;
+    }
+  }
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || !FolderExists(path.substr(0, slash))) return 0;
   if (!PathInside(ProgramFolder(), path)) return 0;

@@ -140,7 +140,7 @@ void LoadListFile(const char* fileName, bool setAside) {
 
 // Writes the current list (an empty one too when evenEmpty) as a whole; a
 // failure is said with the path, the reason and what the file still holds.
-int WriteList(const char* name, bool evenEmpty) {
+int WriteList(const char* name, bool evenEmpty, bool atStop = false) {
   if (!selectionPtr || !name || (selectionRecordCount < 1 && !evenEmpty)) return 0;
   const std::string safe = platform::SafePathComponent(name, kListNameSize - 1);
   if (safe.empty()) return 0;
@@ -172,7 +172,7 @@ int WriteList(const char* name, bool evenEmpty) {
     const char* line2 = platform::FileExists(path)
                             ? "The file keeps the list saved before; the changes since are not saved."
                             : "No list was saved there before.";
-    ShowAlert(line1.c_str(), line2);
+    ShowSaveFailure(line1.c_str(), line2, atStop);
     return 0;
   }
   return 1;
@@ -187,7 +187,7 @@ void SetListManagerPage(int page) { listManagerPage = page; }
 
 int SaveUserList(const char* name) { return WriteList(name, false); }
 
-int SaveLastList() { return WriteList("last_list", true); }
+int SaveLastList(bool atStop) { return WriteList("last_list", true, atStop); }
 
 void LoadLastList() { LoadListFile("last_list.lst", true); }
 

@@ -15,8 +15,9 @@ constexpr std::size_t kListNameSize = 40;
 // said with the path, the system's reason and what the file still holds).
 int SaveUserList(const char* name);
 // The stop's save of the list the user has, as userlists\last_list.lst: an
-// empty list too, so that the next start finds it empty.
-int SaveLastList();
+// empty list too, so that the next start finds it empty. The stop's failure
+// (atStop) is written to standard error too.
+int SaveLastList(bool atStop = false);
 // The start's load of userlists\last_list.lst. A damaged file is said with
 // its path and the reason, kept beside it as last_list.lst.bad, and the list
 // starts empty.

@@ -191,6 +191,7 @@ int OpenDatabases() {
   }
 
   DbOpen(&marsDatabasePtr, DbTypeCode("pl09"), kCreatorQRW1, kDbReadOnly, kDataFolder, kMarsFile);
+  CheckFeatureDatabases();
   DbOpen(&dreyerDatabasePtr, DbTypeCode("pl10"), kCreatorQRW1, kDbReadOnly, kDataFolder, kDreyerFile);
   DbOpen(&cometDatabasePtr, DbTypeCode("pl11"), kCreatorQRW1, kDbWritableCopy, kDataFolder, kCometFile);
   CheckCometDatabase();

@@ -29,6 +29,20 @@ bool CometRecordInRange(const CometRecord& r) {
   return true;
 }
 
+namespace {
+bool AnglesOnGlobe(float latitude, float longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90.0f &&
+         std::fabs(longitude) <= 360.0f;
+}
+}  // namespace
+
+bool MoonFeatureRecordInRange(const MoonFeatureRecord& r) {
+  return AnglesOnGlobe(r.latitude, r.longitude) && std::isfinite(r.diameter) && r.diameter >= 0.0f &&
+         r.diameter <= 4000.0f;
+}
+
+bool MarsFeatureRecordInRange(const MarsFeatureRecord& r) { return AnglesOnGlobe(r.latitude, r.longitude); }
+
 void CometRecordFromBytes(const uint8_t* in, CometRecord* r) {
   r->kind = GetU32(in + 0);
   GetText(r->name, in + 4, 32);

@@ -139,4 +139,9 @@ void ObjectRecordFromBytes(const uint8_t* in, ObjectRecord* rec, size_t size = k
 void MoonFeatureRecordFromBytes(const uint8_t* in, MoonFeatureRecord* rec);
 void MoonFeatureRecordToBytes(const MoonFeatureRecord& rec, uint8_t* out);
 void MarsFeatureRecordFromBytes(const uint8_t* in, MarsFeatureRecord* rec);
+// The feature's angles are finite degrees on the globe (latitude within
+// +-90, longitude within +-360) and, on the Moon, its diameter a size in km
+// the Moon can hold; anything else is a damaged record.
+bool MoonFeatureRecordInRange(const MoonFeatureRecord& rec);
+bool MarsFeatureRecordInRange(const MarsFeatureRecord& rec);
 void MarsFeatureRecordToBytes(const MarsFeatureRecord& rec, uint8_t* out);

@@ -14,6 +14,7 @@
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
+#include "catalog/database.h"
 #include "catalog/objects.h"
 #include "catalog/opendb.h"
 #include "catalog/stars.h"
@@ -373,6 +374,9 @@ int PlotIndexObjects(SelectionRecord* records, int count, const Rectangle* area,
                      int offsetX, int offsetY) {
   if (objectBuffer == nullptr || area == nullptr) return 0;
   ClearObjectMarks();
+  // Without the deep-sky database a mark would stand for an object no tap
+  // can read: the chart goes on without them.
+  if (objectDatabasePtr.fileSlot == nullptr) return 0;
   const bool skyChart = prefs.chartType == 0 || prefs.chartType == 1;
   const bool visibleOnly = prefs.chartType == 3;
   int wrap = 0;

@@ -217,7 +217,12 @@ DrawWindow* LoadBitmapFileWindow(const char* fileName, int bitsPerPixel) {
   platform::Surface* s = path.empty() ? nullptr : platform::LoadPicture(path);
   if (s == nullptr) {
     std::string shown = path.empty() ? platform::ProgramFolder() + "/" + (fileName ? fileName : "") : path;
-    ShowAlert("Can't find", shown.c_str());
+    const std::string& why = path.empty() ? std::string() : platform::LastPictureFailure();
+    if (!why.empty()) {
+      ShowAlert("Can't show the picture", (shown + ": " + why + ".").c_str());
+    } else {
+      ShowAlert("Can't find", shown.c_str());
+    }
     return nullptr;
   }
   DrawWindow* w = WrapSurface(s, drawWnd);

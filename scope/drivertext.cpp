@@ -37,7 +37,7 @@ int OpenScopePortWaiting(int baud) {
   int ok = OpenSerialPort(prefs.scopePort, baud);
   HideWaitCursor(0);
   if (!ok) {
-    ShowAlert("Fail to open serial connection", nullptr);
+    SayFailedSerialConnection();
     return 0;
   }
   return 1;

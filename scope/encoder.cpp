@@ -190,7 +190,7 @@ int EncoderConnect() {
   ShowWaitCursor(1);
   if (!OpenSerialPort(prefs.scopePort, 9600)) {
     HideWaitCursor(0);
-    ShowAlert("Fail to open serial connection", nullptr);
+    SayFailedSerialConnection();
     return 0;
   }
   if (encoderReady) {

@@ -162,7 +162,7 @@ void FormatMeadeDecCommand(char* out, int outSize, double decDeg, int highPrecis
 int MeadeConnect() {
   if (emulationMode || IsSerialPortOpen()) return 1;
   if (!OpenSerialPort(prefs.scopePort, 9600)) {
-    ShowAlert("Fail to open serial connection", "");
+    SayFailedSerialConnection();
     return 0;
   }
   int ok = 0;

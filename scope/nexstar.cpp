@@ -103,7 +103,7 @@ int ParseNexstarBinaryReply(const uint8_t* r, int length, double* raHours, doubl
 int NexstarOpen() {
   if (IsSerialPortOpen()) return 1;
   if (!OpenSerialPort(prefs.scopePort, 9600)) {
-    ShowAlert("Fail to open serial connection", "");
+    SayFailedSerialConnection();
     return 0;
   }
   uint8_t reply[2] = {0, 0};

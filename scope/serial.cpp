@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,9 @@ constexpr uint32_t kPauseStepMs = 5;
 // A port file holds a line a port; anything longer is not one.
 constexpr size_t kPortsFileMaxBytes = 64 * 1024;
 
+// Why the last open of a port failed, for the drivers' own message.
+std::string serialOpenFailure;
+
 const char* PortText(int index) { return OwnedStringText(StringArrayAt(&serialPortList, index)); }
 
 // "line 3: /tmp/x is not a device under /dev/", short enough that two fit
@@ -74,6 +78,7 @@ bool OpenConfigured(platform::SerialPort& port, const char* name, int baud, bool
       const std::string& why = port.ErrorText();
       line2 += why.compare(0, device.size(), device) == 0 ? why : device + ": " + (why.empty() ? "unknown error" : why);
     }
+    serialOpenFailure = line2;
     ShowAlert("Can't open serial port", line2.c_str());
     return false;
   }
@@ -82,8 +87,11 @@ bool OpenConfigured(platform::SerialPort& port, const char* name, int baud, bool
   if (*settingsRead) {
     s = platform::SerialLineSettings{};
     s.baud = baud;
+    errno = 0;
     if (!port.Apply(s)) {
-      ShowAlert("Can't set serial port parameters", "");
+      serialOpenFailure = std::string(name) + " " + device + ": its parameters can't be set (" +
+                          (errno != 0 ? std::strerror(errno) : "the speed is not supported") + ")";
+      ShowAlert("Can't set serial port parameters", serialOpenFailure.c_str());
       port.Close();
       return false;
     }
@@ -197,9 +205,16 @@ void GetSerialPortName(int index, char* out, int outSize) {
 
 int OpenSerialPort(int portIndex, int baud) {
   if (serialPortOpen) return 1;
+  serialOpenFailure.clear();
   if (serialPortList.count < 2) BuildSerialPortList();
-  if (portIndex < 0 || portIndex >= serialPortList.count) return 0;
+  if (portIndex < 0 || portIndex >= serialPortList.count) {
+    // A port number the list does not have (damaged preferences).
+    serialOpenFailure = "The chosen port (number " + std::to_string(portIndex) +
+                        ") is not in the port list; choose one in Preference 1/6";
+    return 0;
+  }
   if (portIndex == 0) {
+    serialOpenFailure = "No communication port is selected";
     if (!emulationMode)
       ShowAlert("No communication port is selected.\n", "Please select one using Preference 1/6.");
     emulationMode = 1;
@@ -214,6 +229,10 @@ int OpenSerialPort(int portIndex, int baud) {
   serialPortOpen = 1;
   openPortIndex = portIndex;
   return 1;
+}
+
+void SayFailedSerialConnection() {
+  ShowAlert("Fail to open serial connection", serialOpenFailure.empty() ? "" : (serialOpenFailure + ".").c_str());
 }
 
 void CloseSerialPort() {

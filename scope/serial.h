@@ -14,6 +14,10 @@
 extern int emulationMode;
 
 int OpenSerialPort(int portIndex, int baud);  // 1 open, 0 not open
+// "Fail to open serial connection" with why the last OpenSerialPort failed
+// (the port, its device and the system's reason: no such device, busy, no
+// permission, a port no longer in the list).
+void SayFailedSerialConnection();
 void CloseSerialPort();                        // leaves the port open while keep-open is set
 void SetSerialKeepOpen(int on);
 uint8_t IsSerialPortOpen();

@@ -83,7 +83,7 @@ int SiderealTechParseReply(const uint8_t* reply, int length, long* value) {
 int SiderealTechConnect() {
   if (IsSerialPortOpen()) return 1;
   if (!OpenSerialPort(prefs.scopePort, 19200)) {
-    ShowAlert("Fail to open serial connection", nullptr);
+    SayFailedSerialConnection();
     return 0;
   }
   if (siderealTechAltRes != 0 && siderealTechAzRes != 0) return 1;

@@ -135,7 +135,7 @@ int TakahashiSendLst() {
 int TakahashiConnect() {
   if (IsSerialPortOpen()) return 1;
   if (!OpenSerialPort(prefs.scopePort, 19200)) {
-    ShowAlert("Fail to open serial connection", nullptr);
+    SayFailedSerialConnection();
     return 0;
   }
   if (prefs.scopePort == 1 && !SetSerialLineFlags(246)) {

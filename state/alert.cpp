@@ -36,15 +36,20 @@ namespace {
 // An alert no box can show is said on standard error (in the program's own
 // text, one line), and in a box of the front end's own where one can be
 // opened without a window.
+void WriteToStderr(const std::string& line1, const std::string& line2);
 void SayWithoutBox(const std::string& line1, const std::string& line2) {
   std::string text = line1;
   if (!line2.empty()) text += "\n" + line2;
-  std::string said = platform::Cp1252ToUtf8(text);
+  WriteToStderr(text, "");
+  platform::RunOwnerlessBox("Information", text.c_str());
+}
+
+void WriteToStderr(const std::string& line1, const std::string& line2) {
+  std::string said = platform::Cp1252ToUtf8(line2.empty() ? line1 : line1 + " " + line2);
   for (char& c : said)
     if (c == '\n' || c == '\r') c = ' ';
   std::fprintf(stderr, "noctivane: %s\n", said.c_str());
   std::fflush(stderr);
-  platform::RunOwnerlessBox("Information", text.c_str());
 }
 
 // Alerts asked for inside a drawing, shown when it has ended: the box's own
@@ -171,4 +176,9 @@ void HideWaitCursor(int) {
   if (!busyIconShown) return;
   busyIconShown = 0;
   platform::BusyHide();
+}
+
+void ShowSaveFailure(const char* line1, const char* line2, bool atStop) {
+  if (atStop) WriteToStderr(line1 ? line1 : "", line2 ? line2 : "");
+  ShowAlert(line1, line2);
 }

@@ -14,6 +14,11 @@ int ShowAlert(const char* line1, const char* line2);
 // going and none may own a box any more.
 void SayWithoutWindow(const char* line1, const char* line2);
 
+// A save that failed, in the box; a save of the program's stop is also
+// written to standard error as "noctivane: line1 line2", since a stop that
+// came from a signal may end before its boxes are seen.
+void ShowSaveFailure(const char* line1, const char* line2, bool atStop);
+
 // Shows the box like ShowAlert, or, while no window can own a box (early in
 // the start), keeps it for ShowHeldAlerts (at most 20 are kept; more are said
 // as ShowAlert says what it cannot show).

@@ -44,3 +44,7 @@ void SetNetworkUp(int flag);
 // a data server there is nothing to ask: the flag is set and each download
 // says what fails.
 int CheckInternetConnection();
+// After a failed CheckInternetConnection, says what happened: the data
+// server, why it cannot be reached, and that the feature needs it (then
+// more, when given: what can be done without it).
+void ShowNetworkProblem(const char* more = nullptr);

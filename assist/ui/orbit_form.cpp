@@ -1005,7 +1005,7 @@ void OrbitUpdateFromNetwork(int mode) {
   if (CheckInternetConnection()) {
     if (UpdateComets(mode)) OrbitFormUpdate(orbitCometIndex);
   } else {
-    ShowAlert("Network connexion is not available.", "Please enable it to be able to use this feature.");
+    ShowNetworkProblem();
   }
   SetNetworkUp(0);
 }

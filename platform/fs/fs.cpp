@@ -276,6 +276,55 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::size
   return ok;
 }
 
+std::FILE* OpenRegularFile(const std::string& path, bool writable, bool* notRegular) {
+  if (notRegular) *notRegular = false;
+  // O_NONBLOCK: opening a FIFO does not wait for its writer.
+  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (notRegular) *notRegular = true;
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, writable ? "r+b" : "rb");
+  if (f == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>* out, bool* notRegular) {
+  out->clear();
+  std::FILE* f = OpenRegularFile(path, false, notRegular);
+  if (f == nullptr) return false;
+  struct stat st;
+  bool ok = fstat(fileno(f), &st) == 0;
+  if (ok) {
+    out->resize(static_cast<std::size_t>(st.st_size));
+    ok = std::fread(out->data(), 1, out->size(), f) == out->size();
+    if (!ok && !std::ferror(f)) errno = EIO;  // the file shrank while it was read
+  }
+  const int error = errno;
+  std::fclose(f);
+  if (!ok) {
+    out->clear();
+    errno = error;
+  }
+  return ok;
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size) {
   std::string tmpl = path + ".tmpXXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ long long FileSize(const std::string& path);
 
 // Reads a whole file (at most maxBytes). False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::size_t maxBytes = SIZE_MAX);
+
+// Opens path (links followed) for reading, or reading and writing, only when
+// it is a regular file: a device, a pipe, a socket or a folder is refused at
+// once, without waiting for a writer or reading without end (*notRegular set,
+// errno EINVAL). Null with errno on any failure.
+std::FILE* OpenRegularFile(const std::string& path, bool writable, bool* notRegular);
+// A regular file read whole: exactly the size the file has when it is opened
+// (not what a device or a pipe would go on giving). False with errno, and
+// *notRegular when it is no regular file.
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>* out, bool* notRegular);
 
 // Writes data to a temporary file beside path, flushes it to the disk and
 // renames it over path. On any failure the temporary file is removed, path is

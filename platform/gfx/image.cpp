@@ -68,8 +68,39 @@ extern "C" void JpegErrorExit(j_common_ptr cinfo) {
 }
 extern "C" void JpegSilent(j_common_ptr, int) {}
 
-// Decodes into a malloc'd RGB buffer. Only C objects live in this frame, so a
-// longjmp from the library's error exit skips no destructor.
+// The size a JPEG's header gives, without decoding. Only C objects live in
+// this frame. -> false when the header cannot be read.
+bool ReadJpegHeaderSize(const unsigned char* data, unsigned long size, long* width, long* height) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  err.mgr.emit_message = JpegSilent;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  *width = static_cast<long>(cinfo.image_width);
+  *height = static_cast<long>(cinfo.image_height);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+std::string lastPictureFailure;
+
+// Notes why a picture of that size is refused. -> true when it is.
+bool RefuseSize(long width, long height, unsigned long long fileBytes) {
+  lastPictureFailure = PictureSizeProblem(width, height, fileBytes);
+  return !lastPictureFailure.empty();
+}
+
+// Decodes into a malloc'd RGB buffer; a picture the program would not draw
+// is refused from its header, before any pixel is decoded (lastPictureFailure
+// says why). Only C objects live in this frame, so a longjmp from the
+// library's error exit skips no destructor.
 unsigned char* DecodeJpeg(const unsigned char* data, unsigned long size, int* width, int* height) {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -85,10 +116,14 @@ unsigned char* DecodeJpeg(const unsigned char* data, unsigned long size, int* wi
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
+  if (RefuseSize(static_cast<long>(cinfo.image_width), static_cast<long>(cinfo.image_height), size)) {
+    jpeg_destroy_decompress(&cinfo);
+    return nullptr;
+  }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_components != 3 || cinfo.output_width < 1 || cinfo.output_height < 1 ||
-      cinfo.output_width > 16384 || cinfo.output_height > 16384) {
+      cinfo.output_width > kMaxPictureSide || cinfo.output_height > kMaxPictureSide) {
     jpeg_destroy_decompress(&cinfo);
     return nullptr;
   }
@@ -111,6 +146,30 @@ unsigned char* DecodeJpeg(const unsigned char* data, unsigned long size, int* wi
 
 }  // namespace
 
+std::string PictureSizeProblem(long width, long height, unsigned long long fileBytes) {
+  char text[160];
+  if (width < 1 || height < 1) return "it says it has no pixels";
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    std::snprintf(text, sizeof text, "it is %ld x %ld pixels, larger than the %ld x %ld the program draws", width,
+                  height, kMaxPictureSide, kMaxPictureSide);
+    return text;
+  }
+  if (fileBytes > 0 &&
+      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) > fileBytes * kMostPixelsPerFileByte) {
+    std::snprintf(text, sizeof text, "its header says %ld x %ld pixels, more than its %llu bytes can hold", width,
+                  height, fileBytes);
+    return text;
+  }
+  return std::string();
+}
+
+bool JpegPictureSize(const unsigned char* data, unsigned long long size, long* width, long* height) {
+  if (data == nullptr || size < 4 || size > 0xFFFFFFFFull) return false;
+  return ReadJpegHeaderSize(data, static_cast<unsigned long>(size), width, height);
+}
+
+const std::string& LastPictureFailure() { return lastPictureFailure; }
+
 void SetResourceDir(const std::string& dir) { resourceDir = dir; }
 
 std::string GetResourceDir() { return resourceDir.empty() ? DefaultResourceDir() : resourceDir; }
@@ -121,13 +180,15 @@ Surface* LoadBitmapResource(int id) {
 }
 
 Surface* LoadPng(const std::string& path) {
+  lastPictureFailure.clear();
   std::vector<unsigned char> data;
   if (!ReadWholeFile(path, data) || data.size() < 8) return nullptr;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return nullptr;
-  if (image.width < 1 || image.height < 1 || image.width > 16384 || image.height > 16384) {
+  // Deflate packs flat pictures far tighter than a JPEG: the side alone counts.
+  if (RefuseSize(static_cast<long>(image.width), static_cast<long>(image.height), 0)) {
     png_image_free(&image);
     return nullptr;
   }
@@ -145,6 +206,7 @@ Surface* LoadPng(const std::string& path) {
 }
 
 Surface* LoadJpeg(const std::string& path) {
+  lastPictureFailure.clear();
   std::vector<unsigned char> data;
   if (!ReadWholeFile(path, data) || data.size() < 4) return nullptr;
   int w = 0, h = 0;
@@ -156,6 +218,7 @@ Surface* LoadJpeg(const std::string& path) {
 }
 
 Surface* LoadPicture(const std::string& path) {
+  lastPictureFailure.clear();
   FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return nullptr;
   unsigned char magic[8] = {0};

@@ -25,6 +25,23 @@ Surface* LoadJpeg(const std::string& path);
 // PNG or JPEG, told by the file's first bytes.
 Surface* LoadPicture(const std::string& path);
 
+// The largest picture the program draws, on either side (the planet maps
+// are 4096 x 2048); a larger one is refused before it is decoded.
+constexpr long kMaxPictureSide = 4096;
+// A JPEG file's pixels for each of its bytes beyond which its header lies:
+// a Huffman-coded JPEG spends at least one bit on each 8 x 8 block.
+constexpr unsigned long long kMostPixelsPerFileByte = 1024;
+// Why a picture of that size in a file of that many bytes is not one the
+// program draws ("it is 16384 x 16384 pixels, larger than ..."), "" when it is;
+// fileBytes 0 judges the size alone (a PNG).
+std::string PictureSizeProblem(long width, long height, unsigned long long fileBytes);
+// The size a JPEG's header gives, without decoding; false when there is no
+// readable header.
+bool JpegPictureSize(const unsigned char* data, unsigned long long size, long* width, long* height);
+// Why the last load (LoadPng, LoadJpeg, LoadPicture) refused a picture for
+// its size; "" when it did not (a missing or broken file).
+const std::string& LastPictureFailure();
+
 // Writes the surface as an 8-bit RGB PNG (each 5-bit channel widened as
 // v << 3 | v >> 2). The same pixels always give the same bytes. The file is
 // written beside the target and renamed into place; false on any failure.

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -67,7 +68,15 @@ HttpError Classify(CURLcode rc, long status, bool tooLarge, bool requestSent, bo
     return HttpError::Unreachable;
   // A time-out before the request went out is a connection that never came.
   if (rc == CURLE_OPERATION_TIMEDOUT) return requestSent ? HttpError::Stalled : HttpError::Unreachable;
-  if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_URL_MALFORMAT) return HttpError::BadUrl;
+  // The address passed the program's own check before the request went out:
+  // a protocol refused now is a redirect's target, or an answer in no HTTP
+  // (curl takes a reply without a status line for HTTP/0.9, which it refuses).
+  if (rc == CURLE_TOO_MANY_REDIRECTS) return HttpError::RedirectLoop;
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_URL_MALFORMAT) {
+    if (status >= 300 && status <= 399) return HttpError::BadRedirect;
+    return rc == CURLE_UNSUPPORTED_PROTOCOL && requestSent ? HttpError::NotHttp : HttpError::BadUrl;
+  }
+  if (rc == CURLE_WEIRD_SERVER_REPLY) return HttpError::NotHttp;
   if (status != 0 && !Is2xx(status)) return HttpError::Status;
   if ((rc == CURLE_WRITE_ERROR && tooLarge) || rc == CURLE_FILESIZE_EXCEEDED) return HttpError::TooLarge;
   if (rc != CURLE_OK) return HttpError::Transfer;
@@ -133,18 +142,45 @@ bool CurlReady() {
 
 }  // namespace
 
-bool CanConnect(const char* url, long timeoutMs) {
-  if (!IsHttpUrl(url) || !CurlReady()) return false;
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) return false;
+bool CanConnect(const char* url, long timeoutMs, std::string* why) {
+  if (why) why->clear();
+  if (!IsHttpUrl(url)) {
+    if (why) *why = "it is no http or https address";
+    return false;
+  }
+  CURL* curl = CurlReady() ? curl_easy_init() : nullptr;
+  if (curl == nullptr) {
+    if (why) *why = "the HTTP client could not be set up";
+    return false;
+  }
   curl_easy_setopt(curl, CURLOPT_URL, url);
   curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  const bool connected = curl_easy_perform(curl) == CURLE_OK;
+  const CURLcode rc = curl_easy_perform(curl);
+  long osError = 0;
+  curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
   curl_easy_cleanup(curl);
-  return connected;
+  if (rc == CURLE_OK) return true;
+  if (why) {
+    char text[120];
+    if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY) {
+      *why = "its name was not found (is the network on?)";
+    } else if (rc == CURLE_OPERATION_TIMEDOUT || osError == ETIMEDOUT) {
+      std::snprintf(text, sizeof text, "it did not answer within %ld s", (timeoutMs + 999) / 1000);
+      *why = text;
+    } else if (osError == ECONNREFUSED) {
+      *why = "the connection was refused (no server listens there)";
+    } else if (osError == EHOSTUNREACH || osError == ENETUNREACH || osError == ENETDOWN) {
+      *why = "there is no route to it (is the network on?)";
+    } else if (osError != 0) {
+      *why = std::strerror(static_cast<int>(osError));
+    } else {
+      *why = curl_easy_strerror(rc);
+    }
+  }
+  return false;
 }
 
 std::string HttpFailureText(const HttpResult& r) {
@@ -157,6 +193,9 @@ std::string HttpFailureText(const HttpResult& r) {
     case HttpError::Unreachable: return "Web is not reachable";
     case HttpError::Stalled: return "The server stopped answering.";
     case HttpError::TooLarge: return "The answer is too large.";
+    case HttpError::NotHttp: return "The server's answer is not HTTP.";
+    case HttpError::BadRedirect: return "The server redirected to a non-http address.";
+    case HttpError::RedirectLoop: return "The redirects go round in a circle.";
     case HttpError::Status: {
       const char* reason = StatusReason(r.status);
       std::snprintf(text, sizeof text, "The server answered %ld%s%s.", r.status, *reason ? " " : "", reason);

@@ -32,6 +32,9 @@ enum class HttpError {
   Stalled,      // connected, but the answer stopped coming (stall window or total time-out)
   TooLarge,     // the answer is longer than the size limit
   Cancelled,    // the caller's progress function asked to stop
+  NotHttp,      // the server answered, but not in HTTP (no status line, random bytes)
+  BadRedirect,  // a redirect to an address that is not http or https
+  RedirectLoop, // more redirects than allowed: they go round in a circle
 };
 
 struct HttpResult {
@@ -67,8 +70,10 @@ void ResetHttpDefaults();
 HttpResult HttpGet(const char* url, std::vector<uint8_t>* body, const HttpOptions& options = HttpDefaults());
 
 // Whether a connection to the host (and port) of an http or https address can
-// be made now; nothing is requested. False for any other address.
-bool CanConnect(const char* url, long timeoutMs = 5000);
+// be made now; nothing is requested. False for any other address, with why
+// (when given) saying what happened: "the connection was refused", "there is
+// no route to it", "it did not answer within 5 s", "its name was not found".
+bool CanConnect(const char* url, long timeoutMs = 5000, std::string* why = nullptr);
 
 // The text a user reads for a failed request: what failed and, for an answer
 // of the server, its status ("The server answered 404 Not Found."). "" for

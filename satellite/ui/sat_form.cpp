@@ -1035,10 +1035,9 @@ void HandleControl(int id) {
     case kSatImportButton:
       // Without the network a memo may still stand in for the element files.
       if (!CheckInternetConnection() && ListMemoFiles().empty()) {
-        ShowAlert("Network connexion is not available.",
-                  "Please enable it to be able to use this feature. Without it, Import reads element sets from a "
-                  "memo, or the mksatellites tool (see the README) builds the satellite database from a text "
-                  "file of element sets.");
+        ShowNetworkProblem(
+            "Without it, Import reads element sets from a memo, or the mksatellites tool (see the README) builds "
+            "the satellite database from a text file of element sets.");
       } else {
         UpdateTLEs(id == kSatSyncButton ? 2 : 3);
       }

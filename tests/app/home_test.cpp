@@ -278,9 +278,9 @@ TEST_F(HomeTest, MenusDispatchTheirRows) {
   ClearRecordedBoxes();
   SetListSelection(homeSettingsList, 3);
   SendMessage(form, WM_COMMAND, MakeWParam(homeSettingsTrigger, homeSettingsList), 0);
-  // Offline, the sync says how else the databases are made.
+  // Offline, the sync says what happened and how else the databases are made.
   ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0].rfind("Network connexion is not available.\nPlease enable it", 0), 0u) << Alerts()[0];
+  EXPECT_EQ(Alerts()[0].rfind("The data server http://127.0.0.1:9/ can't be reached: the connection was refused (no server listens there).\nThis feature needs it. Without it", 0), 0u) << Alerts()[0];
   for (const char* way : {"Import", "mksatellites", "README"})
     EXPECT_NE(Alerts()[0].find(way), std::string::npos) << way << " in " << Alerts()[0];
   prefs.dataServerUrl[0] = '\0';

@@ -702,7 +702,7 @@ TEST_F(PrefPagesTest, SyncWithoutServerOrNetworkChangesNothing) {
   dataServerBase = "http://127.0.0.1:9/";
   SetDataServerAddress("http://127.0.0.1:9/");
   SendMessage(currentFormWnd, WM_COMMAND, kSyncButton, 0);
-  EXPECT_TRUE(Shown("Network connexion is not available."));
+  EXPECT_TRUE(Shown("The data server http://127.0.0.1:9/ can't be reached: the connection was refused (no server listens there)."));
   EXPECT_EQ(imageSyncStopped, 1);
   // The network lost during a run stops it with both alerts.
   ClearRecordedBoxes();

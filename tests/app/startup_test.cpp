@@ -3,6 +3,8 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -502,7 +504,17 @@ TEST_F(StartupTest, CatalogFilesRefusedAtOpenAreSaidOncePerFile) {
         "It is not opened until there is room and the folder can be written.",
         "The database noctivane_satellites.ppc could not be prepared in usercatalogs/data/: Not a directory.\n"
         "It is not opened until there is room and the folder can be written."}},
+      {"no regular files: a pipe, a link to a device",
+       [&] {
+         ASSERT_EQ(mkfifo(Path("home/data/noctivane_mars.ppc").c_str(), 0600), 0);
+         ASSERT_EQ(symlink("/dev/zero", Path("home/data/noctivane_comet.ppc").c_str()), 0);
+       },
+       {"noctivane_mars.ppc can't be opened: it is not a regular file (a device or a pipe).\n"
+        "The file was not opened.",
+        "noctivane_comet.ppc can't be opened: it is not a regular file (a device or a pipe).\n"
+        "The file was not opened."}},
   };
+  alarm(60);  // a start that waits for a pipe's writer ends the test program
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ForgetDamagedFiles();  // a new run
@@ -525,6 +537,7 @@ TEST_F(StartupTest, CatalogFilesRefusedAtOpenAreSaidOncePerFile) {
     HeadlessStop();
     headless_ = false;
   }
+  alarm(0);
 }
 
 // Preferences that cannot be written are said, with the path and why, once
@@ -563,11 +576,14 @@ TEST_F(StartupTest, PreferencesThatCannotBeSavedAreSaidWithThePath) {
 }
 
 // Temporary files a killed save left behind are removed at the start: ours
-// only (the preferences' and the databases'), and only stale ones.
+// only (the preferences', the databases', the lists' and memos', the observer
+// logs' and their exports'), and only stale ones.
 TEST_F(StartupTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
   StoreLocation(45.75f, -4.85f, {2023, 11, 2, 23, 45});
   const std::string config = prefsPath_.substr(0, prefsPath_.rfind('/'));
   std::filesystem::create_directories(Path("home/usercatalogs/data"));
+  std::filesystem::create_directories(Path("home/userlogs"));
+  std::filesystem::create_directories(Path("home/img"));
   const struct {
     std::string path;
     bool old, removed;
@@ -580,7 +596,13 @@ TEST_F(StartupTest, StaleTemporaryFilesOfKilledSavesAreRemovedAtTheStart) {
       {Path("home/usercatalogs/noctivane_satellites.ppc.tmpNow123"), false, false},  // a save running now
       {Path("home/usercatalogs/notes.txt.tmpAb12Cd"), true, false},                 // not ours
       {Path("home/usercatalogs/x.ppc.tmpAb12C"), true, false},                      // not the pattern
-      {Path("home/userlists/y.ppc.tmpAb12Cd"), true, false},                        // not one of our folders
+      {Path("home/userlists/last_list.lst.tmpQw12Er"), true, true},
+      {Path("home/userlists/20240305_noctimemo_2130.txt.tmp0a1B2c"), true, true},
+      {Path("home/userlogs/M 42.log.tmpAb12Cd"), true, true},
+      {Path("home/userlogs/logs_1.txt.tmpAb12Cd"), true, true},
+      {Path("home/userlogs/M 43.log.tmpNow123"), false, false},                     // a save running now
+      {Path("home/userlists/y.ppc.tmpAb12Cd"), true, false},                        // not a kind saved there
+      {Path("home/img/m1.jpg.tmpAb12Cd"), true, false},                             // not one of our folders
       {config + "/other.bin.tmpAb12Cd", true, false},
   };
   for (const auto& f : files) {

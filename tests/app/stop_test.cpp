@@ -255,15 +255,21 @@ TEST_F(StopTest, FailedSavesAtTheStopSayEachFileTheReasonAndWhatWasKept) {
   fs::remove_all(root_ + "/home/userlists");
   WriteFile(root_ + "/home/userlists", {1});
   formtest::ClearAlerts();
+  // Standard error keeps every failure of the stop too: a stop from a signal
+  // may end before its boxes are seen.
+  testing::internal::CaptureStderr();
   StopProgram();
+  const std::string onStderr = testing::internal::GetCapturedStderr();
   SetPrefsFilePath(prefsPath_);
-  EXPECT_EQ(formtest::Alerts(),
-            (std::vector<std::string>{
-                "The preferences could not be saved to " + blocked +
-                    "/noctivane/prefs.bin: Not a directory.\nNo preferences were saved before: the next start uses "
-                    "the defaults.",
-                "The observing list could not be saved to " + ListPath() +
-                    ": Not a directory.\nNo list was saved there before."}));
+  const std::vector<std::string> said = {
+      "The preferences could not be saved to " + blocked +
+          "/noctivane/prefs.bin: Not a directory.\nNo preferences were saved before: the next start uses the defaults.",
+      "The observing list could not be saved to " + ListPath() + ": Not a directory.\nNo list was saved there before."};
+  EXPECT_EQ(formtest::Alerts(), said);
+  for (std::string line : said) {
+    line.replace(line.find('\n'), 1, " ");
+    EXPECT_NE(onStderr.find("noctivane: " + line + "\n"), std::string::npos) << line << "\nin: " << onStderr;
+  }
   fs::remove(root_ + "/home/userlists");
 }
 

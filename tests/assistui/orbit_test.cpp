@@ -604,8 +604,7 @@ TEST_F(OrbitTest, ImportWithoutANetworkChangesNothing) {
   formtest::Open(kOrbitAssistantFormId);
   formtest::ClearAlerts();
   formtest::Tap(kOrbitImport);
-  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{
-                                    "Network connexion is not available.\nPlease enable it to be able to use this feature."});
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"The data server http://127.0.0.1:9/ can't be reached: the connection was refused (no server listens there).\nThis feature needs it."});
   EXPECT_TRUE(Requested().empty());
   EXPECT_EQ(Stored(), before);
 }

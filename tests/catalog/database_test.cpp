@@ -411,4 +411,115 @@ TEST_F(DbTest, DamagedObjectAndCometRecordsStandForNoneAndTheFileIsSaidOnce) {
   DbClose(&cometDatabasePtr);
 }
 
+// Moon and Mars features whose angles are no number, infinite, beyond any
+// int or off the globe stand for no feature, and each file is said once with
+// their count, as the other catalogs' damaged records are.
+TEST_F(DbTest, FeaturesWithAnglesOffTheGlobeStandForNoneAndTheFileIsSaidOnce) {
+  ForgetDamagedFiles();
+  const float inf = INFINITY, nan = std::nanf("");
+  const struct {
+    const char* what;
+    float latitude, longitude, diameter;
+    bool usable;
+  } cases[] = {
+      {"Tycho", 43.3f, -11.2f, 85.0f, true},
+      {"at the pole, half way round", -90.0f, 360.0f, 0.0f, true},
+      {"longitude +inf", 10.0f, inf, 5.0f, false},
+      {"latitude -inf", -inf, 10.0f, 5.0f, false},
+      {"latitude NaN", nan, 10.0f, 5.0f, false},
+      {"longitude 3e38", 10.0f, 3e38f, 5.0f, false},
+      {"latitude -3e38", -3e38f, 10.0f, 5.0f, false},
+      {"latitude beyond the pole", 90.5f, 10.0f, 5.0f, false},
+      {"a diameter larger than the Moon", 10.0f, 10.0f, 9000.0f, false},  // the Moon only
+  };
+  const uint32_t count = sizeof cases / sizeof cases[0];
+  std::vector<uint8_t> moon(16 + count * kMoonFeatureRecordSize), mars(16 + count * kMarsFeatureRecordSize);
+  DbHeaderToBytes({24, DbTypeCode("pl08"), count, uint32_t(kMoonFeatureRecordSize)}, moon.data());
+  DbHeaderToBytes({1, DbTypeCode("pl09"), count, uint32_t(kMarsFeatureRecordSize)}, mars.data());
+  for (uint32_t i = 0; i < count; ++i) {
+    // The stored layouts: the Moon's floats at 8, 12 and 16, the Mars ones at 28 and 32.
+    uint8_t* m = moon.data() + 16 + i * kMoonFeatureRecordSize;
+    std::memcpy(m + 8, &cases[i].latitude, 4);
+    std::memcpy(m + 12, &cases[i].longitude, 4);
+    std::memcpy(m + 16, &cases[i].diameter, 4);
+    uint8_t* r = mars.data() + 16 + i * kMarsFeatureRecordSize;
+    r[0] = 'A';
+    std::memcpy(r + 28, &cases[i].latitude, 4);
+    std::memcpy(r + 32, &cases[i].longitude, 4);
+  }
+  WriteBytes(home / "data/moon.ppc", moon);
+  WriteBytes(home / "data/mars.ppc", mars);
+  ASSERT_EQ(DbOpen(&moonDatabasePtr, DbTypeCode("pl08"), kCreatorQRW1, 0, "data\\", "moon.ppc"), 1);
+  ASSERT_EQ(DbOpen(&marsDatabasePtr, DbTypeCode("pl09"), kCreatorQRW1, 0, "data\\", "mars.ppc"), 1);
+  EXPECT_EQ(CheckFeatureDatabases(), 7 + 6);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"moon.ppc is damaged: 7 features skipped.\n",
+                                               "mars.ppc is damaged: 6 features skipped.\n"}));
+  for (uint32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    MoonFeatureRecord m;
+    MarsFeatureRecord r;
+    EXPECT_EQ(GetMoonRecord(int(i), &m), cases[i].usable ? 1 : 0);
+    EXPECT_EQ(GetMarsRecord(int(i), &r), cases[i].usable || i + 1 == count ? 1 : 0);
+    if (!cases[i].usable) {
+      EXPECT_EQ(m.latitude, 0.0f);  // nothing of a damaged record is handed out
+    }
+  }
+  EXPECT_EQ(CheckFeatureDatabases(), 13);
+  EXPECT_EQ(Boxes().size(), 2u);
+  DbClose(&moonDatabasePtr);
+  DbClose(&marsDatabasePtr);
+}
+
+// A reader of a database that is not open says so once, however often it is
+// asked (the chart reads on every drawing), and again once the database was
+// opened and closed since.
+TEST_F(DbTest, AClosedDatabaseIsSaidOnceUntilItIsOpenedAgain) {
+  DbClose(&objectDatabasePtr);
+  DbClose(&marsDatabasePtr);
+  ObjectRecord o;
+  MarsFeatureRecord r;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(GetObjectRecord(i, &o), 0);
+    EXPECT_EQ(GetMarsRecord(i, &r), 0);
+  }
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Object database isn't open!\n", "Mars Database isn't open!\n"}));
+  WriteBytes(home / "data/objects.ppc", MakeDb(26, 1, kObjectStoredSize));
+  ASSERT_EQ(DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, 0, "data\\", "objects.ppc"), 1);
+  DbClose(&objectDatabasePtr);
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(GetObjectRecord(0, &o), 0);
+  EXPECT_EQ(GetObjectRecord(0, &o), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Object database isn't open!\n"});
+}
+
+// Catalogs that are no regular file are refused at once with the usual
+// notice: a FIFO would block the open for ever, a link to /dev/zero would be
+// read as the writable copy's source until memory runs out.
+TEST_F(DbTest, ACatalogThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ForgetDamagedFiles();
+  ASSERT_TRUE(platform::MakeFolders(home / "data"));
+  ASSERT_EQ(mkfifo((home / "data/fifo.ppc").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (home / "data/zero.ppc").c_str()), 0);
+  ASSERT_TRUE(platform::MakeFolders(home / "usercatalogs/data"));
+  ASSERT_EQ(mkfifo((home / "usercatalogs/data/copy.ppc").c_str(), 0600), 0);
+  alarm(20);  // a blocked open ends the test program
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"fifo.ppc", kDbReadOnly}, {"zero.ppc", kDbReadOnly}, {"fifo.ppc", kDbWritableCopy},
+               {"zero.ppc", kDbWritableCopy}, {"copy.ppc", kDbWritableCopy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.mode == kDbReadOnly ? " read-only" : " writable"));
+    ForgetDamagedFiles();
+    platform::ClearRecordedBoxes();
+    DbSlotPair pair;
+    EXPECT_EQ(DbOpen(&pair, DbTypeCode("pl11"), kCreatorQRW1, c.mode, "data\\", c.name), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(c.name) +
+                                                " can't be opened: it is not a regular file (a device or a pipe).\n"
+                                                "The file was not opened."});
+  }
+  alarm(0);
+  EXPECT_FALSE(platform::PathExists(home / "usercatalogs/data/zero.ppc"));
+}
+
 }  // namespace

@@ -164,6 +164,27 @@ TEST_F(PictureFetch, AMissingPictureIsFetchedWholeOrNotAtAll) {
   EXPECT_EQ(server.Requests(), requests);
 }
 
+// A 6,000-byte answer whose frame header says 16384 x 16384 pixels: more than
+// the program draws. It is not kept, and the box names it and says why.
+TEST_F(PictureFetch, APictureLargerThanTheProgramDrawsIsNotKept) {
+  LoopbackHttpServer server([](const std::string& path) {
+    // Start of image, a grey frame of 16384 x 16384, the start of its scan.
+    std::string jpeg("\xFF\xD8\xFF\xC0\x00\x0B\x08\x40\x00\x40\x00\x01\x01\x11\x00"
+                     "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00",
+                     25);
+    jpeg.resize(6000, '\0');
+    return path.find("m42.jpg") != std::string::npos ? LoopbackHttpServer::Ok(jpeg) : LoopbackHttpServer::NotFound();
+  });
+  dataServerBase = server.Url("/");
+  SetNetworkUp(1);
+  EXPECT_EQ(GetObjectImage("M42", 0, 40), 0);
+  EXPECT_FALSE(fs::exists(home / "img/messier/m42.jpg"));
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+            "The picture m42.jpg from the data server is not kept:\nit is 16384 x 16384 pixels, larger than the "
+            "4096 x 4096 the program draws.");
+}
+
 TEST_F(PictureFetch, WithoutAServerAPictureIsMissingSilently) {
   SetNetworkUp(1);
   EXPECT_EQ(GetObjectImage("M31", 0, 40), 0);

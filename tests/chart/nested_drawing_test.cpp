@@ -6,6 +6,7 @@
 // leaves a box open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,7 +19,13 @@
 #include "app/startup.h"
 #include "catalog/damage.h"
 #include "catalog/opendb.h"
+#include "chart/catalogplot.h"
 #include "chart/chartform.h"
+#include "chart/view.h"
+#include "catalog/selection.h"
+#include "catalog/tables.h"
+#include "state/prefs.h"
+#include "tests/chart/chart_choice.h"
 #include "chart_catalog_fixture.h"
 #include "platform/win/dialog.h"
 #include "tests/support/forms/harness.h"
@@ -121,6 +128,78 @@ TEST_F(ChartUnderBoxes, ADamagedCatalogsNoticeDuringTheFirstDrawingComesAfterItW
   AdvanceTime(30000);
   EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
   EXPECT_EQ(InternalReportCount(), reports);
+}
+
+// The deep-sky database cut short (and no small one), so none opens: the
+// chart draws without the deep-sky objects (their index alone would give
+// marks no tap can read), and taps where they stood, with the drawings after
+// them, raise the database's "isn't open" box at most once.
+TEST_F(ChartUnderBoxes, WithoutTheDeepSkyDatabaseTheChartDrawsNoObjectsAndSaysItAtMostOnce) {
+  PutDamagedCatalogs(Path("home"));
+  ASSERT_FALSE(std::filesystem::exists(Path("home/data/") + kObjectFileSmall));
+  ForgetOpenDatabases();
+  prefs.chartType = chartWholeSky;
+  // The chart on M65 in Leo, where the fixture's objects lie; the list's
+  // entry goes again, so that taps fall on the drawn objects.
+  auto chartOnM65 = [] {
+    formtest::Open(kSkyChartFormId);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    const int n = selectionRecordCount;
+    SelectionRecord& m65 = selectionPtr[n];
+    m65 = SelectionRecord{};
+    m65.catalog = kCatMessier;
+    m65.category = kCategoryMessier;
+    m65.index = 64;
+    m65.number = 65;
+    m65.kind = 6;
+    m65.ra = 11.3f;
+    m65.dec = 13.1f;
+    std::snprintf(m65.label, sizeof m65.label, "M65");
+    selectionListIndexPtr[n] = n;
+    selectionRecordCount = n + 1;
+    chartListProjected = 0;
+    charttest::Choose(chartZoomTrigger, chartZoomList, 0);  // the whole sky: M65 on the chart
+    ApplyChartListCommand();
+    ASSERT_GE(charttest::ListPositionOf("M65"), 0);
+    charttest::Choose(chartObjTrigger, chartObjList, charttest::ListPositionOf("M65"));
+    charttest::Choose(chartZoomTrigger, chartZoomList, 5);
+    charttest::Choose(chartObjTrigger, chartObjList, charttest::ListPositionOf("M65"));
+    selectionRecordCount = n;
+    ApplyChartListCommand();
+  };
+  // Where the objects stand with the database whole: marks well inside the
+  // chart, clear of its bars.
+  StartProgram();
+  chartOnM65();
+  std::vector<ObjectMarkView> marks;
+  for (int i = 0; i < CountObjectMarks(); ++i) {
+    const ObjectMarkView m = GetObjectMark(i);
+    if (m.x > chartLeft + 30 && m.x < chartRight - 30 && m.y > chartTop + 40 && m.y < chartBottom - 40)
+      marks.push_back(m);
+  }
+  ASSERT_GE(marks.size(), 1u);
+  StopProgram();
+
+  std::vector<uint8_t> bytes = ReadFile(Path("home/data/") + kObjectFileLarge);
+  ASSERT_GT(bytes.size(), 16u + 44u * 3);
+  bytes.resize(16 + 44 * 2 + 20);  // two records and a part of the third
+  WriteFile(Path("home/data/") + kObjectFileLarge, bytes);
+  ForgetOpenDatabases();
+  StartProgram();
+  chartOnM65();
+  EXPECT_EQ(CountObjectMarks(), 0);
+  formtest::ClearAlerts();
+  for (int tap = 0; tap < 3; ++tap) {
+    const ObjectMarkView& m = marks[static_cast<size_t>(tap) % marks.size()];
+    formtest::TapAt(m.x, m.y);
+    InvalidateRect(GetActiveForm(), nullptr, true);
+    RunUntilIdle();
+    AdvanceTime(3000);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId) << "tap " << tap << " at " << m.x << "," << m.y;
+  }
+  int said = 0;
+  for (const std::string& text : formtest::Alerts()) said += text.find("Object database isn't open!") != std::string::npos;
+  EXPECT_LE(said, 1);
 }
 
 }  // namespace

@@ -124,6 +124,50 @@ TEST(Jpeg, DecodesAndRejectsBrokenFilesCleanly) {
   EXPECT_EQ(LoadPng(dir + "/orange.jpg"), nullptr);
 }
 
+// A JPEG whose header asks for more than the program draws, or than its
+// bytes can hold, is refused from the header with the reason; a flat picture
+// that packs tightly but truly is decoded.
+TEST(Jpeg, AHeaderAskingForTooManyPixelsIsRefusedBeforeDecoding) {
+  const std::string dir = TempDir("jpeg_size");
+  WriteJpeg(dir + "/small.jpg", 64, 32, 10, 20, 30);
+  const std::vector<char> bytes = ReadBytes(dir + "/small.jpg");
+  // The frame header: FF C0, length, precision, then height and width.
+  size_t sof = 0;
+  for (size_t i = 2; i + 9 < bytes.size() && sof == 0; ++i)
+    if (static_cast<unsigned char>(bytes[i]) == 0xFF && static_cast<unsigned char>(bytes[i + 1]) == 0xC0) sof = i;
+  ASSERT_NE(sof, 0u);
+  auto withSize = [&](const std::string& name, int w, int h) {
+    std::vector<char> b = bytes;
+    b[sof + 5] = static_cast<char>(h >> 8), b[sof + 6] = static_cast<char>(h & 255);
+    b[sof + 7] = static_cast<char>(w >> 8), b[sof + 8] = static_cast<char>(w & 255);
+    std::ofstream(dir + "/" + name, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
+    return dir + "/" + name;
+  };
+  const std::string n = std::to_string(bytes.size());
+  const struct {
+    std::string path;
+    std::string why;
+  } refused[] = {
+      {withSize("huge.jpg", 16384, 16384), "it is 16384 x 16384 pixels, larger than the 4096 x 4096 the program draws"},
+      {withSize("wide.jpg", 8000, 10), "it is 8000 x 10 pixels, larger than the 4096 x 4096 the program draws"},
+      {withSize("dense.jpg", 4096, 4096), "its header says 4096 x 4096 pixels, more than its " + n + " bytes can hold"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(LoadPicture(c.path), nullptr);
+    EXPECT_EQ(LastPictureFailure(), c.why);
+  }
+  WriteJpeg(dir + "/flat.jpg", 1024, 1024, 0, 0, 0);
+  Surface* flat = LoadPicture(dir + "/flat.jpg");
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->width, 1024);
+  EXPECT_EQ(LastPictureFailure(), "");
+  DestroySurface(flat);
+  // A broken file is no size problem.
+  EXPECT_EQ(LoadPicture(dir + "/none.jpg"), nullptr);
+  EXPECT_EQ(LastPictureFailure(), "");
+}
+
 TEST(Resources, LookedUpByIdInTheResourceFolder) {
   std::string dir = TempDir("res");
   Surface* s = Pattern(3, 4);

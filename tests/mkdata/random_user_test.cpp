@@ -1,6 +1,7 @@
 // A careless user on damaged data: the real program starts from a fresh
 // program folder whose catalogs are damaged copies of the real ones (cut,
-// garbage over records, a header that lies, empty), and a driver does random
+// garbage over records, NaN, infinite and huge floats in records, a header
+// that lies, empty), and a driver does random
 // user actions with a fixed seed: taps on controls, list rows, popup rows and
 // the open area of a form, keys, drags, double taps, the wheel, the title
 // (back), random Yes and No to questions. The driver is a timer, so it goes on
@@ -31,9 +32,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,7 +95,7 @@ TEST_F(RandomUserData, IsBuiltAndCopiedBeforeTheShardsRun) { EXPECT_TRUE(CopyFor
 
 // ---- the damaged program folder ---------------------------------------------------
 
-enum class Damage { Intact, Cut, Garbage, BadHeader, Empty };
+enum class Damage { Intact, Cut, Garbage, BadHeader, Empty, Floats };
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Intact: return "intact";
@@ -100,6 +103,7 @@ const char* DamageName(Damage d) {
     case Damage::Garbage: return "garbage over records";
     case Damage::BadHeader: return "bad header";
     case Damage::Empty: return "empty";
+    case Damage::Floats: return "floats that are no number";
   }
   return "?";
 }
@@ -118,6 +122,22 @@ void DamageFile(const fs::path& path, Damage damage, std::mt19937& rng) {
         for (size_t i = 0; i < length; ++i) b[at + i] = static_cast<uint8_t>(rng());
       }
       break;
+    case Damage::Floats: {
+      // NaN, infinities and floats beyond any int, at float places of some
+      // records (every record's fields lie at 4-byte steps from its start).
+      if (b.size() < kDbHeaderSize) break;
+      const DbFileHeader h = DbHeaderFromBytes(b.data());
+      const size_t size = h.recordSize, count = size > 0 ? (b.size() - kDbHeaderSize) / size : 0;
+      if (size < 4 || count == 0) break;
+      const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 3e38f, -3e38f};
+      for (int n = 0, many = 1 + static_cast<int>(below(40)); n < many; ++n) {
+        const size_t at = kDbHeaderSize + below(count) * size + 4 * below(size / 4);
+        const float v = values[below(sizeof values / sizeof values[0])];
+        std::memcpy(b.data() + at, &v, sizeof v);
+      }
+      break;
+    }
     case Damage::BadHeader: {
       if (b.size() < kDbHeaderSize) break;
       DbFileHeader h = DbHeaderFromBytes(b.data());
@@ -145,8 +165,9 @@ void PutDamagedData(const std::string& from, const std::string& to, std::mt19937
   std::sort(files.begin(), files.end());
   std::shuffle(files.begin(), files.end(), rng);
   const Damage kinds[] = {Damage::Garbage, Damage::Cut,     Damage::Intact, Damage::BadHeader,
-                          Damage::Garbage, Damage::Empty,   Damage::Intact, Damage::Cut,
-                          Damage::Intact,  Damage::Garbage, Damage::Intact, Damage::Intact};
+                          Damage::Floats,  Damage::Garbage, Damage::Empty,  Damage::Intact,
+                          Damage::Cut,     Damage::Intact,  Damage::Floats, Damage::Garbage,
+                          Damage::Intact,  Damage::Intact};
   size_t k = 0;
   for (const fs::path& file : files) {
     const fs::path copy = fs::path(to) / file.filename();
@@ -251,7 +272,7 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
   void Start() {
     StartProgram();
     if (windowedBoxes_) {
-      UseWindowedMessageBoxes(true);
+      SetMessageBoxHandler(CountedWindowedBox);
     } else {
       SetMessageBoxHandler(AnswerAtRandom);
     }
@@ -311,6 +332,11 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
   }
 
   bool Running() const { return IsWindow(mainWindow) && !QuitSeen(); }
+
+  static BoxAnswer CountedWindowedBox(const char* title, const char* text, BoxButtons buttons) {
+    ++self_->boxesShown_;
+    return WindowedMessageBox(title, text, buttons);
+  }
 
   static BoxAnswer AnswerAtRandom(const char* title, const char* text, BoxButtons buttons) {
     if (buttons == BoxButtons::YesNo) QueueBoxAnswer(self_->rng_() % 2 != 0 ? BoxAnswer::Yes : BoxAnswer::No);
@@ -388,6 +414,16 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
       reports_ = InternalReportCount();
     }
     ++done_;
+    // A box that comes back as soon as it is answered locks the user out:
+    // many new boxes one after the other, with nothing else in between.
+    if (OpenMessageBoxWindow() == nullptr) {
+      boxesInARow_ = 0;
+    } else if (boxesShown_ != lastBoxesShown_) {
+      ++boxesInARow_;
+      if (boxesInARow_ == kMostBoxesInARow)
+        ADD_FAILURE() << "a box comes back each time it is answered: " << kMostBoxesInARow << " in a row" << Recent();
+    }
+    lastBoxesShown_ = boxesShown_;
     HWND front = GetActiveWindow();
     if (front == nullptr || !IsWindowVisible(front) || front == window_) front = currentFormWnd;
     if (front == nullptr || !IsWindow(front)) {
@@ -513,6 +549,7 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
   }
 
   static constexpr int kActionsPerShard = 1000;
+  static constexpr int kMostBoxesInARow = 40;
   static constexpr uint32_t kStopOneIn = 150;  // a stop from outside among the actions
   static constexpr uint32_t kActionPeriodMs = 400;
   static inline RandomUser* self_ = nullptr;
@@ -527,6 +564,7 @@ class RandomUser : public ProgramTest, public ::testing::WithParamInterface<uint
   Snapshot snapshot_;
   uint32_t stopAskedAt_ = 0;
   int stops_ = 0;
+  int boxesShown_ = 0, lastBoxesShown_ = 0, boxesInARow_ = 0;
 };
 
 TEST_P(RandomUser, KeepsTheProgramRunningWithoutADevelopersMessage) {

@@ -96,6 +96,59 @@ TEST(HttpGet, AServerThatStopsSendingIsLeftAfterTheStallWindow) {
   EXPECT_EQ(platform::HttpDefaults().stallSeconds, 20);
 }
 
+// A server that answers in no HTTP, or redirects where the program does not
+// follow, is said for what it did; the address is blamed only when it fails
+// the program's own check.
+TEST(HttpGet, HostileAnswersAreSaidForWhatTheServerDid) {
+  S server([](const std::string& path) -> std::string {
+    if (path == "/bytes") return std::string("\x16\x03\x01\x02\x00\x01\xFC\x03\x03garbage\x00\xFF", 17);
+    if (path == "/no-status") return "hello there\r\n\r\nno status line";
+    if (path == "/to-file") return "HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n";
+    if (path == "/to-ftp") return "HTTP/1.0 301 Moved\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n";
+    if (path == "/loop") return "HTTP/1.0 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n";
+    return S::NotFound();
+  });
+  const struct {
+    std::string url;
+    HttpError error;
+    const char* said;
+  } cases[] = {
+      {server.Url("/bytes"), HttpError::NotHttp, "The server's answer is not HTTP."},
+      {server.Url("/no-status"), HttpError::NotHttp, "The server's answer is not HTTP."},
+      {server.Url("/to-file"), HttpError::BadRedirect, "The server redirected to a non-http address."},
+      {server.Url("/to-ftp"), HttpError::BadRedirect, "The server redirected to a non-http address."},
+      {server.Url("/loop"), HttpError::RedirectLoop, "The redirects go round in a circle."},
+      {server.Url("/missing"), HttpError::Status, "The server answered 404 Not Found."},
+      {"ftp://127.0.0.1/x", HttpError::BadUrl, "This is no http or https address:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::vector<uint8_t> body;
+    const HttpResult r = HttpGet(c.url.c_str(), &body);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(platform::HttpFailureText(r), c.said);
+    EXPECT_TRUE(body.empty());
+  }
+}
+
+// A connection that cannot be made says why: a port where nothing listens
+// refuses it, an address that is no http one is no server.
+TEST(CanConnect, SaysWhyNoConnectionCameAbout) {
+  std::string closed;
+  {
+    S server(Answer);
+    closed = server.Url("/");
+  }  // its port is closed now
+  std::string why;
+  EXPECT_FALSE(platform::CanConnect(closed.c_str(), 5000, &why));
+  EXPECT_EQ(why, "the connection was refused (no server listens there)");
+  EXPECT_FALSE(platform::CanConnect("ftp://127.0.0.1/", 5000, &why));
+  EXPECT_EQ(why, "it is no http or https address");
+  S server(Answer);
+  EXPECT_TRUE(platform::CanConnect(server.Url("/").c_str(), 5000, &why));
+  EXPECT_EQ(why, "");
+}
+
 TEST(ServerAddress, GoodAndBadAddresses) {
   using P = platform::ServerAddressProblem;
   const struct {

@@ -410,7 +410,8 @@ TEST_F(SatTest, OfflineTheUpdatePointsToImportAndTheTool) {
   formtest::Tap(kSatSyncButton);
   prefs.dataServerUrl[0] = '\0';
   ASSERT_EQ(formtest::Alerts().size(), 1u);
-  for (const char* way : {"Network connexion is not available.", "Import", "mksatellites", "README"})
+  for (const char* way : {"http://127.0.0.1:9/ can't be reached: the connection was refused", "Import", "mksatellites",
+                          "README"})
     EXPECT_NE(formtest::Alerts()[0].find(way), std::string::npos) << way << " in " << formtest::Alerts()[0];
 }
 

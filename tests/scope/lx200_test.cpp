@@ -1,6 +1,9 @@
 #include "scope/lx200.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -259,12 +262,37 @@ TEST_F(Lx200, ConnectFailuresCloseThePort) {
   EXPECT_EQ(platform::RecordedBoxes()[0].text, "Seems scope is not Meade !\n");
   EXPECT_EQ(platform::RecordedBoxes()[1].text, "Fail to open Meade connection\n");
 
+  // The connection's failure says why the port did not open (the device
+  // gone after it was unplugged, a port the list does not have).
   platform::ClearRecordedBoxes();
   prefs.scopeDrive = 5;
   platform::SetSerialDevicePath("COM3:", "/dev/nonexistent-port");
   EXPECT_EQ(MeadeConnect(), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
-  EXPECT_EQ(platform::RecordedBoxes()[1].text, "Fail to open serial connection\n");
+  EXPECT_EQ(platform::RecordedBoxes()[1].text,
+            "Fail to open serial connection\nCOM3: /dev/nonexistent-port: No such file or directory.");
+  // A pseudo-terminal unplugged: its master closed, the device is gone.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  close(master);
+  platform::SetSerialDevicePath("COM3:", device);
+  platform::ClearRecordedBoxes();
+  EXPECT_EQ(MeadeConnect(), 0);
+  ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
+  EXPECT_EQ(platform::RecordedBoxes()[1].text,
+            "Fail to open serial connection\nCOM3: " + device + ": No such file or directory.");
+  platform::ClearRecordedBoxes();
+  const int port = prefs.scopePort;
+  prefs.scopePort = 12;
+  EXPECT_EQ(MeadeConnect(), 0);
+  prefs.scopePort = port;
+  ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
+  EXPECT_EQ(platform::RecordedBoxes()[0].text,
+            "Fail to open serial connection\nThe chosen port (number 12) is not in the port list; choose one in "
+            "Preference 1/6.");
 }
 
 TEST_F(Lx200, OpenPortSkipsTheProbe) {

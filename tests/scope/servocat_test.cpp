@@ -93,7 +93,8 @@ TEST_F(ServoCatDriver, OpenFailureIsReported) {
   prefs.scopePort = 4;
   EXPECT_EQ(ServoCatOpen(), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
-  EXPECT_EQ(platform::RecordedBoxes()[1].text, "Fail to open serial connection\n");
+  EXPECT_EQ(platform::RecordedBoxes()[1].text,
+            "Fail to open serial connection\nCOM4: /dev/nonexistent-port: No such file or directory.");
   // A closed port: the read fails with its message, nothing is parsed.
   double ra = 0, dec = 0;
   EXPECT_EQ(ServoCatGetRaDec(&ra, &dec), 0);
