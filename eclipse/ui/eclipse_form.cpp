@@ -1124,6 +1124,7 @@ void EclipseShowAtTime() {
   // Below the last line of text.
   const int mapTop = std::max(SX(224), line(r + 3) + lines.Shift());
   const Rectangle small{0, mapTop, eclipseForm.pageWidth, PageBottom() - mapTop};
+  eclipseForm.infoMapRect = small;
   if (small.height > 0) EclipseDrawMap(0, small);
   eclipseForm.mapRecentre = 1;
   SetDrawFont(0);
@@ -1911,6 +1912,16 @@ void ComposeMap(const Rectangle& rect) {
   }
 }
 
+// The column of a map point, x as MapX plus the offset, taken round the world
+// by whole turns to the one nearest the middle of an area width wide: the
+// offset is kept within a turn, so a place east of it comes out a turn right.
+int NearestTurn(int x, int width) {
+  const int centre = width / 2;
+  while (x - centre > kLargeMapHalf) x -= kMapWidth;
+  while (centre - x > kLargeMapHalf) x += kMapWidth;
+  return x;
+}
+
 // A shadow ellipse at (x, y) from its axes on the ground (km) and angle.
 void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
   DrawRotatedEllipse(x, y, static_cast<float>(bKm * 10 / 125), static_cast<float>(aKm * 10 / 125),
@@ -2005,7 +2016,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
   const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
   int segments = 0;
   if (mode == 0) {
-    const int x = MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX;
+    const int x = NearestTurn(MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX, rect.width);
     const int y = MapY(eclipseShadow.pointLatitude) + eclipseForm.mapOffsetY;
     SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
     if (x > 0 && y > 0)
@@ -2016,8 +2027,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     const int n = mapBuffers.trackCount;
     for (int i = 0; i < n; ++i) {
       ShadowTrackEntry& e = track[i];
-      e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
-      if (e.x > kMapWidth) e.x -= kMapWidth;
+      e.x = NearestTurn(MapX(e.longitude) + eclipseForm.mapOffsetX, rect.width);
       e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
     }
     auto shown = [&](const ShadowTrackEntry& e) { return e.x > 0 && e.y > 0; };

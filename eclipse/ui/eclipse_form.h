@@ -47,6 +47,7 @@ struct EclipseFormState {
   double placeLatitude = 0, placeLongitude = 0;  // north and west positive
   int pageWidth = 0, pageHeight = 0;
   Rectangle mapRect{};
+  Rectangle infoMapRect{};  // the small map under the Info page's text
   int mapOffsetX = 0, mapOffsetY = 0;  // screen offset of the large map's origin within the page area
   int tapX = 0, tapY = 0;
   int mapDragging = 0, globeDragging = 0;

@@ -512,6 +512,62 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
   }
 }
 
+// The small map under the Info page draws the umbra's ellipse at the place
+// chosen, wherever on the Earth it lies: Madrid (3.7 W) on 2026 August 12,
+// Cadiz and Luxor (32.6 E) on 2027 August 2, and the greatest eclipse of
+// 2027 (NASA: 25 29.9 N 33 10.1 E at 10:06:40 UT, the Sun 82 degrees high:
+// the umbra nearly a circle), each at its own greatest eclipse. The map is
+// centred on the place: the black ink of the ellipse lies within its radius
+// of the map's centre, and none of the map's own pixels is black.
+TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
+  const struct {
+    int year, month;
+    const char *lat, *lon;
+  } cases[] = {{2026, 8, "40\xB0" "25.0 N", "3\xB0" "42.2 W"},
+               {2027, 8, "36\xB0" "31.7 N", "6\xB0" "17.3 W"},
+               {2027, 8, "25\xB0" "41.2 N", "32\xB0" "38.4 E"},
+               {2027, 8, "25\xB0" "29.9 N", "33\xB0" "10.1 E"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lat) + " " + c.lon);
+    if (running_) StopProgram();
+    eclipseForm = EclipseFormState{};
+    eclipseForm.year = c.year;
+    OpenFromHome();
+    int row = -1;
+    for (int i = 0; i < eclipseCount; ++i)
+      if (eclipseList[i].body == 1 && eclipseList[i].year == c.year && eclipseList[i].month == c.month &&
+          eclipseList[i].type == kEclipseTotal)
+        row = i;
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+    formtest::Type(kEclLatitude, c.lat);
+    formtest::Type(kEclLongitude, c.lon);
+    formtest::Tap(kEclSetPlace);
+    // The time of greatest eclipse there, so that the axis passes over it.
+    const double t = eclipseShadow.greatestTime;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t), static_cast<int>(t * 60) % 60,
+                  static_cast<int>(t * 3600) % 60);
+    formtest::Type(kEclTime, text);
+    formtest::Tap(kEclSetTime);
+    ASSERT_GT(eclipseShadow.semiMajor, 100);
+    const Rectangle& map = eclipseForm.infoMapRect;
+    ASSERT_GT(map.height, 4);
+    const int cx = map.x + map.width / 2, cy = map.y + map.height / 2;
+    const int reach = eclipseShadow.semiMajor * 10 / 125 + 2;
+    const uint16_t black = ColorRefToPixel(MakeColorRef(0, 0, 0));
+    int ink = 0, far = 0;
+    for (int y = map.y; y < map.y + map.height; ++y)
+      for (int x = map.x; x < map.x + map.width; ++x) {
+        if (GetSurfacePixel(Framebuffer(), x, y) != black) continue;
+        (std::hypot(x - cx, y - cy) <= reach ? ink : far) += 1;
+      }
+    EXPECT_GE(ink, std::min(map.height, 2 * reach)) << "no ellipse";
+    EXPECT_EQ(far, 0);
+  }
+}
+
 // 2026 August 12 near the end of the central line (0 22.6 W, 39 28.2 N, at
 // sunset): the Info page says where its values do not exist, and the
 // central line's texts never show a number that is none.
