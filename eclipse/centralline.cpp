@@ -129,3 +129,43 @@ double LimitLatitude(const BesselianPolynomialSet* set, double lon, double m, do
   if (std::fabs(lat) > 90.0) return side >= 0 ? 90.0 : -90.0;
   return lat;
 }
+
+bool LimitPointAtTime(const BesselianPolynomialSet* set, double t, double deltaT, double m, int side, double* lat,
+                      double* lon) {
+  *lat = *lon = NAN;
+  const double tau = t + deltaT / 3600.0 - set->t0;
+  const double x = BesselX(set, tau), y = BesselY(set, tau);
+  const double xd = BesselXDot(set, tau), yd = BesselYDot(set, tau);
+  const double d = BesselD(set, tau) * kDegToRad;
+  const double sind = std::sin(d), cosd = std::cos(d);
+  const double rho1 = 1.0 / std::sqrt(1.0 - kEccentricity2 * cosd * cosd);
+  const double sind1 = rho1 * sind, cosd1 = kAxisRatio * rho1 * cosd;
+  const double L1 = BesselL1(set, tau), L2 = BesselL2(set, tau);
+  // The place (xi, eta) in the fundamental plane, from the axis outwards:
+  // the shadow's speed against the place and the radii at its height
+  // depend on the place, so a few rounds settle it.
+  double xi = x, eta = y, zeta = std::sqrt(std::fmax(0.0, 1.0 - x * x - rho1 * y * rho1 * y));
+  for (int i = 0; i < 6; ++i) {
+    const double xid = kMuRate * set->mu[1] * (zeta * cosd - eta * sind);
+    const double etad = kMuRate * (set->mu[1] * xi * sind - set->d[1] * zeta);
+    const double a = xd - xid, b = yd - etad;
+    const double n = std::hypot(a, b);
+    if (!(n > 0)) return false;
+    const double L1o = L1 - zeta * set->tanF1, L2o = L2 - zeta * set->tanF2;
+    const double L = std::fabs(L1o - m * (L1o + L2o));
+    xi = x - side * L * b / n;
+    eta = y + side * L * a / n;
+    const double r = 1.0 - xi * xi - rho1 * eta * rho1 * eta;
+    if (!(r >= 0.0)) return false;
+    zeta = std::sqrt(r);
+  }
+  const double eta1 = rho1 * eta;
+  const double across = zeta * cosd1 - eta1 * sind1;
+  const double H = std::atan2(xi, across);
+  *lat = std::atan2(kAxisRatioInverse * (zeta * sind1 + eta1 * cosd1), std::hypot(xi, across)) * kRadToDeg;
+  double lonDeg = std::fmod(BesselMu(set, tau) - H * kRadToDeg - kDeltaTHourAngle * deltaT, 360.0);
+  if (lonDeg < -180.0) lonDeg += 360.0;
+  if (lonDeg > 180.0) lonDeg -= 360.0;
+  *lon = lonDeg;
+  return true;
+}

@@ -1922,10 +1922,47 @@ int NearestTurn(int x, int width) {
   return x;
 }
 
-// A shadow ellipse at (x, y) from its axes on the ground (km) and angle.
-void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
-  DrawRotatedEllipse(x, y, static_cast<float>(bKm * 10 / 125), static_cast<float>(aKm * 10 / 125),
-                     static_cast<float>(angle), 1, 1);
+constexpr double kKmPerDegree = 111.2;
+
+// A shadow ellipse as the map shows it: its half axes in pixels, u along the
+// Moon's azimuth (the long one), v across it. The map gives a degree of
+// longitude the width of one of latitude, so the ground at a latitude is
+// drawn wider by one over its cosine.
+struct MapEllipse {
+  double ux, uy, vx, vy;
+  // Half its extent along the unit direction (dx, dy).
+  double Extent(double dx, double dy) const { return std::hypot(ux * dx + uy * dy, vx * dx + vy * dy); }
+  // Whether the offset (dx, dy) from its centre lies within it.
+  bool Holds(double dx, double dy) const {
+    const double det = ux * vy - uy * vx;
+    if (det == 0.0) return false;
+    const double alpha = (dx * vy - dy * vx) / det, beta = (ux * dy - uy * dx) / det;
+    return alpha * alpha + beta * beta <= 1.0;
+  }
+};
+
+MapEllipse ShadowEllipseOnMap(int aKm, int bKm, int azimuth, double latitude) {
+  const double sx = kLargeMapPixelsPerDegLon / kKmPerDegree / std::max(std::cos(latitude * kDegToRad), 0.02);
+  const double sy = kLargeMapPixelsPerDegLat / kKmPerDegree;
+  const double sinAz = std::sin(azimuth * kDegToRad), cosAz = std::cos(azimuth * kDegToRad);
+  // East is right and north up on the map.
+  return {aKm * sinAz * sx, -aKm * cosAz * sy, bKm * cosAz * sx, bKm * sinAz * sy};
+}
+
+// A shadow ellipse centred at (x, y) from its axes on the ground (km), its
+// long axis along the Moon's azimuth (degrees), at a latitude, so that it
+// fits between the limits the map draws.
+void DrawShadowEllipse(int x, int y, int aKm, int bKm, int azimuth, double latitude) {
+  const MapEllipse e = ShadowEllipseOnMap(aKm, bKm, azimuth, latitude);
+  int prevX = 0, prevY = 0;
+  for (int i = 0; i <= 36; ++i) {
+    const double c = std::cos(i * 10.0 * kDegToRad), s = std::sin(i * 10.0 * kDegToRad);
+    const int px = x + static_cast<int>(std::lround(c * e.ux + s * e.vx));
+    const int py = y + static_cast<int>(std::lround(c * e.uy + s * e.vy));
+    if (i > 0) DrawLine(prevX, prevY, px, py);
+    prevX = px;
+    prevY = py;
+  }
 }
 
 }  // namespace
@@ -1933,7 +1970,10 @@ void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
 int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int size, bool showProgress) {
   if (track == nullptr || size <= 0) return 0;
   const double dT = DeltaTOf(rec);
-  static const double kLevels[] = {0, 0.25, 0.5, 0.75, 0.99};
+  // The last pair is the central path's limits: the umbra's edge (1), as
+  // far out as the antumbra's of an annular eclipse, where 0.99 would run
+  // inside the shadow.
+  static const double kLevels[] = {0, 0.25, 0.5, 0.75, 1.0};
   EclipseShadowResult shadow = eclipseShadow;
   char text[48];
   int count = 0;
@@ -1942,6 +1982,8 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
   for (int step : {-5, 5}) {
     int year = rec.year, month = rec.month, day = rec.day, hour = rec.hour, minute = rec.minute;
     const int first = count;
+    // UT hours of the step on the record's day (past midnight above 24).
+    double t = rec.hour + rec.minute / 60.0;
     while (count < size) {
       if (showProgress) ShowWaitCursor(1);
       if (!EclipseGroundShadow(&shadow, year, month, day, hour, minute, 0)) break;
@@ -1960,11 +2002,18 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
       e.beta = shadow.direction;
       e.hour = hour;
       e.minute = minute;
+      // The limits by time: the places abreast of the shadow now, across
+      // its way, which may run north-south where a limit has no one
+      // latitude at a longitude.
       for (int q = 0; q < 5; ++q)
-        for (int side = 0; side < 2; ++side)
-          e.limitY[2 * q + side] = MapY(LimitLatitude(&besselianSet, shadow.pointLongitude, kLevels[q], dT,
-                                                      side == 0 ? -1 : 1));
+        for (int side = 0; side < 2; ++side) {
+          double lat = NAN, lon = NAN;
+          const bool on = LimitPointAtTime(&besselianSet, t, dT, kLevels[q], side == 0 ? -1 : 1, &lat, &lon);
+          e.limitX[2 * q + side] = on ? MapX(lon) : kNoLimitPoint;
+          e.limitY[2 * q + side] = on ? MapY(lat) : 0;
+        }
       AddMinutes(&year, &month, &day, &hour, &minute, step);
+      t += step / 60.0;
     }
     if (step < 0) std::reverse(track + first, track + count);
   }
@@ -2020,7 +2069,8 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     const int y = MapY(eclipseShadow.pointLatitude) + eclipseForm.mapOffsetY;
     SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
     if (x > 0 && y > 0)
-      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn);
+      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn,
+                        eclipseShadow.pointLatitude);
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
     mapBuffers.trackLabels.clear();
@@ -2032,18 +2082,25 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     }
     auto shown = [&](const ShadowTrackEntry& e) { return e.x > 0 && e.y > 0; };
     // The radius in pixels of a circle round an ellipse.
-    auto reach = [](const ShadowTrackEntry& e) { return std::max(e.ellipseA, e.ellipseB) * 10 / 125; };
+    auto ellipse = [](const ShadowTrackEntry& e) {
+      return ShadowEllipseOnMap(e.ellipseA, e.ellipseB, e.ellipseAngle, e.latitude);
+    };
     for (int i = 0; i < n; ++i) {
       const ShadowTrackEntry& e = track[i];
       SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
+      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle, e.latitude);
       if (i > 0) {
         const ShadowTrackEntry& p = track[i - 1];
         SetForeColor(prefs.nightMode ? MakeColorRef(100, 0, 0) : MakeColorRef(0, 0, 0));
         // Two steps on either side of the map's edge are not joined.
         if (std::abs(e.x - p.x) < 80) {
           const int base = eclipseForm.mapOffsetY + top;
-          for (int k = 0; k < 10; ++k) DrawLine(e.x, e.limitY[k] + base, p.x, p.limitY[k] + base);
+          for (int k = 0; k < 10; ++k) {
+            if (e.limitX[k] == kNoLimitPoint || p.limitX[k] == kNoLimitPoint) continue;
+            const int x1 = NearestTurn(e.limitX[k] + eclipseForm.mapOffsetX, rect.width);
+            const int x0 = NearestTurn(p.limitX[k] + eclipseForm.mapOffsetX, rect.width);
+            if (std::abs(x1 - x0) < 80) DrawLine(x1, e.limitY[k] + base, x0, p.limitY[k] + base);
+          }
           ++segments;
         }
       }
@@ -2074,7 +2131,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       std::snprintf(label, sizeof label, "%02d:%02d", e.hour, e.minute);
       const int len = static_cast<int>(std::strlen(label));
       const int w = CharsWidth(label, len), h = dc != nullptr ? GetTextExtent(dc, label, len).cy : SY(11);
-      const double along = reach(e) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
+      const double along = ellipse(e).Extent(px, py) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
       const int cx = e.x + static_cast<int>(std::lround(px * along));
       const int cy = e.y + static_cast<int>(std::lround(py * along));
       const Rectangle box{cx - w / 2, cy - h / 2, w, h};
@@ -2088,7 +2145,14 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
         if (j == i || !shown(o)) continue;
         // The point of the box nearest the other ellipse's centre.
         const int nx = std::clamp(o.x, box.x, box.x + box.width), ny = std::clamp(o.y, box.y, box.y + box.height);
-        covers = std::hypot(nx - o.x, ny - o.y) <= reach(o);
+        const MapEllipse shape = ellipse(o);
+        covers = shape.Holds(nx - o.x, ny - o.y);
+        // A long ellipse may cross the box away from the point nearest its centre.
+        for (int k = 0; k < 36 && !covers; ++k) {
+          const double c = std::cos(k * 10.0 * kDegToRad), s = std::sin(k * 10.0 * kDegToRad);
+          const double ex = o.x + c * shape.ux + s * shape.vx, ey = o.y + c * shape.uy + s * shape.vy;
+          covers = ex >= box.x && ex <= box.x + box.width && ey >= box.y && ey <= box.y + box.height;
+        }
       }
       if (covers) continue;
       DrawText(label, box.x, box.y);

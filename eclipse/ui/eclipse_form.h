@@ -150,12 +150,16 @@ struct ShadowTrackEntry {
   double latitude, longitude;  // ground point of the axis (degrees, west positive)
   double time;                 // UT hours
   int ellipseA, ellipseB;      // axes of the umbra on the ground, km
-  int limitY[10];              // map y of the curves of magnitude 0, 0.25, 0.5, 0.75, 0.99 there, south then north
+  // Map pixels (before the scroll) of the curves of magnitude 0, 0.25, 0.5,
+  // 0.75, 0.99 abreast of the step, south then north; kNoLimitPoint where a
+  // curve's place is off the Earth.
+  int limitX[10], limitY[10];
   int x, y;                    // screen position at the last drawing
   int ellipseAngle, beta;      // degrees
   int hour, minute;            // UT of the step
 };
 constexpr int kShadowTrackSize = 60;
+constexpr int kNoLimitPoint = -1000000;
 
 // The track of the selected solar eclipse's shadow in 5-minute steps from
 // greatest eclipse backward and forward while the axis meets the Earth, at

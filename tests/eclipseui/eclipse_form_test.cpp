@@ -38,6 +38,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/eclipse/published.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
 
@@ -924,6 +925,58 @@ TEST_F(EclipseFormTest, MapTimesStandInOrderBesideTheirEllipses) {
       }
     }
   }
+}
+
+// The Map page of 2026 August 12, where the path runs from the pole down the
+// coast of Greenland (17:20-18:05 UT): each step has both limits of the
+// central path, on PyEphem's limits of that time (within two pixels of
+// latitude, 16 km each, either way), and each is joined to the next step's; the picture shows the
+// limits enveloping the ellipses.
+TEST_F(EclipseFormTest, MapLimitsFollowThePathFromThePoleDownGreenland) {
+  auto open = [&](const formtest::ScreenMode& mode) {
+    screenScaleInt = -1;
+    eclipseForm = EclipseFormState{};
+    eclipseForm.year = 2026;
+    StartIn(mode);
+    formtest::Tap(homeEclipse);
+    int row = -1;
+    for (int i = 0; i < eclipseCount; ++i)
+      if (eclipseList[i].body == 1 && eclipseList[i].year == 2026 && eclipseList[i].month == 8) row = i;
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  };
+  auto step = [](double hours) {
+    const int minutes = static_cast<int>(std::lround(hours * 60.0));
+    for (int i = 0; i < EclipseTrackCount(); ++i)
+      if (EclipseTrack()[i].hour * 60 + EclipseTrack()[i].minute == minutes) return &EclipseTrack()[i];
+    return static_cast<const ShadowTrackEntry*>(nullptr);
+  };
+  open({false, 96});
+  for (const LimitReference& r : kLimits2026) {
+    SCOPED_TRACE(testing::Message() << r.t << " side " << r.side);
+    const ShadowTrackEntry* e = step(r.t);
+    ASSERT_NE(e, nullptr);
+    const int k = r.side < 0 ? 8 : 9;
+    ASSERT_NE(e->limitX[k], kNoLimitPoint);
+    // East-west a pixel of the map is narrower on the ground by the cosine.
+    EXPECT_NEAR((e->limitX[k] - (180.0 - r.lon) * kLargeMapPixelsPerDegLon) * std::cos(r.lat * 0.017453292519943295), 0.0, 2.0);
+    EXPECT_NEAR(e->limitY[k], (90.0 - r.lat) * kLargeMapPixelsPerDegLat, 2.0);
+    const ShadowTrackEntry* next = step(r.t + 5 / 60.0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_LT(std::abs(next->limitX[k] - e->limitX[k]), 80);
+    EXPECT_LT(std::abs(next->limitY[k] - e->limitY[k]), 80);
+  }
+  formtest::Screenshot("eclipse", "sun_map_greenland", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    open(mode);
+    // The step of 17:40 in the middle of the map.
+    const ShadowTrackEntry* e = step(17 + 40 / 60.0);
+    ASSERT_NE(e, nullptr);
+    const Rectangle& r = eclipseForm.mapRect;
+    eclipseForm.mapOffsetX += r.x + r.width / 2 - e->x;
+    eclipseForm.mapOffsetY += r.y + r.height / 2 - e->y;
+    EclipseDrawMap(1, eclipseForm.mapRect);
+  });
 }
 
 // The tapped place's box and the map stay off the bottom row: each shown
