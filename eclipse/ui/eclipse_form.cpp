@@ -49,7 +49,7 @@
 using namespace platform;
 
 EclipseFormState eclipseForm;
-const double eclipseFilterValues[6] = {0, 4, 3, 2, -4, -1};
+const double eclipseFilterValues[kEclipseFilterRows] = {0, 4, 5, 3, 2, -4, -2, -1};
 
 namespace {
 
@@ -75,7 +75,8 @@ constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDA
 constexpr uint32_t kTapField = SS_NOTIFY;
 
 const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
-const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
+const char* const kFilterRows[kEclipseFilterRows] = {"All",         "Sun Total",   "Sun Hybrid",   "Sun Annular",
+                                                    "Sun Partial", "Moon Total",  "Moon Partial", "Moon Penumbral"};
 const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
 
 const DialogItem kEclItems[] = {
@@ -212,7 +213,10 @@ void ErasePageArea() { EraseArea(0, SY(24), eclipseForm.pageWidth, PageBottom() 
 // Delta T on the line of the time field, between the field and its "Set"
 // button: at its column when it fits there, else nearer the field and, if
 // need be, in the small font.
-void DrawDeltaTBesideTime(const char* text, int x, int y) {
+void DrawDeltaTBesideTime(double deltaT, int x, int y) {
+  // Ephemeris time runs ahead of UT by delta T.
+  char text[32];
+  std::snprintf(text, sizeof text, "(ET-UT=%.3fs)", deltaT);
   Rectangle field{}, button{};
   GetObjectBounds(Form(), kEclTime, &field);
   GetObjectBounds(Form(), kEclSetTime, &button);
@@ -330,7 +334,11 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   UseFormColours();
   char text[96];
   FormatEclipseSummary(text, sizeof text, rec);
+  // In the small font where the page's is too wide for the line.
+  const int length = static_cast<int>(std::strlen(text));
+  if (x0 + CharsWidth(text, length) > eclipseForm.pageWidth) SetDrawFont(fontSmall);
   DrawText(text, x0, y1);
+  SetDrawFont(0);
   if (rec.body == 1 && rec.type == kEclipsePartial) return;
   const int s = GetScreenScale();
   const int y2 = y1 + SY(13);
@@ -456,9 +464,7 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   char text[96], num[kFormatDoubleSize], num2[kFormatDoubleSize];
   PageLines lines(lh);
   const double dT = DeltaTOf(rec);
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT),
-                static_cast<int>(std::fmod(dT, 1.0) * 1000.0));
-  DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
+  DrawDeltaTBesideTime(dT, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(lon, lat);
   LunarEclipseData d{};
@@ -996,9 +1002,7 @@ void EclipseShowAtTime() {
     eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
     eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
   }
-  const int dTms = static_cast<int>(std::fmod(dT, 1.0) * 1000.0);
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT), dTms);
-  DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
+  DrawDeltaTBesideTime(dT, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
   // The eclipse at the place, found afresh at every drawing from the same
@@ -1027,11 +1031,12 @@ void EclipseShowAtTime() {
   if (!ellipse) eclipseForm.centreDuration = NAN;
   if (eclipseShadow.centralStart >= 0) {
     SetDrawFont(1);
-    const double az = eclipseShadow.moonAzimuth;
     char alt[16], azimuth[16];
     FormatDegreesMinutes(alt, sizeof alt, eclipseShadow.moonAltitude);
-    FormatDegreesMinutes(azimuth, sizeof azimuth, az);
-    std::snprintf(text, sizeof text, "Alt %s  Azimuth %s %s", alt, azimuth, az < 180 ? "E" : "W");
+    FormatDegreesMinutes(azimuth, sizeof azimuth, eclipseShadow.moonAzimuth);
+    // The azimuth from north through east says the side itself: no compass
+    // letter after it.
+    std::snprintf(text, sizeof text, "Alt %s  Azimuth %s", alt, azimuth);
     lines.Put(text, x1, line(4), x1);
     SetDrawFont(0);
     FormatCentreLine(text, sizeof text, eclipseForm.centreDuration, eclipseShadow.speed);
@@ -1256,16 +1261,18 @@ void EclipseShowLatLong(double lon, double lat) {
 }
 
 void FormatEclipseSummary(char* out, std::size_t size, const EclipseRecord& rec) {
+  // The least distance of the centres seen from the Earth's centre: the
+  // Sun's and the Moon's, or the Moon's and the Earth's shadow's.
   const int sep = rec.separation < 0 ? 0 : rec.separation;
+  char least[40];
+  std::snprintf(least, sizeof least, "%s %02d'%02d\"", rec.body == 1 ? "Sun-Moon" : "Moon-shadow", sep / 60, sep % 60);
   if (rec.body == 1 && rec.type == kEclipsePartial) {
-    std::snprintf(out, size, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", rec.hour, rec.minute, rec.second,
-                  sep / 60, sep % 60);
+    std::snprintf(out, size, "At %02dh%02d'%02dUT No Central Line %s", rec.hour, rec.minute, rec.second, least);
     return;
   }
   char duration[16];
   FormatEclipseDuration(duration, sizeof duration, rec.duration);
-  std::snprintf(out, size, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", rec.hour, rec.minute, rec.second, duration,
-                sep / 60, sep % 60);
+  std::snprintf(out, size, "At %02dh%02d'%02dUT duration %s %s", rec.hour, rec.minute, rec.second, duration, least);
 }
 
 void FormatCentreLine(char* out, std::size_t size, double seconds, int speedKmH) {
@@ -1470,7 +1477,7 @@ int EclipseShowPage(int commandId) {
     case kEclFilterList: {
       if (eclipseForm.page != kEclPageListIdx) return 0;
       const int row = GetListSelection(kEclFilterList);
-      if (row >= 0 && row < 6) eclipseForm.filterIndex = row;
+      if (row >= 0 && row < kEclipseFilterRows) eclipseForm.filterIndex = row;
       RebuildList();
       eclipseForm.selected = -1;
       SetListSelection(kEclList, 0);
@@ -2336,8 +2343,8 @@ void EclSetUp(HWND form) {
   for (int id : kLabels) InitLabel(form, id, 0);
   for (int i = 4; i >= 0; --i) AddListItem(form, kEclPageList, kPageRows[i]);
   InitPopup(form, kEclPageTrigger, kEclPageList, -1, 5, eclipseForm.page);
-  for (int i = 5; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
-  InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, 6, eclipseForm.filterIndex);
+  for (int i = kEclipseFilterRows - 1; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
+  InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, kEclipseFilterRows, eclipseForm.filterIndex);
   InitList(form, kEclList, 0, 0, 1);
   FitListToRows(form);
 }

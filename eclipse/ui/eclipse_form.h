@@ -62,7 +62,8 @@ struct EclipseFormState {
 extern EclipseFormState eclipseForm;
 
 // The filter value of each row of the type filter.
-extern const double eclipseFilterValues[6];
+constexpr int kEclipseFilterRows = 8;
+extern const double eclipseFilterValues[kEclipseFilterRows];
 
 int EclipseShowPage(int commandId);
 void EclipseDrawPage();

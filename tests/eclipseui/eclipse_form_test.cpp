@@ -182,8 +182,24 @@ TEST_F(EclipseFormTest, HomeEclipseListsTheTwelveEclipsesFromJanuaryFirst) {
   EXPECT_EQ(eclipseForm.selected, 0);
   EXPECT_GE(eclipseList[0].separation, 0);
 
+  // "Moon Partial" and "Sun Hybrid", the two kinds the list shows: the
+  // partial lunar eclipses of the Swiss Ephemeris (tests/eclipse/data) and
+  // the hybrid ones of NASA's list from the same date.
+  const struct {
+    int row;
+    std::vector<std::string> first;
+  } kinds[] = {{6, {"2024/09/18 Moon Partial", "2026/08/28 Moon Partial", "2028/01/12 Moon Partial",
+                    "2028/07/06 Moon Partial"}},
+               {2, {"2031/11/14 Sun Hybrid", "2049/11/25 Sun Hybrid", "2050/05/20 Sun Hybrid"}}};
+  for (const auto& k : kinds) {
+    formtest::Pick(kEclFilterTrigger, kEclFilterList, k.row);
+    ASSERT_GE(static_cast<std::size_t>(eclipseCount), k.first.size());
+    const std::vector<std::string> shown = Rows();
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(k.first.size())), k.first);
+  }
+
   // "Moon Total": only the total lunar eclipses from the same date.
-  formtest::Pick(kEclFilterTrigger, kEclFilterList, 4);
+  formtest::Pick(kEclFilterTrigger, kEclFilterList, 5);
   ASSERT_GE(eclipseCount, 4);
   const std::vector<std::string> rows = Rows();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
@@ -201,7 +217,7 @@ TEST_F(EclipseFormTest, HomeEclipseListsTheTwelveEclipsesFromJanuaryFirst) {
   formtest::Tap(homeEclipse);
   ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
   EXPECT_EQ(eclipseForm.page, 0);
-  EXPECT_EQ(eclipseForm.filterIndex, 4);
+  EXPECT_EQ(eclipseForm.filterIndex, 5);
   EXPECT_EQ(eclipseForm.selected, 2);
   EXPECT_EQ(Row(eclipseList[2]), "2026/03/03 Moon Total");
 }
@@ -488,6 +504,12 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
     // the contacts' heading.
     EXPECT_EQ(formtest::Text(kEclTimeLabel), "Time UT");
     EXPECT_NE(Containing(first, "Umbra transit (UT)"), "");
+    // Ephemeris time is ahead of UT by delta T: 69.2 s in 2024 (IERS), a
+    // little more by 2026.
+    const std::string deltaT = Containing(first, "(ET-UT=");
+    ASSERT_NE(deltaT, "");
+    EXPECT_NEAR(std::atof(deltaT.c_str() + 7), 69.5, 1.0) << deltaT;
+    EXPECT_EQ(Containing(first, "UT-ET"), "");
     if (c.afterSunset != nullptr) {
       EXPECT_NE(Containing(first, c.afterSunset).find('*'), std::string::npos);
       EXPECT_NE(Containing(first, "Sun below the horizon"), "");
@@ -609,7 +631,7 @@ TEST_F(EclipseFormTest, InfoWritesTheMoonsAltitudeInDegreesAndMinutes) {
   };
   auto shown = [&]() {
     const double az = eclipseShadow.moonAzimuth;
-    return "Alt " + angle(eclipseShadow.moonAltitude) + "  Azimuth " + angle(az) + (az < 180 ? " E" : " W");
+    return "Alt " + angle(eclipseShadow.moonAltitude) + "  Azimuth " + angle(az);
   };
   OpenFromHome();
   const int x1 = static_cast<int>(screenScaleX), line4 = 4 * (SY(2) + SY(13));
@@ -1350,9 +1372,9 @@ TEST(EclipseTexts, SummaryLines) {
   const struct {
     const EclipseRecord* rec;
     const char* text;
-  } cases[] = {{&partial, "At 10h47'25UT No Central Line (01'35)"},
-               {&total, "At 18h17'23UT duration 01h00m(20'51)"},
-               {&lunar, "At 06h58'46UT duration 59m59s(19'01)"}};
+  } cases[] = {{&partial, "At 10h47'25UT No Central Line Sun-Moon 01'35\""},
+               {&total, "At 18h17'23UT duration 01h00m Sun-Moon 20'51\""},
+               {&lunar, "At 06h58'46UT duration 59m59s Moon-shadow 19'01\""}};
   char text[96];
   for (const auto& c : cases) {
     FormatEclipseSummary(text, sizeof text, *c.rec);
