@@ -950,20 +950,24 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
     Text(text, x, y);
     return;
   }
-  // The text stops short of the icons: in the small font where the list's
-  // does not leave it room ("Annular solar eclipse"), with an ellipsis where
-  // even that one has to be cut.
-  const int room = R - SX(9);
+  // Every row in the list's font, the text short of the icons: an eclipse
+  // that does not fit says "ecl." ("Penumbral lunar ecl."), and what still
+  // does not fit is cut with an ellipsis.
+  // The Moon's and the eclipses' pictures start at R; the planets' icons
+  // are centred there.
+  const bool picture = ev.kind == kEventMoonPhase || ev.kind == kEventLunarEclipse || ev.kind == kEventSolarEclipse;
+  const int room = R - (picture ? SX(3) : SX(9));
   int length = static_cast<int>(std::strlen(text));
-  int previousFont = -1;
-  if (CharsWidth(text, length) > room) previousFont = SetDrawFont(fontSmall);
+  if (char* word = std::strstr(text, " eclipse"); word != nullptr && CharsWidth(text, length) > room) {
+    std::memcpy(word, " ecl.", 6);
+    length = static_cast<int>(std::strlen(text));
+  }
   if (CharsWidth(text, length) > room) {
     while (length > 0 && (CharsWidth(text, length) + CharsWidth("\x85", 1) > room || text[length - 1] == ' ')) --length;
     text[length++] = '\x85';
     text[length] = '\0';
   }
   DrawChars(text, length, x, y);
-  if (previousFont >= 0) SetDrawFont(previousFont);
   switch (ev.kind) {
     case kEventOpposition: DrawIcon(ev.body1, 0, x + R + SX(6), y + SY(9)); break;
     case kEventConjunction:
