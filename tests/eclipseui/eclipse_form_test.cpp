@@ -85,6 +85,12 @@ class EclipseFormTest : public ProgramTest {
     SendMessage(currentFormWnd, WM_COMMAND, kEclList, 0);
     RunUntilIdle();
   }
+  // The row of the list's solar eclipse of that month, -1 when none.
+  static int SolarRow(int year, int month) {
+    for (int i = 0; i < eclipseCount; ++i)
+      if (eclipseList[i].body == 1 && eclipseList[i].year == year && eclipseList[i].month == month) return i;
+    return -1;
+  }
   void Command(int id) {
     SendMessage(currentFormWnd, WM_COMMAND, id, 0);
     RunUntilIdle();
@@ -556,11 +562,7 @@ TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
     eclipseForm = EclipseFormState{};
     eclipseForm.year = c.year;
     OpenFromHome();
-    int row = -1;
-    for (int i = 0; i < eclipseCount; ++i)
-      if (eclipseList[i].body == 1 && eclipseList[i].year == c.year && eclipseList[i].month == c.month &&
-          eclipseList[i].type == kEclipseTotal)
-        row = i;
+    const int row = SolarRow(c.year, c.month);
     ASSERT_GE(row, 0);
     Select(row);
     formtest::Pick(kEclPageTrigger, kEclPageList, 1);
@@ -597,9 +599,7 @@ TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
 TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
   eclipseForm.year = 2026;
   OpenFromHome();
-  int row = -1;
-  for (int i = 0; i < eclipseCount; ++i)
-    if (eclipseList[i].body == 1 && eclipseList[i].month == 8 && eclipseList[i].day == 12) row = i;
+  const int row = SolarRow(2026, 8);
   ASSERT_GE(row, 0);
   Select(row);
   formtest::Pick(kEclPageTrigger, kEclPageList, 1);
@@ -961,9 +961,7 @@ TEST_F(EclipseFormTest, MapLimitsFollowThePathFromThePoleDownGreenland) {
     eclipseForm.year = 2026;
     StartIn(mode);
     formtest::Tap(homeEclipse);
-    int row = -1;
-    for (int i = 0; i < eclipseCount; ++i)
-      if (eclipseList[i].body == 1 && eclipseList[i].year == 2026 && eclipseList[i].month == 8) row = i;
+    const int row = SolarRow(2026, 8);
     ASSERT_GE(row, 0);
     Select(row);
     formtest::Pick(kEclPageTrigger, kEclPageList, 3);
