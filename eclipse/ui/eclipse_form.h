@@ -152,8 +152,8 @@ struct ShadowTrackEntry {
   double time;                 // UT hours
   int ellipseA, ellipseB;      // axes of the umbra on the ground, km
   // Map pixels (before the scroll) of the curves of magnitude 0, 0.25, 0.5,
-  // 0.75, 0.99 abreast of the step, south then north; kNoLimitPoint where a
-  // curve's place is off the Earth.
+  // 0.75 and 1 (the central path's limit) abreast of the step, south then
+  // north; kNoLimitPoint where a curve's place is off the Earth.
   int limitX[10], limitY[10];
   int x, y;                    // screen position at the last drawing
   int ellipseAngle, beta;      // degrees
