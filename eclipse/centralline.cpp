@@ -16,37 +16,62 @@ constexpr double kMuRate = 0.01745329;           // mu1 (degrees/hour) to radian
 
 }  // namespace
 
+namespace {
+
+// The fitted elements at universal time t (hours), with the declination
+// corrected for the Earth's flattening (d1).
+struct Elements {
+  double tau, x, y, xd, yd, sind, cosd, rho1, sind1, cosd1;
+};
+
+Elements ElementsAt(const BesselianPolynomialSet* set, double t, double deltaT) {
+  Elements e{};
+  e.tau = t + deltaT / 3600.0 - set->t0;
+  e.x = BesselX(set, e.tau);
+  e.y = BesselY(set, e.tau);
+  e.xd = BesselXDot(set, e.tau);
+  e.yd = BesselYDot(set, e.tau);
+  const double d = BesselD(set, e.tau) * kDegToRad;
+  e.sind = std::sin(d);
+  e.cosd = std::cos(d);
+  e.rho1 = 1.0 / std::sqrt(1.0 - kEccentricity2 * e.cosd * e.cosd);
+  e.sind1 = e.rho1 * e.sind;
+  e.cosd1 = kAxisRatio * e.rho1 * e.cosd;
+  return e;
+}
+
+// Latitude and longitude (within -180..180) of the place at (xi, eta1,
+// zeta1) of the fundamental plane, eta1 and zeta1 on the flattened Earth.
+void PlaceOf(const BesselianPolynomialSet* set, const Elements& e, double xi, double eta1, double zeta1,
+             double deltaT, double* lat, double* lon) {
+  const double across = zeta1 * e.cosd1 - eta1 * e.sind1;
+  const double H = std::atan2(xi, across);
+  // Latitude from tan phi = 1.0034 (zeta1 sin d1 + eta1 cos d1) / (xi / sin H);
+  // xi / sin H is the horizontal distance of the place from the axis plane,
+  // taken as the length of its two components so that xi = 0 stays defined.
+  *lat = std::atan2(kAxisRatioInverse * (zeta1 * e.sind1 + eta1 * e.cosd1), std::hypot(xi, across)) * kRadToDeg;
+  double lonDeg = std::fmod(BesselMu(set, e.tau) - H * kRadToDeg - kDeltaTHourAngle * deltaT, 360.0);
+  if (lonDeg < -180.0) lonDeg += 360.0;
+  if (lonDeg > 180.0) lonDeg -= 360.0;
+  *lon = lonDeg;
+}
+
+}  // namespace
+
 double CentralLinePoint(const BesselianPolynomialSet* set, double t, double deltaT, double* lat, double* lon,
                         double* duration, double* width) {
-  const double tau = t + deltaT / 3600.0 - set->t0;
-  const double x = BesselX(set, tau), y = BesselY(set, tau);
-  const double xd = BesselXDot(set, tau), yd = BesselYDot(set, tau);
-  const double d = BesselD(set, tau) * kDegToRad;
-  const double sind = std::sin(d), cosd = std::cos(d);
-
-  const double rho1 = 1.0 / std::sqrt(1.0 - kEccentricity2 * cosd * cosd);
-  const double y1 = rho1 * y;
-  const double sind1 = rho1 * sind;
-  const double cosd1 = kAxisRatio * rho1 * cosd;
+  const Elements e = ElementsAt(set, t, deltaT);
+  const double x = e.x, y = e.y;
+  const double y1 = e.rho1 * y;
   const double muRate = set->mu[1] * 0.0174532925199433;
 
   const double zeta1 = std::sqrt(1.0 - x * x - y1 * y1);
-  const double L2 = BesselL2(set, tau) - zeta1 * set->tanF2;
+  const double L2 = BesselL2(set, e.tau) - zeta1 * set->tanF2;
+  double latDeg = 0.0, lonDeg = 0.0;
+  PlaceOf(set, e, x, y1, zeta1, deltaT, &latDeg, &lonDeg);
 
-  const double H = std::atan2(x, zeta1 * cosd1 - y1 * sind1);
-  // Latitude from tan phi = 1.0034 (zeta1 sin d1 + y1 cos d1) / (x / sin H);
-  // x / sin H is the horizontal distance of the point from the axis plane,
-  // taken as the length of its two components so that x = 0 stays defined.
-  const double horiz = std::hypot(x, zeta1 * cosd1 - y1 * sind1);
-  const double latDeg = std::atan2(kAxisRatioInverse * (zeta1 * sind1 + y1 * cosd1), horiz) * kRadToDeg;
-
-  double lonDeg = BesselMu(set, tau) - H * kRadToDeg - kDeltaTHourAngle * deltaT;
-  lonDeg = std::fmod(lonDeg, 360.0);
-  if (lonDeg < -180.0) lonDeg += 360.0;
-  if (lonDeg > 180.0) lonDeg -= 360.0;
-
-  const double a = xd + muRate * y * sind - muRate * zeta1 * cosd;
-  const double b = yd - muRate * x * sind;
+  const double a = e.xd + muRate * y * e.sind - muRate * zeta1 * e.cosd;
+  const double b = e.yd - muRate * x * e.sind;
   const double n = std::hypot(a, b);
   const double along = (a * x + b * y) / n;
 
@@ -128,4 +153,31 @@ double LimitLatitude(const BesselianPolynomialSet* set, double lon, double m, do
   if (!(std::fabs(lat - previous) <= 5.0)) lat = 100.0;
   if (std::fabs(lat) > 90.0) return side >= 0 ? 90.0 : -90.0;
   return lat;
+}
+
+bool LimitPointAtTime(const BesselianPolynomialSet* set, double t, double deltaT, double m, int side, double* lat,
+                      double* lon) {
+  *lat = *lon = NAN;
+  const Elements e = ElementsAt(set, t, deltaT);
+  const double L1 = BesselL1(set, e.tau), L2 = BesselL2(set, e.tau);
+  // The place (xi, eta) in the fundamental plane, from the axis outwards:
+  // the shadow's speed against the place and the radii at its height
+  // depend on the place, so a few rounds settle it.
+  double xi = e.x, eta = e.y, zeta = std::sqrt(std::fmax(0.0, 1.0 - e.x * e.x - e.rho1 * e.y * e.rho1 * e.y));
+  for (int i = 0; i < 6; ++i) {
+    const double xid = kMuRate * set->mu[1] * (zeta * e.cosd - eta * e.sind);
+    const double etad = kMuRate * (set->mu[1] * xi * e.sind - set->d[1] * zeta);
+    const double a = e.xd - xid, b = e.yd - etad;
+    const double n = std::hypot(a, b);
+    if (!(n > 0)) return false;
+    const double L1o = L1 - zeta * set->tanF1, L2o = L2 - zeta * set->tanF2;
+    const double L = std::fabs(L1o - m * (L1o + L2o));
+    xi = e.x - side * L * b / n;
+    eta = e.y + side * L * a / n;
+    const double r = 1.0 - xi * xi - e.rho1 * eta * e.rho1 * eta;
+    if (!(r >= 0.0)) return false;
+    zeta = std::sqrt(r);
+  }
+  PlaceOf(set, e, xi, e.rho1 * eta, zeta, deltaT, lat, lon);
+  return true;
 }

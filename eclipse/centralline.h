@@ -31,3 +31,12 @@ void CentralLineStep(const BesselianPolynomialSet* set, double* tau, double lon,
 // within -90..90; +90 (side >= 0) or -90 (side < 0) when the curve has no
 // point there.
 double LimitLatitude(const BesselianPolynomialSet* set, double lon, double m, double deltaT, int side);
+
+// The point of the curve of magnitude m on the given side (+1 north, -1
+// south of the way) that the shadow passes abreast of at universal time t
+// (hours): the place beside the axis, across the shadow's way over the
+// ground, at the distance where the eclipse has that magnitude. Found by
+// time, it follows a way that runs north-south as well as one that runs
+// east-west. False, with NaN written, when that place is off the Earth.
+bool LimitPointAtTime(const BesselianPolynomialSet* set, double t, double deltaT, double m, int side, double* lat,
+                      double* lon);

@@ -49,7 +49,7 @@
 using namespace platform;
 
 EclipseFormState eclipseForm;
-const double eclipseFilterValues[6] = {0, 4, 3, 2, -4, -1};
+const double eclipseFilterValues[kEclipseFilterRows] = {0, 4, 5, 3, 2, -4, -2, -1};
 
 namespace {
 
@@ -75,7 +75,8 @@ constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDA
 constexpr uint32_t kTapField = SS_NOTIFY;
 
 const char* const kPageRows[] = {"List", "Info", "Path", "Map", "Diagram"};
-const char* const kFilterRows[] = {"All", "Sun Total", "Sun Annular", "Sun Partial", "Moon Total", "Moon Penumbral"};
+const char* const kFilterRows[kEclipseFilterRows] = {"All",         "Sun Total",   "Sun Hybrid",   "Sun Annular",
+                                                    "Sun Partial", "Moon Total",  "Moon Partial", "Moon Penumbral"};
 const char* const kTypeNames[] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
 
 const DialogItem kEclItems[] = {
@@ -212,7 +213,10 @@ void ErasePageArea() { EraseArea(0, SY(24), eclipseForm.pageWidth, PageBottom() 
 // Delta T on the line of the time field, between the field and its "Set"
 // button: at its column when it fits there, else nearer the field and, if
 // need be, in the small font.
-void DrawDeltaTBesideTime(const char* text, int x, int y) {
+void DrawDeltaTBesideTime(double deltaT, int x, int y) {
+  // Ephemeris time runs ahead of UT by delta T.
+  char text[32];
+  std::snprintf(text, sizeof text, "(ET-UT=%.3fs)", deltaT);
   Rectangle field{}, button{};
   GetObjectBounds(Form(), kEclTime, &field);
   GetObjectBounds(Form(), kEclSetTime, &button);
@@ -330,7 +334,11 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   UseFormColours();
   char text[96];
   FormatEclipseSummary(text, sizeof text, rec);
+  // In the small font where the page's is too wide for the line.
+  const int length = static_cast<int>(std::strlen(text));
+  if (x0 + CharsWidth(text, length) > eclipseForm.pageWidth) SetDrawFont(fontSmall);
   DrawText(text, x0, y1);
+  SetDrawFont(0);
   if (rec.body == 1 && rec.type == kEclipsePartial) return;
   const int s = GetScreenScale();
   const int y2 = y1 + SY(13);
@@ -456,9 +464,7 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
   char text[96], num[kFormatDoubleSize], num2[kFormatDoubleSize];
   PageLines lines(lh);
   const double dT = DeltaTOf(rec);
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT),
-                static_cast<int>(std::fmod(dT, 1.0) * 1000.0));
-  DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
+  DrawDeltaTBesideTime(dT, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(lon, lat);
   LunarEclipseData d{};
@@ -996,9 +1002,7 @@ void EclipseShowAtTime() {
     eclipseShadow.observerLatitude = eclipseShadow.pointLatitude;
     eclipseShadow.observerLongitude = eclipseShadow.pointLongitude;
   }
-  const int dTms = static_cast<int>(std::fmod(dT, 1.0) * 1000.0);
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", static_cast<int>(dT), dTms);
-  DrawDeltaTBesideTime(text, SX(120), SY(3) + SY(24));
+  DrawDeltaTBesideTime(dT, SX(120), SY(3) + SY(24));
   SetTimeField();
   EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
   // The eclipse at the place, found afresh at every drawing from the same
@@ -1027,11 +1031,12 @@ void EclipseShowAtTime() {
   if (!ellipse) eclipseForm.centreDuration = NAN;
   if (eclipseShadow.centralStart >= 0) {
     SetDrawFont(1);
-    const double az = eclipseShadow.moonAzimuth;
     char alt[16], azimuth[16];
     FormatDegreesMinutes(alt, sizeof alt, eclipseShadow.moonAltitude);
-    FormatDegreesMinutes(azimuth, sizeof azimuth, az);
-    std::snprintf(text, sizeof text, "Alt %s  Azimuth %s %s", alt, azimuth, az < 180 ? "E" : "W");
+    FormatDegreesMinutes(azimuth, sizeof azimuth, eclipseShadow.moonAzimuth);
+    // The azimuth from north through east says the side itself: no compass
+    // letter after it.
+    std::snprintf(text, sizeof text, "Alt %s  Azimuth %s", alt, azimuth);
     lines.Put(text, x1, line(4), x1);
     SetDrawFont(0);
     FormatCentreLine(text, sizeof text, eclipseForm.centreDuration, eclipseShadow.speed);
@@ -1124,6 +1129,7 @@ void EclipseShowAtTime() {
   // Below the last line of text.
   const int mapTop = std::max(SX(224), line(r + 3) + lines.Shift());
   const Rectangle small{0, mapTop, eclipseForm.pageWidth, PageBottom() - mapTop};
+  eclipseForm.infoMapRect = small;
   if (small.height > 0) EclipseDrawMap(0, small);
   eclipseForm.mapRecentre = 1;
   SetDrawFont(0);
@@ -1255,16 +1261,18 @@ void EclipseShowLatLong(double lon, double lat) {
 }
 
 void FormatEclipseSummary(char* out, std::size_t size, const EclipseRecord& rec) {
+  // The least distance of the centres seen from the Earth's centre: the
+  // Sun's and the Moon's, or the Moon's and the Earth's shadow's.
   const int sep = rec.separation < 0 ? 0 : rec.separation;
+  char least[40];
+  std::snprintf(least, sizeof least, "%s %02d'%02d\"", rec.body == 1 ? "Sun-Moon" : "Moon-shadow", sep / 60, sep % 60);
   if (rec.body == 1 && rec.type == kEclipsePartial) {
-    std::snprintf(out, size, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", rec.hour, rec.minute, rec.second,
-                  sep / 60, sep % 60);
+    std::snprintf(out, size, "At %02dh%02d'%02dUT No Central Line %s", rec.hour, rec.minute, rec.second, least);
     return;
   }
   char duration[16];
   FormatEclipseDuration(duration, sizeof duration, rec.duration);
-  std::snprintf(out, size, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", rec.hour, rec.minute, rec.second, duration,
-                sep / 60, sep % 60);
+  std::snprintf(out, size, "At %02dh%02d'%02dUT duration %s %s", rec.hour, rec.minute, rec.second, duration, least);
 }
 
 void FormatCentreLine(char* out, std::size_t size, double seconds, int speedKmH) {
@@ -1469,7 +1477,7 @@ int EclipseShowPage(int commandId) {
     case kEclFilterList: {
       if (eclipseForm.page != kEclPageListIdx) return 0;
       const int row = GetListSelection(kEclFilterList);
-      if (row >= 0 && row < 6) eclipseForm.filterIndex = row;
+      if (row >= 0 && row < kEclipseFilterRows) eclipseForm.filterIndex = row;
       RebuildList();
       eclipseForm.selected = -1;
       SetListSelection(kEclList, 0);
@@ -1911,10 +1919,57 @@ void ComposeMap(const Rectangle& rect) {
   }
 }
 
-// A shadow ellipse at (x, y) from its axes on the ground (km) and angle.
-void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
-  DrawRotatedEllipse(x, y, static_cast<float>(bKm * 10 / 125), static_cast<float>(aKm * 10 / 125),
-                     static_cast<float>(angle), 1, 1);
+// The column of a map point, x as MapX plus the offset, taken round the world
+// by whole turns to the one nearest the middle of an area width wide: the
+// offset is kept within a turn, so a place east of it comes out a turn right.
+int NearestTurn(int x, int width) {
+  const int centre = width / 2;
+  while (x - centre > kLargeMapHalf) x -= kMapWidth;
+  while (centre - x > kLargeMapHalf) x += kMapWidth;
+  return x;
+}
+
+constexpr double kKmPerDegree = 111.2;
+
+// A shadow ellipse as the map shows it: its half axes in pixels, u along the
+// Moon's azimuth (the long one), v across it. The map gives a degree of
+// longitude the width of one of latitude, so the ground at a latitude is
+// drawn wider by one over its cosine.
+struct MapEllipse {
+  double ux, uy, vx, vy;
+  // Half its extent along the unit direction (dx, dy).
+  double Extent(double dx, double dy) const { return std::hypot(ux * dx + uy * dy, vx * dx + vy * dy); }
+  // Whether the offset (dx, dy) from its centre lies within it.
+  bool Holds(double dx, double dy) const {
+    const double det = ux * vy - uy * vx;
+    if (det == 0.0) return false;
+    const double alpha = (dx * vy - dy * vx) / det, beta = (ux * dy - uy * dx) / det;
+    return alpha * alpha + beta * beta <= 1.0;
+  }
+};
+
+MapEllipse ShadowEllipseOnMap(int aKm, int bKm, int azimuth, double latitude) {
+  const double sx = kLargeMapPixelsPerDegLon / kKmPerDegree / std::max(std::cos(latitude * kDegToRad), 0.02);
+  const double sy = kLargeMapPixelsPerDegLat / kKmPerDegree;
+  const double sinAz = std::sin(azimuth * kDegToRad), cosAz = std::cos(azimuth * kDegToRad);
+  // East is right and north up on the map.
+  return {aKm * sinAz * sx, -aKm * cosAz * sy, bKm * cosAz * sx, bKm * sinAz * sy};
+}
+
+// A shadow ellipse centred at (x, y) from its axes on the ground (km), its
+// long axis along the Moon's azimuth (degrees), at a latitude, so that it
+// fits between the limits the map draws.
+void DrawShadowEllipse(int x, int y, int aKm, int bKm, int azimuth, double latitude) {
+  const MapEllipse e = ShadowEllipseOnMap(aKm, bKm, azimuth, latitude);
+  int prevX = 0, prevY = 0;
+  for (int i = 0; i <= 36; ++i) {
+    const double c = std::cos(i * 10.0 * kDegToRad), s = std::sin(i * 10.0 * kDegToRad);
+    const int px = x + static_cast<int>(std::lround(c * e.ux + s * e.vx));
+    const int py = y + static_cast<int>(std::lround(c * e.uy + s * e.vy));
+    if (i > 0) DrawLine(prevX, prevY, px, py);
+    prevX = px;
+    prevY = py;
+  }
 }
 
 }  // namespace
@@ -1922,7 +1977,10 @@ void DrawShadowEllipse(int x, int y, int aKm, int bKm, int angle) {
 int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int size, bool showProgress) {
   if (track == nullptr || size <= 0) return 0;
   const double dT = DeltaTOf(rec);
-  static const double kLevels[] = {0, 0.25, 0.5, 0.75, 0.99};
+  // The last pair is the central path's limits: the umbra's edge (1), as
+  // far out as the antumbra's of an annular eclipse, where 0.99 would run
+  // inside the shadow.
+  static const double kLevels[] = {0, 0.25, 0.5, 0.75, 1.0};
   EclipseShadowResult shadow = eclipseShadow;
   char text[48];
   int count = 0;
@@ -1931,6 +1989,8 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
   for (int step : {-5, 5}) {
     int year = rec.year, month = rec.month, day = rec.day, hour = rec.hour, minute = rec.minute;
     const int first = count;
+    // UT hours of the step on the record's day (past midnight above 24).
+    double t = rec.hour + rec.minute / 60.0;
     while (count < size) {
       if (showProgress) ShowWaitCursor(1);
       if (!EclipseGroundShadow(&shadow, year, month, day, hour, minute, 0)) break;
@@ -1949,11 +2009,18 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
       e.beta = shadow.direction;
       e.hour = hour;
       e.minute = minute;
+      // The limits by time: the places abreast of the shadow now, across
+      // its way, which may run north-south where a limit has no one
+      // latitude at a longitude.
       for (int q = 0; q < 5; ++q)
-        for (int side = 0; side < 2; ++side)
-          e.limitY[2 * q + side] = MapY(LimitLatitude(&besselianSet, shadow.pointLongitude, kLevels[q], dT,
-                                                      side == 0 ? -1 : 1));
+        for (int side = 0; side < 2; ++side) {
+          double lat = NAN, lon = NAN;
+          const bool on = LimitPointAtTime(&besselianSet, t, dT, kLevels[q], side == 0 ? -1 : 1, &lat, &lon);
+          e.limitX[2 * q + side] = on ? MapX(lon) : kNoLimitPoint;
+          e.limitY[2 * q + side] = on ? MapY(lat) : 0;
+        }
       AddMinutes(&year, &month, &day, &hour, &minute, step);
+      t += step / 60.0;
     }
     if (step < 0) std::reverse(track + first, track + count);
   }
@@ -2005,35 +2072,42 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
   const ColorRef kept = SetForeColor(MakeColorRef(0, 0, 0));
   int segments = 0;
   if (mode == 0) {
-    const int x = MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX;
+    const int x = NearestTurn(MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX, rect.width);
     const int y = MapY(eclipseShadow.pointLatitude) + eclipseForm.mapOffsetY;
     SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
     if (x > 0 && y > 0)
-      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn);
+      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn,
+                        eclipseShadow.pointLatitude);
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
     mapBuffers.trackLabels.clear();
     const int n = mapBuffers.trackCount;
     for (int i = 0; i < n; ++i) {
       ShadowTrackEntry& e = track[i];
-      e.x = MapX(e.longitude) + eclipseForm.mapOffsetX;
-      if (e.x > kMapWidth) e.x -= kMapWidth;
+      e.x = NearestTurn(MapX(e.longitude) + eclipseForm.mapOffsetX, rect.width);
       e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
     }
     auto shown = [&](const ShadowTrackEntry& e) { return e.x > 0 && e.y > 0; };
     // The radius in pixels of a circle round an ellipse.
-    auto reach = [](const ShadowTrackEntry& e) { return std::max(e.ellipseA, e.ellipseB) * 10 / 125; };
+    auto ellipse = [](const ShadowTrackEntry& e) {
+      return ShadowEllipseOnMap(e.ellipseA, e.ellipseB, e.ellipseAngle, e.latitude);
+    };
     for (int i = 0; i < n; ++i) {
       const ShadowTrackEntry& e = track[i];
       SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle);
+      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle, e.latitude);
       if (i > 0) {
         const ShadowTrackEntry& p = track[i - 1];
         SetForeColor(prefs.nightMode ? MakeColorRef(100, 0, 0) : MakeColorRef(0, 0, 0));
         // Two steps on either side of the map's edge are not joined.
         if (std::abs(e.x - p.x) < 80) {
           const int base = eclipseForm.mapOffsetY + top;
-          for (int k = 0; k < 10; ++k) DrawLine(e.x, e.limitY[k] + base, p.x, p.limitY[k] + base);
+          for (int k = 0; k < 10; ++k) {
+            if (e.limitX[k] == kNoLimitPoint || p.limitX[k] == kNoLimitPoint) continue;
+            const int x1 = NearestTurn(e.limitX[k] + eclipseForm.mapOffsetX, rect.width);
+            const int x0 = NearestTurn(p.limitX[k] + eclipseForm.mapOffsetX, rect.width);
+            if (std::abs(x1 - x0) < 80) DrawLine(x1, e.limitY[k] + base, x0, p.limitY[k] + base);
+          }
           ++segments;
         }
       }
@@ -2064,7 +2138,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       std::snprintf(label, sizeof label, "%02d:%02d", e.hour, e.minute);
       const int len = static_cast<int>(std::strlen(label));
       const int w = CharsWidth(label, len), h = dc != nullptr ? GetTextExtent(dc, label, len).cy : SY(11);
-      const double along = reach(e) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
+      const double along = ellipse(e).Extent(px, py) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
       const int cx = e.x + static_cast<int>(std::lround(px * along));
       const int cy = e.y + static_cast<int>(std::lround(py * along));
       const Rectangle box{cx - w / 2, cy - h / 2, w, h};
@@ -2078,7 +2152,14 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
         if (j == i || !shown(o)) continue;
         // The point of the box nearest the other ellipse's centre.
         const int nx = std::clamp(o.x, box.x, box.x + box.width), ny = std::clamp(o.y, box.y, box.y + box.height);
-        covers = std::hypot(nx - o.x, ny - o.y) <= reach(o);
+        const MapEllipse shape = ellipse(o);
+        covers = shape.Holds(nx - o.x, ny - o.y);
+        // A long ellipse may cross the box away from the point nearest its centre.
+        for (int k = 0; k < 36 && !covers; ++k) {
+          const double c = std::cos(k * 10.0 * kDegToRad), s = std::sin(k * 10.0 * kDegToRad);
+          const double ex = o.x + c * shape.ux + s * shape.vx, ey = o.y + c * shape.uy + s * shape.vy;
+          covers = ex >= box.x && ex <= box.x + box.width && ey >= box.y && ey <= box.y + box.height;
+        }
       }
       if (covers) continue;
       DrawText(label, box.x, box.y);
@@ -2262,8 +2343,8 @@ void EclSetUp(HWND form) {
   for (int id : kLabels) InitLabel(form, id, 0);
   for (int i = 4; i >= 0; --i) AddListItem(form, kEclPageList, kPageRows[i]);
   InitPopup(form, kEclPageTrigger, kEclPageList, -1, 5, eclipseForm.page);
-  for (int i = 5; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
-  InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, 6, eclipseForm.filterIndex);
+  for (int i = kEclipseFilterRows - 1; i >= 0; --i) AddListItem(form, kEclFilterList, kFilterRows[i]);
+  InitPopup(form, kEclFilterTrigger, kEclFilterList, -1, kEclipseFilterRows, eclipseForm.filterIndex);
   InitList(form, kEclList, 0, 0, 1);
   FitListToRows(form);
 }

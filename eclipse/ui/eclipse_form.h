@@ -47,6 +47,7 @@ struct EclipseFormState {
   double placeLatitude = 0, placeLongitude = 0;  // north and west positive
   int pageWidth = 0, pageHeight = 0;
   Rectangle mapRect{};
+  Rectangle infoMapRect{};  // the small map under the Info page's text
   int mapOffsetX = 0, mapOffsetY = 0;  // screen offset of the large map's origin within the page area
   int tapX = 0, tapY = 0;
   int mapDragging = 0, globeDragging = 0;
@@ -61,7 +62,8 @@ struct EclipseFormState {
 extern EclipseFormState eclipseForm;
 
 // The filter value of each row of the type filter.
-extern const double eclipseFilterValues[6];
+constexpr int kEclipseFilterRows = 8;
+extern const double eclipseFilterValues[kEclipseFilterRows];
 
 int EclipseShowPage(int commandId);
 void EclipseDrawPage();
@@ -149,12 +151,16 @@ struct ShadowTrackEntry {
   double latitude, longitude;  // ground point of the axis (degrees, west positive)
   double time;                 // UT hours
   int ellipseA, ellipseB;      // axes of the umbra on the ground, km
-  int limitY[10];              // map y of the curves of magnitude 0, 0.25, 0.5, 0.75, 0.99 there, south then north
+  // Map pixels (before the scroll) of the curves of magnitude 0, 0.25, 0.5,
+  // 0.75 and 1 (the central path's limit) abreast of the step, south then
+  // north; kNoLimitPoint where a curve's place is off the Earth.
+  int limitX[10], limitY[10];
   int x, y;                    // screen position at the last drawing
   int ellipseAngle, beta;      // degrees
   int hour, minute;            // UT of the step
 };
 constexpr int kShadowTrackSize = 60;
+constexpr int kNoLimitPoint = -1000000;
 
 // The track of the selected solar eclipse's shadow in 5-minute steps from
 // greatest eclipse backward and forward while the axis meets the Earth, at

@@ -27,6 +27,7 @@ int moonFormWidth = 0, moonFormHeight = 0;
 int calendarCellWidth = 23, calendarCellHeight = 22;
 int moonSizeFilter = 0;
 int terminatorRow = -1;
+int terminatorFound = 0;
 int moonFeatureSel = -1;
 DrawWindow* moonPagePicture = nullptr;
 
@@ -382,8 +383,7 @@ int MoonHandleControl(int id) {
     case kMoonHeadName:
     case kMoonHeadSize:
     case kMoonHeadLat: {
-      const int rows = Form() ? GetListCount(GetDlgItem(Form(), kMoonTerminatorList)) : 0;
-      SortMoonFeatureList(id == kMoonHeadSize ? 0 : id == kMoonHeadName ? 1 : 2, rows);
+      SortMoonFeatureList(id == kMoonHeadSize ? 0 : id == kMoonHeadName ? 1 : 2, terminatorFound);
       MoonShowPage();
       return 1;
     }
@@ -410,8 +410,7 @@ int MoonHandleControl(int id) {
       if (moonPage == kMoonPageFeatures) {
         read = GetIndexedMoonFeature(moonFeatureSel, &rec) != 0;
       } else if (moonPage == kMoonPageTerminator) {
-        const int rows = Form() ? GetListCount(GetDlgItem(Form(), kMoonTerminatorList)) : 0;
-        read = terminatorRow >= 0 && terminatorRow < rows &&
+        read = terminatorRow >= 0 && terminatorRow < terminatorFound &&
                terminatorRow < static_cast<int>(terminatorList.size()) &&
                GetMoonRecord(terminatorList[static_cast<size_t>(terminatorRow)], &rec) != 0;
       }
@@ -420,6 +419,11 @@ int MoonHandleControl(int id) {
     }
     case kMoonTerminatorList: {
       const int row = GetListSelection(kMoonTerminatorList);
+      // The rows that say why the list is empty choose nothing.
+      if (row >= terminatorFound) {
+        UnmarkTerminatorList();
+        return 1;
+      }
       if (row >= 0 && row != terminatorRow) {
         terminatorRow = row;
         MoonShowPage();
@@ -453,8 +457,7 @@ int MoonHandleKey(int key) {
       const int rows = Form() ? GetListCount(GetDlgItem(Form(), kMoonFeatureList)) : 0;
       moonFeatureSel = std::min(moonFeatureSel + 1, rows - 1);
     } else if (moonPage == kMoonPageTerminator) {
-      const int rows = Form() ? GetListCount(GetDlgItem(Form(), kMoonTerminatorList)) : 0;
-      if (terminatorRow + 1 <= rows - 1) SetListSelection(kMoonTerminatorList, ++terminatorRow);
+      if (terminatorRow + 1 <= terminatorFound - 1) SetListSelection(kMoonTerminatorList, ++terminatorRow);
     }
   } else {
     return 0;

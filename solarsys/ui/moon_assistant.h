@@ -49,6 +49,11 @@ extern int calendarCellWidth, calendarCellHeight;
 extern int calendarTapColumn, calendarTapRow;
 extern int moonSizeFilter;
 extern int terminatorRow;
+// Features the Terminator page's list holds; with none its rows say why.
+extern int terminatorFound;
+// No row of the Terminator list marked (its rows that say why it is empty
+// are no choice).
+void UnmarkTerminatorList();
 extern int moonFeatureSel;  // shared with the Moon map
 extern DrawWindow* moonPagePicture;
 

@@ -128,18 +128,29 @@ void DrawMoonCalendar() {
     FillBand({0, y0, bandWidth, calendarCellHeight}, row % 2 == 0 ? even : odd);
     for (int col = row == 0 ? wd : 0; col < 7 && day <= dim; ++col, ++day) {
       const double next = MoonPhase(moonYear, moonMonth, day + 1, 12.0, &age);
-      const int ix = col * calendarCellWidth + SX(2) + (calendarCellWidth - SX(23)) / 2;
-      const int iy = y0 + std::max(0, (calendarCellHeight - SY(32)) / 2);
+      std::snprintf(text, sizeof text, "%02d", day);
+      // The disc centred in its cell, but clear of the day's number at the
+      // cell's top left: right of it where the cell is wide enough, else
+      // as far right as the cell goes and below the number.
+      const int cellX = col * calendarCellWidth;
+      platform::Dc* dc = GetDrawDC();
+      const int numberRight = cellX + CharsWidth(text, 2) + SX(1);
+      const int numberBottom = y0 + (dc != nullptr ? platform::GetTextExtent(dc, text, 2).cy : SY(11));
+      int ix = cellX + SX(2) + (calendarCellWidth - SX(23)) / 2;
+      int iy = y0 + std::max(0, (calendarCellHeight - SY(32)) / 2);
+      if (ix < numberRight) {
+        ix = std::min(numberRight, cellX + calendarCellWidth - SX(23));
+        if (ix < numberRight) iy = std::max(iy, numberBottom);
+      }
       SetTextColorRef(GetForeColor());
       const MoonCalendarIcon icon = MoonCalendarIconFor(f, next, &fullShown, &newShown);
       DrawIconScaled(icon.bitmap, ix, iy, 0);
       if (icon.percentShown) {
         std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(100 * f));
-        DrawTextSmall(text, static_cast<int>(std::strlen(text)),
-                      col * calendarCellWidth - SX(3) + (calendarCellWidth - SX(23)) / 2, iy + SY(21));
+        DrawTextSmall(text, static_cast<int>(std::strlen(text)), ix - SX(5), iy + SY(21));
       }
       std::snprintf(text, sizeof text, "%02d", day);
-      DrawTextPlain(text, static_cast<int>(std::strlen(text)), col * calendarCellWidth, y0);
+      DrawTextPlain(text, 2, cellX, y0);
       if (moonYear == ty && moonMonth == tm && day == td) {
         const int x1 = col * calendarCellWidth, x2 = (col + 1) * calendarCellWidth;
         const int y2 = y0 + calendarCellHeight - static_cast<int>(screenScaleX);

@@ -38,6 +38,17 @@ const platform::ColorRef kMarker = MakeColorRef(255, 255, 0);
 
 void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
+// The Terminator list's rows when it holds no feature.
+constexpr int kTerminatorReasonRows = 2;
+void TerminatorEmptyReason(char (&lines)[kTerminatorReasonRows][40]) {
+  const int minSize = std::clamp(moonSizeFilter, 0, 3) * 40;
+  if (minSize > 0)
+    std::snprintf(lines[0], sizeof lines[0], "None over %d km", minSize);
+  else
+    std::snprintf(lines[0], sizeof lines[0], "No feature");
+  std::snprintf(lines[1], sizeof lines[1], "on the terminator");
+}
+
 void DrawFeatureRow(const MoonFeatureRecord& rec, const Rectangle* bounds) {
   Text(MoonFeatureTypeAbbrev(rec.type), bounds->x + SX(2), bounds->y);
   char name[sizeof rec.name + 1] = {};
@@ -128,7 +139,19 @@ void DrawMoonFeatureIndexRow(int16_t row, const Rectangle* bounds, int /*selecte
 }
 
 void DrawTerminatorListRow(int16_t row, const Rectangle* bounds, int /*selected*/) {
-  if (bounds == nullptr || row < 0 || row >= static_cast<int>(terminatorList.size())) return;
+  if (bounds == nullptr || row < 0) return;
+  if (terminatorFound == 0) {
+    // No feature: the rows say why.
+    char lines[kTerminatorReasonRows][40];
+    TerminatorEmptyReason(lines);
+    if (row < kTerminatorReasonRows) {
+      ClipRectangle(bounds);
+      Text(lines[row], bounds->x + SX(2), bounds->y);
+      ClipToWindow();
+    }
+    return;
+  }
+  if (row >= terminatorFound || row >= static_cast<int>(terminatorList.size())) return;
   MoonFeatureRecord rec;
   if (!GetMoonRecord(terminatorList[static_cast<size_t>(row)], &rec)) return;
   ClipRectangle(bounds);
@@ -211,6 +234,13 @@ void DrawMoonFeaturePage() {
   SetDrawFont(oldFont);
 }
 
+void UnmarkTerminatorList() {
+  HWND list = currentFormWnd != nullptr ? GetDlgItem(currentFormWnd, kMoonTerminatorList) : nullptr;
+  if (list == nullptr) return;
+  ListViewSetSelectionMark(list, -1);
+  ListViewSetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 void DrawMoonTerminatorPage() {
   HWND form = currentFormWnd;
   const Rectangle right{SX(140), SY(24), moonFormWidth - SX(140), moonFormHeight - SY(46)};
@@ -226,19 +256,21 @@ void DrawMoonTerminatorPage() {
     const int count = FindTerminatorFeatures(jd, terminatorList.data(), kTerminatorListSize, minSize, 5);
     terminatorList.resize(static_cast<size_t>(count));
     terminatorList.resize(kTerminatorListSize, 0);
+    terminatorFound = count;
     if (form != nullptr) {
       HWND list = GetDlgItem(form, kMoonTerminatorList);
-      SetListChoices(list, nullptr, count);
+      SetListChoices(list, nullptr, count > 0 ? count : kTerminatorReasonRows);
       if (count > 0) {
         SelectListItem(list, terminatorRow);
         EnsureListItemVisible(list, terminatorRow);
+      } else {
+        UnmarkTerminatorList();
       }
     }
   }
-  const int rows = form != nullptr ? GetListCount(GetDlgItem(form, kMoonTerminatorList)) : 0;
   MoonFeatureRecord rec;
   // An empty list selects nothing: the right part stays blank.
-  if (terminatorRow >= rows || !GetMoonRecord(terminatorList[static_cast<size_t>(terminatorRow)], &rec)) return;
+  if (terminatorRow >= terminatorFound || !GetMoonRecord(terminatorList[static_cast<size_t>(terminatorRow)], &rec)) return;
   moonFeatureSel = terminatorList[static_cast<size_t>(terminatorRow)];
   if (form != nullptr && MoonFeatureHasPicture(rec)) ShowObject(form, kMoonPictureButton);
   SetTextColorRef(GetForeColor());

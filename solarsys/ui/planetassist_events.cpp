@@ -217,7 +217,12 @@ void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)
       const double a = std::acos(std::clamp(ux[10] * ux[b] + uy[10] * uy[b], -1.0, 1.0)) / kDeg;
       // Mercury gains up to five degrees a day on the Earth: a one-degree
       // window between daily samples would miss half its conjunctions.
-      if (a >= (b == 2 ? 3.0 : 1.0)) continue;
+      const double window = b == 2 ? 3.0 : 1.0;
+      // Mercury and Venus behind the Sun (a superior conjunction): the
+      // planet's longitude passes the Sun's as at an inferior one; only a
+      // close approach is kept (the refinement's limit).
+      const bool superior = b < 4 && a > 180.0 - window;
+      if (a >= window && !superior) continue;
       // The moment of the event: the planet's geocentric ecliptic longitude
       // passes the Sun's (an inner planet's inferior conjunction) or the
       // point opposite it (an opposition). The least elongation comes hours
@@ -237,7 +242,7 @@ void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)
       const double n = LongitudeCrossing(f[0], f[1], f[2]);
       int ey = y, em = mo, ed = d, hour = 0, minute = 0;
       AddMinutes(&ey, &em, &ed, &hour, &minute, static_cast<int>(std::lround(n * 1440.0)));
-      AddPlanetEvent(0, b, 0, 0, kEventOpposition, static_cast<float>(a), ey, em, ed, hour, minute, 1, 0);
+      if (!superior) AddPlanetEvent(0, b, 0, 0, kEventOpposition, static_cast<float>(a), ey, em, ed, hour, minute, 1, 0);
       if (b < 4) {
         const double s = Separation(radec[b][0], radec[b][1], radec[10][0], radec[10][1]);
         AddPlanetEvent(0, b, 0, 0, kEventConjunction, static_cast<float>(s), ey, em, ed, hour, minute, 1, 0);

@@ -505,15 +505,30 @@ void DrawSunViewPage() {
   scaleLabel(1, "90\xB0", 2, cy);
   scaleLabel(2, "270\xB0", 2 * cx - Width("270\xB0"), cy);
   scaleLabel(3, "180\xB0", cx - Width("180\xB0") / 2, 2 * (cy - SY(22)));
+  // The places come from a short series with no range of its own: a planet
+  // outside its theory over the 30 days is left off, the Earth with the
+  // planets, and the page says why.
+  const char* noPlace[11] = {};
+  {
+    int y = assistantYear, m = assistantMonth, d = assistantDay;
+    AddDays(&y, &m, &d, 28);
+    for (int b = 2; b <= 9; ++b) {
+      noPlace[b] = BodyNotComputedReason(static_cast<BodyId>(b), assistantYear, assistantMonth, assistantDay, 0, 0, 0);
+      if (noPlace[b] == nullptr) noPlace[b] = BodyNotComputedReason(static_cast<BodyId>(b), y, m, d, 0, 0, 0);
+    }
+    noPlace[10] = noPlace[3];
+  }
   SetForeColor(Night() ? MakeColorRef(red, 0, 0) : MakeColorRef(0, 0, 150));
   for (int b : {2, 3, 4, 10})
-    DrawCircle(cx, cy, static_cast<int>(std::hypot(s * planetXyz[b][0], s * planetXyz[b][1])), 0);
+    if (noPlace[b] == nullptr)
+      DrawCircle(cx, cy, static_cast<int>(std::hypot(s * planetXyz[b][0], s * planetXyz[b][1])), 0);
   SetForeColor(Night() ? MakeColorRef(red, 0, 0) : MakeColorRef(100, 100, 250));
   for (int d = 0; d <= 28; d += 2) {
     int y = assistantYear, m = assistantMonth, dd = assistantDay;
     AddDays(&y, &m, &dd, d);
     PlanetKeplerApprox(y, m, dd, 0, 0, planetXyz, planetRaDec, 1, 2, 4);
     for (int b = 2; b <= 4; ++b) {
+      if (noPlace[b] != nullptr) continue;
       const int x = cx + static_cast<int>(s * planetXyz[b][0]), yy = cy + static_cast<int>(s * planetXyz[b][1]);
       DrawPixel(x, yy);
       if (d == 0 || d == 28) DrawLine(cx, cy, x, yy);
@@ -532,13 +547,23 @@ void DrawSunViewPage() {
   taken.push_back(Rectangle{cx - half, cy - half, 2 * half, 2 * half});
   int px[11] = {}, py[11] = {};
   for (int b = 2; b <= 10; ++b) {
+    if (noPlace[b] != nullptr) continue;
     px[b] = cx + static_cast<int>(s * planetXyz[b][0]);
     py[b] = cy + static_cast<int>(s * planetXyz[b][1]);
     DrawIcon(b, 0, px[b], py[b]);
     taken.push_back(Rectangle{px[b] - half, py[b] - half, 2 * half, 2 * half});
   }
   const int pageBottom = A.y + A.height;
+  // Why planets are missing: the planets' theory, or Pluto's series alone.
+  const char* why = noPlace[2] != nullptr ? noPlace[2] : nullptr;
+  char plutoWhy[48];
+  if (why == nullptr && noPlace[9] != nullptr) {
+    std::snprintf(plutoWhy, sizeof plutoWhy, "%s: %s", planetNames[9], noPlace[9]);
+    why = plutoWhy;
+  }
+  if (why != nullptr) Text(why, 2, pageBottom - fh - SY(2));
   for (int b = 2; b <= 10; ++b) {
+    if (noPlace[b] != nullptr) continue;
     const int w = Width(planetNames[b]);
     const int right = px[b] + half + SX(1), left = px[b] - half - SX(1) - w;
     const int sides[2] = {px[b] >= cx ? right : left, px[b] >= cx ? left : right};
@@ -670,11 +695,22 @@ void DrawSkyViewPage() {
   GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
   planetChartRect = PageArea();
   if (skyObjects == nullptr) return;
+  // The places come from a short series with no range of its own: a planet
+  // outside its theory on a date gets no record there, and the page says
+  // why. The records that are placed follow one another.
+  const char* noPlace = nullptr;
+  auto placed = [&noPlace](int body, int y, int m, int d) {
+    const char* reason = BodyNotComputedReason(static_cast<BodyId>(body), y, m, d, 0, 0, 0);
+    if (reason != nullptr && noPlace == nullptr) noPlace = reason;
+    return reason == nullptr;
+  };
+  int count = 0;
   PlanetKeplerApprox(assistantYear, assistantMonth, assistantDay, 0, 0, planetXyz, planetRaDec, 0, 2, 9);
   char label[32];
   for (int b = 2; b <= 9; ++b) {
+    if (!placed(b, assistantYear, assistantMonth, assistantDay)) continue;
     std::snprintf(label, sizeof label, "%s %02d/%02d", planetNames[b], assistantMonth, assistantDay);
-    FillSkyRecord(skyObjects[b - 2], b, planetRaDec[b][0], planetRaDec[b][1], label, assistantYear, assistantMonth,
+    FillSkyRecord(skyObjects[count++], b, planetRaDec[b][0], planetRaDec[b][1], label, assistantYear, assistantMonth,
                   assistantDay);
   }
   int F = 2, L = 4;
@@ -685,24 +721,26 @@ void DrawSkyViewPage() {
     F = 5;
     L = 9;
   }
-  int y = assistantYear, m = assistantMonth, d = assistantDay;
-  for (int i = 1; i <= 10; ++i) {
-    AddDays(&y, &m, &d, skyStepDays[std::clamp(skyStepIndex, 0, 8)]);
-    PlanetKeplerApprox(y, m, d, 0, 0, planetXyz, planetRaDec, 0, F, L);
-    char date[kDateTextSize];
-    FormatDate(date, sizeof date, d, m, y);
-    for (int b = F; b <= L; ++b) {
+  // Each planet's ten steps one after another, as the track joins them.
+  for (int b = F; b <= L; ++b) {
+    int y = assistantYear, m = assistantMonth, d = assistantDay;
+    for (int i = 1; i <= 10; ++i) {
+      AddDays(&y, &m, &d, skyStepDays[std::clamp(skyStepIndex, 0, 8)]);
+      if (!placed(b, y, m, d)) continue;
+      PlanetKeplerApprox(y, m, d, 0, 0, planetXyz, planetRaDec, 0, b, b);
+      char date[kDateTextSize];
+      FormatDate(date, sizeof date, d, m, y);
       std::snprintf(label, sizeof label, "%s %.5s", planetNames[b], date);
-      FillSkyRecord(skyObjects[8 + (i - 1) + 10 * (b - F)], b, planetRaDec[b][0], planetRaDec[b][1], label, y, m, d);
+      FillSkyRecord(skyObjects[count++], b, planetRaDec[b][0], planetRaDec[b][1], label, y, m, d);
     }
   }
-  skyObjectCount = 8 + 10 * (L - F + 1);
+  skyObjectCount = count;
   SetChartTime(1, assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0, 0);
   for (int i = 0; i < skyObjectCount; ++i) {
     skyObjects[i].viewX = static_cast<int32_t>(skyObjects[i].ra * hourToFix);
     skyObjects[i].viewY = static_cast<int32_t>(skyObjects[i].dec * degToFix);
   }
-  if (skyViewAzimuth == 0 && skyViewAltitude == 0) {
+  if (skyViewAzimuth == 0 && skyViewAltitude == 0 && skyObjectCount > 0) {
     const SelectionRecord& c = skyObjects[std::clamp(skyHitIndex, 0, skyObjectCount - 1)];
     int32_t x = 0, yy = 0, z = 0;
     EqToHorFixed(static_cast<FixAngle>(c.ra * hourToFix), static_cast<FixAngle>(c.dec * degToFix), &x, &yy, &z);
@@ -720,6 +758,14 @@ void DrawSkyViewPage() {
                                skyViewAzimuth, skyViewAltitude, 1);
   skyCentreX = planetChartRect.x + planetChartRect.width / 2;
   skyCentreY = planetChartRect.y + planetChartRect.height / 2;
+  if (noPlace != nullptr) {
+    SetDrawFont(fontSmall);
+    SetTextColorRef(GetForeColor());
+    SetBackColor(GetBackColor());
+    DrawTextPlain(noPlace, static_cast<int>(std::strlen(noPlace)), planetChartRect.x + SX(2),
+                  planetChartRect.y + planetChartRect.height / 2);
+    SetDrawFont(fontStd);
+  }
 }
 
 // ---- Charts ----------------------------------------------------------------------------------
@@ -950,20 +996,24 @@ void DrawEventListItem(int row, const Rectangle* bounds) {
     Text(text, x, y);
     return;
   }
-  // The text stops short of the icons: in the small font where the list's
-  // does not leave it room ("Annular solar eclipse"), with an ellipsis where
-  // even that one has to be cut.
-  const int room = R - SX(9);
+  // Every row in the list's font, the text short of the icons: an eclipse
+  // that does not fit says "ecl." ("Penumbral lunar ecl."), and what still
+  // does not fit is cut with an ellipsis.
+  // The Moon's and the eclipses' pictures start at R; the planets' icons
+  // are centred there.
+  const bool picture = ev.kind == kEventMoonPhase || ev.kind == kEventLunarEclipse || ev.kind == kEventSolarEclipse;
+  const int room = R - (picture ? SX(3) : SX(9));
   int length = static_cast<int>(std::strlen(text));
-  int previousFont = -1;
-  if (CharsWidth(text, length) > room) previousFont = SetDrawFont(fontSmall);
+  if (char* word = std::strstr(text, " eclipse"); word != nullptr && CharsWidth(text, length) > room) {
+    std::memcpy(word, " ecl.", 6);
+    length = static_cast<int>(std::strlen(text));
+  }
   if (CharsWidth(text, length) > room) {
     while (length > 0 && (CharsWidth(text, length) + CharsWidth("\x85", 1) > room || text[length - 1] == ' ')) --length;
     text[length++] = '\x85';
     text[length] = '\0';
   }
   DrawChars(text, length, x, y);
-  if (previousFont >= 0) SetDrawFont(previousFont);
   switch (ev.kind) {
     case kEventOpposition: DrawIcon(ev.body1, 0, x + R + SX(6), y + SY(9)); break;
     case kEventConjunction:

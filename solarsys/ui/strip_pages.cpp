@@ -86,6 +86,12 @@ int RowCurves(int W, int H, int T, int year, int month, int day, int hour, int m
       if (moonEventCodes[i] != 0) xs[i] = W / 2 + static_cast<int>(moonOffsetX[i]);
     return 2;
   }
+  // The distances come from a short series with no range of its own: a
+  // row past the planet's theory draws no curve (the picture says why).
+  if ((MarsSize() || planetViewMode == kViewPhases) &&
+      BodyNotComputedReason(static_cast<BodyId>(MarsSize() ? 4 : PhaseBody()), year, month, day, hour, minute, 0) !=
+          nullptr)
+    return MarsSize() ? 2 : 4;
   if (MarsSize()) {
     double delta = 0, r = 0, R = 0;
     Distances(4, year, month, day, &delta, &r, &R);

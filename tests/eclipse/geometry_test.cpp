@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "astro/deltat.h"
 #include "eclipse/centralline.h"
 #include "eclipse/localcirc.h"
 #include "published.h"
@@ -114,6 +115,32 @@ TEST(Limits, LieOnTheirMagnitude) {
       }
     }
   }
+}
+
+// The limits of the central path of 2026 August 12 by time, from the
+// program's own fit, where the path runs from the pole down the coast of
+// Greenland and a limit has no one latitude at a longitude: the places the
+// shadow passes abreast of every five minutes from 17:20 to 18:05 UT with
+// magnitude 1, against PyEphem's (data/limit_reference.py). Within 0.12
+// degree (13 km, less than a pixel of the Map page): there PyEphem's
+// magnitude is 0.9994, the Sun 10 to 25 degrees high drawing the small
+// difference of the umbra's size out along the ground. A place off the
+// Earth gives none.
+TEST(Limits, ByTimeFollowAPathRunningNorthSouth) {
+  BesselianPolynomialSet s{};
+  ASSERT_EQ(BesselianPolynomials(&s, 2026, 8, 12, 18), 1);
+  const double dT = DeltaT(2026, 8, 12);
+  for (const LimitReference& r : kLimits2026) {
+    SCOPED_TRACE(testing::Message() << r.t << " side " << r.side);
+    double lat = NAN, lon = NAN;
+    ASSERT_TRUE(LimitPointAtTime(&s, r.t, dT, 1.0, r.side, &lat, &lon));
+    EXPECT_NEAR(lat, r.lat, 0.12);
+    EXPECT_NEAR((lon - r.lon) * std::cos(r.lat * 0.017453292519943295), 0.0, 0.12);
+  }
+  // Long before the axis reaches the Earth the umbra's edge misses it.
+  double lat = 0, lon = 0;
+  EXPECT_FALSE(LimitPointAtTime(&s, 14.0, dT, 1.0, -1, &lat, &lon));
+  EXPECT_TRUE(std::isnan(lat) && std::isnan(lon));
 }
 
 TEST(LocalCircumstances, OnTheCentralLineAtGreatest) {

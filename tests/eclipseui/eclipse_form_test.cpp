@@ -38,6 +38,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/eclipse/published.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
 
@@ -83,6 +84,12 @@ class EclipseFormTest : public ProgramTest {
     SetListSelection(kEclList, row);
     SendMessage(currentFormWnd, WM_COMMAND, kEclList, 0);
     RunUntilIdle();
+  }
+  // The row of the list's solar eclipse of that month, -1 when none.
+  static int SolarRow(int year, int month) {
+    for (int i = 0; i < eclipseCount; ++i)
+      if (eclipseList[i].body == 1 && eclipseList[i].year == year && eclipseList[i].month == month) return i;
+    return -1;
   }
   void Command(int id) {
     SendMessage(currentFormWnd, WM_COMMAND, id, 0);
@@ -181,8 +188,24 @@ TEST_F(EclipseFormTest, HomeEclipseListsTheTwelveEclipsesFromJanuaryFirst) {
   EXPECT_EQ(eclipseForm.selected, 0);
   EXPECT_GE(eclipseList[0].separation, 0);
 
+  // "Moon Partial" and "Sun Hybrid", the two kinds the list shows: the
+  // partial lunar eclipses of the Swiss Ephemeris (tests/eclipse/data) and
+  // the hybrid ones of NASA's list from the same date.
+  const struct {
+    int row;
+    std::vector<std::string> first;
+  } kinds[] = {{6, {"2024/09/18 Moon Partial", "2026/08/28 Moon Partial", "2028/01/12 Moon Partial",
+                    "2028/07/06 Moon Partial"}},
+               {2, {"2031/11/14 Sun Hybrid", "2049/11/25 Sun Hybrid", "2050/05/20 Sun Hybrid"}}};
+  for (const auto& k : kinds) {
+    formtest::Pick(kEclFilterTrigger, kEclFilterList, k.row);
+    ASSERT_GE(static_cast<std::size_t>(eclipseCount), k.first.size());
+    const std::vector<std::string> shown = Rows();
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(k.first.size())), k.first);
+  }
+
   // "Moon Total": only the total lunar eclipses from the same date.
-  formtest::Pick(kEclFilterTrigger, kEclFilterList, 4);
+  formtest::Pick(kEclFilterTrigger, kEclFilterList, 5);
   ASSERT_GE(eclipseCount, 4);
   const std::vector<std::string> rows = Rows();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
@@ -200,7 +223,7 @@ TEST_F(EclipseFormTest, HomeEclipseListsTheTwelveEclipsesFromJanuaryFirst) {
   formtest::Tap(homeEclipse);
   ASSERT_EQ(GetActiveFormId(), kEclipseAssistantFormId);
   EXPECT_EQ(eclipseForm.page, 0);
-  EXPECT_EQ(eclipseForm.filterIndex, 4);
+  EXPECT_EQ(eclipseForm.filterIndex, 5);
   EXPECT_EQ(eclipseForm.selected, 2);
   EXPECT_EQ(Row(eclipseList[2]), "2026/03/03 Moon Total");
 }
@@ -487,6 +510,12 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
     // the contacts' heading.
     EXPECT_EQ(formtest::Text(kEclTimeLabel), "Time UT");
     EXPECT_NE(Containing(first, "Umbra transit (UT)"), "");
+    // Ephemeris time is ahead of UT by delta T: 69.2 s in 2024 (IERS), a
+    // little more by 2026.
+    const std::string deltaT = Containing(first, "(ET-UT=");
+    ASSERT_NE(deltaT, "");
+    EXPECT_NEAR(std::atof(deltaT.c_str() + 7), 69.5, 1.0) << deltaT;
+    EXPECT_EQ(Containing(first, "UT-ET"), "");
     if (c.afterSunset != nullptr) {
       EXPECT_NE(Containing(first, c.afterSunset).find('*'), std::string::npos);
       EXPECT_NE(Containing(first, "Sun below the horizon"), "");
@@ -512,15 +541,65 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
   }
 }
 
+// The small map under the Info page draws the umbra's ellipse at the place
+// chosen, wherever on the Earth it lies: Madrid (3.7 W) on 2026 August 12,
+// Cadiz and Luxor (32.6 E) on 2027 August 2, and the greatest eclipse of
+// 2027 (NASA: 25 29.9 N 33 10.1 E at 10:06:40 UT, the Sun 82 degrees high:
+// the umbra nearly a circle), each at its own greatest eclipse. The map is
+// centred on the place: the black ink of the ellipse lies within its radius
+// of the map's centre, and none of the map's own pixels is black.
+TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
+  const struct {
+    int year, month;
+    const char *lat, *lon;
+  } cases[] = {{2026, 8, "40\xB0" "25.0 N", "3\xB0" "42.2 W"},
+               {2027, 8, "36\xB0" "31.7 N", "6\xB0" "17.3 W"},
+               {2027, 8, "25\xB0" "41.2 N", "32\xB0" "38.4 E"},
+               {2027, 8, "25\xB0" "29.9 N", "33\xB0" "10.1 E"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lat) + " " + c.lon);
+    if (running_) StopProgram();
+    eclipseForm = EclipseFormState{};
+    eclipseForm.year = c.year;
+    OpenFromHome();
+    const int row = SolarRow(c.year, c.month);
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+    formtest::Type(kEclLatitude, c.lat);
+    formtest::Type(kEclLongitude, c.lon);
+    formtest::Tap(kEclSetPlace);
+    // The time of greatest eclipse there, so that the axis passes over it.
+    const double t = eclipseShadow.greatestTime;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t), static_cast<int>(t * 60) % 60,
+                  static_cast<int>(t * 3600) % 60);
+    formtest::Type(kEclTime, text);
+    formtest::Tap(kEclSetTime);
+    ASSERT_GT(eclipseShadow.semiMajor, 100);
+    const Rectangle& map = eclipseForm.infoMapRect;
+    ASSERT_GT(map.height, 4);
+    const int cx = map.x + map.width / 2, cy = map.y + map.height / 2;
+    const int reach = eclipseShadow.semiMajor * 10 / 125 + 2;
+    const uint16_t black = ColorRefToPixel(MakeColorRef(0, 0, 0));
+    int ink = 0, far = 0;
+    for (int y = map.y; y < map.y + map.height; ++y)
+      for (int x = map.x; x < map.x + map.width; ++x) {
+        if (GetSurfacePixel(Framebuffer(), x, y) != black) continue;
+        (std::hypot(x - cx, y - cy) <= reach ? ink : far) += 1;
+      }
+    EXPECT_GE(ink, std::min(map.height, 2 * reach)) << "no ellipse";
+    EXPECT_EQ(far, 0);
+  }
+}
+
 // 2026 August 12 near the end of the central line (0 22.6 W, 39 28.2 N, at
 // sunset): the Info page says where its values do not exist, and the
 // central line's texts never show a number that is none.
 TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
   eclipseForm.year = 2026;
   OpenFromHome();
-  int row = -1;
-  for (int i = 0; i < eclipseCount; ++i)
-    if (eclipseList[i].body == 1 && eclipseList[i].month == 8 && eclipseList[i].day == 12) row = i;
+  const int row = SolarRow(2026, 8);
   ASSERT_GE(row, 0);
   Select(row);
   formtest::Pick(kEclPageTrigger, kEclPageList, 1);
@@ -552,7 +631,7 @@ TEST_F(EclipseFormTest, InfoWritesTheMoonsAltitudeInDegreesAndMinutes) {
   };
   auto shown = [&]() {
     const double az = eclipseShadow.moonAzimuth;
-    return "Alt " + angle(eclipseShadow.moonAltitude) + "  Azimuth " + angle(az) + (az < 180 ? " E" : " W");
+    return "Alt " + angle(eclipseShadow.moonAltitude) + "  Azimuth " + angle(az);
   };
   OpenFromHome();
   const int x1 = static_cast<int>(screenScaleX), line4 = 4 * (SY(2) + SY(13));
@@ -868,6 +947,56 @@ TEST_F(EclipseFormTest, MapTimesStandInOrderBesideTheirEllipses) {
       }
     }
   }
+}
+
+// The Map page of 2026 August 12, where the path runs from the pole down the
+// coast of Greenland (17:20-18:05 UT): each step has both limits of the
+// central path, on PyEphem's limits of that time (within two pixels of
+// latitude, 16 km each, either way), and each is joined to the next step's; the picture shows the
+// limits enveloping the ellipses.
+TEST_F(EclipseFormTest, MapLimitsFollowThePathFromThePoleDownGreenland) {
+  auto open = [&](const formtest::ScreenMode& mode) {
+    screenScaleInt = -1;
+    eclipseForm = EclipseFormState{};
+    eclipseForm.year = 2026;
+    StartIn(mode);
+    formtest::Tap(homeEclipse);
+    const int row = SolarRow(2026, 8);
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  };
+  auto step = [](double hours) {
+    const int minutes = static_cast<int>(std::lround(hours * 60.0));
+    for (int i = 0; i < EclipseTrackCount(); ++i)
+      if (EclipseTrack()[i].hour * 60 + EclipseTrack()[i].minute == minutes) return &EclipseTrack()[i];
+    return static_cast<const ShadowTrackEntry*>(nullptr);
+  };
+  open({false, 96});
+  for (const LimitReference& r : kLimits2026) {
+    SCOPED_TRACE(testing::Message() << r.t << " side " << r.side);
+    const ShadowTrackEntry* e = step(r.t);
+    ASSERT_NE(e, nullptr);
+    const int k = r.side < 0 ? 8 : 9;
+    ASSERT_NE(e->limitX[k], kNoLimitPoint);
+    // East-west a pixel of the map is narrower on the ground by the cosine.
+    EXPECT_NEAR((e->limitX[k] - (180.0 - r.lon) * kLargeMapPixelsPerDegLon) * std::cos(r.lat * 0.017453292519943295), 0.0, 2.0);
+    EXPECT_NEAR(e->limitY[k], (90.0 - r.lat) * kLargeMapPixelsPerDegLat, 2.0);
+    const ShadowTrackEntry* next = step(r.t + 5 / 60.0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_LT(std::abs(next->limitX[k] - e->limitX[k]), 80);
+    EXPECT_LT(std::abs(next->limitY[k] - e->limitY[k]), 80);
+  }
+  formtest::Screenshot("eclipse", "sun_map_greenland", [&](const formtest::ScreenMode& mode, const formtest::Shoot&) {
+    open(mode);
+    // The step of 17:40 in the middle of the map.
+    const ShadowTrackEntry* e = step(17 + 40 / 60.0);
+    ASSERT_NE(e, nullptr);
+    const Rectangle& r = eclipseForm.mapRect;
+    eclipseForm.mapOffsetX += r.x + r.width / 2 - e->x;
+    eclipseForm.mapOffsetY += r.y + r.height / 2 - e->y;
+    EclipseDrawMap(1, eclipseForm.mapRect);
+  });
 }
 
 // The tapped place's box and the map stay off the bottom row: each shown
@@ -1241,9 +1370,9 @@ TEST(EclipseTexts, SummaryLines) {
   const struct {
     const EclipseRecord* rec;
     const char* text;
-  } cases[] = {{&partial, "At 10h47'25UT No Central Line (01'35)"},
-               {&total, "At 18h17'23UT duration 01h00m(20'51)"},
-               {&lunar, "At 06h58'46UT duration 59m59s(19'01)"}};
+  } cases[] = {{&partial, "At 10h47'25UT No Central Line Sun-Moon 01'35\""},
+               {&total, "At 18h17'23UT duration 01h00m Sun-Moon 20'51\""},
+               {&lunar, "At 06h58'46UT duration 59m59s Moon-shadow 19'01\""}};
   char text[96];
   for (const auto& c : cases) {
     FormatEclipseSummary(text, sizeof text, *c.rec);

@@ -20,6 +20,7 @@
 #include "app/forms.h"
 #include "app/home.h"
 #include "app/startup.h"
+#include "astro/calendar.h"
 #include "catalog/database.h"
 #include "catalog/images.h"
 #include "catalog/dbfile.h"
@@ -60,6 +61,7 @@ class MoonForms : public ProgramTest {
     moonPage = 0;
     moonFeatureSel = -1;
     terminatorRow = -1;
+    terminatorFound = 0;
     moonSizeFilter = 0;
     moonTypeFilter = 0;
     moonMapZoom = 1;
@@ -325,6 +327,46 @@ TEST_F(MoonForms, FeatureAndTerminatorPagesFollowTheirListsAndFreeThemAtTheStop)
   StopProgram();
   EXPECT_TRUE(terminatorList.empty());
   EXPECT_TRUE(moonFeatureIndex.empty());
+}
+
+// Filtered by size the Terminator list can come back empty: its rows then
+// say why, a tap on them chooses nothing and the page shows no feature; the
+// filter set back to "All" at the same moment fills the list again.
+TEST_F(MoonForms, AnEmptyTerminatorListSaysWhy) {
+  StartProgram();
+  formtest::Tap(homeMoon);
+  Page(kMoonPageTerminator);
+  formtest::Pick(kMoonSizeTrigger, kMoonSizeList, 3);  // ">120km"
+  // The first moment of January 2014, six hours apart, without a feature of
+  // 120 km or more in the terminator's band.
+  std::vector<int> found(kTerminatorListSize);
+  int day = 0, hour = 0;
+  for (int h = 0; h < 31 * 24 && day == 0; h += 6) {
+    const double jd = DateTimeToJD(2014, 1, 1 + h / 24, h % 24, 0, 0, currentLocation.gmtOffset);
+    if (FindTerminatorFeatures(jd, found.data(), kTerminatorListSize, 120, 5) == 0) day = 1 + h / 24, hour = h % 24;
+  }
+  ASSERT_GT(day, 0);
+  moonYear = 2014, moonMonth = 1, moonDay = day, moonHour = hour, moonMinute = 0;
+  terminatorRow = -1;
+  const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([] { Page(kMoonPageTerminator); });
+  EXPECT_EQ(terminatorFound, 0);
+  HWND list = GetDlgItem(GetActiveForm(), kMoonTerminatorList);
+  EXPECT_EQ(GetListCount(list), 2);
+  bool said = false, figures = false;
+  for (const TextDrawn& t : texts) {
+    said = said || t.text == "None over 120 km";
+    figures = figures || t.text == "Latitude";
+  }
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(figures);
+  SetListSelection(kMoonTerminatorList, 1);
+  SendMessage(GetActiveForm(), WM_COMMAND, kMoonTerminatorList, 0);
+  RunUntilIdle();
+  EXPECT_EQ(terminatorRow, 0);
+  EXPECT_EQ(GetListSelection(kMoonTerminatorList), -1);
+  formtest::Pick(kMoonSizeTrigger, kMoonSizeList, 0);  // "All"
+  EXPECT_GT(terminatorFound, 0);
+  EXPECT_EQ(GetListCount(GetDlgItem(GetActiveForm(), kMoonTerminatorList)), terminatorFound);
 }
 
 TEST_F(MoonForms, WithoutTheDatabaseTheFeaturePagesSendBackToTheCalendar) {

@@ -81,18 +81,20 @@ TEST_F(MoonTables, DarkAndVisibleSpansOfOneNight) {
 
 class MoonTablePages : public ProgramTest {};
 
-// On each month table, at 96 and 192 dpi, the first pixel column drawn right
-// of a day's number lies at least two design pixels (two screen pixels at 96
-// dpi, four at 192) past the number's ink: the Moon's picture beside it
-// neither covers nor touches its last digit. The row's band is the colour
-// most of its line shows.
+// On each month table and on the calendar of Moon phases, at 96 and 192
+// dpi, the first pixel column drawn right of a day's number lies at least two
+// design pixels (two screen pixels at 96 dpi, four at 192) past the number's
+// ink: the Moon's picture beside it neither covers nor touches its last
+// digit; on the calendar the columns just left of a number are clear too (the
+// disc of the day before stays in its own cell). The row's band is the
+// colour most of the line around the number shows.
 TEST_F(MoonTablePages, TheMoonPictureKeepsClearOfTheDaysNumber) {
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(testing::Message() << dpi << " dpi");
     StartProgram(dpi);
     formtest::Tap(homeMoon);
     const int gap = 2 * dpi / 96;
-    for (int page : {kMoonPageRiseSet, kMoonPageDarkHours, kMoonPageVisibility}) {
+    for (int page : {kMoonPageRiseSet, kMoonPageDarkHours, kMoonPageVisibility, kMoonPageCalendar}) {
       SCOPED_TRACE(testing::Message() << "page " << page);
       std::vector<platform::TextDrawn> days;
       for (const platform::TextDrawn& t : everypage::TextsDrawnDuring(
@@ -105,8 +107,11 @@ TEST_F(MoonTablePages, TheMoonPictureKeepsClearOfTheDaysNumber) {
       auto pixel = [screen](int x, int y) { return platform::GetSurfacePixel(screen, x, y); };
       for (const platform::TextDrawn& d : days) {
         std::map<uint16_t, int> counts;
+        // Around the number: the calendar's last week has its band under
+        // its own days only.
         for (int y = d.cell.top; y < d.cell.bottom; ++y)
-          for (int x = 0; x < width; ++x) ++counts[pixel(x, y)];
+          for (int x = std::max(0, d.cell.left - 2 * gap); x < std::min(width, d.cell.right + 12 * gap); ++x)
+            ++counts[pixel(x, y)];
         const uint16_t band = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
                                 return a.second < b.second;
                               })->first;
@@ -117,6 +122,13 @@ TEST_F(MoonTablePages, TheMoonPictureKeepsClearOfTheDaysNumber) {
           if (!clear) break;
         }
         EXPECT_GE(x - d.cell.right, gap) << "day " << d.text << " at " << everypage::Box(d.cell);
+        if (page != kMoonPageCalendar || d.cell.left < gap) continue;
+        // Today's red frame may run there.
+        const uint16_t today = platform::ColorRefToPixel(platform::MakeColorRef(255, 0, 0));
+        for (int y = d.cell.top; y < d.cell.bottom; ++y)
+          for (int left = d.cell.left - gap; left < d.cell.left; ++left)
+            EXPECT_TRUE(pixel(left, y) == band || pixel(left, y) == today)
+                << "day " << d.text << " at " << left << "," << y;
       }
     }
     TearDown();

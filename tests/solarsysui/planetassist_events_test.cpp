@@ -108,6 +108,25 @@ TEST_F(PlanetEvents, InferiorConjunctionsCloseTogetherAreOneRowEach) {
   }
 }
 
+// The close conjunctions of Mercury and Venus with the Sun, behind it as well
+// as in front: in the year from 2026 December 1 PyEphem's least geocentric
+// separations are Mercury 1.754 deg (2027-01-01 09:27 UT, superior), 0.300
+// (04-28 22:16 UT, superior), 1.746 (08-11), 1.320 (10-19, inferior), 1.148
+// (12-11) and Venus 1.243 (08-11): only 04-28 is within the half degree
+// kept. The inferior conjunctions stay "Inf. Conj." rows, the superior ones
+// do not become any.
+TEST_F(PlanetEvents, CloseSuperiorConjunctionsWithTheSunAreListed) {
+  SearchPlanetEvents(2026, 12, 1, 370);
+  const auto withSun = Find(kEventConjunction, -1, 0);
+  ASSERT_EQ(withSun.size(), 1u);
+  EXPECT_EQ(withSun[0]->body1, 2);
+  EXPECT_TRUE(HasNear(withSun, 2027, 4, 28)) << withSun[0]->month << "/" << withSun[0]->day;
+  EXPECT_NEAR(withSun[0]->value, 0.300, 0.03);
+  const auto inferior = Find(kEventOpposition, 2);
+  EXPECT_EQ(inferior.size(), 3u);
+  for (const PlanetEvent* e : inferior) EXPECT_FALSE(HasNear({e}, 2027, 4, 28));
+}
+
 TEST_F(PlanetEvents, AMonthHoldsOneLunationOfEachPhase) {
   SearchPlanetEvents(2014, 1, 1, 30);
   const auto phases = Find(kEventMoonPhase, -1);

@@ -312,6 +312,40 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
   }
 }
 
+// Every row of the Events list in the list's one font, at 96 and 192 dpi:
+// from 2024 March 5 the three months hold a penumbral lunar and a total solar
+// eclipse among the Moon's phases and the conjunctions; each row is as wide
+// as its text in the list's font, and the eclipses' rows say their kind
+// whole (no ellipsis).
+TEST_F(PlanetAssistant, EclipseRowsOfTheEventListUseTheListsFont) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    StartProgram(dpi);
+    OpenAssistant();
+    const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([&] { Page(7); });
+    platform::HWND list = formtest::Control(kPaEventList);
+    platform::Dc* dc = platform::GetDC(list);
+    ASSERT_NE(dc, nullptr);
+    int eclipses = 0;
+    for (const TextDrawn& t : texts) {
+      if (t.text.rfind("2024/", 0) != 0) continue;
+      SCOPED_TRACE(t.text);
+      const int width = platform::GetTextExtent(dc, t.text.c_str(), static_cast<int>(t.text.size())).cx;
+      EXPECT_NEAR(platform::RectWidth(t.cell), width, 2 * dpi / 96);  // the cell is the ink
+      if (t.text.find(" ecl") == std::string::npos) continue;
+      ++eclipses;
+      EXPECT_EQ(t.text.find('\x85'), std::string::npos);
+      EXPECT_TRUE(t.text.find("Penumbral lunar") != std::string::npos ||
+                  t.text.find("Total solar") != std::string::npos);
+    }
+    platform::ReleaseDC(list, dc);
+    EXPECT_GE(eclipses, 2);
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    UsePreset("lyon");
+  }
+}
+
 // The Events page's "Period" and "Filter" labels stay drawn after a choice
 // in either list.
 TEST_F(PlanetAssistant, PeriodAndFilterLabelsStayAfterAChoice) {

@@ -10,7 +10,10 @@
 #include "app/home.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "platform/gfx/surface.h"
+#include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
+#include "solarsys/ui/strip_pages.h"
 #include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 
@@ -92,6 +95,67 @@ TEST_F(PlanetViewTime, AViewPastThePlanetsTheorySaysWhy) {
     }
     EXPECT_TRUE(said);
     EXPECT_FALSE(zeros);
+  }
+}
+
+// The pages drawn from the planets' short series, which has no range of its
+// own, in 2300 (past the planets' theory, 1694-2296): the Sun View and the Sky
+// View leave the planets off and say why; the Mars size strip and the phase
+// strip draw no curve (in 2024 they do), their pictures saying why.
+TEST_F(PlanetViewTime, TheShortSeriesPagesPastThePlanetsTheorySayWhy) {
+  auto start = [&](int year) {
+    if (running_) StopProgram();
+    planetViewNeedsDate = 1;
+    StartProgram();
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(year, 6, 1, 21, 30, 0);
+  };
+  for (int page : {1, 3}) {  // "Sun View", "Sky View"
+    SCOPED_TRACE(page);
+    start(2300);
+    formtest::Tap(homePlanetAssistant);
+    const std::vector<platform::TextDrawn> texts = everypage::TextsDrawnDuring([&] {
+      formtest::Pick(kPaPageTrigger, kPaPageList, page);
+      everypage::PaintAfresh(GetActiveForm());
+    });
+    bool said = false, named = false;
+    for (const platform::TextDrawn& t : texts) {
+      said = said || t.text == "outside 1694-2296";
+      named = named || t.text.rfind("Mercury", 0) == 0 || t.text.rfind("Jupiter", 0) == 0;
+    }
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(named);
+  }
+  // The strips' curves: pixels of the curves' colours in the strip.
+  auto curvePixels = [] {
+    const platform::Surface* screen = platform::ComposeScreen();
+    int n = 0;
+    for (int y = StripTop(); y < StripTop() + planetStripHeight; ++y)
+      for (int x = 0; x < planetViewWidth; ++x) {
+        const uint16_t p = platform::GetSurfacePixel(screen, x, y);
+        n += p == platform::ColorRefToPixel(moonColors[1]) || p == platform::ColorRefToPixel(moonColors[3]);
+      }
+    return n;
+  };
+  for (int year : {2024, 2300}) {
+    SCOPED_TRACE(year);
+    start(year);
+    formtest::Tap(homeMars);
+    formtest::Pick(kPvPageTrigger, kPvPageList, 3);
+    ASSERT_EQ(planetViewPage, 3);
+    const int mars = curvePixels();
+    formtest::Tap(kPvBack);
+    formtest::Tap(homePlanetAssistant);
+    formtest::Pick(kPaPageTrigger, kPaPageList, 8);  // "Phase"
+    ASSERT_EQ(planetViewMode, kViewPhases);
+    const int phases = curvePixels();
+    if (year == 2024) {
+      EXPECT_GT(mars, 50);
+      EXPECT_GT(phases, 50);
+    } else {
+      EXPECT_EQ(mars, 0);
+      EXPECT_EQ(phases, 0);
+    }
   }
 }
 
