@@ -90,14 +90,6 @@ const DialogTemplate kListTemplate{kLocationListFormId, 0, 0, 0, 138, 180, "Loca
 
 HWND Form() { return currentFormWnd; }
 
-void SelectRow(int row) {
-  HWND list = GetDlgItem(Form(), kLocListList);
-  if (list == nullptr) return;
-  SetListSelection(kLocListList, row);
-  SelectListItem(list, row);
-  EnsureListItemVisible(list, row);
-}
-
 void PaintCycleEnd(HWND form) {
   if (!IsWindow(form) || currentFormWnd != form) return;
   BindFormAsDrawTarget(form);  // list rows drew through contexts of their own
@@ -183,20 +175,6 @@ int LocationListHandleControl(int ctlId) {
   }
 }
 
-int LocationListKey(int keyCode) {
-  if (keyCode != 33 && keyCode != 34) return 0;
-  if (locationRecordCount <= 0) return 1;
-  const int current = GetListSelection(kLocListList);
-  int row;
-  if (keyCode == 34)
-    row = current <= 0 || current >= locationRecordCount ? locationRecordCount - 1 : current - 1;
-  else
-    row = current < 0 || current + 1 >= locationRecordCount ? 0 : current + 1;
-  SelectRow(row);
-  LocationListShowCoords();
-  return 1;
-}
-
 int LocationListLayout(HWND form, int width, int height) {
   int dx = 0, dy = 0;
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return 0;
@@ -235,27 +213,13 @@ bool LocationListCommand(HWND form, int id, int, LRESULT* result) {
   return true;
 }
 
-// The arrow and page keys.
-bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
-  if (msg == WM_KEYDOWN) {
-    // Other keys (Escape, Home and End) are the frame's.
-    if (wParam != 33 && wParam != 34 && (wParam < 37 || wParam > 40)) return false;
-    BindFormAsDrawTarget(form);
-    LocationListKey(static_cast<int>(wParam));
-    PaintCycleEnd(form);
-    *result = 1;
-    return true;
-  }
-  return false;
-}
-
-// A place's row as typing in the list searches it: the country, then the town.
+// A place's row as typing in the list searches it: by its town or by its country.
 void LocationListRowText(int row, char* text, int size) {
   uint8_t bytes[kLocationRecordSize];
   if (row < 0 || !DbReadRecord(&locationDbSlots, static_cast<uint16_t>(row), bytes, kLocationRecordSize)) return;
   LocationRecord rec;
   LocationRecordFromBytes(bytes, &rec);
-  snprintf(text, static_cast<size_t>(size), "%.21s %.24s", rec.country, rec.town);
+  snprintf(text, static_cast<size_t>(size), "%.24s\t%.21s", rec.town, rec.country);
 }
 
 const FormListRows kLocationListRows[] = {{kLocListList, LocationListRowDraw, LocationListRowText}};
@@ -274,7 +238,6 @@ const FormDesc kLocationListForm{
     .done = FormDone::kCommand,
     .command = LocationListCommand,
     .listRows = kLocationListRows,
-    .message = LocationListMessage,
     .release = LocationListReleaseControls,
     .closing = [](HWND) { LocationDbClose(); },
 };
