@@ -281,6 +281,9 @@ void RunPopup(PopupCtl* p) {
   InvalidateRect(trigger, nullptr, true);
   bool penDownInList = false;
   TypeAhead typed;
+  // Escape closes the list on the value it opened with, whatever row the
+  // keys or the letters typed went to meanwhile.
+  const int16_t openedOn = p->selection;
   // The chosen row closes the list and goes to the form as the trigger's command.
   auto choose = [&](int row) {
     p->selection = static_cast<int16_t>(row);
@@ -382,6 +385,8 @@ void RunPopup(PopupCtl* p) {
           return;
         }
         if (msg.wParam == VK_ESCAPE) {
+          p->selection = openedOn;
+          if (openedOn >= 0) SelectListItem(list, openedOn);
           ClosePopupList(p, &covered);
           return;
         }
