@@ -885,6 +885,7 @@ int VazevOzerperHandleControl(int id) {
       if (record < 0) return 1;
       ClearSelectedObject();
       RemoveSelectionItem(record);
+      selectionEditedByUser = true;
       InvalidateSelectionOnChart();
       VazevOzerperRefresh();
       return 1;
@@ -908,6 +909,7 @@ int VazevOzerperHandleControl(int id) {
         return 1;
       ClearSelectedObject();
       tripperSearchFoundNothing = false;
+      selectionEditedByUser = false;
       selectionCategory = 0;
       selectionListCount = 0;
       selectionRecordCount = 0;
