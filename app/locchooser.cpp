@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "drawing/formlayout.h"
 #include "drawing/formstyle.h"
 #include "app/forms.h"
@@ -90,6 +92,18 @@ const DialogTemplate kListTemplate{kLocationListFormId, 0, 0, 0, 138, 180, "Loca
 
 HWND Form() { return currentFormWnd; }
 
+// The text from x, ending in "..." where it would pass right.
+void DrawWithin(const char* text, int x, int right, int y) {
+  std::string shown(text);
+  const auto width = [](const std::string& s) { return CharsWidth(s.c_str(), static_cast<int>(s.size())); };
+  if (width(shown) > right - x) {
+    while (!shown.empty() && width(shown + "...") > right - x) shown.pop_back();
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    shown += "...";
+  }
+  DrawTextPlain(shown.c_str(), static_cast<int>(shown.size()), x, y);
+}
+
 void PaintCycleEnd(HWND form) {
   if (!IsWindow(form) || currentFormWnd != form) return;
   BindFormAsDrawTarget(form);  // list rows drew through contexts of their own
@@ -131,10 +145,12 @@ void LocationListRowDraw(int16_t row, const Rectangle* bounds, int /*selected*/)
   LocationRecord rec;
   LocationRecordFromBytes(bytes, &rec);
   char text[32];
+  // Each name within its column: a long country ends in "..." short of its town.
+  const int townX = bounds->x + ScaleX(95);
   snprintf(text, sizeof text, "%.21s", rec.country);
-  DrawTextPlain(text, static_cast<int>(std::strlen(text)), bounds->x + ScaleX(1), bounds->y);
+  DrawWithin(text, bounds->x + ScaleX(1), townX - ScaleX(3), bounds->y);
   snprintf(text, sizeof text, "%.24s", rec.town);
-  DrawTextPlain(text, static_cast<int>(std::strlen(text)), bounds->x + ScaleX(95), bounds->y);
+  DrawWithin(text, townX, bounds->x + bounds->width - ScaleX(1), bounds->y);
 }
 
 void LocationListShowCoords() {
@@ -183,6 +199,7 @@ int LocationListLayout(HWND form, int width, int height) {
     MoveObject(form, id, 0, dy, 0, 0);
   MoveObject(form, kLocListCancelButton, dx, dy, 0, 0);
   MoveObject(form, kLocListList, 0, 0, dx, dy);
+  FitListToRows(form, kLocListList);
   return 1;
 }
 
@@ -201,6 +218,7 @@ void LocationListSetUpControls(HWND form) {
   InitLabel(form, kLocListLatField, 1);
   InitLabel(form, kLocListLonField, 1);
   InitList(form, kLocListList, 0, -1, 1);
+  FitListToRows(form, kLocListList);
 }
 
 bool LocationListCommand(HWND form, int id, int, LRESULT* result) {

@@ -674,13 +674,7 @@ void PaintCycleEnd(HWND form) {
 // would be cut by the lists' foot (the Add and Del buttons leave no room for
 // one more).
 void FitListsToRows(HWND form) {
-  for (int id : {kTripList, kTripTimeList}) {
-    HWND list = GetDlgItem(form, id);
-    if (list == nullptr) continue;
-    const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
-    const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
-    if (rest > 0) MoveObject(form, id, 0, 0, 0, -rest);
-  }
+  for (int id : {kTripList, kTripTimeList}) FitListToRows(form, id);
 }
 
 void TripSetUp(HWND form) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <iterator>
 #include <string>
@@ -14,7 +15,10 @@
 #include "assist/ui/compass_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_form.h"
+#include "catalog/dbfile.h"
+#include "catalog/records.h"
 #include "catalog/ui/listmanager.h"
+#include "app/locchooser.h"
 #include "satellite/ui/sat_form.h"
 #include "scope/ui/polar.h"
 #include "solarsys/ui/planetview.h"
@@ -150,11 +154,48 @@ TEST_F(EveryForm, KeepsEveryControlOnTheScreen) {
   }
 }
 
+// A location database whose list scrolls, with the longest names a record
+// holds (21 characters of country, 24 of town) past its first page.
+void WriteLocationsOfLongNames(const std::string& path) {
+  std::vector<LocationRecord> places;
+  const char* const fillers[] = {"Albania", "Algeria", "Andorra", "Angola", "Anguilla", "Argentina",
+                                 "Armenia", "Aruba",   "Austria", "Belgium", "Bolivia",  "Brazil"};
+  places.resize(std::size(fillers));
+  for (size_t i = 0; i < places.size(); ++i) {
+    snprintf(places[i].country, sizeof places[i].country, "%s", fillers[i]);
+    snprintf(places[i].town, sizeof places[i].town, "Capital %zu", i);
+  }
+  const char* const longOnes[][2] = {{"Antigua and Barbuda", "St. John's"},
+                                     {"Ascension Island", "Georgetown"},
+                                     {"Papua New Guinea", "Port Moresby"},
+                                     {"Bosnia and Herzegovina", "Santa Cruz de la Sierra W"},
+                                     {"Saint Kitts and Nevis", "Basseterre"}};
+  for (const auto& place : longOnes) {
+    LocationRecord r{};
+    snprintf(r.country, sizeof r.country, "%s", place[0]);
+    snprintf(r.town, sizeof r.town, "%s", place[1]);
+    places.push_back(r);
+  }
+  std::vector<uint8_t> bytes(kDbHeaderSize + places.size() * kLocationRecordSize);
+  DbFileHeader h;
+  h.version = 1;
+  h.type = kLocationDbType;
+  h.recordCount = static_cast<uint32_t>(places.size());
+  h.recordSize = kLocationRecordSize;
+  DbHeaderToBytes(h, bytes.data());
+  for (size_t i = 0; i < places.size(); ++i)
+    LocationRecordToBytes(places[i], bytes.data() + kDbHeaderSize + i * kLocationRecordSize);
+  WriteFile(path, bytes);
+}
+
 // On every form as it opens, at 96 and 192 dpi, day and night, no text is
-// cut by its box or the screen's edge and none covers another.
+// cut by its box or the screen's edge and none covers another, in the rows
+// of its lists too (each list walked to its last row): the location list's
+// long countries once ran over their towns.
 TEST_F(EveryForm, DrawsNoTextCutOrCovered) {
+  WriteLocationsOfLongNames(Path("home/data/noctivane_location.ppc"));
   OnEveryFormInEveryMode([&](const formtest::ScreenMode& mode, int id) {
-    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "")
+    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()) + everypage::ListRowsCutOrCovered(GetActiveForm()), "")
         << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi << " dpi";
   });
 }
