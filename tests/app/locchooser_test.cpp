@@ -21,6 +21,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/location_db.h"
 
 using namespace platform;
 
@@ -34,20 +35,6 @@ LocationRecord Place(const char* country, const char* town, float lat, float lon
   r.longitude = lonEast;
   r.gmtOffset = zone;
   return r;
-}
-
-// A location database of these records at path.
-void WriteLocationDatabase(const std::string& path, const std::vector<LocationRecord>& places) {
-  std::vector<uint8_t> bytes(kDbHeaderSize + places.size() * kLocationRecordSize);
-  DbFileHeader h;
-  h.version = 1;
-  h.type = kLocationDbType;
-  h.recordCount = static_cast<uint32_t>(places.size());
-  h.recordSize = kLocationRecordSize;
-  DbHeaderToBytes(h, bytes.data());
-  for (std::size_t i = 0; i < places.size(); ++i)
-    LocationRecordToBytes(places[i], bytes.data() + kDbHeaderSize + i * kLocationRecordSize);
-  WriteFile(path, bytes);
 }
 
 class LocationChooserTest : public StandInHomeTest {

@@ -15,10 +15,7 @@
 #include "assist/ui/compass_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_form.h"
-#include "catalog/dbfile.h"
-#include "catalog/records.h"
 #include "catalog/ui/listmanager.h"
-#include "app/locchooser.h"
 #include "satellite/ui/sat_form.h"
 #include "scope/ui/polar.h"
 #include "solarsys/ui/planetview.h"
@@ -31,6 +28,7 @@
 #include "platform/win/headless.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/every_page.h"
+#include "tests/support/forms/location_db.h"
 
 namespace {
 
@@ -176,16 +174,7 @@ void WriteLocationsOfLongNames(const std::string& path) {
     snprintf(r.town, sizeof r.town, "%s", place[1]);
     places.push_back(r);
   }
-  std::vector<uint8_t> bytes(kDbHeaderSize + places.size() * kLocationRecordSize);
-  DbFileHeader h;
-  h.version = 1;
-  h.type = kLocationDbType;
-  h.recordCount = static_cast<uint32_t>(places.size());
-  h.recordSize = kLocationRecordSize;
-  DbHeaderToBytes(h, bytes.data());
-  for (size_t i = 0; i < places.size(); ++i)
-    LocationRecordToBytes(places[i], bytes.data() + kDbHeaderSize + i * kLocationRecordSize);
-  WriteFile(path, bytes);
+  WriteLocationDatabase(path, places);
 }
 
 // On every form as it opens, at 96 and 192 dpi, day and night, no text is
