@@ -13,6 +13,7 @@
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "drawing/colors.h"
+#include "drawing/formlayout.h"
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
@@ -281,6 +282,9 @@ void RunPopup(PopupCtl* p) {
   InvalidateRect(trigger, nullptr, true);
   bool penDownInList = false;
   TypeAhead typed;
+  // Escape closes the list on the value it opened with, whatever row the
+  // keys or the letters typed went to meanwhile.
+  const int16_t openedOn = p->selection;
   // The chosen row closes the list and goes to the form as the trigger's command.
   auto choose = [&](int row) {
     p->selection = static_cast<int16_t>(row);
@@ -382,6 +386,8 @@ void RunPopup(PopupCtl* p) {
           return;
         }
         if (msg.wParam == VK_ESCAPE) {
+          p->selection = openedOn;
+          if (openedOn >= 0) SelectListItem(list, openedOn);
           ClosePopupList(p, &covered);
           return;
         }
@@ -557,6 +563,17 @@ void InitList(HWND form, int listId, int count, int selection, int hasScrollbar)
     ListViewSetSelectionMark(list, selection);
     ListViewSetItemState(list, selection, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
+}
+
+void FitListToRows(HWND form, int listId) {
+  HWND list = form ? GetDlgItem(form, listId) : nullptr;
+  if (list == nullptr) return;
+  const Rect r = GetWindowRect(list);
+  const int below = ScaleY(24) - ScreenToClient(form, Point{r.left, r.top}).y;
+  if (below > 0) MoveObject(form, listId, 0, below, 0, -below);
+  const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
+  const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
+  if (rest > 0) MoveObject(form, listId, 0, 0, 0, -rest);
 }
 
 void InitButton(HWND form, int buttonId, int bitmapId, int style, int32_t value) {

@@ -96,6 +96,9 @@ extern platform::HWND lastPressedButton;
 // ---- set-up (each registers the id in controlRegistry) ---------------------------------
 void InitPopup(platform::HWND form, int triggerId, int listId, int count, int visibleRows, int selection);
 void InitList(platform::HWND form, int listId, int count, int selection, int hasScrollbar);
+// A form's list starts below the title's band (the title and its underline
+// are painted over what reaches into them) and ends on its last whole row.
+void FitListToRows(platform::HWND form, int listId);
 void InitButton(platform::HWND form, int buttonId, int bitmapId, int style, int32_t value);
 void SetButtonIcon(platform::HWND form, int buttonId, int bitmapId, int style, int32_t value);
 void SetButtonRepeat(platform::HWND form, int buttonId, int flag);

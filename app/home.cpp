@@ -446,11 +446,21 @@ const char* SelectionWaitText(int kindGroup, int catalog) {
   }
 }
 
+bool KeepUsersList() {
+  if (!selectionEditedByUser || selectionRecordCount <= 0) return false;
+  char line1[96];
+  snprintf(line1, sizeof line1, "Replace your observing list (%d object%s)?", static_cast<int>(selectionRecordCount),
+           selectionRecordCount == 1 ? "" : "s");
+  // AskYesNo is true for No.
+  return AskYesNo(line1, "You changed it by hand; to keep it, answer No and save it in the ListManager first.");
+}
+
 void SelectVisibleObjects(int kindGroup, int catalog, int kind) {
   if (NoLocation()) {
     ShowAlert("Please set your location first!", "");
     return;
   }
+  if (KeepUsersList()) return;
   if (homeForm != nullptr) HideObject(homeForm, homeClock);
   selectionCategory = 0;
 
@@ -476,6 +486,7 @@ void SelectVisibleObjects(int kindGroup, int catalog, int kind) {
 void SelectObjects(int kindGroup, int catalog, int kind) {
   if (formServices.initSelectionContext) formServices.initSelectionContext(kindGroup, catalog, kind);
   EmptySelection();
+  selectionEditedByUser = false;
   selectionCriteria.magnitude = static_cast<int16_t>(catalog == 12 ? 2 : 0);
   if (formServices.searchObjects) formServices.searchObjects();
   if (selectionListCount > 0 && selectionPtr != nullptr && chartServices.setDateTime)
@@ -496,6 +507,7 @@ void SelectTonightBest() {
     ShowAlert("Please set your location first!", "");
     return;
   }
+  if (KeepUsersList()) return;
   selectionCategory = 0;
   const int32_t savedChartType = prefs.chartType;
   prefs.chartType = 3;

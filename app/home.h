@@ -89,6 +89,9 @@ void RegisterHomeForm();
 
 void SelectObjects(int kindGroup, int catalog, int kind);
 void SelectVisibleObjects(int kindGroup, int catalog, int kind);
+// Asks before a list the user changed by hand is replaced: true when the user
+// keeps it (answered No); false, without a question, for any other list.
+bool KeepUsersList();
 void SelectTonightBest();
 void ReselectObjects(int kindGroup, int catalog, int kind);
 

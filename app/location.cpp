@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
@@ -199,6 +201,49 @@ void SaveBlob() { SavePrefs(); }
 int ZoneFromLongitude(double longitudeWest) {
   const double hours = -longitudeWest / 15.0;
   return 60 * static_cast<int>(std::lround(hours));
+}
+
+std::string CoordinateTextFault(const char* text, bool latitude) {
+  const std::string typed = text ? text : "";
+  const char* what = latitude ? "latitude" : "longitude";
+  const char plus = latitude ? 'N' : 'W', minus = latitude ? 'S' : 'E';
+  const std::string example = latitude ? "48 51 00 N" : "2 21 00 E";
+  const std::string quoted = "\"" + typed + "\"";
+  // The digits with their separators, a sign before or a hemisphere letter after.
+  std::size_t i = 0, end = typed.size();
+  while (i < end && typed[i] == ' ') ++i;
+  while (end > i && typed[end - 1] == ' ') --end;
+  bool sign = false, letter = false;
+  if (i < end && (typed[i] == '-' || typed[i] == '+')) {
+    sign = true;
+    ++i;
+  }
+  if (end > i) {
+    const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[end - 1])));
+    if (last == plus || last == minus) {
+      letter = true;
+      --end;
+    }
+  }
+  bool digits = false;
+  for (std::size_t k = i; k < end; ++k) {
+    const unsigned char c = static_cast<unsigned char>(typed[k]);
+    if (std::isdigit(c)) {
+      digits = true;
+      continue;
+    }
+    if (c != ' ' && c != '.' && c != ':' && c != '\'' && c != '"' && c != 0xB0)
+      return quoted + " is not a " + what + ": type degrees, minutes and seconds, e.g. " + example + ".";
+  }
+  if (!digits) return quoted + " is not a " + what + ": type degrees, minutes and seconds, e.g. " + example + ".";
+  if (sign && letter) return quoted + ": give the " + what + " a sign or a letter, not both.";
+  int degrees = 0, minutes = 0, seconds = 0;
+  if (ParseSexagesimal(typed.c_str() + i, ':', &degrees, &minutes, &seconds) && (minutes >= 60 || seconds >= 60))
+    return quoted + ": minutes and seconds of arc run from 0 to 59.";
+  const double value = latitude ? LatitudeFromText(typed.c_str()) : LongitudeFromText(typed.c_str());
+  if (std::fabs(value) > (latitude ? 90.0 : 180.0))
+    return quoted + " is out of range: a " + what + (latitude ? " runs from 90 S to 90 N." : " runs from 180 W to 180 E.");
+  return std::string();
 }
 
 double LatitudeFromText(const char* text) {
@@ -539,6 +584,35 @@ void LocationSmallMapTap(int x, int y) {
   LocationShowFields();
 }
 
+namespace {
+
+// The large map with a place marked at x, y and its coordinates written over it.
+void DrawMapMark(double lon, double lat, int x, int y) {
+  const int savedFont = GetCurrentFontId();
+  const bool bigFont = GetScreenScale() > 2;  // an integer display scale above 1
+  if (bigFont) SetDrawFont(fontMedium);
+  LocationDrawMap(&locationMapRect, static_cast<float>(lon), static_cast<float>(lat));
+  DrawAngleHemisphere(lon, 'W', 'E', ScaleX(2), ScaleY(24));
+  DrawAngleHemisphere(lat, 'N', 'S', ScaleX(60), ScaleY(24));
+  DrawTapMark(x, y);
+  if (bigFont) SetDrawFont(savedFont);
+}
+
+// The map view as it opens: the place of the fields marked where the map
+// shows it. Nothing is changed until a tap on the map.
+void ShowPlaceOnMap() {
+  const double lon = locationMapLon, lat = locationMapLat;
+  const int period = 2 * kLargeMapHalf + 1;  // the map's pixels around the world
+  int x = locationMapOffsetX + static_cast<int>(std::lround((180.0 - lon) * kLargeMapPixelsPerDegLon));
+  while (x >= locationMapRect.x + locationMapRect.width) x -= period;
+  while (x < locationMapRect.x) x += period;
+  const int y =
+      ScaleY(24) + locationMapOffsetY + static_cast<int>(std::lround((90.0 - lat) * kLargeMapPixelsPerDegLat));
+  DrawMapMark(lon, lat, x, y);
+}
+
+}  // namespace
+
 int LocationMapTap(int x, int y) {
   double lon = 180.0 - (x - locationMapOffsetX) / kLargeMapPixelsPerDegLon;
   const double lat = 90.0 - (y - ScaleY(24) - locationMapOffsetY) / kLargeMapPixelsPerDegLat;
@@ -546,12 +620,7 @@ int LocationMapTap(int x, int y) {
   if (lon < -180.0) lon += 360.0;
   locationPenX = x;
   locationPenY = y;
-  const int savedFont = GetCurrentFontId();
-  const bool bigFont = GetScreenScale() > 2;  // an integer display scale above 1
-  if (bigFont) SetDrawFont(fontMedium);
-  LocationDrawMap(&locationMapRect, static_cast<float>(lon), static_cast<float>(lat));
-  DrawAngleHemisphere(lon, 'W', 'E', ScaleX(2), ScaleY(24));
-  DrawAngleHemisphere(lat, 'N', 'S', ScaleX(60), ScaleY(24));
+  DrawMapMark(lon, lat, x, y);
   char text[kAngleTextSize];
   DegToStr(text, sizeof text, lat);
   SetField(kLocLatField, text);
@@ -559,8 +628,6 @@ int LocationMapTap(int x, int y) {
   SetField(kLocLonField, text);
   snprintf(text, sizeof text, "%d", ZoneFromLongitude(lon));
   SetField(kLocGmtField, text);
-  DrawTapMark(x, y);
-  if (bigFont) SetDrawFont(savedFont);
   return 1;
 }
 
@@ -675,7 +742,7 @@ int LocationHandleControl(int ctlId) {
     case kLocMapButton:
       locationMapMode = 1;
       LocationSetView();
-      LocationMapTap(locationMapRect.x + locationMapRect.width / 2, locationMapRect.y + locationMapRect.height / 2);
+      ShowPlaceOnMap();
       return 1;
     default:
       return 0;
@@ -713,7 +780,8 @@ struct FieldBox {
   int length;
 };
 const FieldBox kFieldBoxes[] = {
-    {kLocNameField, "Location:", 12}, {kLocLatField, "Latitude:", 12},  {kLocLonField, "Longitude:", 12},
+    {kLocNameField, "Location:", 12}, {kLocLatField, "Latitude (N unless S):", 12},
+    {kLocLonField, "Longitude (W unless E):", 12},
     {kLocHeightField, "Height:", 6},  {kLocGmtField, "GMT (mn):", 5},   {kLocTempField, "T\xB0 (C\xB0):", 4},
     {kLocPressureField, "P (mbar):", 5}, {kLocHumidityField, "Humidity (%):", 4},
 };
@@ -742,9 +810,18 @@ void EditLabel(HWND form, int id) {
     if (box.id != id) continue;
     BindForm(form);
     SaveScreen();
+    char before[64];
+    GetField(id, before, sizeof before);
     EditFieldInDialog(form, id, box.title, box.length);
     if (!IsWindow(form)) return;
     if (id == kLocLatField || id == kLocLonField) {
+      char typed[64];
+      GetField(id, typed, sizeof typed);
+      std::string why;
+      if (std::strcmp(typed, before) != 0 && !(why = CoordinateTextFault(typed, id == kLocLatField)).empty()) {
+        SetField(id, before);  // the place stays as it was
+        ShowAlert(why.c_str(), id == kLocLatField ? "The latitude is unchanged." : "The longitude is unchanged.");
+      }
       BindForm(form);
       RestoreSavedScreen(0);
       LocationApplyFields();

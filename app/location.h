@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/prefs.h"
 #include "drawing/draw.h"
@@ -81,6 +82,10 @@ double LatitudeFromText(const char* text);
 // Longitude (west positive): the first 11 characters, negated when the text
 // ends in "E" or "e".
 double LongitudeFromText(const char* text);
+// Why a typed latitude (or longitude) is not taken: not a number of degrees
+// (minutes and seconds), a sign and a hemisphere letter both, minutes or
+// seconds of 60, beyond 90 (180) degrees. Empty when it is a coordinate.
+std::string CoordinateTextFault(const char* text, bool latitude);
 
 // ---- operations ----------------------------------------------------------------------
 

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "drawing/colors.h"
+#include "drawing/draw.h"
 #include "drawing/formlayout.h"
 #include "drawing/formstyle.h"
 #include "app/forms.h"
@@ -90,12 +92,16 @@ const DialogTemplate kListTemplate{kLocationListFormId, 0, 0, 0, 138, 180, "Loca
 
 HWND Form() { return currentFormWnd; }
 
-void SelectRow(int row) {
-  HWND list = GetDlgItem(Form(), kLocListList);
-  if (list == nullptr) return;
-  SetListSelection(kLocListList, row);
-  SelectListItem(list, row);
-  EnsureListItemVisible(list, row);
+// The text from x, ending in "..." where it would pass right.
+void DrawWithin(const char* text, int x, int right, int y) {
+  std::string shown(text);
+  const auto width = [](const std::string& s) { return CharsWidth(s.c_str(), static_cast<int>(s.size())); };
+  if (width(shown) > right - x) {
+    while (!shown.empty() && width(shown + "...") > right - x) shown.pop_back();
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    shown += "...";
+  }
+  DrawTextPlain(shown.c_str(), static_cast<int>(shown.size()), x, y);
 }
 
 void PaintCycleEnd(HWND form) {
@@ -139,10 +145,12 @@ void LocationListRowDraw(int16_t row, const Rectangle* bounds, int /*selected*/)
   LocationRecord rec;
   LocationRecordFromBytes(bytes, &rec);
   char text[32];
+  // Each name within its column: a long country ends in "..." short of its town.
+  const int townX = bounds->x + ScaleX(95);
   snprintf(text, sizeof text, "%.21s", rec.country);
-  DrawTextPlain(text, static_cast<int>(std::strlen(text)), bounds->x + ScaleX(1), bounds->y);
+  DrawWithin(text, bounds->x + ScaleX(1), townX - ScaleX(3), bounds->y);
   snprintf(text, sizeof text, "%.24s", rec.town);
-  DrawTextPlain(text, static_cast<int>(std::strlen(text)), bounds->x + ScaleX(95), bounds->y);
+  DrawWithin(text, townX, bounds->x + bounds->width - ScaleX(1), bounds->y);
 }
 
 void LocationListShowCoords() {
@@ -183,20 +191,6 @@ int LocationListHandleControl(int ctlId) {
   }
 }
 
-int LocationListKey(int keyCode) {
-  if (keyCode != 33 && keyCode != 34) return 0;
-  if (locationRecordCount <= 0) return 1;
-  const int current = GetListSelection(kLocListList);
-  int row;
-  if (keyCode == 34)
-    row = current <= 0 || current >= locationRecordCount ? locationRecordCount - 1 : current - 1;
-  else
-    row = current < 0 || current + 1 >= locationRecordCount ? 0 : current + 1;
-  SelectRow(row);
-  LocationListShowCoords();
-  return 1;
-}
-
 int LocationListLayout(HWND form, int width, int height) {
   int dx = 0, dy = 0;
   if (!GetLayoutDelta(form, width, height, &dx, &dy)) return 0;
@@ -205,6 +199,7 @@ int LocationListLayout(HWND form, int width, int height) {
     MoveObject(form, id, 0, dy, 0, 0);
   MoveObject(form, kLocListCancelButton, dx, dy, 0, 0);
   MoveObject(form, kLocListList, 0, 0, dx, dy);
+  FitListToRows(form, kLocListList);
   return 1;
 }
 
@@ -223,6 +218,7 @@ void LocationListSetUpControls(HWND form) {
   InitLabel(form, kLocListLatField, 1);
   InitLabel(form, kLocListLonField, 1);
   InitList(form, kLocListList, 0, -1, 1);
+  FitListToRows(form, kLocListList);
 }
 
 bool LocationListCommand(HWND form, int id, int, LRESULT* result) {
@@ -235,27 +231,13 @@ bool LocationListCommand(HWND form, int id, int, LRESULT* result) {
   return true;
 }
 
-// The arrow and page keys.
-bool LocationListMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
-  if (msg == WM_KEYDOWN) {
-    // Other keys (Escape, Home and End) are the frame's.
-    if (wParam != 33 && wParam != 34 && (wParam < 37 || wParam > 40)) return false;
-    BindFormAsDrawTarget(form);
-    LocationListKey(static_cast<int>(wParam));
-    PaintCycleEnd(form);
-    *result = 1;
-    return true;
-  }
-  return false;
-}
-
-// A place's row as typing in the list searches it: the country, then the town.
+// A place's row as typing in the list searches it: by its town or by its country.
 void LocationListRowText(int row, char* text, int size) {
   uint8_t bytes[kLocationRecordSize];
   if (row < 0 || !DbReadRecord(&locationDbSlots, static_cast<uint16_t>(row), bytes, kLocationRecordSize)) return;
   LocationRecord rec;
   LocationRecordFromBytes(bytes, &rec);
-  snprintf(text, static_cast<size_t>(size), "%.21s %.24s", rec.country, rec.town);
+  snprintf(text, static_cast<size_t>(size), "%.24s\t%.21s", rec.town, rec.country);
 }
 
 const FormListRows kLocationListRows[] = {{kLocListList, LocationListRowDraw, LocationListRowText}};
@@ -274,7 +256,6 @@ const FormDesc kLocationListForm{
     .done = FormDone::kCommand,
     .command = LocationListCommand,
     .listRows = kLocationListRows,
-    .message = LocationListMessage,
     .release = LocationListReleaseControls,
     .closing = [](HWND) { LocationDbClose(); },
 };

@@ -47,6 +47,5 @@ void LocationListFormInit();
 int LocationListHandleControl(int ctlId);
 void LocationListShowCoords();
 void LocationListRowDraw(int16_t row, const Rectangle* bounds, int selected);
-int LocationListKey(int keyCode);
 int LocationListLayout(platform::HWND form, int width, int height);
 void LocationListReleaseControls(platform::HWND form);

@@ -295,6 +295,9 @@ void Pref1ShowEncoderRow();
 void PrefsHandleCommand(int commandId) {
   if (commandId >= kPrefPageButtonFirst && commandId <= kPrefPageButtonLast) {
     if (prefsPageSaveFn) prefsPageSaveFn();
+    // The next page takes this one's place in the history: one step back
+    // leaves the preferences, whichever pages were walked.
+    if (formHistory[kFormHistorySize - 1] == activeFormId) PopFormHistory();
     SwitchToForm(kPageForms[commandId - kPrefPageButtonFirst]);
     return;
   }

@@ -119,6 +119,7 @@ void LoadListFile(const char* fileName, bool setAside) {
     SanitizeSelectionRecord(&selectionPtr[i]);
   }
   selectionListCount = selectionRecordCount = n;
+  selectionEditedByUser = false;  // the list is the file's
   // The start's empty list leaves the moment the start restored.
   if (setAside && n == 0) {
     currentSelection = -1;
@@ -185,7 +186,11 @@ int32_t listManagerSelection = -1;
 
 void SetListManagerPage(int page) { listManagerPage = page; }
 
-int SaveUserList(const char* name) { return WriteList(name, false); }
+int SaveUserList(const char* name) {
+  const int saved = WriteList(name, false);
+  if (saved) selectionEditedByUser = false;  // kept in the file
+  return saved;
+}
 
 int SaveLastList(bool atStop) { return WriteList("last_list", true, atStop); }
 

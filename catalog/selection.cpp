@@ -35,6 +35,7 @@ int32_t selectionRecordCount = -1;
 int32_t selectionListCount = -1;
 int32_t currentSelection = -1;
 int32_t selectionCategory = 0;
+bool selectionEditedByUser = false;
 int32_t selectionLimit = -1;
 double searchSunRise = 0, searchSunSet = 0;
 
@@ -620,6 +621,7 @@ int AppendObjectToSelection(ObjectRecord* object, int category) {
   if (added) {
     record = selectionListCount;
     if (!full) ++selectionRecordCount;
+    selectionEditedByUser = true;
     InvalidateSelectionOnChart();
   } else {
     selectionListCount = savedListCount;

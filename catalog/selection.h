@@ -30,6 +30,10 @@ extern int32_t selectionRecordCount;  // records in use, -1 while not allocated
 extern int32_t selectionListCount;    // filtered entries (or the running count of a builder), -1 none
 extern int32_t currentSelection;      // list position of the current entry, -1 none
 extern int32_t selectionCategory;     // category tab 0 All .. 6 Planet
+// The user changed the list by hand (an object added or removed) since it was
+// last filled by a search, loaded from a file or saved to one: replacing it
+// would lose work, so the forms that fill it ask first.
+extern bool selectionEditedByUser;
 // Records AddSelectionRecord may fill; a negative value means GetMaxSelectedItems().
 extern int32_t selectionLimit;
 // Sunrise and sunset (local hours) of the last search's date; 0 before any search.

@@ -71,6 +71,9 @@ const char* const kDefaultNames[kListManagerPages] = {kNewListName, "user_object
                                                       "eyepiece_list", "log_list"};
 const char* const kExtensions[kListManagerPages] = {".lst", ".ppc", ".loc", ".eyp", ".txt"};
 
+// The list the program saves at its stop and reads at its start.
+const char kOwnListFile[] = "last_list.lst";
+
 bool ValidPage(int page) { return page >= 0 && page < kListManagerPages; }
 const char* Folder(int page) { return page == 0 ? "userlists" : "usercatalogs"; }
 
@@ -89,8 +92,11 @@ void ListManagerScan(int page) {
   if (!ValidPage(page)) return;
   const std::string folder = ProgramPath(Folder(page), true);
   MakeFolders(folder);
-  for (const std::string& name : ListFolder(folder))
+  for (const std::string& name : ListFolder(folder)) {
+    // The list the program keeps between runs is its own, not one of the user's.
+    if (page == 0 && strcasecmp(name.c_str(), kOwnListFile) == 0) continue;
     if (EndsWithNoCase(name, kExtensions[page]) && FileExists(folder + "/" + name)) listManagerFiles.push_back(name);
+  }
 }
 
 namespace {
@@ -186,6 +192,8 @@ void Load() {
     ShowAlert("This name is too long for a user catalog:", name.c_str());
     return;
   }
+  // A list file or a user catalog replaces the observing list.
+  if ((page == 0 || page == 1) && KeepUsersList()) return;
   LoadUserFile(name.c_str(), page);
   PopFormHistory();  // the list manager is not come back to
   switch (page) {
@@ -216,8 +224,12 @@ void Save() {
 }
 
 void Delete() {
-  const std::string path = ChosenPath(listManagerPage);
+  std::string name;
+  const std::string path = ChosenPath(listManagerPage, &name);
   if (path.empty()) return;
+  const std::string question = "Delete " + name + "?";
+  // AskYesNo is true for No.
+  if (AskYesNo(question.c_str(), "The file is removed for good.")) return;
   RemoveFile(path);
   RefreshListManager();
 }

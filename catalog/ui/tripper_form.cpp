@@ -674,13 +674,7 @@ void PaintCycleEnd(HWND form) {
 // would be cut by the lists' foot (the Add and Del buttons leave no room for
 // one more).
 void FitListsToRows(HWND form) {
-  for (int id : {kTripList, kTripTimeList}) {
-    HWND list = GetDlgItem(form, id);
-    if (list == nullptr) continue;
-    const int row = static_cast<int>(SendMessage(list, LVM_GETROWHEIGHT, 0, 0));
-    const int rest = row > 0 ? RectHeight(GetClientRect(list)) % row : 0;
-    if (rest > 0) MoveObject(form, id, 0, 0, 0, -rest);
-  }
+  for (int id : {kTripList, kTripTimeList}) FitListToRows(form, id);
 }
 
 void TripSetUp(HWND form) {
@@ -885,6 +879,7 @@ int VazevOzerperHandleControl(int id) {
       if (record < 0) return 1;
       ClearSelectedObject();
       RemoveSelectionItem(record);
+      selectionEditedByUser = true;
       InvalidateSelectionOnChart();
       VazevOzerperRefresh();
       return 1;
@@ -908,6 +903,7 @@ int VazevOzerperHandleControl(int id) {
         return 1;
       ClearSelectedObject();
       tripperSearchFoundNothing = false;
+      selectionEditedByUser = false;
       selectionCategory = 0;
       selectionListCount = 0;
       selectionRecordCount = 0;

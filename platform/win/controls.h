@@ -197,6 +197,7 @@ struct TypeAhead {
   bool Add(unsigned char c);  // false for a control byte
 };
 // The row to go to from current (-1: none chosen) given rowText of each row; -1 when none fits.
+// A row's text may hold several names separated by tabs: the row fits when one of them does.
 int FindRowByPrefix(int count, int current, const TypeAhead& typed, const std::function<std::string(int)>& rowText);
 
 // Internal: registers the built-in classes (done by the window system itself).

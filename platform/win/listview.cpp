@@ -720,7 +720,15 @@ int FindRowByPrefix(int count, int current, const TypeAhead& typed, const std::f
   int start = current < 0 ? 0 : (typed.repeated || typed.prefix.size() == 1 ? current + 1 : current);
   for (int k = 0; k < count; ++k) {
     int row = (start + k) % count;
-    if (StartsWithFolded(rowText(row), typed.prefix)) return row;
+    // A row known by several names (a place by its town and its country)
+    // gives them separated by tabs: any of them may be typed.
+    const std::string text = rowText(row);
+    for (size_t from = 0; from <= text.size();) {
+      size_t tab = text.find('\t', from);
+      if (tab == std::string::npos) tab = text.size();
+      if (StartsWithFolded(text.substr(from, tab - from), typed.prefix)) return row;
+      from = tab + 1;
+    }
   }
   return -1;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -15,6 +16,7 @@
 #include "app/customctl.h"
 #include "drawing/colors.h"
 #include "app/forms.h"
+#include "app/home.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
 #include "platform/serial/serial_port.h"
@@ -23,6 +25,7 @@
 #include "scope/gps.h"
 #include "scope/serial.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/pty_peer.h"
 
 using namespace platform;
@@ -99,7 +102,77 @@ class LocationFormTest : public StandInHomeTest {
   bool inUseOutsideSites_ = false;
 };
 
+// The location form in the real program, opened from the settings menu.
+class LocationInProgram : public ProgramTest {};
+
 }  // namespace
+
+// A typed latitude or longitude that is no coordinate is refused with the
+// reason, and the place stays as it was (95 was taken as 95 N, -120 as 120 S,
+// "abc" as 0, a longitude of 500 as 140 W). A bare longitude is west, as the
+// box's prompt says.
+TEST_F(LocationInProgram, TypedCoordinatesOutOfRangeOrNotNumbersAreRefused) {
+  UsePreset("paris");
+  StartProgram();
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  const struct {
+    int field;
+    const char* typed;
+    const char* shown;  // nullptr: refused
+    const char* why;
+  } cases[] = {
+      {kLocLatField, "95", nullptr, "\"95\" is out of range: a latitude runs from 90 S to 90 N."},
+      {kLocLatField, "-120", nullptr, "\"-120\" is out of range: a latitude runs from 90 S to 90 N."},
+      {kLocLatField, "abc", nullptr,
+       "\"abc\" is not a latitude: type degrees, minutes and seconds, e.g. 48 51 00 N."},
+      {kLocLatField, "48 75", nullptr, "\"48 75\": minutes and seconds of arc run from 0 to 59."},
+      {kLocLatField, "-10 S", nullptr, "\"-10 S\": give the latitude a sign or a letter, not both."},
+      {kLocLonField, "500", nullptr, "\"500\" is out of range: a longitude runs from 180 W to 180 E."},
+      {kLocLonField, "2,35", nullptr,
+       "\"2,35\" is not a longitude: type degrees, minutes and seconds, e.g. 2 21 00 E."},
+      {kLocLatField, "-90", "90\xB0" "00'00 S", nullptr},
+      {kLocLonField, "180 e", "180\xB0" "00'00 E", nullptr},
+      {kLocLonField, "2.35", "02\xB0" "21'00 W", nullptr},  // no letter: west
+      {kLocLatField, "48 51 00 N", "48\xB0" "51'00 N", nullptr},
+      {kLocLonField, "2 21 E", "02\xB0" "21'00 E", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const CurrentLocationRecord before = currentLocation;
+    const std::string old = formtest::Text(c.field);
+    formtest::ClearAlerts();
+    formtest::Type(c.field, c.typed);
+    if (c.shown == nullptr) {
+      EXPECT_TRUE(formtest::AlertShown(std::string(c.why) + "\n" +
+                                       (c.field == kLocLatField ? "The latitude is unchanged." : "The longitude is unchanged.")))
+          << (formtest::Alerts().empty() ? std::string("no box") : formtest::Alerts().back());
+      EXPECT_EQ(formtest::Text(c.field), old);
+      EXPECT_FLOAT_EQ(currentLocation.latitude, before.latitude);
+      EXPECT_FLOAT_EQ(currentLocation.longitude, before.longitude);
+    } else {
+      EXPECT_TRUE(formtest::Alerts().empty());
+      EXPECT_EQ(formtest::Text(c.field), c.shown);
+    }
+  }
+  formtest::Tap(kLocOkButton);
+  EXPECT_NEAR(currentLocation.latitude, 48.85, 1e-3);
+  EXPECT_NEAR(currentLocation.longitude, -2.35, 1e-3);
+
+  // The boxes say which hemisphere a bare number is.
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  for (const auto& [field, prompt] : {std::pair{kLocLatField, "Latitude (N unless S):"},
+                                      std::pair{kLocLonField, "Longitude (W unless E):"}}) {
+    std::string shown;
+    uitest::ModalProbe probe([&] {
+      HWND box = GetActiveWindow();
+      if (box != nullptr && box != GetActiveForm()) shown = GetWindowTextString(GetDlgItem(box, 136));
+      InjectKey(VK_ESCAPE);
+    });
+    formtest::Tap(field);
+    EXPECT_EQ(shown, prompt);
+  }
+}
 
 TEST(LocationText, CoordinateTextsAndZones) {
   // Whole minutes of arc: 1/60 degree is the text's own precision.
@@ -279,10 +352,10 @@ TEST_F(LocationFormTest, LargeMapCentresOnThePlaceAndPansAcrossTheDateLine) {
   Command(form, kLocMapButton);
   ASSERT_EQ(locationMapMode, 1);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(form, kLocHumidityField)));
-  // The fields take the map centre (one map pixel is 0.15 degree) and its zone.
-  EXPECT_NEAR(LongitudeFromText(Field(form, kLocLonField).c_str()), 170.0, 0.2);
-  EXPECT_NEAR(LatitudeFromText(Field(form, kLocLatField).c_str()), 0.0, 0.2);
-  EXPECT_EQ(Field(form, kLocGmtField), "-660");
+  // The map opens on the place; the fields keep it, and its zone, until a tap.
+  EXPECT_EQ(Field(form, kLocLonField), "170\xB0" "00'00 W");
+  EXPECT_EQ(Field(form, kLocLatField), "0\xB0" "00'00 N");
+  EXPECT_EQ(Field(form, kLocGmtField), "60");
 
   const int cx = locationMapRect.x + locationMapRect.width / 2;
   const int cy = locationMapRect.y + locationMapRect.height / 2;
@@ -300,6 +373,7 @@ TEST_F(LocationFormTest, LargeMapCentresOnThePlaceAndPansAcrossTheDateLine) {
   AdvanceTime(500);
   const double expected = 170.0 + 305 / kLargeMapPixelsPerDegLon - 360.0;
   EXPECT_NEAR(LongitudeFromText(Field(form, kLocLonField).c_str()), expected, 0.2);
+  EXPECT_EQ(Field(form, kLocGmtField), std::to_string(ZoneFromLongitude(expected)));  // the tap's zone
   EXPECT_EQ(currentLocation.longitude, 170.0f);  // the map alone does not move the location
 
   Command(form, kLocOkButton);  // Ok takes the tapped place and returns to the fields

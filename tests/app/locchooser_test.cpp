@@ -13,6 +13,7 @@
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/forms.h"
+#include "app/home.h"
 #include "app/location.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
@@ -20,6 +21,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/location_db.h"
 
 using namespace platform;
 
@@ -43,16 +45,7 @@ class LocationChooserTest : public StandInHomeTest {
   }
   // data/noctivane_location.ppc with these records.
   void WriteDatabase(const std::vector<LocationRecord>& places) {
-    std::vector<uint8_t> bytes(kDbHeaderSize + places.size() * kLocationRecordSize);
-    DbFileHeader h;
-    h.version = 1;
-    h.type = kLocationDbType;
-    h.recordCount = static_cast<uint32_t>(places.size());
-    h.recordSize = kLocationRecordSize;
-    DbHeaderToBytes(h, bytes.data());
-    for (std::size_t i = 0; i < places.size(); ++i)
-      LocationRecordToBytes(places[i], bytes.data() + kDbHeaderSize + i * kLocationRecordSize);
-    WriteFile(Path("home/data/noctivane_location.ppc"), bytes);
+    WriteLocationDatabase(Path("home/data/noctivane_location.ppc"), places);
   }
   // The location form open on a stored place, then the chooser from its List.
   HWND OpenChooser(int dpi = 96, int night = 0) {
@@ -100,7 +93,78 @@ std::vector<LocationRecord> Places() {
           Place("Australia", "Sydney", -33.8667f, 151.2f, 600)};
 }
 
+// The chooser in the real program, reached as a user does: the settings
+// menu's Location, then its List.
+class LocationListInProgram : public ProgramTest {
+ protected:
+  // In the order of the shipped list: by country.
+  static std::vector<LocationRecord> World() {
+    return {Place("Afghanistan", "Kabul", 34.5167f, 69.1833f, 270),   Place("Australia", "Sydney", -33.8667f, 151.2f, 600),
+            Place("France", "Lyon", 45.75f, 4.85f, 60),                Place("France", "Paris", 48.85f, 2.35f, 60),
+            Place("Kazakhstan", "Astana", 51.1667f, 71.4333f, 300),   Place("Latvia", "Riga", 56.95f, 24.1f, 120),
+            Place("Paraguay", "Asuncion", -25.2667f, -57.6667f, -240), Place("Syria", "Damascus", 33.5f, 36.3f, 120)};
+  }
+  void OpenList() {
+    WriteLocationDatabase(Path("home/data/noctivane_location.ppc"), World());
+    StartProgram();
+    formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+    ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+    formtest::Tap(kLocListButton);
+    ASSERT_EQ(GetActiveFormId(), kLocationListFormId);
+  }
+  static void Key(int key) {
+    InjectKey(key);
+    RunUntilIdle();
+    AdvanceTime(100);
+  }
+};
+
 }  // namespace
+
+// The keys that move in a list move in the chooser from the start, before
+// any tap on it, as they do after one: a row, a page, to an end.
+TEST_F(LocationListInProgram, ListKeysWorkBeforeTheFirstTap) {
+  OpenList();
+  const struct {
+    int key;
+    int row;
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1},  {VK_NEXT, 7},
+               {VK_PRIOR, 0}, {VK_END, 7}, {VK_UP, 6},   {VK_HOME, 0}, {VK_DOWN, 1}};
+  for (const auto& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(chosenLocationIndex, s.row) << "key " << s.key;
+    EXPECT_EQ(GetListSelection(kLocListList), s.row) << "key " << s.key;
+  }
+  EXPECT_EQ(formtest::Text(kLocListLatField), "33\xB0" "52'00 S");  // Sydney's
+  formtest::Tap(kLocListOkButton);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  formtest::Tap(kLocOkButton);
+  EXPECT_STREQ(currentLocation.name, "Sydney");
+}
+
+// Typing in the chooser finds a place by its town as by its country (typed
+// letters once went to the first country that began with them: "Paris" to
+// Paraguay, "Sydney" to Syria).
+TEST_F(LocationListInProgram, TypingFindsATownOrACountry) {
+  OpenList();
+  const struct {
+    const char* typed;
+    int row;
+  } steps[] = {{"Paris", 3}, {"Sydney", 1}, {"Lyon", 2}, {"Kabul", 0},
+               {"syria", 7}, {"Latvia", 5}, {"Astana", 4}, {"Paris", 3}};
+  for (const auto& step : steps) {
+    AdvanceTime(1500);  // a pause: the next letters start a new search
+    InjectText(step.typed);
+    RunUntilIdle();
+    EXPECT_EQ(chosenLocationIndex, step.row) << step.typed;
+  }
+  formtest::Tap(kLocListOkButton);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  formtest::Tap(kLocOkButton);
+  EXPECT_STREQ(currentLocation.name, "Paris");
+  EXPECT_NEAR(currentLocation.latitude, 48.85, 1e-3);
+  EXPECT_NEAR(currentLocation.longitude, -2.35, 1e-3);
+}
 
 TEST_F(LocationChooserTest, DatabaseReadTurnsLongitudeWestPositive) {
   StartHeadless();
@@ -178,16 +242,17 @@ TEST_F(LocationChooserTest, CancelAndPageKeys) {
   HWND form = OpenChooser();
   ChooseRow(form, 1);
   EXPECT_EQ(chosenLocationIndex, 1);
-  // Key 34 moves up (from the top to the last row), key 33 down (after the last, to row 0).
+  // Page Down goes down a page (the whole short list: its last row), Page Up
+  // up a page, the arrows a row; each row reached is chosen.
   const struct {
     int key;
     int row;
-  } steps[] = {{34, 0}, {34, 2}, {33, 0}, {33, 1}, {33, 2}, {33, 0}};
+  } steps[] = {{VK_NEXT, 2}, {VK_PRIOR, 0}, {VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 0}, {VK_END, 2}, {VK_HOME, 0}};
   for (const auto& s : steps) {
     SendMessage(form, WM_KEYDOWN, static_cast<WPARAM>(s.key), 0);
+    RunUntilIdle();
     EXPECT_EQ(chosenLocationIndex, s.row) << s.key;
   }
-  EXPECT_EQ(LocationListKey(37), 0);
   SendMessage(form, WM_COMMAND, kLocListCancelButton, 0);
   RunUntilIdle();
   EXPECT_EQ(GetActiveFormId(), kLocationFormId);

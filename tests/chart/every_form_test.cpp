@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <iterator>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/win/headless.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/every_page.h"
+#include "tests/support/forms/location_db.h"
 
 namespace {
 
@@ -150,11 +152,39 @@ TEST_F(EveryForm, KeepsEveryControlOnTheScreen) {
   }
 }
 
+// A location database whose list scrolls, with the longest names a record
+// holds (21 characters of country, 24 of town) past its first page.
+void WriteLocationsOfLongNames(const std::string& path) {
+  std::vector<LocationRecord> places;
+  const char* const fillers[] = {"Albania", "Algeria", "Andorra", "Angola", "Anguilla", "Argentina",
+                                 "Armenia", "Aruba",   "Austria", "Belgium", "Bolivia",  "Brazil"};
+  places.resize(std::size(fillers));
+  for (size_t i = 0; i < places.size(); ++i) {
+    snprintf(places[i].country, sizeof places[i].country, "%s", fillers[i]);
+    snprintf(places[i].town, sizeof places[i].town, "Capital %zu", i);
+  }
+  const char* const longOnes[][2] = {{"Antigua and Barbuda", "St. John's"},
+                                     {"Ascension Island", "Georgetown"},
+                                     {"Papua New Guinea", "Port Moresby"},
+                                     {"Bosnia and Herzegovina", "Santa Cruz de la Sierra W"},
+                                     {"Saint Kitts and Nevis", "Basseterre"}};
+  for (const auto& place : longOnes) {
+    LocationRecord r{};
+    snprintf(r.country, sizeof r.country, "%s", place[0]);
+    snprintf(r.town, sizeof r.town, "%s", place[1]);
+    places.push_back(r);
+  }
+  WriteLocationDatabase(path, places);
+}
+
 // On every form as it opens, at 96 and 192 dpi, day and night, no text is
-// cut by its box or the screen's edge and none covers another.
+// cut by its box or the screen's edge and none covers another, in the rows
+// of its lists too (each list walked to its last row): the location list's
+// long countries once ran over their towns.
 TEST_F(EveryForm, DrawsNoTextCutOrCovered) {
+  WriteLocationsOfLongNames(Path("home/data/noctivane_location.ppc"));
   OnEveryFormInEveryMode([&](const formtest::ScreenMode& mode, int id) {
-    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "")
+    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()) + everypage::ListRowsCutOrCovered(GetActiveForm()), "")
         << FormTitle(id) << " (" << id << "), " << (mode.night ? "night " : "day ") << mode.dpi << " dpi";
   });
 }

@@ -17,6 +17,7 @@
 #include "state/formids.h"
 #include "app/customctl.h"
 #include "app/forms.h"
+#include "drawing/colors.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/surface.h"
 #include "platform/win/controls.h"
@@ -155,9 +156,40 @@ inline std::string Box(const Rect& r) {
 // other's. A text drawn again at its place or wholly hidden is no fault; of a
 // text drawn over by another later, only the one painted last counts when
 // both are the same text.
-inline std::string TextsCutOrCovered(HWND form) {
+// What the form's title covers (screen pixels): the title itself and, right
+// of it, its underline, both painted over the controls that reach into them
+// (listed, as screen rectangles); nothing for a form without an underlined
+// title.
+struct TitleArea {
+  Rect title, underline;
+  std::vector<Rect> under;
+};
+inline bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+inline TitleArea TitleAreaOf(HWND form) {
+  const FormDesc* desc = FormOf(form);
+  if (desc == nullptr || !desc->underlineTitle || desc->titleId == 0) return TitleArea{};
+  HWND title = GetDlgItem(form, desc->titleId);
+  if (title == nullptr || !IsWindowVisible(title)) return TitleArea{};
+  const Rect t = GetWindowRect(title), f = GetWindowRect(form);
+  const int bottom = f.top + static_cast<int>(24 * screenScaleY);
+  TitleArea area{t, Rect{t.right, bottom - static_cast<int>(2 * screenScaleY), f.right, bottom}, {}};
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i) {
+    if (children[i] == title || !IsWindowVisible(children[i])) continue;
+    const Rect r = GetWindowRect(children[i]);
+    if (!RectEmpty(IntersectRects(r, area.title)) || !RectEmpty(IntersectRects(r, area.underline)))
+      area.under.push_back(r);
+  }
+  return area;
+}
+
+inline std::string TextFaults(const std::vector<TextDrawn>& drawn, const TitleArea& title = TitleArea{}) {
   std::vector<TextDrawn> texts;
-  for (const TextDrawn& t : TextsDrawnDuring([form] { PaintAfresh(form); })) {
+  for (const TextDrawn& t : drawn) {
     const Rect shown = IntersectRects(t.cell, t.clip);
     if (RectEmpty(shown)) continue;  // not on the screen at all
     // The same text over itself is a row drawn again (a chosen row in its
@@ -177,12 +209,58 @@ inline std::string TextsCutOrCovered(HWND form) {
     if (t.cell.left < clip.left - slack || t.cell.right > clip.right + slack || t.cell.top < clip.top - slack ||
         t.cell.bottom > clip.bottom + slack)
       faults += "\"" + t.text + "\" at " + Box(t.cell) + " cut by " + Box(clip) + "\n";
+    // A text of a control that reaches under the title or its underline is
+    // lost there (one soft pixel row aside).
+    const bool underTitle = std::any_of(title.under.begin(), title.under.end(),
+                                        [&](const Rect& control) { return Inside(t.clip, control); });
+    for (const Rect& over : {title.title, title.underline}) {
+      if (!underTitle || RectEmpty(over)) continue;
+      const Rect hidden = IntersectRects(IntersectRects(t.cell, clip), over);
+      if (!RectEmpty(hidden) && RectHeight(hidden) > slack)
+        faults += "\"" + t.text + "\" at " + Box(t.cell) + " covered by the title at " + Box(over) + "\n";
+    }
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const TextDrawn& o = texts[j];
       if (o.surface != t.surface) continue;
       if (!RectEmpty(IntersectRects(IntersectRects(t.cell, clip), IntersectRects(o.cell, o.clip))))
         faults += "\"" + t.text + "\" at " + Box(t.cell) + " and \"" + o.text + "\" at " + Box(o.cell) + " cover each other\n";
     }
+  }
+  return faults;
+}
+
+inline std::string TextsCutOrCovered(HWND form) {
+  return TextFaults(TextsDrawnDuring([form] { PaintAfresh(form); }), TitleAreaOf(form));
+}
+
+// What is wrong with the texts of the rows of each list the form shows (its
+// own lists, not the drop-downs), as TextsCutOrCovered says it: each list
+// walked a page at a time from its first row to its last, so that a row out
+// of sight when the form opens is checked too. The lists are left scrolled
+// as they were.
+inline std::string ListRowsCutOrCovered(HWND form) {
+  std::string faults;
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i) {
+    HWND list = children[i];
+    if (GetWindowProc(list) != ListCtlProc || !IsWindowVisible(list)) continue;
+    const int rows = ListViewGetItemCount(list), perPage = std::max(1, ListViewGetCountPerPage(list));
+    const int top = ListViewGetTopIndex(list);
+    for (int first = 0; first < rows; first += perPage) {
+      ListViewEnsureVisible(list, std::min(rows - 1, first + perPage - 1), false);
+      ListViewEnsureVisible(list, first, false);
+      const std::string page = TextFaults(TextsDrawnDuring([list] {
+        InvalidateRect(list, nullptr, true);
+        RunUntilIdle();
+      }), TitleAreaOf(form));
+      if (!page.empty())
+        faults += "list " + std::to_string(GetDlgCtrlID(list)) + ", rows from " + std::to_string(first) + ":\n" + page;
+    }
+    ListViewEnsureVisible(list, rows - 1, false);
+    ListViewEnsureVisible(list, top, false);
+    InvalidateRect(list, nullptr, true);
+    RunUntilIdle();
   }
   return faults;
 }

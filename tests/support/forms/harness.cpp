@@ -285,6 +285,7 @@ void ResetProgramState() {
   // one; the selection list's tab is the first.
   for (ObjectKindEntry& kind : objectKindTable) kind.enabled = 0;
   selectionCategory = 0;
+  selectionEditedByUser = false;
   // The chart opens on its own first centre, not where the last one was left,
   // and builds its view and projects the stars this start loaded, whatever
   // moment the last run's view was built for.
