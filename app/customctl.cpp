@@ -848,16 +848,17 @@ LRESULT PopupTriggerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       switch (static_cast<int>(wParam)) {
         case VK_UP:
         case VK_DOWN:
-          MoveSelection(p, wParam == VK_UP ? -1 : 1);
+        case VK_PRIOR:
+        case VK_NEXT: {
+          // A row for the arrows, a page of the dropped list for the page keys.
+          const int step = (wParam == VK_UP || wParam == VK_DOWN)
+                               ? 1
+                               : std::max(1, ListViewGetCountPerPage(p->list) - 1);
+          MoveSelection(p, (wParam == VK_UP || wParam == VK_PRIOR) ? -step : step);
           FlushKeyEvents();
           UpdateWindow(hwnd);
           return 0;
-        case VK_PRIOR:
-          MessageBox(hwnd, "VK_PRIOR", "", MB_OK);
-          return 0;
-        case VK_NEXT:
-          MessageBox(hwnd, "VK_NEXT", "", MB_OK);
-          return 0;
+        }
         default:
           return 1;
       }

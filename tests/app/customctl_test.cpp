@@ -117,8 +117,16 @@ TEST_F(CustomControlsTest, TappingOutsideKeepsTheOldSelectionAndKeysMoveIt) {
   SetFocus(trigger);
   for (int vk : {VK_DOWN, VK_UP, VK_UP, VK_UP}) SendMessage(trigger, WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
   EXPECT_EQ(GetPopupCtl(form, uitest::kTrigger)->selection, 0);
+  // The page keys move a page, to the ends at most, with no box.
+  SendMessage(trigger, WM_KEYDOWN, VK_NEXT, 0);
+  const int afterPage = GetPopupCtl(form, uitest::kTrigger)->selection;
+  EXPECT_GT(afterPage, 1);
   SendMessage(trigger, WM_KEYDOWN, VK_PRIOR, 0);
-  EXPECT_TRUE(BoxShown("VK_PRIOR"));
+  EXPECT_EQ(GetPopupCtl(form, uitest::kTrigger)->selection, 0);
+  for (int i = 0; i < 4; ++i) SendMessage(trigger, WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(GetPopupCtl(form, uitest::kTrigger)->selection, ListViewGetItemCount(list) - 1);
+  EXPECT_FALSE(BoxShown("VK_PRIOR"));
+  EXPECT_FALSE(BoxShown("VK_NEXT"));
 }
 
 TEST_F(CustomControlsTest, EmptyPopupDoesNotOpenAndBlankTriggers) {
