@@ -455,6 +455,7 @@ void SearchObjects() {
 
   const int count = selectionListCount;
   InvalidateSelectionOnChart();
+  KeepSelectionPositionsMoment(c.year, c.month, c.day, c.hour, c.minute);
   HideWaitCursor(0);
   selectionRecordCount = count;
   if (count < selectionCapacity) selectionPtr[count].number = -1;

@@ -249,6 +249,8 @@ void ResetProgramState() {
   ResetDrawingState();
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
+  // The moment the list's body places were worked out for.
+  ForgetSelectionPositions();
   listManagerPage = 0;
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.

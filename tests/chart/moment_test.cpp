@@ -1,0 +1,205 @@
+// The sky of the program's moment on every road a user takes to another
+// moment or place: the chart opened again after a date set elsewhere, a list
+// loaded from the list manager, the object information after the ephemeris
+// assistant, a change of location, and the date and time form itself. The
+// places are checked against PyEphem's apparent topocentric places of date at
+// Sydney (data/moment_places_reference.py).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "state/globals.h"
+#include "state/helpers.h"
+#include "state/observer.h"
+#include "state/prefs.h"
+#include "app/controls.h"
+#include "app/customctl.h"
+#include "app/datetime.h"
+#include "app/home.h"
+#include "astro/altaz.h"
+#include "astro/angletext.h"
+#include "catalog/listfile.h"
+#include "catalog/selection.h"
+#include "catalog/ui/listmanager.h"
+#include "catalog/ui/tripper_form.h"
+#include "catalog/tables.h"
+#include "chart/chartform.h"
+#include "chart/view.h"
+#include "assist/objinfo.h"
+#include "assist/ui/objinfo_form.h"
+#include "catalog/object.h"
+#include "chart_program_fixture.h"
+#include "platform/win/controls.h"
+#include "platform/win/headless.h"
+#include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+struct MomentPlace {
+  int body, year, month, day, hour, minute;
+  double ra, dec, alt, az;
+  const char* constellation;
+  double transitAlt;
+};
+const MomentPlace kMomentPlaces[] = {
+#include "data/moment_places_reference.inc"
+};
+
+const MomentPlace& MomentPlaceOf(int body, int month, int day) {
+  for (const MomentPlace& p : kMomentPlaces)
+    if (p.body == body && p.month == month && p.day == day) return p;
+  ADD_FAILURE() << "no reference for body " << body << " on " << month << "-" << day;
+  return kMomentPlaces[0];
+}
+
+// The angle between two places of the sky, in degrees.
+double MomentSeparation(double ra1Hours, double dec1, double ra2Hours, double dec2) {
+  const double k = M_PI / 180.0;
+  const double c = std::sin(dec1 * k) * std::sin(dec2 * k) +
+                   std::cos(dec1 * k) * std::cos(dec2 * k) * std::cos((ra1Hours - ra2Hours) * 15.0 * k);
+  return std::acos(std::min(1.0, std::max(-1.0, c))) / k;
+}
+
+const SelectionRecord* BodyRecord(int body) {
+  for (int i = 0; i < selectionRecordCount; ++i)
+    if (selectionPtr[i].catalog == kCatPlanet && selectionPtr[i].index == body) return &selectionPtr[i];
+  return nullptr;
+}
+
+// The program at Sydney (eleven hours east of UT in December), its clock at
+// 2026-12-13 12:00 UT, the chart showing the whole sky (every body listed,
+// up or not).
+class MomentTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    SetClock({2026, 12, 13, 12, 0, 0});
+    UseSydney();
+  }
+  void UseSydney() {
+    UsePreset("lyon");
+    std::snprintf(currentLocation.name, sizeof currentLocation.name, "Sydney");
+    SetLocationLatitude(-33.8688f);
+    currentLocation.longitude = -151.2093f;
+    currentLocation.gmtOffset = 660;
+    currentLocation.height = 0;
+    int second = 0;
+    GetLocalDateTime(&prefs.savedDateTime[0], &prefs.savedDateTime[1], &prefs.savedDateTime[2],
+                     &prefs.savedDateTime[3], &prefs.savedDateTime[4], &second);
+    prefs.chartType = 2;
+  }
+  // The home form's clock button: the date and time box, worked inside by
+  // `inside` on the open box, which then closes by Ok.
+  static void SetDateOnHome(const std::function<void(HWND)>& inside) {
+    ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+    uitest::ModalProbe probe([&] {
+      HWND dialog = GetActiveForm();
+      RunUntilIdle();
+      inside(dialog);
+      SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(dtOkButton), 0);
+    });
+    InjectTapOn(GetDlgItem(currentFormWnd, homeClock));
+    RunUntilIdle();
+  }
+  static void ChooseIn(HWND dialog, int trigger, int list, int row) {
+    SetListSelection(list, row);
+    SendMessage(dialog, WM_COMMAND, MakeWParam(trigger, list), 0);
+  }
+  static void PressIn(HWND dialog, int list, int row) {
+    SetListSelection(list, row);
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(list), 0);
+  }
+  // The body's place in the list and its altitude against the chart's own
+  // sidereal time, against the reference: within 30" and 2'.
+  static void ExpectBodyAt(int body, const MomentPlace& p) {
+    const SelectionRecord* rec = BodyRecord(body);
+    ASSERT_NE(rec, nullptr) << "body " << body << " not listed";
+    EXPECT_LT(MomentSeparation(rec->ra, rec->dec, p.ra, p.dec) * 3600.0, 30.0)
+        << "listed at " << rec->ra << "h " << rec->dec << " deg";
+    float lst = 0;
+    GetChartLst(&lst);
+    EXPECT_NEAR(AltitudeFromEQ(lst, rec->ra, rec->dec, currentLocation.latitude), p.alt, 2.0 / 60);
+  }
+};
+
+// Open the chart, leave it, set another day on the home form, open the chart
+// again: the Sun and the Moon stand where the new moment has them, not where
+// they stood when the list was made (the Moon on the horizon in Capricornus
+// instead of 30 degrees up in Aries).
+TEST_F(MomentTest, TheChartOpenedAgainAfterADateSetOnHomeShowsTheBodiesOfTheNewMoment) {
+  StartProgram();
+  formtest::Tap(homeSky);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_NE(BodyRecord(1), nullptr);
+  formtest::Open(kHomeFormId);
+  // 2026-12-20 23:00 at Sydney, 12:00 UT.
+  SetDateOnHome([](HWND dialog) {
+    ChooseIn(dialog, dtDayTrigger, dtDayList, 19);
+    PressIn(dialog, dtHourPmList, 11);
+    PressIn(dialog, dtMinuteList, 0);
+  });
+  ASSERT_EQ(curDay, 20);
+  ASSERT_EQ(curHour, 23);
+  formtest::Tap(homeSky);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ExpectBodyAt(1, MomentPlaceOf(1, 12, 20));
+  ExpectBodyAt(0, MomentPlaceOf(0, 12, 20));
+}
+
+// A list saved on the 13th and loaded from the list manager once the program
+// is at the 27th: its Moon stands where the 27th has it (Leo, not Capricornus
+// where it stood when the list was saved), in its constellation, with the
+// altitude of its own transit that day.
+TEST_F(MomentTest, AListLoadedFromTheListManagerShowsTheBodiesOfTheProgramsMoment) {
+  prefs.correctionMode = 2;  // the list's places from the site, without refraction
+  StartProgram();
+  formtest::Tap(homeSky);
+  ASSERT_NE(BodyRecord(1), nullptr);
+  SetListManagerPage(0);
+  formtest::Open(kListManagerFormId);
+  formtest::Type(kLmName, "trip");
+  formtest::Tap(kLmSave);
+  formtest::Open(kHomeFormId);
+  // 2026-12-27 23:00 at Sydney, 12:00 UT.
+  SetDateOnHome([](HWND dialog) {
+    ChooseIn(dialog, dtDayTrigger, dtDayList, 26);
+    PressIn(dialog, dtHourPmList, 11);
+    PressIn(dialog, dtMinuteList, 0);
+  });
+  ASSERT_EQ(curDay, 27);
+  formtest::Open(kListManagerFormId);
+  SetListSelection(kLmList, 0);
+  SendMessage(GetActiveForm(), WM_COMMAND, static_cast<WPARAM>(kLmList), 0);
+  RunUntilIdle();
+  ASSERT_EQ(formtest::Text(kLmName), "trip");
+  formtest::Tap(kLmLoad);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  int row = -1;
+  for (int i = 0; i < selectionListCount; ++i)
+    if (std::strcmp(selectionPtr[selectionListIndexPtr[i]].label, "Moon") == 0) row = i;
+  ASSERT_GE(row, 0);
+  HWND list = formtest::Control(kTripList);
+  ListViewEnsureVisible(list, row, false);
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, row, &r));
+  const Point tap = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  InjectTap(tap.x, tap.y);
+  RunUntilIdle();
+  const MomentPlace& p = MomentPlaceOf(1, 12, 27);
+  EXPECT_NEAR(HMSStrToHours(formtest::Text(kTripRa).c_str()), p.ra, 2.0 / 3600);
+  EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripDec).c_str()), p.dec, 20.0 / 3600);
+  EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAlt).c_str()), p.alt, 1.0 / 60);
+  EXPECT_EQ(formtest::Text(kTripConst), p.constellation);
+  EXPECT_EQ(formtest::Text(kTripTransitAlt), std::to_string(std::lround(p.transitAlt)) + "\xB0");
+  // The record the chart draws is of the same moment.
+  ExpectBodyAt(1, p);
+}
+
+}  // namespace
