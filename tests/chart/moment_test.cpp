@@ -202,4 +202,58 @@ TEST_F(MomentTest, AListLoadedFromTheListManagerShowsTheBodiesOfTheProgramsMomen
   ExpectBodyAt(1, p);
 }
 
+// The Moon's information page, then its rise and set table, then Escape: the
+// page shows the Moon again, on the planets' page, at the same moment (not the
+// table's object as a Finder choice, with a "?" picture and a place from the
+// centre of the Earth).
+TEST_F(MomentTest, ObjectInfoShowsTheSameMoonAtTheSameMomentAfterTheEphemerisTable) {
+  SetClock({2026, 12, 14, 11, 25, 0});
+  UseSydney();
+  prefs.correctionMode = 2;
+  StartProgram();
+  formtest::Tap(homeSky);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  int row = -1;
+  for (int i = 0; i < selectionListCount; ++i)
+    if (GetSelectionItem(i) >= 0 && selectionPtr[GetSelectionItem(i)].catalog == kCatPlanet &&
+        selectionPtr[GetSelectionItem(i)].index == 1)
+      row = i;
+  ASSERT_GE(row, 0);
+  ChooseIn(currentFormWnd, chartObjTrigger, chartObjList, row);
+  RunUntilIdle();
+  formtest::Tap(chartInfoButton);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  // The page shown (the Finder's while an object is chosen there), the entry
+  // and its place.
+  struct Shown {
+    int page;
+    std::string object, ra, dec, alt;
+  };
+  auto shown = [] {
+    return Shown{IsObjectSelected() ? static_cast<int>(objInfoFinder) : objInfoPage, objInfoName,
+                 formtest::Text(kObjInfoRaField), formtest::Text(kObjInfoDecField), formtest::Text(kObjInfoAltField)};
+  };
+  const Shown before = shown();
+  EXPECT_EQ(before.page, objInfoPlanets);
+  EXPECT_EQ(before.object, "Moon");
+  const MomentPlace& p = MomentPlaceOf(1, 12, 14);
+  EXPECT_NEAR(HMSStrToHours(before.ra.c_str()), p.ra, 2.0 / 3600);
+  EXPECT_NEAR(DMSStrToDeg(before.dec.c_str()), p.dec, 20.0 / 3600);
+  EXPECT_NEAR(DMSStrToDeg(before.alt.c_str()), p.alt, 2.0 / 60);
+
+  formtest::Tap(kObjInfoRiseSetButton);
+  ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+  SendMessage(currentFormWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  const Shown after = shown();
+  EXPECT_EQ(after.page, before.page);
+  EXPECT_EQ(after.object, "Moon");
+  EXPECT_EQ(after.ra, before.ra);
+  EXPECT_EQ(after.dec, before.dec);
+  EXPECT_EQ(after.alt, before.alt);
+  EXPECT_EQ(curHour, 22);
+  EXPECT_EQ(curMinute, 25);
+}
+
 }  // namespace

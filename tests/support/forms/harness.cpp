@@ -32,6 +32,7 @@
 #include "catalog/stars.h"
 #include "chart/taps.h"
 #include "assist/ephemeris.h"
+#include "assist/ui/ephemeris_form.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
@@ -249,8 +250,10 @@ void ResetProgramState() {
   ResetDrawingState();
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
-  // The moment the list's body places were worked out for.
+  // The moment the list's body places were worked out for, and the choice
+  // the ephemeris assistant would give back to its opener.
   ForgetSelectionPositions();
+  ForgetEphemerisOpener();
   listManagerPage = 0;
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.
