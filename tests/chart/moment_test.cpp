@@ -20,6 +20,7 @@
 #include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/home.h"
+#include "app/location.h"
 #include "astro/altaz.h"
 #include "astro/angletext.h"
 #include "catalog/listfile.h"
@@ -254,6 +255,57 @@ TEST_F(MomentTest, ObjectInfoShowsTheSameMoonAtTheSameMomentAfterTheEphemerisTab
   EXPECT_EQ(after.alt, before.alt);
   EXPECT_EQ(curHour, 22);
   EXPECT_EQ(curMinute, 25);
+}
+
+// At 11:25 UT a Paris observer types Sydney's place and zone: the program's
+// time, the clock's (the date box accepted unchanged leaves it so), stays the
+// same instant and reads in Sydney's zone (22:25, not 12:25), and the chart
+// follows. A time set by hand to another moment keeps its local reading.
+TEST_F(MomentTest, AnotherPlaceKeepsTheClocksInstantAndAHandSetTimesReading) {
+  for (const bool byHand : {false, true}) {
+    SCOPED_TRACE(byHand ? "time set by hand" : "the clock's time");
+    SetClock({2026, 12, 14, 11, 25, 0});
+    UsePreset("lyon");
+    std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+    SetLocationLatitude(48.8566f);
+    currentLocation.longitude = -2.3522f;
+    currentLocation.height = 0;
+    int second = 0;
+    GetLocalDateTime(&prefs.savedDateTime[0], &prefs.savedDateTime[1], &prefs.savedDateTime[2],
+                     &prefs.savedDateTime[3], &prefs.savedDateTime[4], &second);
+    prefs.chartType = 2;
+    prefs.correctionMode = 2;
+    StartProgram();
+    ASSERT_EQ(curHour, 12);
+    if (byHand) {
+      // 09:25 the same day, set in the date and time box.
+      SetDateOnHome([](HWND dialog) { PressIn(dialog, dtHourAmList, 9); });
+      ASSERT_EQ(prefs.timeUpdate, 1);
+      ASSERT_EQ(curHour, 9);
+    } else {
+      // Accepting the box unchanged leaves manual time running on from the
+      // clock's own moment: still the clock's time.
+      SetDateOnHome([](HWND) {});
+      ASSERT_EQ(prefs.timeUpdate, 1);
+    }
+    formtest::Tap(homeSky);
+    formtest::Open(kLocationFormId);
+    formtest::Type(kLocNameField, "Sydney");
+    formtest::Type(kLocLatField, "33\xB0" "52'08 S");
+    formtest::Type(kLocLonField, "151\xB0" "12'33 E");
+    formtest::Type(kLocGmtField, "660");
+    formtest::Tap(kLocOkButton);
+    // Back on the chart it was opened from.
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    ASSERT_EQ(currentLocation.gmtOffset, 660);
+    EXPECT_EQ(curDay, 14);
+    EXPECT_EQ(curHour, byHand ? 9 : 22);
+    EXPECT_EQ(curMinute, 25);
+    // The chart draws the Moon of that instant at Sydney.
+    if (!byHand) ExpectBodyAt(1, MomentPlaceOf(1, 12, 14));
+    StopProgram();
+    ResetProgramState();
+  }
 }
 
 }  // namespace
