@@ -308,4 +308,42 @@ TEST_F(MomentTest, AnotherPlaceKeepsTheClocksInstantAndAHandSetTimesReading) {
   }
 }
 
+// The date and time box after Now: a day and an hour chosen next are kept by
+// Ok (the clock does not read them over), and a minute typed into its field
+// shows at once in the minute list and the Julian date.
+TEST_F(MomentTest, TheDateBoxKeepsWhatIsChosenAfterNowAndShowsTypedMinutes) {
+  StartProgram();
+  // The clock: 2026-12-13 23:00:00 at Sydney. Now, then the 20th at 21h.
+  SetDateOnHome([](HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(dtNowButton), 0);
+    ChooseIn(dialog, dtDayTrigger, dtDayList, 19);
+    PressIn(dialog, dtHourPmList, 9);
+  });
+  EXPECT_EQ(curDay, 20);
+  EXPECT_EQ(curHour, 21);
+  EXPECT_EQ(prefs.timeUpdate, 1);
+  // Now alone, accepted: the clock's time again.
+  SetDateOnHome([](HWND dialog) { SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(dtNowButton), 0); });
+  EXPECT_EQ(curDay, 13);
+  EXPECT_EQ(curHour, 23);
+  EXPECT_EQ(prefs.timeUpdate, 0);
+
+  // 22:58 typed on the 20th: 2026-12-20 11:58 UT is JD 2461394.998611
+  // (PyEphem; the list's 22:50 would be .993056).
+  std::string jd;
+  int minuteRow = -1;
+  SetDateOnHome([&](HWND dialog) {
+    ChooseIn(dialog, dtDayTrigger, dtDayList, 19);
+    PressIn(dialog, dtHourPmList, 10);
+    PressIn(dialog, dtMinuteList, 10);  // 22:50
+    formtest::Type(dtMinuteField, "58");
+    jd = GetWindowTextString(GetDlgItem(dialog, dtJdField));
+    minuteRow = GetListSelection(dtMinuteList);
+  });
+  EXPECT_EQ(jd, "2461394.998611");
+  EXPECT_EQ(minuteRow, 11);  // the row of 55 to 59
+  EXPECT_EQ(curHour, 22);
+  EXPECT_EQ(curMinute, 58);
+}
+
 }  // namespace
