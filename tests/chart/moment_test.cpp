@@ -109,6 +109,14 @@ class MomentTest : public ProgramTest {
     InjectTapOn(GetDlgItem(currentFormWnd, homeClock));
     RunUntilIdle();
   }
+  // That day of the month at 23:00 (Sydney), set in the box.
+  static void SetDayAtElevenPm(int day) {
+    SetDateOnHome([day](HWND dialog) {
+      ChooseIn(dialog, dtDayTrigger, dtDayList, day - 1);
+      PressIn(dialog, dtHourPmList, 11);
+      PressIn(dialog, dtMinuteList, 0);
+    });
+  }
   static void ChooseIn(HWND dialog, int trigger, int list, int row) {
     SetListSelection(list, row);
     SendMessage(dialog, WM_COMMAND, MakeWParam(trigger, list), 0);
@@ -140,12 +148,7 @@ TEST_F(MomentTest, TheChartOpenedAgainAfterADateSetOnHomeShowsTheBodiesOfTheNewM
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
   ASSERT_NE(BodyRecord(1), nullptr);
   formtest::Open(kHomeFormId);
-  // 2026-12-20 23:00 at Sydney, 12:00 UT.
-  SetDateOnHome([](HWND dialog) {
-    ChooseIn(dialog, dtDayTrigger, dtDayList, 19);
-    PressIn(dialog, dtHourPmList, 11);
-    PressIn(dialog, dtMinuteList, 0);
-  });
+  SetDayAtElevenPm(20);  // 12:00 UT
   ASSERT_EQ(curDay, 20);
   ASSERT_EQ(curHour, 23);
   formtest::Tap(homeSky);
@@ -168,12 +171,7 @@ TEST_F(MomentTest, AListLoadedFromTheListManagerShowsTheBodiesOfTheProgramsMomen
   formtest::Type(kLmName, "trip");
   formtest::Tap(kLmSave);
   formtest::Open(kHomeFormId);
-  // 2026-12-27 23:00 at Sydney, 12:00 UT.
-  SetDateOnHome([](HWND dialog) {
-    ChooseIn(dialog, dtDayTrigger, dtDayList, 26);
-    PressIn(dialog, dtHourPmList, 11);
-    PressIn(dialog, dtMinuteList, 0);
-  });
+  SetDayAtElevenPm(27);  // 12:00 UT
   ASSERT_EQ(curDay, 27);
   formtest::Open(kListManagerFormId);
   SetListSelection(kLmList, 0);
@@ -186,13 +184,7 @@ TEST_F(MomentTest, AListLoadedFromTheListManagerShowsTheBodiesOfTheProgramsMomen
   for (int i = 0; i < selectionListCount; ++i)
     if (std::strcmp(selectionPtr[selectionListIndexPtr[i]].label, "Moon") == 0) row = i;
   ASSERT_GE(row, 0);
-  HWND list = formtest::Control(kTripList);
-  ListViewEnsureVisible(list, row, false);
-  Rect r;
-  ASSERT_TRUE(ListViewGetItemRect(list, row, &r));
-  const Point tap = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  InjectTap(tap.x, tap.y);
-  RunUntilIdle();
+  formtest::TapRow(kTripList, row);
   const MomentPlace& p = MomentPlaceOf(1, 12, 27);
   EXPECT_NEAR(HMSStrToHours(formtest::Text(kTripRa).c_str()), p.ra, 2.0 / 3600);
   EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripDec).c_str()), p.dec, 20.0 / 3600);

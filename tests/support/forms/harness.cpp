@@ -430,6 +430,17 @@ void TapAt(int x, int y) {
   RunUntilIdle();
 }
 
+void TapRow(int listId, int row) {
+  HWND list = Control(listId);
+  ASSERT_NE(list, nullptr) << "no list " << listId;
+  ListViewEnsureVisible(list, row, false);
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, row, &r)) << "no row " << row;
+  const Point screen = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  InjectTap(screen.x, screen.y);
+  RunUntilIdle();
+}
+
 void Pick(int trigger, int list, int row) {
   HWND t = Control(trigger), l = Control(list);
   ASSERT_NE(t, nullptr) << "no trigger " << trigger;
