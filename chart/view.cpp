@@ -307,6 +307,11 @@ void ReapplyChartTime(int frame) {
 
 void InvalidateChartTime() { chartFrame = -1; }
 
+void ForgetViewMoment() {
+  viewMomentJd = 0.0;
+  viewMomentLatitude = viewMomentLongitude = 0.0f;
+}
+
 void ChartTimeStepSize(int timeStep, int* minutes, int* days) {
   static const int kStepMinutes[8] = {0, 1, 2, 5, 10, 15, 60, 360};
   *minutes = 0;

@@ -298,6 +298,7 @@ void ResetProgramState() {
   chartFrame = 0;
   chartTimeSecond = -1;
   lastChartLst = -1.0f;
+  ForgetViewMoment();
   chartTimeValid = chartListProjected = 0;
   // Nor does it keep the last run's view: the Sky Map unturned (the turn
   // toward a centre would otherwise start from the last one's), no zoom level
