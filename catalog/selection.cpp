@@ -40,7 +40,7 @@ double searchSunRise = 0, searchSunSet = 0;
 
 namespace {
 // The minute (its Julian date, UT) and the site the list's body places were
-// last worked out for; 0 when none is known (a list loaded since).
+// last worked out for; 0 when none is known (a list searched or loaded since).
 double placesJd = 0.0;
 float placesLatitude = 0.0f, placesLongitude = 0.0f;
 
@@ -54,12 +54,6 @@ void InvalidateSelectionOnChart() {
 }
 
 void ForgetSelectionPositions() { placesJd = 0.0; }
-
-void KeepSelectionPositionsMoment(int year, int month, int day, int hour, int minute) {
-  placesJd = MinuteJd(year, month, day, hour, minute);
-  placesLatitude = currentLocation.latitude;
-  placesLongitude = currentLocation.longitude;
-}
 
 // ---- record bytes -------------------------------------------------------------------
 
@@ -421,7 +415,9 @@ int GetSelectionItem(int position) {
 void UpdateSelectionPositions(int year, int month, int day, int hour, int minute, int second) {
   if (!selectionPtr) return;
   const double jd = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
-  KeepSelectionPositionsMoment(year, month, day, hour, minute);
+  placesJd = MinuteJd(year, month, day, hour, minute);
+  placesLatitude = currentLocation.latitude;
+  placesLongitude = currentLocation.longitude;
   for (int i = 0; i < selectionRecordCount; ++i) {
     SelectionRecord& rec = selectionPtr[i];
     if (rec.catalog == kCatPlanet) {

@@ -75,9 +75,8 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
 // worked out for another minute or site, or for none known: 1 when they were
 // worked out again.
 int RefreshSelectionPositions(int year, int month, int day, int hour, int minute);
-// The list's bodies are of that local minute at the current site (a search
-// worked them out for it), or of no known moment (a list read from a file).
-void KeepSelectionPositionsMoment(int year, int month, int day, int hour, int minute);
+// The list's bodies are of no known moment (a list searched or read from a
+// file): the next refresh works them out.
 void ForgetSelectionPositions();
 
 // ---- sorting ---------------------------------------------------------------------------
