@@ -2,6 +2,7 @@
 // phases, the command handler and the modal entry points.
 #include "app/datetime.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,7 @@ constexpr double kEndJd = 2488069.5;    // 2100-01-01 0h
 HWND dateTimeForm = nullptr;
 HWND rememberedForm = nullptr;  // the active form under the modal dialog
 int dateTimeFormCancelled = 0;  // the modal dialog ended by Cancel
+double dateTimeNowJd = 0.0;     // the moment Now put into the form (Julian date, UT); 0 none
 ShellActivateInfo dateTimeActivateInfo;
 
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -172,10 +174,23 @@ void SaveDayRect() {
   dateTimeCalendarBitmap = SaveRectangle(&dateTimeDayRect, &error);
 }
 
+// The Julian date (UT) of the moment the form shows, in its mode.
+double FormMomentJd() {
+  const int zone = dateTimeFormUT ? 0 : currentLocation.gmtOffset;
+  return DateTimeToJD(dateTimeFormYear, dateTimeFormMonth, dateTimeFormDay, dateTimeFormHour, dateTimeFormMinute,
+                      dateTimeFormSecond, zone);
+}
+
 // Leaves the form. accept: the values count (UT state goes back to local
 // time once); otherwise the state already holds the entry values in local time.
 void CloseDateTimeForm(HWND form, bool accept) {
   if (!accept) dateTimeFormCancelled = 1;
+  // Now gave the clock back its say; a moment changed after it and accepted
+  // is a time set by hand, which the clock must not read over.
+  if (accept && prefs.timeUpdate == 0 && dateTimeNowJd != 0.0 &&
+      std::fabs(FormMomentJd() - dateTimeNowJd) > 0.5 / 86400.0)
+    prefs.timeUpdate = 1;
+  dateTimeNowJd = 0.0;
   if (accept && dateTimeFormUT) ShiftState(currentLocation.gmtOffset);
   if (dateTimeFormModal) {
     DateTimeFormFreeCalendar();
@@ -254,13 +269,33 @@ void DateTimeSetUp(HWND form) {
   InitLabel(form, dtJdField, 0);
 }
 
+// A minute or second typed into its field: a valid one is the form's at once,
+// so the minute list and the Julian date show it; another is left in the
+// field for Ok to refuse.
+void TakeTypedTime(int fieldId) {
+  char text[16];
+  GetField(fieldId, text, sizeof text);
+  const int value = StrToInt(text);
+  if (text[0] == '\0' || value < 0 || value > 59) return;
+  if (fieldId == dtMinuteField) {
+    dateTimeFormMinute = value;
+    SetListSelection(dtMinuteList, value / 5);
+  } else {
+    dateTimeFormSecond = value;
+  }
+  DateTimeFormShowJD();
+}
+
 void DateTimeLabelTap(HWND form, int id) {
-  if (id == dtMinuteField)
+  if (id == dtMinuteField) {
     EditFieldInDialog(form, dtMinuteField, "Minutes :", 3);
-  else if (id == dtSecondField)
+    TakeTypedTime(dtMinuteField);
+  } else if (id == dtSecondField) {
     EditFieldInDialog(form, dtSecondField, "Seconds :", 3);
-  else if (id == dtJdField)
+    TakeTypedTime(dtSecondField);
+  } else if (id == dtJdField) {
     EditFieldInDialog(form, dtJdField, "JD :", 16);
+  }
 }
 
 bool DateTimeCommand(HWND form, int id, int listId, LRESULT* result) {
@@ -440,6 +475,7 @@ void DateFormInit() {
   dateTimeCalendarRect = Rectangle{0, SY(46), SX(212), SY(216)};
   dateTimeFormSavedTimeUpdate = prefs.timeUpdate;
   prefs.timeUpdate = 1;
+  dateTimeNowJd = 0.0;
   if (!dateTimeFormModal) PushFormHistory(kDateTimeDialogId);
   if (prefs.nightMode < 1) {
     dateTimeFrameColor = RgbColor{0, 255, 0, 0};
@@ -648,6 +684,7 @@ int DateFormHandleControl(int id) {
       GetLocalDateTime(&dateTimeFormYear, &dateTimeFormMonth, &dateTimeFormDay, &dateTimeFormHour,
                        &dateTimeFormMinute, &dateTimeFormSecond);
       if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
+      dateTimeNowJd = FormMomentJd();
       DateTimeFormDraw();
       return 1;
     case dtJdButton: {

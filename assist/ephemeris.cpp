@@ -106,6 +106,7 @@ int EphemerisStepDays(int stepIndex) {
 bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow>* rows, char* title, char* alt) {
   rows->clear();
   const EphemerisStart s = ephemerisStart;
+  const int entry[6] = {curYear, curMonth, curDay, curHour, curMinute, curSecond};
   MakeCurrent(s.year, s.month, s.day, s);
   char name[kSelectedNameSize], second[kSelectedNameSize];
   const bool found = ResolveObject(ephemerisCatalog, ephemerisIndex, &ephemerisObject, name, second, 1, nullptr) != 0;
@@ -142,5 +143,9 @@ bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow
     AddDays(&year, &month, &day, EphemerisStepDays(ephemerisStepIndex));
   }
   MakeCurrent(s.year, s.month, s.day, s);
+  // A start of the program's own minute (the opener's moment) leaves the
+  // program at its moment to the second.
+  if (entry[0] == s.year && entry[1] == s.month && entry[2] == s.day && entry[3] == s.hour && entry[4] == s.minute)
+    curSecond = entry[5];
   return true;
 }

@@ -128,14 +128,28 @@ void LoadListFile(const char* fileName, bool setAside) {
     selectionListCount = 0;
     return;
   }
-  selectionCriteria.year = GetI16(bytes.data() + 44);
-  selectionCriteria.month = GetI16(bytes.data() + 48);
-  selectionCriteria.day = GetI16(bytes.data() + 52);
-  selectionCriteria.hour = GetI16(bytes.data() + 56);
-  selectionCriteria.minute = GetI16(bytes.data() + 60);
+  // A list is shown at the program's moment, as the one restored at the
+  // start: its Sun, Moon, planets and comets are worked out again for it,
+  // not kept where they stood when the list was saved (the file's moment is
+  // kept only when the program has none yet).
+  if (curYear != 0) {
+    selectionCriteria.year = static_cast<int16_t>(curYear);
+    selectionCriteria.month = static_cast<int16_t>(curMonth);
+    selectionCriteria.day = static_cast<int16_t>(curDay);
+    selectionCriteria.hour = static_cast<int16_t>(curHour);
+    selectionCriteria.minute = static_cast<int16_t>(curMinute);
+  } else {
+    selectionCriteria.year = GetI16(bytes.data() + 44);
+    selectionCriteria.month = GetI16(bytes.data() + 48);
+    selectionCriteria.day = GetI16(bytes.data() + 52);
+    selectionCriteria.hour = GetI16(bytes.data() + 56);
+    selectionCriteria.minute = GetI16(bytes.data() + 60);
+  }
   currentSelection = n > 0 ? 0 : -1;
   if (n < selectionCapacity) selectionPtr[n].number = -1;
   InvalidateSelectionOnChart();
+  ForgetSelectionPositions();
+  RefreshSelectionPositions(curYear, curMonth, curDay, curHour, curMinute);
   selectionListCount = SetKindFilter(selectionCategory, selectionPtr, n);
 }
 

@@ -455,6 +455,8 @@ void SearchObjects() {
 
   const int count = selectionListCount;
   InvalidateSelectionOnChart();
+  // Records of this search and of the list it added to: of no one moment.
+  ForgetSelectionPositions();
   HideWaitCursor(0);
   selectionRecordCount = count;
   if (count < selectionCapacity) selectionPtr[count].number = -1;

@@ -39,9 +39,22 @@ bool selectionEditedByUser = false;
 int32_t selectionLimit = -1;
 double searchSunRise = 0, searchSunSet = 0;
 
+namespace {
+// The minute (its Julian date, UT) and the site the list's body places were
+// last worked out for; 0 when none is known (a list searched or loaded since).
+double placesJd = 0.0;
+float placesLatitude = 0.0f, placesLongitude = 0.0f;
+
+double MinuteJd(int year, int month, int day, int hour, int minute) {
+  return DateTimeToJD(year, month, day, hour, minute, 0, currentLocation.gmtOffset);
+}
+}  // namespace
+
 void InvalidateSelectionOnChart() {
   if (selectionServices.invalidateChartList) selectionServices.invalidateChartList();
 }
+
+void ForgetSelectionPositions() { placesJd = 0.0; }
 
 // ---- record bytes -------------------------------------------------------------------
 
@@ -403,6 +416,9 @@ int GetSelectionItem(int position) {
 void UpdateSelectionPositions(int year, int month, int day, int hour, int minute, int second) {
   if (!selectionPtr) return;
   const double jd = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
+  placesJd = MinuteJd(year, month, day, hour, minute);
+  placesLatitude = currentLocation.latitude;
+  placesLongitude = currentLocation.longitude;
   for (int i = 0; i < selectionRecordCount; ++i) {
     SelectionRecord& rec = selectionPtr[i];
     if (rec.catalog == kCatPlanet) {
@@ -437,6 +453,16 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
       rec.constellation = static_cast<int16_t>(GetConstellation(ra, dec, jd));
     }
   }
+}
+
+int RefreshSelectionPositions(int year, int month, int day, int hour, int minute) {
+  if (!selectionPtr || year == 0) return 0;
+  if (MinuteJd(year, month, day, hour, minute) == placesJd && placesLatitude == currentLocation.latitude &&
+      placesLongitude == currentLocation.longitude)
+    return 0;
+  // Of the minute, as a search works them out.
+  UpdateSelectionPositions(year, month, day, hour, minute, 0);
+  return 1;
 }
 
 // ---- sorting -------------------------------------------------------------------------

@@ -75,6 +75,13 @@ int FindInSelection(int recordIndex);
 int GetSelectionItem(int position);
 // Recomputes planets and comets of the list for a local date and time.
 void UpdateSelectionPositions(int year, int month, int day, int hour, int minute, int second);
+// The same, at the start of the minute, when the list's bodies were last
+// worked out for another minute or site, or for none known: 1 when they were
+// worked out again.
+int RefreshSelectionPositions(int year, int month, int day, int hour, int minute);
+// The list's bodies are of no known moment (a list searched or read from a
+// file): the next refresh works them out.
+void ForgetSelectionPositions();
 
 // ---- sorting ---------------------------------------------------------------------------
 

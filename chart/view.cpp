@@ -11,6 +11,7 @@
 #include "app/location.h"
 #include "app/prefpages.h"
 #include "app/startup.h"
+#include "astro/calendar.h"
 #include "astro/sidereal.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
@@ -75,6 +76,32 @@ float ComputeChartLst(int year, int month, int day, int hour, int minute, int se
 
 void RedrawChart() {
   if (chartForm.redraw) chartForm.redraw();
+}
+
+// The moment (Julian date, UT) and the site the chart's view was last built
+// for; a Julian date of 0 before the first.
+double viewMomentJd = 0.0;
+float viewMomentLatitude = 0.0f, viewMomentLongitude = 0.0f;
+
+double ProgramMomentJd() {
+  return DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset);
+}
+
+// The program's moment or site is no longer the one the view was built for:
+// a date, a time or a place was set elsewhere since.
+bool ViewMomentMoved() {
+  return ProgramMomentJd() != viewMomentJd || viewMomentLatitude != currentLocation.latitude ||
+         viewMomentLongitude != currentLocation.longitude;
+}
+
+// The view is built for the program's moment and site from now on: the list's
+// Sun, Moon, planets and comets are worked out for it (when they were last of
+// another) and the list is projected again.
+void TakeProgramMoment() {
+  viewMomentJd = ProgramMomentJd();
+  viewMomentLatitude = currentLocation.latitude;
+  viewMomentLongitude = currentLocation.longitude;
+  if (RefreshSelectionPositions(curYear, curMonth, curDay, curHour, curMinute)) chartListProjected = 0;
 }
 
 }  // namespace
@@ -202,13 +229,19 @@ int UpdateChartClock(int force) {
   const uint32_t now = GetSeconds();
   if (chartClockTick == 0) chartClockTick = now;
   const uint32_t elapsed = now - chartClockTick;
-  if (elapsed < 120 && force != 1) return 0;
+  const bool moved = ViewMomentMoved();
+  if (elapsed < 120 && force != 1 && !moved) return 0;
   if (prefs.timeUpdate == 1 && chartLst != 0.0f) {
-    AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, static_cast<int>(elapsed / 60));
-    curSecond += static_cast<int>(elapsed % 60);
-    while (curSecond > 59) {
-      AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, 1);
-      curSecond -= 60;
+    // A moment set since the last tick (the date and time form, a step, a
+    // place) is taken as it is: the time runs on from it, not from the one
+    // before.
+    if (!moved || viewMomentJd == 0.0) {
+      AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, static_cast<int>(elapsed / 60));
+      curSecond += static_cast<int>(elapsed % 60);
+      while (curSecond > 59) {
+        AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, 1);
+        curSecond -= 60;
+      }
     }
   } else {
     GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
@@ -218,6 +251,7 @@ int UpdateChartClock(int force) {
   chartClockTick = now;
   chartTimeValid = 0;
   chartListProjected = 0;
+  TakeProgramMoment();
   SetChartRotationFix(static_cast<int>(chartRotation));
   GetMoonBitmap(curYear, curMonth, curDay, curHour);
   chartDragging = 0;
@@ -237,6 +271,7 @@ void SetChartDateTime(const ObjectRecord* object, int year, int month, int day, 
     chartTimeValid = 0;
     chartListProjected = 0;
   }
+  TakeProgramMoment();
   if (object) chartObject = *object;
   currentSelection = 0;
 }
@@ -271,6 +306,11 @@ void ReapplyChartTime(int frame) {
 }
 
 void InvalidateChartTime() { chartFrame = -1; }
+
+void ForgetViewMoment() {
+  viewMomentJd = 0.0;
+  viewMomentLatitude = viewMomentLongitude = 0.0f;
+}
 
 void ChartTimeStepSize(int timeStep, int* minutes, int* days) {
   static const int kStepMinutes[8] = {0, 1, 2, 5, 10, 15, 60, 360};
@@ -354,6 +394,7 @@ void ChartLocationChanged() {
   chartTimeValid = 0;
   chartListProjected = 0;
   InvalidateChartTime();
+  TakeProgramMoment();
   SetChartRotationFix(static_cast<int>(chartRotation));
   // The Moon's tilt depends on the place, its cache only on the hour.
   moonIconInputs[0] = -1;

@@ -84,6 +84,9 @@ void InvalidateChartList();
 void SetChartTime(int frame, int year, int month, int day, int hour, int minute, int second, int force);
 void ReapplyChartTime(int frame);
 void InvalidateChartTime();
+// Forgets the moment and site the view was built for: the next clock tick
+// builds it anew.
+void ForgetViewMoment();
 // The minutes (or days) of a timeStep preference value; 0 for none.
 void ChartTimeStepSize(int timeStep, int* minutes, int* days);
 void StepChartTime(int direction, int* year, int* month, int* day, int* hour, int* minute, int* second);

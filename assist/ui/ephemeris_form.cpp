@@ -49,6 +49,31 @@ int openedCatalog = -1, openedIndex = 0, openedNumber = 0;
 // program's current date.
 bool openedStartPending = false;
 EphemerisStart openedStart;
+// The choice OpenEphemeris replaced by the table's object (none, or the
+// opener's own): given back when the table goes back to its opener while its
+// object is still the one chosen, so that the opener shows what it showed.
+struct OpenerChoice {
+  bool replaced = false;
+  uint8_t selected = 0;
+  ObjectRecord object;
+  char name[kSelectedNameSize] = {};
+  int32_t index = 0, listCode = 0;
+};
+OpenerChoice openerChoice;
+
+void GiveBackOpenerChoice() {
+  if (!openerChoice.replaced) return;
+  openerChoice.replaced = false;
+  // Another object chosen since (the Finder) stays chosen.
+  if (!IsObjectSelected() || openedCatalog < 0 || selectedObject.number != openedNumber ||
+      selectedObjectIndex != openedIndex)
+    return;
+  objectSelected = openerChoice.selected;
+  selectedObject = openerChoice.object;
+  std::memcpy(selectedObjectName, openerChoice.name, sizeof selectedObjectName);
+  selectedObjectIndex = openerChoice.index;
+  selectedListCode = openerChoice.listCode;
+}
 
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 
@@ -209,8 +234,15 @@ void OpenEphemeris(int index, int catalog, int year, int month, int day, int hou
   ObjectRecord o;
   char name[kSelectedNameSize], alt[kSelectedNameSize];
   openedCatalog = -1;
+  openerChoice = OpenerChoice{};
+  openerChoice.selected = IsObjectSelected();
+  openerChoice.object = selectedObject;
+  std::memcpy(openerChoice.name, selectedObjectName, sizeof openerChoice.name);
+  openerChoice.index = selectedObjectIndex;
+  openerChoice.listCode = selectedListCode;
   if (ResolveObject(catalog, index, &o, name, alt, 1, nullptr)) {
     if (o.name[0] == '\0') SetObjectName(&o, name);
+    openerChoice.replaced = true;
     SetSelectedObject(&o, index);
     openedCatalog = catalog;
     openedIndex = index;
@@ -225,6 +257,8 @@ void OpenEphemeris(int index, int catalog, int year, int month, int day, int hou
   ephemerisMode = ephemerisRiseSet;
   SwitchToForm(kEphemerisAssistantFormId);
 }
+
+void ForgetEphemerisOpener() { openerChoice = OpenerChoice{}; }
 
 void EphemerisInit() {
   HWND form = Form();
@@ -366,7 +400,10 @@ void EphemerisDraw() {
 
 int EphemerisHandleControl(int id) {
   switch (id) {
-    case kEphBackButton: GoBackForm(); return 1;
+    case kEphBackButton:
+      GiveBackOpenerChoice();
+      GoBackForm();
+      return 1;
     case kEphStepList:
     case kEphModeList: {
       const int row = GetListSelection(id);

@@ -29,6 +29,9 @@ extern int32_t ephemerisFirstPaint;
 // one day a step for a meteor shower and seven for any other object, mode
 // Rise/Set, and opens form 2530.
 void OpenEphemeris(int index, int catalog, int year, int month, int day, int hour, int minute);
+// Forgets the choice OpenEphemeris replaced (nothing is given back by the
+// next Back).
+void ForgetEphemerisOpener();
 
 void EphemerisInit();
 void EphemerisDraw();

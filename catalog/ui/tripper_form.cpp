@@ -28,6 +28,7 @@
 #include "app/services.h"
 #include "app/widgets.h"
 #include "astro/altaz.h"
+#include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/riseset.h"
 #include "astro/sidereal.h"
@@ -153,12 +154,11 @@ void ClearObjectInfo() {
 void ObjectOfRecord(const SelectionRecord& rec, ObjectRecord* obj, char* name, std::size_t nameSize) {
   const SelectionCriteria& c = selectionCriteria;
   *obj = ObjectRecord{};
-  const double jd = 0;
-  (void)jd;
   switch (rec.category) {
     case kCategoryPlanet: {
       BodyData data{};
-      if (!GetBodyData(&data, rec.index, c.year, c.month, c.day, c.hour, c.minute, 0)) {
+      const bool placed = GetBodyData(&data, rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
+      if (!placed) {
         shownNoPlace = BodyNotComputedReason(rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
         if (shownNoPlace == nullptr) shownNoPlace = "not computed";
       }
@@ -171,7 +171,13 @@ void ObjectOfRecord(const SelectionRecord& rec, ObjectRecord* obj, char* name, s
       obj->kind = 27;
       obj->catalog = kCatPlanet;
       obj->number = rec.index;
-      obj->constellation = rec.constellation;
+      // The constellation of the place shown, not of the record's (which
+      // may be of another moment).
+      obj->constellation =
+          placed ? static_cast<int16_t>(GetConstellation(
+                       data.ra, data.dec, DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0,
+                                                       currentLocation.gmtOffset)))
+                 : rec.constellation;
       const char* body = BodyName(rec.index);
       std::snprintf(name, nameSize, "%s", body ? body : rec.label);
       tripperShowsSun = rec.index == 0 ? 1 : 0;
@@ -303,23 +309,37 @@ void FormatObjectInfo() {
   SetField(kTripAlt, DegToStr(text, sizeof text, alt));
 
   double rise = 0, transit = 0, set = 0;
+  // A body's events from its place of the list's moment (the record's may be
+  // of another).
+  const bool body = rec.category == kCategoryPlanet;
   QuickRiseSet(c.year, c.month, c.day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
-               currentLocation.height, GetHorizonDeg(), rec.ra, rec.dec, &rise, &transit, &set);
+               currentLocation.height, GetHorizonDeg(), body ? shownObject.ra : rec.ra,
+               body ? shownObject.dec : rec.dec, &rise, &transit, &set);
   const int transitSeconds = static_cast<int>(transit * 3600.0);
   const double lst = LocalSiderealTime(c.year, c.month, c.day, transitSeconds / 3600, transitSeconds / 60 % 60,
                                        transitSeconds % 60, currentLocation.longitude, currentLocation.gmtOffset);
   double transitAlt = AltitudeFromEQ(lst, shownObject.ra, shownObject.dec, currentLocation.latitude);
   bool transitPlaced = true;
   if (rec.category == kCategoryPlanet) {
-    // A body moves (the Moon some degrees a day): its own place at the
-    // transit, none when the transit falls past the end of its theory.
+    // A body moves (the Moon some degrees a day, so the transit of its place
+    // at the list's moment can be most of an hour off): the transit found
+    // again from its own place at the first one, and its altitude from its
+    // place there; none when the transit falls past the end of its theory.
     BodyData atTransit{};
-    transitPlaced = GetBodyData(&atTransit, rec.index, c.year, c.month, c.day, transitSeconds / 3600,
-                                transitSeconds / 60 % 60, transitSeconds % 60);
+    int seconds = transitSeconds;
+    for (int pass = 0; pass < 2; ++pass) {
+      transitPlaced =
+          GetBodyData(&atTransit, rec.index, c.year, c.month, c.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+      if (!transitPlaced || pass == 1) break;
+      double again = 0, riseAgain = 0, setAgain = 0;
+      QuickRiseSet(c.year, c.month, c.day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
+                   currentLocation.height, GetHorizonDeg(), atTransit.ra, atTransit.dec, &riseAgain, &again, &setAgain);
+      if (again >= 0.0 && again < 24.0) seconds = static_cast<int>(again * 3600.0);
+    }
     double tRa = 0, tDec = 0, tAz = 0;
     if (transitPlaced)
       ApparentAltAz(atTransit.ra, atTransit.dec, &tRa, &tDec, &transitAlt, &tAz, -1, c.year, c.month, c.day,
-                    transitSeconds / 3600, transitSeconds / 60 % 60, transitSeconds % 60);
+                    seconds / 3600, seconds / 60 % 60, seconds % 60);
   }
   if (transitPlaced)
     std::snprintf(text, sizeof text, "%d\xB0", Trunc(transitAlt + 0.5));

@@ -73,17 +73,20 @@ TEST_F(ListFileTest, SavedListLoadsBackUnchanged) {
   EXPECT_EQ(GetI32(r1 + 56), 51);
 
   ASSERT_EQ(AllocSelection(), 1);
-  SetCurrentDate(2000, 1, 1, 0, 0);
+  // The program has moved on since: the list loaded is of the program's
+  // moment, not of the one in its file.
+  SetCurrentDate(2026, 12, 27, 23, 0);
+  selectionCriteria.year = 2000;
   LoadUserFile("my list.lst", 0);
   ASSERT_EQ(selectionRecordCount, 30);
   EXPECT_EQ(selectionListCount, 30);
   EXPECT_EQ(currentSelection, 0);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(0, std::memcmp(&selectionPtr[i], &saved[i], sizeof saved[i])) << i;
   EXPECT_EQ(selectionPtr[30].number, -1);
-  EXPECT_EQ(selectionCriteria.year, 2024);
-  EXPECT_EQ(selectionCriteria.month, 8);
-  EXPECT_EQ(selectionCriteria.day, 12);
-  EXPECT_EQ(selectionCriteria.hour, 22);
+  EXPECT_EQ(selectionCriteria.year, 2026);
+  EXPECT_EQ(selectionCriteria.month, 12);
+  EXPECT_EQ(selectionCriteria.day, 27);
+  EXPECT_EQ(selectionCriteria.hour, 23);
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -110,8 +113,9 @@ TEST_F(ListFileTest, EmptyListsAndOtherKinds) {
   LoadUserFile("zero.lst", 0);
   EXPECT_EQ(selectionRecordCount, 0);
   EXPECT_EQ(selectionListCount, 0);
-  EXPECT_EQ(selectionCriteria.year, 2023);
-  EXPECT_EQ(selectionCriteria.minute, 30);
+  EXPECT_EQ(selectionCriteria.year, 2024);  // the program's moment, not the file's 2023
+  EXPECT_EQ(selectionCriteria.hour, 22);
+  EXPECT_EQ(selectionCriteria.minute, 0);
 
   Fill(3);
   LoadUserFile("zero.lst", 4);  // no such kind

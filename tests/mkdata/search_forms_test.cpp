@@ -162,18 +162,6 @@ int RowStartingWith(int listId, const std::string& text) {
   return -1;
 }
 
-// A tap on a row of a list of the open form.
-void TapRow(int listId, int row) {
-  HWND list = formtest::Control(listId);
-  ASSERT_NE(list, nullptr);
-  ListViewEnsureVisible(list, row, false);
-  Rect r;
-  ASSERT_TRUE(ListViewGetItemRect(list, row, &r));
-  const Point screen = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  InjectTap(screen.x, screen.y);
-  RunUntilIdle();
-}
-
 // The list position of the first record with that label, -1 when none has it.
 int ListRowOf(const char* label) {
   for (int row = 0; row < selectionListCount; ++row)
@@ -226,9 +214,9 @@ TEST_F(SearchForms, TheMessierCatalogChosenOnTheFormListsM1ToM110Only) {
   EXPECT_EQ(selectionRecordCount, 110);
   // The image button shows for an entry with a picture on hand (M31), not
   // for one without (the shipped pictures have no M40).
-  TapRow(kTripList, ListRowOf("M31"));
+  formtest::TapRow(kTripList, ListRowOf("M31"));
   EXPECT_TRUE(IsWindowVisible(formtest::Control(kTripImage)));
-  TapRow(kTripList, ListRowOf("M40"));
+  formtest::TapRow(kTripList, ListRowOf("M40"));
   EXPECT_FALSE(IsWindowVisible(formtest::Control(kTripImage)));
 }
 
@@ -246,7 +234,7 @@ TEST_F(SearchForms, TheLogButtonOpensANewLogOfTheChosenEntryAndComesBack) {
   ASSERT_GE(m51, 0);
   ASSERT_NE(selectionListIndexPtr[m51], m51);
   const SelectionRecord entry = selectionPtr[selectionListIndexPtr[m51]];
-  TapRow(kTripList, m51);
+  formtest::TapRow(kTripList, m51);
   const std::string shown = formtest::Text(kTripName);
   formtest::Tap(kTripLog);
   ASSERT_EQ(GetActiveFormId(), kObserverLogFormId);
@@ -266,7 +254,7 @@ TEST_F(SearchForms, TheLogButtonOpensANewLogOfTheChosenEntryAndComesBack) {
 
   formtest::Tap(kTripTimeView);
   ASSERT_EQ(tripperTimeView, 1);
-  TapRow(kTripTimeList, ListRowOf("M81"));
+  formtest::TapRow(kTripTimeList, ListRowOf("M81"));
   formtest::Tap(kTripLog);
   ASSERT_EQ(GetActiveFormId(), kObserverLogFormId);
   EXPECT_EQ(formtest::Text(kObsLogObject), "M81");
@@ -421,14 +409,14 @@ TEST_F(SearchForms, GotoRefusesBelowTwoDegreesAndTheSunAndSlewsAbove) {
   formtest::Open(kVazevOzerperFormId);
   ASSERT_EQ(selectionListCount, 2);
 
-  TapRow(kTripList, ListRowOf("Low"));
+  formtest::TapRow(kTripList, ListRowOf("Low"));
   ASSERT_EQ(formtest::Text(kTripName), "Low");
   formtest::ClearAlerts();
   formtest::Tap(kTripGoto);
   EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"This object is below the horizon\n"});
   EXPECT_TRUE(sim.Commands().empty());
 
-  TapRow(kTripList, ListRowOf("High"));
+  formtest::TapRow(kTripList, ListRowOf("High"));
   ASSERT_EQ(formtest::Text(kTripName), "High");
   formtest::ClearAlerts();
   formtest::Tap(kTripGoto);
@@ -447,7 +435,7 @@ TEST_F(SearchForms, GotoRefusesBelowTwoDegreesAndTheSunAndSlewsAbove) {
   formtest::Open(kVazevOzerperFormId);
   const int sun = ListRowOf("Sun");
   ASSERT_GE(sun, 0);
-  TapRow(kTripList, sun);
+  formtest::TapRow(kTripList, sun);
   ASSERT_EQ(formtest::Text(kTripName), "Sun");
   formtest::ClearAlerts();
   formtest::Tap(kTripGoto);
@@ -717,7 +705,7 @@ TEST_F(SearchForms, TheObservingListKeepsToTheScreenAndNothingOverlaps) {
       formtest::Open(kSelectionCriteriaFormId);
       formtest::Tap(kCritNew);
       ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
-      TapRow(timeView ? kTripTimeList : kTripList, 2);
+      formtest::TapRow(timeView ? kTripTimeList : kTripList, 2);
       const DisplayMetrics screen = GetDisplayMetrics();
       struct Area {
         std::string name;
@@ -837,7 +825,7 @@ TEST_F(SearchForms, TheListsBodiesStandWhereTheSkyHasThem) {
     ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
     const int row = ListRowOf(p.body == kBodyMars ? "Mars" : "Moon");
     ASSERT_GE(row, 0);
-    TapRow(kTripList, row);
+    formtest::TapRow(kTripList, row);
     // Within 2" of time, 20" of arc (the fields show whole seconds) and 1'
     // in altitude and azimuth; the transit altitude rounded to the degree.
     EXPECT_NEAR(HMSStrToHours(formtest::Text(kTripRa).c_str()), p.ra, 2.0 / 3600);
@@ -864,7 +852,7 @@ TEST_F(SearchForms, AnAltitudeAtTransitPastThePlanetsTheoryIsADash) {
   ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
   const int row = ListRowOf("Pluto");
   ASSERT_GE(row, 0);
-  TapRow(kTripList, row);
+  formtest::TapRow(kTripList, row);
   EXPECT_EQ(formtest::Text(kTripPositionLabel), "Position");
   EXPECT_NE(formtest::Text(kTripRa), "-");
   EXPECT_EQ(formtest::Text(kTripTransitAlt), "-");
@@ -919,7 +907,7 @@ TEST_F(SearchForms, TheListsCometAndMinorPlanetStandWhereTheSkyHasThem) {
     SCOPED_TRACE(r[0]);
     const int row = ListRowOf(r[0].c_str());
     ASSERT_GE(row, 0);
-    TapRow(kTripList, row);
+    formtest::TapRow(kTripList, row);
     // Within 1' (the solver leaves out light time, aberration and nutation,
     // under 0.5' here) and the fields' whole seconds.
     EXPECT_NEAR(HMSStrToHours(formtest::Text(kTripRa).c_str()), std::stod(r[17]), 4.0 / 3600);
@@ -928,7 +916,7 @@ TEST_F(SearchForms, TheListsCometAndMinorPlanetStandWhereTheSkyHasThem) {
     EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAz).c_str()), std::stod(r[20]), 1.0 / 60);
   }
   // The chart centred on the first says the same in its info line.
-  TapRow(kTripList, ListRowOf(first[0].c_str()));
+  formtest::TapRow(kTripList, ListRowOf(first[0].c_str()));
   formtest::Tap(kTripChart);
   RunUntilIdle();
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);

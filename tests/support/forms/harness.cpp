@@ -32,6 +32,7 @@
 #include "catalog/stars.h"
 #include "chart/taps.h"
 #include "assist/ephemeris.h"
+#include "assist/ui/ephemeris_form.h"
 #include "catalog/tables.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
@@ -249,6 +250,10 @@ void ResetProgramState() {
   ResetDrawingState();
   // The search's criteria, which a program keeps from one search to the next.
   selectionCriteria = SelectionCriteria{};
+  // The moment the list's body places were worked out for, and the choice
+  // the ephemeris assistant would give back to its opener.
+  ForgetSelectionPositions();
+  ForgetEphemerisOpener();
   listManagerPage = 0;
   // The star catalogs' zone indexes and mappings kept for the run: a later
   // test's file may come back at the same path and inode.
@@ -294,6 +299,7 @@ void ResetProgramState() {
   chartFrame = 0;
   chartTimeSecond = -1;
   lastChartLst = -1.0f;
+  ForgetViewMoment();
   chartTimeValid = chartListProjected = 0;
   // Nor does it keep the last run's view: the Sky Map unturned (the turn
   // toward a centre would otherwise start from the last one's), no zoom level
@@ -423,6 +429,17 @@ void Tap(int id) {
 
 void TapAt(int x, int y) {
   InjectTapAt(GetActiveForm(), x, y);
+  RunUntilIdle();
+}
+
+void TapRow(int listId, int row) {
+  HWND list = Control(listId);
+  ASSERT_NE(list, nullptr) << "no list " << listId;
+  ListViewEnsureVisible(list, row, false);
+  Rect r;
+  ASSERT_TRUE(ListViewGetItemRect(list, row, &r)) << "no row " << row;
+  const Point screen = ClientToScreen(list, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  InjectTap(screen.x, screen.y);
   RunUntilIdle();
 }
 

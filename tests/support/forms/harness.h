@@ -138,6 +138,9 @@ platform::HWND Control(int id);
 void Tap(int id);
 // A pen tap at client coordinates of the active form.
 void TapAt(int x, int y);
+// A pen tap on the middle of a row of a list of the active form, the row
+// first brought into view.
+void TapRow(int listId, int row);
 // Opens the popup list of trigger with a tap and taps its row; a row the open
 // list does not show is first brought into view with the arrow keys.
 void Pick(int trigger, int list, int row);
