@@ -179,7 +179,9 @@ Surface* LoadBitmapResource(int id) {
   return LoadPng(GetResourceDir() + "/" + std::to_string(id) + ".png");
 }
 
-Surface* LoadPng(const std::string& path) {
+Surface* LoadPng(const std::string& path) { return LoadPng(path, kMaxPictureSide); }
+
+Surface* LoadPng(const std::string& path, long maxSide) {
   lastPictureFailure.clear();
   std::vector<unsigned char> data;
   if (!ReadWholeFile(path, data) || data.size() < 8) return nullptr;
@@ -188,7 +190,9 @@ Surface* LoadPng(const std::string& path) {
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return nullptr;
   // Deflate packs flat pictures far tighter than a JPEG: the side alone counts.
-  if (RefuseSize(static_cast<long>(image.width), static_cast<long>(image.height), 0)) {
+  const long width = static_cast<long>(image.width), height = static_cast<long>(image.height);
+  if (width > maxSide || height > maxSide || (maxSide <= kMaxPictureSide && RefuseSize(width, height, 0))) {
+    if (lastPictureFailure.empty()) lastPictureFailure = "it is larger than " + std::to_string(maxSide) + " pixels on a side";
     png_image_free(&image);
     return nullptr;
   }

@@ -19,7 +19,9 @@ std::string GetResourceDir();
 Surface* LoadBitmapResource(int id);
 
 // Null when the file is missing or not a valid picture of its kind. Alpha is
-// composed over black.
+// composed over black. A PNG wider or taller than maxSide is refused unread
+// (the program's own pictures keep to kMaxPictureSide, declared below).
+Surface* LoadPng(const std::string& path, long maxSide);
 Surface* LoadPng(const std::string& path);
 Surface* LoadJpeg(const std::string& path);
 // PNG or JPEG, told by the file's first bytes.

@@ -118,7 +118,10 @@ bool MatchesReference(const std::string& screenshot, const Surface* actual) {
     ADD_FAILURE() << name << " not compared: " << packages << "\n  new picture: " << screenshot;
     return false;
   }
-  Surface* expected = LoadPng(reference);
+  // A reference may be larger than any picture the program draws (the
+  // resources' contact sheet): its own side limit is generous.
+  constexpr long kLargestReference = 16384;
+  Surface* expected = LoadPng(reference, kLargestReference);
   if (expected == nullptr || actual == nullptr) {
     DestroySurface(expected);
     ADD_FAILURE() << "cannot read the reference picture " << reference;
