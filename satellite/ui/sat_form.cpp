@@ -168,6 +168,7 @@ bool ReadCurrent() {
 }
 
 char emptyEventsReason[96];  // the one row of an empty event list
+bool eventSearchRunning = false;  // the list waits for the search under way
 void EmptyEventsReason(char* out, int size);
 
 void SetRowCount() {
@@ -198,7 +199,15 @@ void ShowControlsOf(int view) {
 
 void DrawEventListHeader() {
   const int y = SY(41);
-  if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+  if (satelliteViewMode == kSatViewTransit) {
+    // The moment of the closest approach, the body, the distance from its
+    // centre and whether the satellite crosses its disc.
+    Text("Date", SX(2), y);
+    Text("Time (LT)", SX(42), y);
+    Text("Body", SX(97), y);
+    Text("Dist", SX(130), y);
+    Text("Disc", SX(178), y);
+  } else if (satelliteViewMode == kSatViewPass) {
     // The rows' times are local, as everywhere on the form.
     Text("Date", SX(2), y);
     Text("Aos (LT)", SX(42), y);
@@ -222,7 +231,9 @@ void EmptyEventsReason(char* out, int size) {
   else
     std::snprintf(passes, sizeof passes, "pass above %d\xB0", MinElevationThreshold());
   const bool flares = satelliteViewMode == kSatViewFlare;
-  if (NumSatellites() == 0) {
+  if (eventSearchRunning) {
+    std::snprintf(out, size, "Searching...");
+  } else if (NumSatellites() == 0) {
     std::snprintf(out, size, "No satellite in the database.");
   } else if (satelliteViewMode == kSatViewNext || flares) {
     bool any = false;  // a satellite the search takes (Iridium ones for flares)
@@ -268,9 +279,10 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   // The columns are tab-separated in the text; each goes to its place.
   const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
   static const int kPassX[] = {2, 42, 97, 154, 178};
+  static const int kTransitX[] = {2, 42, 97, 130, 178};
   static const int kNextX[] = {2, 127, 200};
   static const int kFlareX[] = {2, 107};
-  const int* xs = passView ? kPassX : flareMode ? kFlareX : kNextX;
+  const int* xs = satelliteViewMode == kSatViewTransit ? kTransitX : passView ? kPassX : flareMode ? kFlareX : kNextX;
   const int columns = passView ? 5 : flareMode ? 2 : 3;
   char* start = text;
   for (int c = 0; c < columns && start != nullptr; ++c) {
@@ -759,6 +771,24 @@ void DrawOldElementsWarning() {
   SetDrawFont(previous);
 }
 
+// Before a search of the event list: the page shows its headings and an
+// empty list that says the search is under way, nothing of the list or the
+// details before (another satellite's, another view's), and that page is the
+// one a box shown during the search uncovers.
+void ClearEventsForSearch() {
+  if (passCount > 0 || Form() == nullptr) return;
+  eventSearchRunning = true;
+  passSelection = -1;
+  EraseForm();
+  DrawEventListHeader();
+  SetRowCount();
+  for (int id : {kSatSatelliteTrigger, kSatElevationTrigger, kSatRowButton, kSatDateLabel, kSatTimeLabel,
+                 kSatNowButton, kSatBackButton})
+    if (IsWindowVisible(GetDlgItem(Form(), id))) RedrawObject(Form(), id);
+  BindFormAsDrawTarget(Form());
+  SaveAfterDrawing();
+}
+
 void ShowSatelliteView(int index) {
   ShowControlsOf(satelliteViewMode);
   switch (satelliteViewMode) {
@@ -766,7 +796,9 @@ void ShowSatelliteView(int index) {
     case kSatViewTransit:
       flareMode = 0;
       transitMode = satelliteViewMode == kSatViewTransit ? 1 : 0;
+      ClearEventsForSearch();
       SearchPasses(index, satYear, satMonth, satDay, satHour, satMinute, satSecond);
+      eventSearchRunning = false;
       // A box of the search (old elements, the end of the search) painted
       // the form again from its saved screen, the page before: it goes.
       EraseForm();
@@ -780,7 +812,9 @@ void ShowSatelliteView(int index) {
     case kSatViewFlare:
       transitMode = 0;
       flareMode = satelliteViewMode == kSatViewFlare ? 1 : 0;
+      ClearEventsForSearch();
       SearchFlares(satYear, satMonth, satDay);
+      eventSearchRunning = false;
       EraseForm();  // as after the pass search
       DrawEventListHeader();
       SetRowCount();
@@ -1190,6 +1224,10 @@ const char* AzimuthPoint(double azDeg) {
   return kPoints[(az < 0 ? az + 360 : az) / 45];
 }
 
+const char* TransitBodyName(int body) { return body == 0 ? "Moon" : "Sun"; }
+
+bool CrossesTheDisc(const SatPassRecord& row) { return row.angleDeg <= row.bodyRadiusDeg; }
+
 void FormatPassDuration(int seconds, char* out, int size) {
   if (seconds < 3600)
     std::snprintf(out, size, "%dm%02ds", seconds / 60, seconds % 60);
@@ -1210,7 +1248,13 @@ void FormatEventRow(int row, char* out, int size) {
   if (passList == nullptr || row < 0 || row >= passCount) return;
   const SatPassRecord& r = passList[row];
   int y, mo, d, h, mi, s, y2, mo2, d2, h2, mi2, s2;
-  if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+  if (satelliteViewMode == kSatViewTransit) {
+    JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);
+    char date[16];
+    FormatDayAndMonth(d, mo, date, sizeof date);
+    std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%s\t%.2f\xB0\t%s", date, h, mi, s, TransitBodyName(r.body),
+                  r.angleDeg, CrossesTheDisc(r) ? "crosses" : "beside");
+  } else if (satelliteViewMode == kSatViewPass) {
     JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
     JDToDateCarry(r.losLocal, &y2, &mo2, &d2, &h2, &mi2, &s2);
     char duration[24];
@@ -1243,17 +1287,29 @@ bool FormatEventDetails(int row, char (*lines)[96]) {
   const double zone = site.zoneMinutes / 1440.0;
   if (flareMode || transitMode) {
     SetFlareObserver(site, ProgramOptions());
-    // The body's place that the search kept is of its last pass, not this one.
+    // The body's place that the search kept is of its last pass, not this one,
+    // and the body is the row's.
     flareTargetRa = flareTargetDec = 0.0;
+    if (transitMode) transitBody = r.body;
     const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
     ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
-    if (flareMode)
+    const int alt = static_cast<int>(std::lround(satelliteElements->elevDeg));
+    const int az = static_cast<int>(std::lround(satelliteElements->azDeg));
+    if (flareMode) {
       std::snprintf(lines[0], 96, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
                     angle);
-    else
-      std::snprintf(lines[0], 96, "Angle: %.2f\xB0", angle);
-    std::snprintf(lines[1], 96, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
-    std::snprintf(lines[2], 96, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
+      std::snprintf(lines[1], 96, "Alt: %d\xB0", alt);
+      std::snprintf(lines[2], 96, "Azt: %d\xB0 %s", az, AzimuthPoint(satelliteElements->azDeg));
+      return true;
+    }
+    // The closest approach to the tenth of a second: a transit lasts about one.
+    const double seconds = std::floor(std::fmod(r.eventLocal + 0.5, 1.0) * 864000.0 + 0.5) / 10.0;
+    const int h = static_cast<int>(seconds / 3600.0) % 24, mi = static_cast<int>(seconds / 60.0) % 60;
+    std::snprintf(lines[0], 96, "Closest to the %s: %02dh%02dm%04.1f LT", TransitBodyName(r.body), h, mi,
+                  std::fmod(seconds, 60.0));
+    std::snprintf(lines[1], 96, "%.2f\xB0 from its centre: %s", angle,
+                  CrossesTheDisc(r) ? "crosses the disc" : "passes beside it");
+    std::snprintf(lines[2], 96, "Radius %.2f\xB0  Alt: %d\xB0  Azt: %d\xB0 %s", r.bodyRadiusDeg, alt, az,
                   AzimuthPoint(satelliteElements->azDeg));
     return true;
   }

@@ -381,6 +381,8 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
       if (satelliteElements->elevDeg < MinElevationThreshold()) continue;
       row.eventLocal = t + site.zoneMinutes / 1440.0;
       row.angleDeg = angle;
+      row.body = transitBody;
+      row.bodyRadiusDeg = TransitBodyRadiusDeg(transitBody, site, options, t);
     } else if (row.maxElevDeg < MinElevationThreshold() ||
                (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements))) {
       continue;

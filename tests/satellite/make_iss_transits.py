@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""Writes data/iss_transits.csv: the ISS's closest approaches to the Moon
+seen from two sites, found without this program's code, for the satellites
+form's Transit check.
+
+The element set is the ISS of gpredict's satellites.dat (January 2018, one of
+the shipped sets). On 2018-02-17 about 16:25 UT it passes near the Moon (two
+days after new Moon) seen from Lyon (45.75 N, 4.85 E): a near miss, half a
+degree from the Moon's centre, twice its radius; from 46.00 N on the same
+meridian it crosses the disc.
+
+The satellite's place comes from the Debian package python3-sgp4 (SGP4,
+WGS-72), turned into the site's azimuth and elevation as
+make_iss_passes.py does (TEME to Earth-fixed by the IAU 1982 sidereal time,
+the site on the WGS-72 ellipsoid, geometric elevation). The Moon's
+topocentric azimuth, elevation and apparent radius come from the Debian
+package python3-ephem (PyEphem), without refraction (pressure 0). The angle
+between the two is scanned every second from the start; the first minimum
+under 2 degrees is refined by a golden-section search to a millisecond.
+
+The tests read only the file: this script is run by hand, e.g.
+
+    cd /tmp && /usr/bin/python3 <worktree>/tests/satellite/make_iss_transits.py
+
+Rows (after the header; Julian dates are UT):
+    elements,<line 1>,<line 2>
+    transit,<latitude N deg>,<longitude E deg>,<start jd>,<body>,<closest jd>,
+            <distance from the centre deg>,<body's radius deg>,<satellite's elevation deg>
+"""
+
+import math
+import os
+
+import ephem
+from sgp4.api import WGS72, Satrec
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, 'data', 'iss_transits.csv')
+
+LINE1 = '1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992'
+LINE2 = '2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614'
+
+# Site (latitude N, longitude E) and the start of the search: 2018-02-17
+# 11:00 UT, 12:00 in Lyon.
+CASES = [(45.75, 4.85, 2458167.0 - 0.5 + 11.0 / 24.0),
+         (46.00, 4.85, 2458167.0 - 0.5 + 11.0 / 24.0)]
+
+A_KM = 6378.135
+FLATTENING = 1.0 / 298.26
+SECOND = 1.0 / 86400.0
+SATELLITE = Satrec.twoline2rv(LINE1, LINE2, WGS72)
+
+
+def gmst(jd):
+    """Greenwich mean sidereal time in radians (IAU 1982)."""
+    t = (jd - 2451545.0) / 36525.0
+    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
+               + 0.093104 * t * t - 6.2e-6 * t * t * t)
+    return math.radians((seconds % 86400.0) / 240.0)
+
+
+class Site:
+    def __init__(self, latitude, longitude):
+        self.phi = math.radians(latitude)
+        self.lam = math.radians(longitude)
+        e2 = FLATTENING * (2.0 - FLATTENING)
+        n = A_KM / math.sqrt(1.0 - e2 * math.sin(self.phi) ** 2)
+        self.xyz = (n * math.cos(self.phi) * math.cos(self.lam),
+                    n * math.cos(self.phi) * math.sin(self.lam),
+                    n * (1.0 - e2) * math.sin(self.phi))
+        self.observer = ephem.Observer()
+        self.observer.lat = str(latitude)
+        self.observer.lon = str(longitude)
+        self.observer.elevation = 0.0
+        self.observer.pressure = 0.0
+
+    def satellite(self, jd):
+        """The satellite's azimuth and elevation, radians."""
+        whole = math.floor(jd - 0.5) + 0.5
+        error, r, _ = SATELLITE.sgp4(whole, jd - whole)
+        if error:
+            raise SystemExit('sgp4 error %d at %.6f' % (error, jd))
+        theta = gmst(jd)
+        c, s = math.cos(theta), math.sin(theta)
+        x = c * r[0] + s * r[1] - self.xyz[0]
+        y = -s * r[0] + c * r[1] - self.xyz[1]
+        z = r[2] - self.xyz[2]
+        phi, lam = self.phi, self.lam
+        east = -math.sin(lam) * x + math.cos(lam) * y
+        north = (-math.sin(phi) * math.cos(lam) * x - math.sin(phi) * math.sin(lam) * y
+                 + math.cos(phi) * z)
+        up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
+              + math.sin(phi) * z)
+        return math.atan2(east, north) % (2.0 * math.pi), math.atan2(up, math.hypot(east, north))
+
+    def moon(self, jd):
+        """The Moon's azimuth, elevation and apparent radius, radians."""
+        self.observer.date = ephem.Date(jd - 2415020.0)
+        m = ephem.Moon(self.observer)
+        return float(m.az), float(m.alt), float(m.radius)
+
+    def distance(self, jd):
+        az, alt = self.satellite(jd)
+        if alt < 0.0:
+            return 180.0
+        maz, malt, _ = self.moon(jd)
+        return math.degrees(float(ephem.separation((az, alt), (maz, malt))))
+
+
+def closest(site, lo, hi):
+    g = (math.sqrt(5.0) - 1.0) / 2.0
+    a, b = hi - g * (hi - lo), lo + g * (hi - lo)
+    while hi - lo > 0.001 * SECOND:
+        if site.distance(a) < site.distance(b):
+            hi, b = b, a
+            a = hi - g * (hi - lo)
+        else:
+            lo, a = a, b
+            b = lo + g * (hi - lo)
+    return (lo + hi) / 2.0
+
+
+def main():
+    rows = ['kind,a,b,c,d,e,f,g,h', 'elements,%s,%s' % (LINE1, LINE2)]
+    for latitude, longitude, start in CASES:
+        site = Site(latitude, longitude)
+        jd, previous, falling = start, 180.0, False
+        while True:
+            d = site.distance(jd)
+            if d > previous and falling and previous < 2.0:
+                break
+            falling = d < previous
+            previous = d
+            jd += SECOND
+            if jd > start + 1.0:
+                raise SystemExit('no close approach within a day')
+        t = closest(site, jd - 2.0 * SECOND, jd)
+        _, alt = site.satellite(t)
+        _, _, radius = site.moon(t)
+        rows.append('transit,%.2f,%.2f,%.6f,Moon,%.8f,%.4f,%.4f,%.2f' % (
+            latitude, longitude, start, t, site.distance(t), math.degrees(radius), math.degrees(alt)))
+    with open(OUT, 'w') as f:
+        f.write('\n'.join(rows) + '\n')
+
+
+if __name__ == '__main__':
+    main()
