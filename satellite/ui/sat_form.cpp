@@ -26,6 +26,7 @@
 #include "catalog/database.h"
 #include "catalog/memo.h"
 #include "catalog/records.h"
+#include "platform/hooks.h"
 #include "platform/win/controls.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
@@ -1164,6 +1165,18 @@ void SatClosing(HWND) {
   passList = nullptr;
 }
 
+// A long search stops, with the rows found so far, on Escape or a held arrow
+// or page key, as the other long searches do, or when the program is asked
+// to stop. The Escape is taken from the queue: it does not close the form.
+bool SearchStopAsked() {
+  if (IsArrowKeyDown() || platform::StopRequested()) return true;
+  MSG m;
+  if (!PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) || m.wParam != static_cast<WPARAM>(VK_ESCAPE))
+    return false;
+  PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+  return true;
+}
+
 const FormListRows kSatRows[] = {{kSatRowList, DrawEventRow}, {kSatSatelliteList, nullptr, SatelliteListText}};
 
 const FormDesc kSatForm{
@@ -1409,4 +1422,7 @@ int TurnGlobeAngle(int angle, int delta) {
   return ((sum % 360) + 360) % 360;
 }
 
-void RegisterSatellitesForm() { RegisterForm(kSatForm); }
+void RegisterSatellitesForm() {
+  RegisterForm(kSatForm);
+  satSearchUi.keyHeld = SearchStopAsked;
+}

@@ -42,7 +42,13 @@ double SatElevationAt(double jd) {
 double searchBase = 0.0;
 double SatElevationFromBase(double days) { return SatElevationAt(searchBase + days); }
 
-bool KeyHeld() { return satSearchUi.keyHeld != nullptr && satSearchUi.keyHeld(); }
+// Once the user asked to stop, the whole search ends: the satellites after
+// the one searched then are not begun.
+bool searchStopped = false;
+bool KeyHeld() {
+  if (!searchStopped) searchStopped = satSearchUi.keyHeld != nullptr && satSearchUi.keyHeld();
+  return searchStopped;
+}
 
 // A root of the elevation between a and b, where b is above the horizon and
 // the side of a is widened away from it (20 minutes at a time, up to 2 hours
@@ -343,6 +349,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     return 1;
   }
   passSelection = -1;
+  searchStopped = false;
   double jd = jdStart;
   const double window = transitMode ? 35.0 : 5.0;
   while (passCount < kMaxPassRows) {
@@ -404,9 +411,20 @@ void SearchFlares(int year, int month, int day) {
   if (passCount > 0) return;
   ForgetSatelliteReports();
   searchedElementsAgeDays = 0.0;
+  searchStopped = false;
   const int perSatellite = flareMode ? 3 : 5;
   const int count = NumSatellites();
-  for (int s = 0; s < count && passCount < kMaxPassRows; ++s) {
+  // The list keeps the earliest events over all the satellites: once it is
+  // full, a satellite is searched only up to the rise of its last row (a
+  // flare comes after its pass's rise), and an earlier event takes that
+  // row's place.
+  const double zone = site.zoneMinutes / 1440.0;
+  auto searchEnd = [&]() {
+    if (passCount < kMaxPassRows) return jdStart + 1.3;
+    const SatPassRecord& last = passList[kMaxPassRows - 1];
+    return std::min(jdStart + 1.3, (flareMode ? last.eventLocal : last.aosLocal) - zone);
+  };
+  for (int s = 0; s < count && !searchStopped; ++s) {
     if (!GetSatelliteRecord(static_cast<uint16_t>(s), currentSatellite)) continue;
     const char* name = currentSatellite->nameLine;
     if (flareMode != (IsIridiumName(name) ? 1 : 0)) continue;
@@ -422,9 +440,9 @@ void SearchFlares(int year, int month, int day) {
       ShowWaitCursor(1);
       if (satSearchUi.progress != nullptr) satSearchUi.progress(name, 10, 0);
       double aosJd = 0.0, losJd = 0.0;
-      if (!FindNextPass(jd, jdStart + 1.3, &aosJd, &losJd, satelliteElements, site, 0, 0)) break;
+      if (!FindNextPass(jd, searchEnd(), &aosJd, &losJd, satelliteElements, site, 0, 0)) break;
       if (KeyHeld()) break;
-      SatPassRecord& row = passList[passCount];
+      SatPassRecord row;
       std::memset(&row, 0, sizeof row);
       row.satIndex = s;
       FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
@@ -432,8 +450,10 @@ void SearchFlares(int year, int month, int day) {
       double next = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
       bool keep = false;
       if (!flareMode) {
+        // The next passes are those that rise from the start on: a satellite
+        // already up then (a high orbit's pass lasts for hours) rose before.
         SetCulmination(&row, aosJd, losJd, site);
-        keep = row.maxElevDeg >= MinElevationThreshold() &&
+        keep = aosJd >= jdStart && row.maxElevDeg >= MinElevationThreshold() &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;
@@ -473,12 +493,13 @@ void SearchFlares(int year, int month, int day) {
           }
         }
       }
+      if (keep && passCount == kMaxPassRows && CompareEventRows(&row, &passList[kMaxPassRows - 1]) >= 0) keep = false;
       if (keep) {
         ++found;
-        ++passCount;
+        passList[passCount < kMaxPassRows ? passCount++ : kMaxPassRows - 1] = row;
         if (passCount > 1) std::qsort(passList, passCount, sizeof(SatPassRecord), CompareEventRows);
       }
-      if (passCount >= kMaxPassRows || found >= perSatellite || next - jdStart >= 8.0) break;
+      if (found >= perSatellite || next - jdStart >= 8.0) break;
       jd = next;
     }
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes data/iss_transits.csv: the ISS's closest approaches to the Moon
-seen from two sites, found without this program's code, for the satellites
-form's Transit check.
+seen from two sites, and its first pass over Columbus (Ohio) on 2018-01-27,
+found without this program's code, for the satellites form's Transit and
+Next checks.
 
 The element set is the ISS of gpredict's satellites.dat (January 2018, one of
 the shipped sets). On 2018-02-17 about 16:25 UT it passes near the Moon (two
@@ -18,6 +19,14 @@ package python3-ephem (PyEphem), without refraction (pressure 0). The angle
 between the two is scanned every second from the start; the first minimum
 under 2 degrees is refined by a golden-section search to a millisecond.
 
+The pass over Columbus (39.96 N, 83.00 W), the evening of 2018-01-26 local
+time, rises a few minutes after 0 h UT of the 27th, where the Next page's
+search of that date begins: the ISS passes nearly overhead, sunlit, with the
+Sun 15 degrees below the horizon. Its rise and set are the elevation's
+changes of sign scanned every second and refined by bisection to a
+millisecond; the Sun's elevation and the satellite's shadow (PyEphem's
+eclipsed flag) are taken at its highest point.
+
 The tests read only the file: this script is run by hand, e.g.
 
     cd /tmp && /usr/bin/python3 <worktree>/tests/satellite/make_iss_transits.py
@@ -26,6 +35,8 @@ Rows (after the header; Julian dates are UT):
     elements,<line 1>,<line 2>
     transit,<latitude N deg>,<longitude E deg>,<start jd>,<body>,<closest jd>,
             <distance from the centre deg>,<body's radius deg>,<satellite's elevation deg>
+    next,<latitude N deg>,<longitude E deg>,<start jd>,<rise jd>,<set jd>,
+         <max elevation deg>,<Sun's elevation deg>,<sunlit 1 or 0>
 """
 
 import math
@@ -120,6 +131,34 @@ def closest(site, lo, hi):
     return (lo + hi) / 2.0
 
 
+NEXT = (39.96, -83.00, 2458145.5)  # 2018-01-27 0 h UT
+
+
+def first_pass(site, start):
+    def up(jd):
+        return site.satellite(jd)[1] > 0.0
+
+    def crossing(lo, hi):
+        rising = not up(lo)
+        while hi - lo > 0.001 * SECOND:
+            mid = (lo + hi) / 2.0
+            if (not up(mid)) == rising:
+                lo = mid
+            else:
+                hi = mid
+        return (lo + hi) / 2.0
+
+    jd = start
+    while up(jd):
+        jd += SECOND
+    while not up(jd):
+        jd += SECOND
+    rise = crossing(jd - SECOND, jd)
+    while up(jd):
+        jd += SECOND
+    return rise, crossing(jd - SECOND, jd)
+
+
 def main():
     rows = ['kind,a,b,c,d,e,f,g,h', 'elements,%s,%s' % (LINE1, LINE2)]
     for latitude, longitude, start in CASES:
@@ -139,6 +178,18 @@ def main():
         _, _, radius = site.moon(t)
         rows.append('transit,%.2f,%.2f,%.6f,Moon,%.8f,%.4f,%.4f,%.2f' % (
             latitude, longitude, start, t, site.distance(t), math.degrees(radius), math.degrees(alt)))
+    latitude, longitude, start = NEXT
+    site = Site(latitude, longitude)
+    rise, set_ = first_pass(site, start)
+    top = max((site.satellite(rise + k * (set_ - rise) / 400.0)[1], rise + k * (set_ - rise) / 400.0)
+              for k in range(401))[1]
+    site.observer.date = ephem.Date(top - 2415020.0)
+    iss = ephem.readtle('ISS', LINE1, LINE2)
+    iss.compute(site.observer)
+    sun = ephem.Sun(site.observer)
+    rows.append('next,%.2f,%.2f,%.6f,%.8f,%.8f,%.2f,%.2f,%d' % (
+        latitude, longitude, start, rise, set_, math.degrees(site.satellite(top)[1]),
+        math.degrees(float(sun.alt)), 0 if iss.eclipsed else 1))
     with open(OUT, 'w') as f:
         f.write('\n'.join(rows) + '\n')
 

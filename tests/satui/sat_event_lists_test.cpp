@@ -164,5 +164,83 @@ TEST_F(SatTest, ATransitRowNamesTheBodyTheMomentAndWhetherItCrossesTheDisc) {
   EXPECT_EQ(cases, 2);
 }
 
+// Six low orbits before the ISS in the database, each with passes enough to
+// fill the list: the Next page holds the 30 earliest rises of all seven (each
+// satellite's own, as a search over it alone finds them), the ISS's among them.
+TEST_F(SatTest, TheNextPageHoldsTheEarliestRisesOfAllTheSatellites) {
+  std::vector<SatelliteRecord> records;
+  const char* const nodes[] = {"  0.0000", " 50.0000", "100.0000", "150.0000", "200.0000", "300.0000"};
+  for (int i = 0; i < 6; ++i) {
+    const auto set = Synthetic(30010 + i, " 51.6416", "15.72125391", "0006703", nodes[i]);
+    records.push_back(Record("LEO " + std::to_string(i + 1), set[0], set[1]));
+  }
+  records.push_back(Iss());
+  auto nextRows = [&](const std::vector<SatelliteRecord>& database) {
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewNext;
+    passCount = 0;
+    minElevationIndex = 1;  // over 5 degrees, day and night
+    Start(database);
+    OpenForm();
+    std::vector<SatPassRecord> rows(passList, passList + passCount);
+    for (SatPassRecord& r : rows) r.satIndex = 0;
+    return rows;
+  };
+  std::vector<SatPassRecord> alone;
+  for (const SatelliteRecord& r : records)
+    for (const SatPassRecord& row : nextRows({r})) alone.push_back(row);
+  std::sort(alone.begin(), alone.end(), [](const SatPassRecord& a, const SatPassRecord& b) { return a.aosLocal < b.aosLocal; });
+  ASSERT_GT(alone.size(), static_cast<size_t>(kMaxPassRows));
+  alone.resize(kMaxPassRows);
+  const std::vector<SatPassRecord> all = nextRows(records);
+  ASSERT_EQ(all.size(), alone.size());
+  bool iss = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(all[i].name, alone[i].name);
+    EXPECT_NEAR((all[i].aosLocal - alone[i].aosLocal) * 86400.0, 0.0, 0.01);
+    iss = iss || std::string(all[i].name) == "ISS (ZARYA)";
+  }
+  EXPECT_TRUE(iss);
+}
+
+void PressEscape(int) {
+  if (duringSearch.seen) return;
+  duringSearch.seen = true;
+  platform::PostMessage(currentFormWnd, platform::WM_KEYDOWN, static_cast<platform::WPARAM>(platform::VK_ESCAPE), 0);
+}
+
+// Escape during the Next search over every satellite stops it with the rows
+// found so far; the form stays open (the key is the search's).
+TEST_F(SatTest, EscapeStopsTheNextSearch) {
+  std::vector<SatelliteRecord> records;
+  for (int i = 0; i < 6; ++i) {
+    char node[16];
+    std::snprintf(node, sizeof node, "%8.4f", 50.0 * i);
+    const auto set = Synthetic(30010 + i, " 51.6416", "15.72125391", "0006703", node);
+    records.push_back(Record("LEO " + std::to_string(i + 1), set[0], set[1]));
+  }
+  Start(records);
+  OpenForm();
+  minElevationIndex = 1;
+  ChooseView(kSatViewNext);
+  const int whole = passCount;
+  ASSERT_GT(whole, 5);
+  ChooseView(kSatViewInfo);
+  passCount = 0;  // searched again
+  // The busy indicator is replaced for this search only: its first step
+  // presses Escape (the next start installs the program's again).
+  duringSearch = DuringSearch{};
+  platform::BusyHooks hooks;
+  hooks.show = PressEscape;
+  platform::SetBusyHooks(hooks);
+  ChooseView(kSatViewNext);
+  platform::SetBusyHooks(platform::BusyHooks{});
+  ASSERT_TRUE(duringSearch.seen);
+  EXPECT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_LT(passCount, whole);
+  EXPECT_LE(passCount, 5);  // the first satellite's rows at most
+}
+
 }  // namespace
 }  // namespace sattest
