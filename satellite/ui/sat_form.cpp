@@ -63,8 +63,11 @@ const char* const kClockRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"}
 const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
                                   "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1.5\xB0", "1\xB0"};
 const char* const kSpanRows[] = {"Auto", "30s", "1mn", "2mn", "3mn"};
-const char* const kElevationRows[] = {"Visible", ">5\xB0",  ">10\xB0", ">15\xB0", ">20\xB0",
-                                      ">25\xB0",  ">30\xB0", ">35\xB0", ">40\xB0", ">45\xB0"};
+// Every entry asks for the satellite in sunlight at the pass's rise or set;
+// "Visible" also for a dark sky.
+const char* const kElevationRows[] = {"Visible",        "Sunlit >5\xB0",  "Sunlit >10\xB0", "Sunlit >15\xB0",
+                                      "Sunlit >20\xB0", "Sunlit >25\xB0", "Sunlit >30\xB0", "Sunlit >35\xB0",
+                                      "Sunlit >40\xB0", "Sunlit >45\xB0"};
 const char* const kHelp[8][2] = {
     {"\x95 Display the position and the path of the selected satellite on the earth.\n",
      "All displayed times are local times."},
@@ -87,8 +90,8 @@ const DialogItem kSatItems[] = {
     {kButtonClass, "Inf", kSatInfoButton, kVis, 126, 0, 11, 10},
     {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 15, 80, 10},
     {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 15, 90, 120},
-    {kButtonClass, "", kSatElevationTrigger, 0, 96, 15, 40, 10},
-    {kListViewClass, "", kSatElevationList, kListStyle, 96, 15, 40, 90},
+    {kButtonClass, "", kSatElevationTrigger, 0, 84, 15, 52, 10},
+    {kListViewClass, "", kSatElevationList, kListStyle, 84, 15, 52, 90},
     {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 100},
     {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
     {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
@@ -230,7 +233,7 @@ void EmptyEventsReason(char* out, int size) {
   if (minElevationIndex <= 0 || minElevationIndex > 9)
     std::snprintf(passes, sizeof passes, "visible pass");
   else
-    std::snprintf(passes, sizeof passes, "pass above %d\xB0", MinElevationThreshold());
+    std::snprintf(passes, sizeof passes, "sunlit pass above %d\xB0", MinElevationThreshold());
   const bool flares = satelliteViewMode == kSatViewFlare;
   if (eventSearchRunning) {
     std::snprintf(out, size, "Searching...");

@@ -164,6 +164,13 @@ int Rounded(double v) { return static_cast<int>(v + 0.5); }
 // that can be seen: the satellite sunlit in a dark sky.
 bool VisibleChosen() { return minElevationIndex <= 0 || minElevationIndex > 9; }
 
+// Every entry of the list asks for the satellite sunlit at the pass's rise
+// or at its set (the entries say so); a pass in the Earth's shadow from end
+// to end is not listed, by day or by night, whatever the satellite.
+bool SunlitPass(double aosJd, double losJd, const Site& site) {
+  return !(IsSatelliteEclipsed(aosJd, site, satelliteElements) && IsSatelliteEclipsed(losJd, site, satelliteElements));
+}
+
 void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinutes) {
   row->aosLocal = aosJd + zoneMinutes / 1440.0;
   row->losLocal = losJd + zoneMinutes / 1440.0;
@@ -374,8 +381,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
     jd = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
     CopyName(row.name, *currentSatellite);
-    if (IsSatelliteEclipsed(aosJd, site, satelliteElements) && IsSatelliteEclipsed(losJd, site, satelliteElements))
-      continue;
+    if (!SunlitPass(aosJd, losJd, site)) continue;
     SetCulmination(&row, aosJd, losJd, site);
     if (transitMode) {
       double t = 0.0, angle = 0.0;
@@ -453,7 +459,7 @@ void SearchFlares(int year, int month, int day) {
         // The next passes are those that rise from the start on: a satellite
         // already up then (a high orbit's pass lasts for hours) rose before.
         SetCulmination(&row, aosJd, losJd, site);
-        keep = aosJd >= jdStart && row.maxElevDeg >= MinElevationThreshold() &&
+        keep = aosJd >= jdStart && row.maxElevDeg >= MinElevationThreshold() && SunlitPass(aosJd, losJd, site) &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;

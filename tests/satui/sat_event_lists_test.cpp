@@ -204,6 +204,61 @@ TEST_F(SatTest, TheNextPageHoldsTheEarliestRisesOfAllTheSatellites) {
   EXPECT_TRUE(iss);
 }
 
+// ">5°" on the Pass and the Next page of the ISS over Lyon (three days of
+// passes, tests/satellite/data/iss_passes.csv, python3-sgp4): both list the
+// same passes, those reaching 5 degrees with the station in sunlight at its
+// rise or its set as PyEphem finds it (tests/satellite/make_iss_pass_light.py),
+// night passes in the Earth's shadow from end to end left out by both; the
+// entry says that it asks for sunlight.
+TEST_F(SatTest, AnElevationEntryAsksForSunlightOnThePassAndTheNextPage) {
+  const auto passes = CsvRows("iss_passes.csv");
+  const auto light = CsvRows("iss_pass_light.csv");
+  ASSERT_GT(light.size(), 10u) << "tests/satellite/data/iss_pass_light.csv unread";
+  double spanEnd = 0.0;
+  for (const auto& f : passes)
+    if (f[0] == "span") {
+      spanEnd = std::stod(f[2]);
+      break;
+    }
+  Start({Iss()});
+  OpenForm();
+  const double zone = ProgramSite().zoneMinutes / 1440.0;
+  std::vector<std::vector<double>> listed;  // the rises of the Pass page, then of the Next page
+  for (int view : {kSatViewPass, kSatViewNext}) {
+    ChooseView(view);
+    EXPECT_TRUE(everypage::DrawsTextContaining(
+        "Sunlit >5\xB0", [] { formtest::Pick(kSatElevationTrigger, kSatElevationList, 1); }));
+    ASSERT_EQ(minElevationIndex, 1);
+    listed.emplace_back();
+    for (int i = 0; i < passCount; ++i) listed.back().push_back(passList[i].aosLocal - zone);
+  }
+  ASSERT_FALSE(listed[1].empty());
+  const double nextEnd = listed[1].back();  // the Next page's last row (its 5 passes)
+  auto has = [](const std::vector<double>& rises, double rise) {
+    for (double r : rises)
+      if (std::fabs(r - rise) < 10.0 / 86400.0) return true;
+    return false;
+  };
+  int sunlit = 0, dark = 0;
+  for (const auto& f : light) {
+    if (f[0] != "pass") continue;
+    const double rise = std::stod(f[1]), top = std::stod(f[2]);
+    // Passes on the edge of a rule (5 degrees, the shadow's edge at an end)
+    // may go either way.
+    if (std::fabs(top - 5.0) < 1.0 || f[3] != f[4] || f[5] != f[6] || rise > spanEnd - 0.02) continue;
+    if (rise < listed[0].front() - 60.0 / 86400.0) continue;  // before the form's time
+    const bool kept = top >= 5.0 && (f[4] == "0" || f[5] == "0");
+    SCOPED_TRACE(testing::Message() << std::fixed << rise << ", " << top << " deg");
+    EXPECT_EQ(has(listed[0], rise), kept) << "Pass page";
+    if (rise <= nextEnd) {
+      EXPECT_EQ(has(listed[1], rise), kept) << "Next page";
+    }
+    (kept ? sunlit : dark) += 1;
+  }
+  EXPECT_GE(sunlit, 5);
+  EXPECT_GE(dark, 3);
+}
+
 void PressEscape(int) {
   if (duringSearch.seen) return;
   duringSearch.seen = true;
