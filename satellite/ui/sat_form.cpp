@@ -518,14 +518,27 @@ void DrawInfoView() {
   static const int kEarthValueDx[] = {20, 20, 20}, kSkyValueDx[] = {20, 20, 20, 20};
   static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
   static const char* const kShortInfoLabels[] = {"Vel.", "Range", "Period", "Incl.", "Age"};
+  // The places, fonts and labels are chosen for the widest figures the view
+  // shows, so that they stay the same from one drawing to the next: the
+  // columns keep their places while those fit; wider ones push the Sky
+  // Location column left as far as the Earth Location column allows and the
+  // Informations column left as far as the Sky Location column allows. Then,
+  // as long as a line of Informations does not fit, the headings take the
+  // small bold font and the Informations labels their short forms. A value
+  // wider still goes on the next line.
+  SatFigures widest = figures;
+  const char* const kWidest[3][5] = {{"89.9\xB0N", "179.9\xB0W", "99999.9km"},
+                                     {"359.9\xB0", "-89.9\xB0", "23h59m", "-89\xB0" "59"},
+                                     {"10.9km/s", "99999.9km", "9999min", "179.9\xB0", "-9999.9 days"}};
+  SatFigure* const columns[3] = {widest.earth, widest.sky, widest.info};
+  const int counts[3] = {3, 4, 5};
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < counts[c]; ++i) std::snprintf(columns[c][i].value, sizeof columns[c][i].value, "%s", kWidest[c][i]);
+  const FigureColumn earthWidest{"Earth Location", widest.earth, 3, kEarthValueDx};
+  const FigureColumn skyWidest{"Sky Location", widest.sky, tall ? 4 : 2, kSkyValueDx};
+  FigureColumn infoWidest{"Informations", widest.info, tall ? 5 : 3, kInfoValueDx};
   const FigureColumn earth{"Earth Location", figures.earth, 3, kEarthValueDx};
   const FigureColumn sky{"Sky Location", figures.sky, tall ? 4 : 2, kSkyValueDx};
-  // The columns keep their places while the figures fit; longer ones push
-  // the Sky Location column left as far as the Earth Location column allows
-  // and the Informations column left as far as the Sky Location column
-  // allows. Then, as long as a line of Informations does not fit, the
-  // headings take the small bold font, the Informations labels their short
-  // forms, and a value still too long goes on the next line.
   const int right = width - SX(1), gap = SX(3);
   struct Choice {
     int headingFont;
@@ -534,17 +547,17 @@ void DrawInfoView() {
   const int linesBold = GetScreenScale() > 1 ? fontMediumBold : fontSmallBold;
   const Choice choices[] = {{linesBold, nullptr}, {fontSmallBold, nullptr}, {fontSmallBold, kShortInfoLabels}};
   int headingFont = linesBold, skyX = 0, infoX = 0;
-  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx};
   for (const Choice& choice : choices) {
     headingFont = choice.headingFont;
-    info.labels = choice.infoLabels;
-    const int earthWidth = FigureColumnWidth(earth, headingFont);
-    const int skyWidth = FigureColumnWidth(sky, headingFont);
-    const int infoWidth = FigureColumnWidth(info, headingFont);
+    infoWidest.labels = choice.infoLabels;
+    const int earthWidth = FigureColumnWidth(earthWidest, headingFont);
+    const int skyWidth = FigureColumnWidth(skyWidest, headingFont);
+    const int infoWidth = FigureColumnWidth(infoWidest, headingFont);
     skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), right - infoWidth - gap - skyWidth));
     infoX = std::max(skyX + skyWidth + gap, std::min(map.left + SX(147), right - infoWidth));
-    if (FigureColumnRows(info, right - infoX) == info.count) break;
+    if (FigureColumnRows(infoWidest, right - infoX) == infoWidest.count) break;
   }
+  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx, infoWidest.labels};
   // Drawn on the cleared form: the text needs no box of its own.
   const BkMode mode = SetBkMode(GetDrawDC(), BkMode::Transparent);
   DrawFigureColumn(earth, headingFont, map.left, y, 0);
