@@ -182,7 +182,9 @@ class SettingGuard {
   int32_t saved_;
 };
 
-OrbitDate AssistantDate() { return OrbitDate{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute}; }
+OrbitDate AssistantDate() {
+  return OrbitDate{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, currentLocation.gmtOffset};
+}
 int DateStep() { return orbitDateSteps[std::clamp(dateStepIndex, 0, 8)]; }
 
 void ScreenSize(int* width, int* height) { GetDisplayExtent(width, height); }
@@ -359,7 +361,7 @@ void ShowMagList(int page) {
 // Why the Brightest or the Best Dates list has nothing to show.
 const char* EmptyMagListReason(int page) {
   if (NumComets() == 0) return "No comet in the database.";
-  if (page == 3) return "No comet reaches perihelion from a month ago on.";
+  if (page == 3) return "No perihelion from a month ago on.";
   static char brightest[64];
   std::snprintf(brightest, sizeof brightest, "No comet brighter than mag %g now.", kListMagnitudeLimit);
   return brightest;
@@ -426,13 +428,12 @@ void CometMagEntrySelected() {
   ComputeCometPosition(&rec, DateTimeToJD(e.year, e.month, e.day, 0, 0, 0, 0), rec.perihelionYear, &ra, &dec, &delta,
                        &r, &el, &ph);
   ResetSkyCentre();
-  orbitYear = e.year, orbitMonth = e.month, orbitDay = e.day;
+  // A row's date and time are local (a best date is the closest approach's
+  // moment in local time): the assistant takes both.
+  orbitYear = e.year, orbitMonth = e.month, orbitDay = e.day, orbitHour = e.hour, orbitMinute = e.minute;
   ShowDate();
+  ShowTime();
   char text[64];
-  // A best date is the moment of the closest approach, in UT; a brightest
-  // row keeps the assistant's local time.
-  std::snprintf(text, sizeof text, "%02d:%02d %s", e.hour, e.minute, magListPage == 3 ? "UT" : "LT");
-  SetField(kOrbitTime, text);
   char number[kFormatDoubleSize];
   FormatDouble(number, sizeof number, delta, 3);
   std::snprintf(text, sizeof text, "Earth: %s (AU)   ", number);
