@@ -26,6 +26,7 @@
 #include "assist/objinfo.h"
 #include "assist/orbitstate.h"
 #include "assist/ui/orbit_update.h"
+#include "state/moment.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/fixtrig.h"
@@ -189,6 +190,9 @@ int DateStep() { return orbitDateSteps[std::clamp(dateStepIndex, 0, 8)]; }
 
 void ScreenSize(int* width, int* height) { GetDisplayExtent(width, height); }
 
+// The assistant was opened anew (not come back to from a form it opened).
+bool orbitOpenedAnew = true;
+
 void ShowDate() {
   char text[32];
   FormatDate(text, sizeof text, orbitDay, orbitMonth, orbitYear);
@@ -196,7 +200,7 @@ void ShowDate() {
 }
 void ShowTime() {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d LT", orbitHour, orbitMinute);
+  FormatFootTime(text, sizeof text, orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute);
   SetField(kOrbitTime, text);
 }
 
@@ -1117,6 +1121,7 @@ void FitPageTrigger(HWND form) {
 }
 
 void OrbitSetUp(HWND form) {
+  orbitOpenedAnew = !FormInHistory(kOrbitAssistantFormId);
   orbitForm = form;
   for (int i = 5; i >= 0; --i) AddListItem(form, kOrbitPageList, kPageNames[i]);
   InitPopup(form, kOrbitPageTrigger, kOrbitPageList, -1, 6, 0);
@@ -1151,9 +1156,12 @@ void OrbitLayout(HWND form, int width, int height) {
 
 void OrbitFormInit() {
   SetChartTracks(1);
-  if (orbitYear == -1) {
-    orbitYear = curYear, orbitMonth = curMonth, orbitDay = curDay;
-    orbitHour = curHour, orbitMinute = curMinute, orbitSecond = 0;
+  // Opened anew, the assistant shows the program's moment, as every form
+  // does; come back to (from the chart, the object information), it keeps its
+  // own.
+  if (orbitYear == -1 || orbitOpenedAnew) {
+    ProgramMoment(&orbitYear, &orbitMonth, &orbitDay, &orbitHour, &orbitMinute, &orbitSecond);
+    orbitSecond = 0;
   }
   if (!settingsSaved) {
     savedChartType = prefs.chartType;

@@ -10,6 +10,7 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -157,7 +158,7 @@ void Text(const char* text, int x, int y) {
 void ShowDateTimeLabels() {
   char date[32], time[16];
   FormatDate(date, sizeof date, satDay, satMonth, satYear);
-  std::snprintf(time, sizeof time, "%02d:%02d LT", satHour, satMinute);
+  FormatFootTime(time, sizeof time, satYear, satMonth, satDay, satHour, satMinute);
   SetField(kSatDateLabel, date);
   SetField(kSatTimeLabel, time);
 }
@@ -946,6 +947,7 @@ void SatFirstPaint() {
   SetChartTracks(1);
   SetChartStandalone(0);
   SatSkyOpen();
+  const bool openedAnew = !FormInHistory(kSatellitesAssistantFormId);
   PushFormHistory(kSatellitesAssistantFormId);
   const int count = NumSatellites();
   if (currentSatelliteIndex == -1 && count > 0)
@@ -958,8 +960,10 @@ void SatFirstPaint() {
   formSatellite = SatelliteRecord{};
   formElements = SatElements{};
   ReadCurrent();
-  if (satYear == -1) {
-    satYear = curYear, satMonth = curMonth, satDay = curDay, satHour = curHour, satMinute = curMinute;
+  // Opened anew, the form shows the program's moment, as every form does;
+  // come back to (from the chart), it keeps its own.
+  if (satYear == -1 || openedAnew) {
+    ProgramMoment(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
   }
   satSecond = 0;
   if (currentSatelliteIndex >= 0) SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);

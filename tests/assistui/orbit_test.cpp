@@ -422,7 +422,7 @@ TEST_F(OrbitTest, FirstOpeningThenTheLastPageRecordDateAndZoom) {
   formtest::Tap(homeComet);
   EXPECT_EQ(orbitPage, 2);
   EXPECT_EQ(orbitCometIndex, 2);
-  EXPECT_EQ(orbitDay, 12);
+  EXPECT_EQ(orbitDay, 5);  // opened from the home form: the program's moment, not the date stepped to
   EXPECT_EQ(orbit3DZoom, 6);
   EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitPageTrigger)->selection, 2);  // "Ephemeris"
 }
@@ -470,9 +470,11 @@ TEST_F(OrbitTest, TheTimeOfARowSaysItsScale) {
     InjectPenDown(p.x, p.y);
     InjectPenUp(p.x, p.y, 10);
     RunUntilIdle();
-    // Both lists' rows are local: the date box and the time take the row's.
+    // Both lists' rows are local: the date box and the time take the row's,
+    // which is not now (a best date, then the Brightest list of that moment):
+    // "set".
     char expected[32];
-    std::snprintf(expected, sizeof expected, "%02d:%02d LT", chosen.hour, chosen.minute);
+    std::snprintf(expected, sizeof expected, "%02d:%02d set", chosen.hour, chosen.minute);
     EXPECT_EQ(formtest::Text(kOrbitTime), expected);
     EXPECT_EQ(orbitDay, chosen.day);
     EXPECT_EQ(orbitHour, chosen.hour);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "drawing/draw.h"
 #include "drawing/formstyle.h"
 #include "platform/gfx/image.h"
@@ -367,7 +369,9 @@ TEST_F(SatTest, TheInfoViewAfterAChosenPassLeavesNothingOfIt) {
     satelliteViewMode = kSatViewInfo;
     passCount = 0;
     Start({Iss()}, dpi);
-    satYear = year, satMonth = month, satDay = day, satHour = hour, satMinute = minute;
+    // The same moment set by hand for the program: the form opens on it.
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(year, month, day, hour, minute, 0);
     OpenForm();
     ChooseView(kSatViewData);
     ChooseView(kSatViewInfo);
