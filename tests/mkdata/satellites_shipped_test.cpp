@@ -21,15 +21,11 @@
 
 namespace {
 
-class SatellitesShipped : public ProgramTest {
+class SatellitesShipped : public RealDataProgram {
  protected:
-  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
-    ASSERT_TRUE(RealData::built);
-    ProgramTest::SetUp();
-    std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));
-    UsePreset("lyon");
+    RealDataProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     satelliteViewMode = 0;
     currentSatelliteIndex = -1;
     satYear = -1;

@@ -11,9 +11,9 @@ degree from the Moon's centre, twice its radius; from 46.00 N on the same
 meridian it crosses the disc.
 
 The satellite's place comes from the Debian package python3-sgp4 (SGP4,
-WGS-72), turned into the site's azimuth and elevation as
-make_iss_passes.py does (TEME to Earth-fixed by the IAU 1982 sidereal time,
-the site on the WGS-72 ellipsoid, geometric elevation). The Moon's
+WGS-72), turned into the site's azimuth and elevation by
+make_high_orbit_passes.py's Sky (TEME to Earth-fixed by the IAU 1982
+sidereal time, the site on the WGS-72 ellipsoid, geometric elevation). The Moon's
 topocentric azimuth, elevation and apparent radius come from the Debian
 package python3-ephem (PyEphem), without refraction (pressure 0). The angle
 between the two is scanned every second from the start; the first minimum
@@ -43,7 +43,9 @@ import math
 import os
 
 import ephem
-from sgp4.api import WGS72, Satrec
+
+# The satellite's place in the site's sky as make_high_orbit_passes.py finds it.
+from make_high_orbit_passes import SECOND, Sky
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'data', 'iss_transits.csv')
@@ -56,29 +58,10 @@ LINE2 = '2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614'
 CASES = [(45.75, 4.85, 2458167.0 - 0.5 + 11.0 / 24.0),
          (46.00, 4.85, 2458167.0 - 0.5 + 11.0 / 24.0)]
 
-A_KM = 6378.135
-FLATTENING = 1.0 / 298.26
-SECOND = 1.0 / 86400.0
-SATELLITE = Satrec.twoline2rv(LINE1, LINE2, WGS72)
-
-
-def gmst(jd):
-    """Greenwich mean sidereal time in radians (IAU 1982)."""
-    t = (jd - 2451545.0) / 36525.0
-    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
-               + 0.093104 * t * t - 6.2e-6 * t * t * t)
-    return math.radians((seconds % 86400.0) / 240.0)
-
 
 class Site:
     def __init__(self, latitude, longitude):
-        self.phi = math.radians(latitude)
-        self.lam = math.radians(longitude)
-        e2 = FLATTENING * (2.0 - FLATTENING)
-        n = A_KM / math.sqrt(1.0 - e2 * math.sin(self.phi) ** 2)
-        self.xyz = (n * math.cos(self.phi) * math.cos(self.lam),
-                    n * math.cos(self.phi) * math.sin(self.lam),
-                    n * (1.0 - e2) * math.sin(self.phi))
+        self.sky = Sky(LINE1, LINE2, latitude, longitude, 0.0)
         self.observer = ephem.Observer()
         self.observer.lat = str(latitude)
         self.observer.lon = str(longitude)
@@ -87,22 +70,8 @@ class Site:
 
     def satellite(self, jd):
         """The satellite's azimuth and elevation, radians."""
-        whole = math.floor(jd - 0.5) + 0.5
-        error, r, _ = SATELLITE.sgp4(whole, jd - whole)
-        if error:
-            raise SystemExit('sgp4 error %d at %.6f' % (error, jd))
-        theta = gmst(jd)
-        c, s = math.cos(theta), math.sin(theta)
-        x = c * r[0] + s * r[1] - self.xyz[0]
-        y = -s * r[0] + c * r[1] - self.xyz[1]
-        z = r[2] - self.xyz[2]
-        phi, lam = self.phi, self.lam
-        east = -math.sin(lam) * x + math.cos(lam) * y
-        north = (-math.sin(phi) * math.cos(lam) * x - math.sin(phi) * math.sin(lam) * y
-                 + math.cos(phi) * z)
-        up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
-              + math.sin(phi) * z)
-        return math.atan2(east, north) % (2.0 * math.pi), math.atan2(up, math.hypot(east, north))
+        az, el = self.sky.look(jd)
+        return math.radians(az), math.radians(el)
 
     def moon(self, jd):
         """The Moon's azimuth, elevation and apparent radius, radians."""
