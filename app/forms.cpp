@@ -604,6 +604,12 @@ void PushFormHistory(int formId) {
 
 int PreviousForm() { return formHistory[kFormHistorySize - 2]; }
 
+bool FormInHistory(int formId) {
+  for (int entry : formHistory)
+    if (entry == formId) return true;
+  return false;
+}
+
 void PopFormHistory() { DropNewest(1); }
 
 void GoBackForm() {

@@ -213,6 +213,10 @@ int FormOnActivate(platform::HWND form, platform::WPARAM wParam, platform::LPARA
 // id drops entry 1 and becomes entry 6.
 void PushFormHistory(int formId);
 int PreviousForm();  // entry 5
+// True when the form is in the history: it is being come back to (from a form
+// it opened, or opened again for a turned screen), not opened anew (from the
+// home form, which resets the history, or from another form).
+bool FormInHistory(int formId);
 void PopFormHistory();
 // Opens the previous form (dropping two entries when entry 5 is the active form).
 void GoBackForm();

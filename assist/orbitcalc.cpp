@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
-double JdOf(const OrbitDate& d) { return DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, 0, 0); }
+double JdOf(const OrbitDate& d) { return DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, 0, d.zoneMinutes); }
 
 int Sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
@@ -139,7 +139,8 @@ std::vector<CometMagEntry> BuildBestDatesList(const std::vector<CometRecord>& re
     e.record = static_cast<int32_t>(i);
     e.magnitude = static_cast<float>(m);
     int s = 0;
-    JDToDateCarry(best, &e.year, &e.month, &e.day, &e.hour, &e.minute, &s);
+    // The moment of the closest approach in the local time of the list's date.
+    JDToDateCarry(best + at.zoneMinutes / 1440.0, &e.year, &e.month, &e.day, &e.hour, &e.minute, &s);
     list.push_back(e);
   }
   std::stable_sort(list.begin(), list.end(),

@@ -9,8 +9,10 @@
 #include "ephem/cometrecord.h"
 
 // A date and clock time of the assistant (local).
+// A local date and time, and its offset from UT in minutes.
 struct OrbitDate {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
+  int zoneMinutes = 0;
 };
 
 // The work area of a record before a position is asked for.
@@ -33,12 +35,13 @@ int CompareCometMag(const CometMagEntry* a, const CometMagEntry* b);
 int CompareCometDate(const CometMagEntry* a, const CometMagEntry* b);
 
 // Every record (index = its place in records) at least as bright as the
-// limit at the date (UT, equinox of its year), brightest first.
+// limit at the local date and time (equinox of its year), brightest first;
+// each entry holds that date and time.
 std::vector<CometMagEntry> BuildBrightestList(const std::vector<CometRecord>& records, const OrbitDate& at);
 // Every record whose perihelion (minor planets: the perihelion mirrored about
 // the epoch) lies no more than 30 days before the date: the date of its
-// closest approach to the Earth near perihelion and its magnitude then, in
-// date order.
+// closest approach to the Earth near perihelion (local date and time, in the
+// zone of at) and its magnitude then, in date order.
 std::vector<CometMagEntry> BuildBestDatesList(const std::vector<CometRecord>& records, const OrbitDate& at);
 
 // One row of the ephemeris table.

@@ -97,6 +97,19 @@ double MinimiseStage(double before, double mid, double after, double tol, double
 
 void SetSatBodyPlaceSource(SatBodyPlaceFn source) { bodyPlaceSource = source; }
 
+double TransitBodyRadiusDeg(int body, const Site& site, const Options& options, double jd) {
+  int year, month, day, hour, minute, second;
+  JDToDateCarry(jd, &year, &month, &day, &hour, &minute, &second);
+  Instant instant;
+  instant.jdUT = jd;
+  instant.deltaT = DeltaT(year, month, day, options);
+  Options topocentric = options;
+  topocentric.correctionMode = kTopocentricMode;
+  BodyData data{};
+  if (!GetBodyData(&data, body == 0 ? ::kBodyMoon : ::kBodySun, site, instant, topocentric)) return 0.0;
+  return data.diameter / 120.0;  // arc minutes across to degrees from the centre
+}
+
 void SetFlareObserver(const Site& site, const Options& options) {
   flareSite = site;
   flareOptions = options;

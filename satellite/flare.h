@@ -29,6 +29,11 @@ using SatBodyPlaceFn = void (*)(int body, const Site& site, const Instant& insta
                                 double* decDeg);
 void SetSatBodyPlaceSource(SatBodyPlaceFn source);
 
+// The apparent radius (degrees) of the transit body (0 Moon, 1 Sun) seen from
+// the site at the UT Julian date; 0 when it cannot be placed. A satellite
+// closer to the body's centre than this crosses its disc.
+double TransitBodyRadiusDeg(int body, const Site& site, const Options& options, double jd);
+
 // The observer of ComputeFlare and the Delta T choice of its body places.
 // The searches minimise a function of time alone, so the caller sets them
 // once before (FindClosestApproach takes them as arguments).

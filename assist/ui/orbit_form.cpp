@@ -26,6 +26,7 @@
 #include "assist/objinfo.h"
 #include "assist/orbitstate.h"
 #include "assist/ui/orbit_update.h"
+#include "state/moment.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/fixtrig.h"
@@ -182,10 +183,15 @@ class SettingGuard {
   int32_t saved_;
 };
 
-OrbitDate AssistantDate() { return OrbitDate{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute}; }
+OrbitDate AssistantDate() {
+  return OrbitDate{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, currentLocation.gmtOffset};
+}
 int DateStep() { return orbitDateSteps[std::clamp(dateStepIndex, 0, 8)]; }
 
 void ScreenSize(int* width, int* height) { GetDisplayExtent(width, height); }
+
+// The assistant was opened anew (not come back to from a form it opened).
+bool orbitOpenedAnew = true;
 
 void ShowDate() {
   char text[32];
@@ -194,7 +200,7 @@ void ShowDate() {
 }
 void ShowTime() {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d LT", orbitHour, orbitMinute);
+  FormatFootTime(text, sizeof text, orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute);
   SetField(kOrbitTime, text);
 }
 
@@ -359,7 +365,7 @@ void ShowMagList(int page) {
 // Why the Brightest or the Best Dates list has nothing to show.
 const char* EmptyMagListReason(int page) {
   if (NumComets() == 0) return "No comet in the database.";
-  if (page == 3) return "No comet reaches perihelion from a month ago on.";
+  if (page == 3) return "No perihelion from a month ago on.";
   static char brightest[64];
   std::snprintf(brightest, sizeof brightest, "No comet brighter than mag %g now.", kListMagnitudeLimit);
   return brightest;
@@ -426,13 +432,12 @@ void CometMagEntrySelected() {
   ComputeCometPosition(&rec, DateTimeToJD(e.year, e.month, e.day, 0, 0, 0, 0), rec.perihelionYear, &ra, &dec, &delta,
                        &r, &el, &ph);
   ResetSkyCentre();
-  orbitYear = e.year, orbitMonth = e.month, orbitDay = e.day;
+  // A row's date and time are local (a best date is the closest approach's
+  // moment in local time): the assistant takes both.
+  orbitYear = e.year, orbitMonth = e.month, orbitDay = e.day, orbitHour = e.hour, orbitMinute = e.minute;
   ShowDate();
+  ShowTime();
   char text[64];
-  // A best date is the moment of the closest approach, in UT; a brightest
-  // row keeps the assistant's local time.
-  std::snprintf(text, sizeof text, "%02d:%02d %s", e.hour, e.minute, magListPage == 3 ? "UT" : "LT");
-  SetField(kOrbitTime, text);
   char number[kFormatDoubleSize];
   FormatDouble(number, sizeof number, delta, 3);
   std::snprintf(text, sizeof text, "Earth: %s (AU)   ", number);
@@ -1116,6 +1121,7 @@ void FitPageTrigger(HWND form) {
 }
 
 void OrbitSetUp(HWND form) {
+  orbitOpenedAnew = !FormInHistory(kOrbitAssistantFormId);
   orbitForm = form;
   for (int i = 5; i >= 0; --i) AddListItem(form, kOrbitPageList, kPageNames[i]);
   InitPopup(form, kOrbitPageTrigger, kOrbitPageList, -1, 6, 0);
@@ -1150,9 +1156,12 @@ void OrbitLayout(HWND form, int width, int height) {
 
 void OrbitFormInit() {
   SetChartTracks(1);
-  if (orbitYear == -1) {
-    orbitYear = curYear, orbitMonth = curMonth, orbitDay = curDay;
-    orbitHour = curHour, orbitMinute = curMinute, orbitSecond = 0;
+  // Opened anew, the assistant shows the program's moment, as every form
+  // does; come back to (from the chart, the object information), it keeps its
+  // own.
+  if (orbitYear == -1 || orbitOpenedAnew) {
+    ProgramMoment(&orbitYear, &orbitMonth, &orbitDay, &orbitHour, &orbitMinute, &orbitSecond);
+    orbitSecond = 0;
   }
   if (!settingsSaved) {
     savedChartType = prefs.chartType;

@@ -10,6 +10,7 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -26,6 +27,7 @@
 #include "catalog/database.h"
 #include "catalog/memo.h"
 #include "catalog/records.h"
+#include "platform/hooks.h"
 #include "platform/win/controls.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
@@ -62,8 +64,11 @@ const char* const kClockRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"}
 const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
                                   "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1.5\xB0", "1\xB0"};
 const char* const kSpanRows[] = {"Auto", "30s", "1mn", "2mn", "3mn"};
-const char* const kElevationRows[] = {"Visible", ">5\xB0",  ">10\xB0", ">15\xB0", ">20\xB0",
-                                      ">25\xB0",  ">30\xB0", ">35\xB0", ">40\xB0", ">45\xB0"};
+// Every entry asks for the satellite in sunlight at the pass's rise or set;
+// "Visible" also for a dark sky.
+const char* const kElevationRows[] = {"Visible",        "Sunlit >5\xB0",  "Sunlit >10\xB0", "Sunlit >15\xB0",
+                                      "Sunlit >20\xB0", "Sunlit >25\xB0", "Sunlit >30\xB0", "Sunlit >35\xB0",
+                                      "Sunlit >40\xB0", "Sunlit >45\xB0"};
 const char* const kHelp[8][2] = {
     {"\x95 Display the position and the path of the selected satellite on the earth.\n",
      "All displayed times are local times."},
@@ -86,8 +91,8 @@ const DialogItem kSatItems[] = {
     {kButtonClass, "Inf", kSatInfoButton, kVis, 126, 0, 11, 10},
     {kButtonClass, "", kSatSatelliteTrigger, kVis, 2, 15, 80, 10},
     {kListViewClass, "", kSatSatelliteList, kRowListStyle, 2, 15, 90, 120},
-    {kButtonClass, "", kSatElevationTrigger, 0, 96, 15, 40, 10},
-    {kListViewClass, "", kSatElevationList, kListStyle, 96, 15, 40, 90},
+    {kButtonClass, "", kSatElevationTrigger, 0, 84, 15, 52, 10},
+    {kListViewClass, "", kSatElevationList, kListStyle, 84, 15, 52, 90},
     {kListViewClass, "", kSatRowList, kRowListStyle, 1, 33, 136, 100},
     {kStaticClass, "", kSatLine1Label, kField, 2, 36, 134, 20},
     {kStaticClass, "", kSatLine2Label, kField, 2, 88, 134, 20},
@@ -153,7 +158,7 @@ void Text(const char* text, int x, int y) {
 void ShowDateTimeLabels() {
   char date[32], time[16];
   FormatDate(date, sizeof date, satDay, satMonth, satYear);
-  std::snprintf(time, sizeof time, "%02d:%02d LT", satHour, satMinute);
+  FormatFootTime(time, sizeof time, satYear, satMonth, satDay, satHour, satMinute);
   SetField(kSatDateLabel, date);
   SetField(kSatTimeLabel, time);
 }
@@ -168,6 +173,7 @@ bool ReadCurrent() {
 }
 
 char emptyEventsReason[96];  // the one row of an empty event list
+bool eventSearchRunning = false;  // the list waits for the search under way
 void EmptyEventsReason(char* out, int size);
 
 void SetRowCount() {
@@ -198,7 +204,15 @@ void ShowControlsOf(int view) {
 
 void DrawEventListHeader() {
   const int y = SY(41);
-  if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+  if (satelliteViewMode == kSatViewTransit) {
+    // The moment of the closest approach, the body, the distance from its
+    // centre and whether the satellite crosses its disc.
+    Text("Date", SX(2), y);
+    Text("Time (LT)", SX(42), y);
+    Text("Body", SX(97), y);
+    Text("Dist", SX(130), y);
+    Text("Disc", SX(178), y);
+  } else if (satelliteViewMode == kSatViewPass) {
     // The rows' times are local, as everywhere on the form.
     Text("Date", SX(2), y);
     Text("Aos (LT)", SX(42), y);
@@ -220,9 +234,11 @@ void EmptyEventsReason(char* out, int size) {
   if (minElevationIndex <= 0 || minElevationIndex > 9)
     std::snprintf(passes, sizeof passes, "visible pass");
   else
-    std::snprintf(passes, sizeof passes, "pass above %d\xB0", MinElevationThreshold());
+    std::snprintf(passes, sizeof passes, "sunlit pass above %d\xB0", MinElevationThreshold());
   const bool flares = satelliteViewMode == kSatViewFlare;
-  if (NumSatellites() == 0) {
+  if (eventSearchRunning) {
+    std::snprintf(out, size, "Searching...");
+  } else if (NumSatellites() == 0) {
     std::snprintf(out, size, "No satellite in the database.");
   } else if (satelliteViewMode == kSatViewNext || flares) {
     bool any = false;  // a satellite the search takes (Iridium ones for flares)
@@ -268,9 +284,10 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   // The columns are tab-separated in the text; each goes to its place.
   const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
   static const int kPassX[] = {2, 42, 97, 154, 178};
+  static const int kTransitX[] = {2, 42, 97, 130, 178};
   static const int kNextX[] = {2, 127, 200};
   static const int kFlareX[] = {2, 107};
-  const int* xs = passView ? kPassX : flareMode ? kFlareX : kNextX;
+  const int* xs = satelliteViewMode == kSatViewTransit ? kTransitX : passView ? kPassX : flareMode ? kFlareX : kNextX;
   const int columns = passView ? 5 : flareMode ? 2 : 3;
   char* start = text;
   for (int c = 0; c < columns && start != nullptr; ++c) {
@@ -502,14 +519,27 @@ void DrawInfoView() {
   static const int kEarthValueDx[] = {20, 20, 20}, kSkyValueDx[] = {20, 20, 20, 20};
   static const int kInfoValueDx[] = {50, 40, 60, 60, 60};
   static const char* const kShortInfoLabels[] = {"Vel.", "Range", "Period", "Incl.", "Age"};
+  // The places, fonts and labels are chosen for the widest figures the view
+  // shows, so that they stay the same from one drawing to the next: the
+  // columns keep their places while those fit; wider ones push the Sky
+  // Location column left as far as the Earth Location column allows and the
+  // Informations column left as far as the Sky Location column allows. Then,
+  // as long as a line of Informations does not fit, the headings take the
+  // small bold font and the Informations labels their short forms. A value
+  // wider still goes on the next line.
+  SatFigures widest = figures;
+  const char* const kWidest[3][5] = {{"89.9\xB0N", "179.9\xB0W", "99999.9km"},
+                                     {"359.9\xB0", "-89.9\xB0", "23h59m", "-89\xB0" "59"},
+                                     {"10.9km/s", "99999.9km", "9999min", "179.9\xB0", "-9999.9 days"}};
+  SatFigure* const columns[3] = {widest.earth, widest.sky, widest.info};
+  const int counts[3] = {3, 4, 5};
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < counts[c]; ++i) std::snprintf(columns[c][i].value, sizeof columns[c][i].value, "%s", kWidest[c][i]);
+  const FigureColumn earthWidest{"Earth Location", widest.earth, 3, kEarthValueDx};
+  const FigureColumn skyWidest{"Sky Location", widest.sky, tall ? 4 : 2, kSkyValueDx};
+  FigureColumn infoWidest{"Informations", widest.info, tall ? 5 : 3, kInfoValueDx};
   const FigureColumn earth{"Earth Location", figures.earth, 3, kEarthValueDx};
   const FigureColumn sky{"Sky Location", figures.sky, tall ? 4 : 2, kSkyValueDx};
-  // The columns keep their places while the figures fit; longer ones push
-  // the Sky Location column left as far as the Earth Location column allows
-  // and the Informations column left as far as the Sky Location column
-  // allows. Then, as long as a line of Informations does not fit, the
-  // headings take the small bold font, the Informations labels their short
-  // forms, and a value still too long goes on the next line.
   const int right = width - SX(1), gap = SX(3);
   struct Choice {
     int headingFont;
@@ -518,17 +548,17 @@ void DrawInfoView() {
   const int linesBold = GetScreenScale() > 1 ? fontMediumBold : fontSmallBold;
   const Choice choices[] = {{linesBold, nullptr}, {fontSmallBold, nullptr}, {fontSmallBold, kShortInfoLabels}};
   int headingFont = linesBold, skyX = 0, infoX = 0;
-  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx};
   for (const Choice& choice : choices) {
     headingFont = choice.headingFont;
-    info.labels = choice.infoLabels;
-    const int earthWidth = FigureColumnWidth(earth, headingFont);
-    const int skyWidth = FigureColumnWidth(sky, headingFont);
-    const int infoWidth = FigureColumnWidth(info, headingFont);
+    infoWidest.labels = choice.infoLabels;
+    const int earthWidth = FigureColumnWidth(earthWidest, headingFont);
+    const int skyWidth = FigureColumnWidth(skyWidest, headingFont);
+    const int infoWidth = FigureColumnWidth(infoWidest, headingFont);
     skyX = std::max(map.left + earthWidth + gap, std::min(map.left + SX(77), right - infoWidth - gap - skyWidth));
     infoX = std::max(skyX + skyWidth + gap, std::min(map.left + SX(147), right - infoWidth));
-    if (FigureColumnRows(info, right - infoX) == info.count) break;
+    if (FigureColumnRows(infoWidest, right - infoX) == infoWidest.count) break;
   }
+  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx, infoWidest.labels};
   // Drawn on the cleared form: the text needs no box of its own.
   const BkMode mode = SetBkMode(GetDrawDC(), BkMode::Transparent);
   DrawFigureColumn(earth, headingFont, map.left, y, 0);
@@ -759,6 +789,24 @@ void DrawOldElementsWarning() {
   SetDrawFont(previous);
 }
 
+// Before a search of the event list: the page shows its headings and an
+// empty list that says the search is under way, nothing of the list or the
+// details before (another satellite's, another view's), and that page is the
+// one a box shown during the search uncovers.
+void ClearEventsForSearch() {
+  if (passCount > 0 || Form() == nullptr) return;
+  eventSearchRunning = true;
+  passSelection = -1;
+  EraseForm();
+  DrawEventListHeader();
+  SetRowCount();
+  for (int id : {kSatSatelliteTrigger, kSatElevationTrigger, kSatRowButton, kSatDateLabel, kSatTimeLabel,
+                 kSatNowButton, kSatBackButton})
+    if (IsWindowVisible(GetDlgItem(Form(), id))) RedrawObject(Form(), id);
+  BindFormAsDrawTarget(Form());
+  SaveAfterDrawing();
+}
+
 void ShowSatelliteView(int index) {
   ShowControlsOf(satelliteViewMode);
   switch (satelliteViewMode) {
@@ -766,7 +814,9 @@ void ShowSatelliteView(int index) {
     case kSatViewTransit:
       flareMode = 0;
       transitMode = satelliteViewMode == kSatViewTransit ? 1 : 0;
+      ClearEventsForSearch();
       SearchPasses(index, satYear, satMonth, satDay, satHour, satMinute, satSecond);
+      eventSearchRunning = false;
       // A box of the search (old elements, the end of the search) painted
       // the form again from its saved screen, the page before: it goes.
       EraseForm();
@@ -780,7 +830,9 @@ void ShowSatelliteView(int index) {
     case kSatViewFlare:
       transitMode = 0;
       flareMode = satelliteViewMode == kSatViewFlare ? 1 : 0;
+      ClearEventsForSearch();
       SearchFlares(satYear, satMonth, satDay);
+      eventSearchRunning = false;
       EraseForm();  // as after the pass search
       DrawEventListHeader();
       SetRowCount();
@@ -895,6 +947,7 @@ void SatFirstPaint() {
   SetChartTracks(1);
   SetChartStandalone(0);
   SatSkyOpen();
+  const bool openedAnew = !FormInHistory(kSatellitesAssistantFormId);
   PushFormHistory(kSatellitesAssistantFormId);
   const int count = NumSatellites();
   if (currentSatelliteIndex == -1 && count > 0)
@@ -907,8 +960,10 @@ void SatFirstPaint() {
   formSatellite = SatelliteRecord{};
   formElements = SatElements{};
   ReadCurrent();
-  if (satYear == -1) {
-    satYear = curYear, satMonth = curMonth, satDay = curDay, satHour = curHour, satMinute = curMinute;
+  // Opened anew, the form shows the program's moment, as every form does;
+  // come back to (from the chart), it keeps its own.
+  if (satYear == -1 || openedAnew) {
+    ProgramMoment(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
   }
   satSecond = 0;
   if (currentSatelliteIndex >= 0) SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
@@ -1129,6 +1184,18 @@ void SatClosing(HWND) {
   passList = nullptr;
 }
 
+// A long search stops, with the rows found so far, on Escape or a held arrow
+// or page key, as the other long searches do, or when the program is asked
+// to stop. The Escape is taken from the queue: it does not close the form.
+bool SearchStopAsked() {
+  if (IsArrowKeyDown() || platform::StopRequested()) return true;
+  MSG m;
+  if (!PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) || m.wParam != static_cast<WPARAM>(VK_ESCAPE))
+    return false;
+  PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+  return true;
+}
+
 const FormListRows kSatRows[] = {{kSatRowList, DrawEventRow}, {kSatSatelliteList, nullptr, SatelliteListText}};
 
 const FormDesc kSatForm{
@@ -1189,6 +1256,10 @@ const char* AzimuthPoint(double azDeg) {
   return kPoints[(az < 0 ? az + 360 : az) / 45];
 }
 
+const char* TransitBodyName(int body) { return body == 0 ? "Moon" : "Sun"; }
+
+bool CrossesTheDisc(const SatPassRecord& row) { return row.angleDeg <= row.bodyRadiusDeg; }
+
 void FormatPassDuration(int seconds, char* out, int size) {
   if (seconds < 3600)
     std::snprintf(out, size, "%dm%02ds", seconds / 60, seconds % 60);
@@ -1209,7 +1280,13 @@ void FormatEventRow(int row, char* out, int size) {
   if (passList == nullptr || row < 0 || row >= passCount) return;
   const SatPassRecord& r = passList[row];
   int y, mo, d, h, mi, s, y2, mo2, d2, h2, mi2, s2;
-  if (satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit) {
+  if (satelliteViewMode == kSatViewTransit) {
+    JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);
+    char date[16];
+    FormatDayAndMonth(d, mo, date, sizeof date);
+    std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%s\t%.2f\xB0\t%s", date, h, mi, s, TransitBodyName(r.body),
+                  r.angleDeg, CrossesTheDisc(r) ? "crosses" : "beside");
+  } else if (satelliteViewMode == kSatViewPass) {
     JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
     JDToDateCarry(r.losLocal, &y2, &mo2, &d2, &h2, &mi2, &s2);
     char duration[24];
@@ -1242,17 +1319,29 @@ bool FormatEventDetails(int row, char (*lines)[96]) {
   const double zone = site.zoneMinutes / 1440.0;
   if (flareMode || transitMode) {
     SetFlareObserver(site, ProgramOptions());
-    // The body's place that the search kept is of its last pass, not this one.
+    // The body's place that the search kept is of its last pass, not this one,
+    // and the body is the row's.
     flareTargetRa = flareTargetDec = 0.0;
+    if (transitMode) transitBody = r.body;
     const double angle = ComputeFlare(r.eventLocal - zone) * 57.29577951308232;
     ComputeSatelliteLook(r.eventLocal - zone, site, satelliteElements);
-    if (flareMode)
+    const int alt = static_cast<int>(std::lround(satelliteElements->elevDeg));
+    const int az = static_cast<int>(std::lround(satelliteElements->azDeg));
+    if (flareMode) {
       std::snprintf(lines[0], 96, "Intensity: %d (%.3f\xB0)", (2 * (-14 - static_cast<int>(-10 * angle))) / 3,
                     angle);
-    else
-      std::snprintf(lines[0], 96, "Angle: %.2f\xB0", angle);
-    std::snprintf(lines[1], 96, "Alt: %d\xB0", static_cast<int>(std::lround(satelliteElements->elevDeg)));
-    std::snprintf(lines[2], 96, "Azt: %d\xB0 %s", static_cast<int>(std::lround(satelliteElements->azDeg)),
+      std::snprintf(lines[1], 96, "Alt: %d\xB0", alt);
+      std::snprintf(lines[2], 96, "Azt: %d\xB0 %s", az, AzimuthPoint(satelliteElements->azDeg));
+      return true;
+    }
+    // The closest approach to the tenth of a second: a transit lasts about one.
+    const double seconds = std::floor(std::fmod(r.eventLocal + 0.5, 1.0) * 864000.0 + 0.5) / 10.0;
+    const int h = static_cast<int>(seconds / 3600.0) % 24, mi = static_cast<int>(seconds / 60.0) % 60;
+    std::snprintf(lines[0], 96, "Closest to the %s: %02dh%02dm%04.1f LT", TransitBodyName(r.body), h, mi,
+                  std::fmod(seconds, 60.0));
+    std::snprintf(lines[1], 96, "%.2f\xB0 from its centre: %s", angle,
+                  CrossesTheDisc(r) ? "crosses the disc" : "passes beside it");
+    std::snprintf(lines[2], 96, "Radius %.2f\xB0  Alt: %d\xB0  Azt: %d\xB0 %s", r.bodyRadiusDeg, alt, az,
                   AzimuthPoint(satelliteElements->azDeg));
     return true;
   }
@@ -1352,4 +1441,7 @@ int TurnGlobeAngle(int angle, int delta) {
   return ((sum % 360) + 360) % 360;
 }
 
-void RegisterSatellitesForm() { RegisterForm(kSatForm); }
+void RegisterSatellitesForm() {
+  RegisterForm(kSatForm);
+  satSearchUi.keyHeld = SearchStopAsked;
+}

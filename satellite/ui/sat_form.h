@@ -74,6 +74,11 @@ void FormatEventRow(int row, char* out, int size);
 bool FormatEventDetails(int row, char (*lines)[96]);
 // A duration in seconds as the lists show it: "10m5".
 void FormatPassDuration(int seconds, char* out, int size);
+// A transit row's body by name ("Moon", "Sun"), and whether the satellite
+// crosses its disc (at its closest approach no farther from the centre than
+// the body's radius) or passes beside it.
+const char* TransitBodyName(int body);
+bool CrossesTheDisc(const struct SatPassRecord& row);
 // The compass point of an azimuth, rounded to the nearest of 16 ("N" at 360).
 const char* AzimuthPoint(double azDeg);
 

@@ -42,7 +42,13 @@ double SatElevationAt(double jd) {
 double searchBase = 0.0;
 double SatElevationFromBase(double days) { return SatElevationAt(searchBase + days); }
 
-bool KeyHeld() { return satSearchUi.keyHeld != nullptr && satSearchUi.keyHeld(); }
+// Once the user asked to stop, the whole search ends: the satellites after
+// the one searched then are not begun.
+bool searchStopped = false;
+bool KeyHeld() {
+  if (!searchStopped) searchStopped = satSearchUi.keyHeld != nullptr && satSearchUi.keyHeld();
+  return searchStopped;
+}
 
 // A root of the elevation between a and b, where b is above the horizon and
 // the side of a is widened away from it (20 minutes at a time, up to 2 hours
@@ -157,6 +163,13 @@ int Rounded(double v) { return static_cast<int>(v + 0.5); }
 // "Visible" (the first entry of the minimum-elevation list) asks for passes
 // that can be seen: the satellite sunlit in a dark sky.
 bool VisibleChosen() { return minElevationIndex <= 0 || minElevationIndex > 9; }
+
+// Every entry of the list asks for the satellite sunlit at the pass's rise
+// or at its set (the entries say so); a pass in the Earth's shadow from end
+// to end is not listed, by day or by night, whatever the satellite.
+bool SunlitPass(double aosJd, double losJd, const Site& site) {
+  return !(IsSatelliteEclipsed(aosJd, site, satelliteElements) && IsSatelliteEclipsed(losJd, site, satelliteElements));
+}
 
 void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinutes) {
   row->aosLocal = aosJd + zoneMinutes / 1440.0;
@@ -343,6 +356,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     return 1;
   }
   passSelection = -1;
+  searchStopped = false;
   double jd = jdStart;
   const double window = transitMode ? 35.0 : 5.0;
   while (passCount < kMaxPassRows) {
@@ -367,8 +381,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
     jd = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
     CopyName(row.name, *currentSatellite);
-    if (IsSatelliteEclipsed(aosJd, site, satelliteElements) && IsSatelliteEclipsed(losJd, site, satelliteElements))
-      continue;
+    if (!SunlitPass(aosJd, losJd, site)) continue;
     SetCulmination(&row, aosJd, losJd, site);
     if (transitMode) {
       double t = 0.0, angle = 0.0;
@@ -381,6 +394,8 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
       if (satelliteElements->elevDeg < MinElevationThreshold()) continue;
       row.eventLocal = t + site.zoneMinutes / 1440.0;
       row.angleDeg = angle;
+      row.body = transitBody;
+      row.bodyRadiusDeg = TransitBodyRadiusDeg(transitBody, site, options, t);
     } else if (row.maxElevDeg < MinElevationThreshold() ||
                (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements))) {
       continue;
@@ -402,9 +417,20 @@ void SearchFlares(int year, int month, int day) {
   if (passCount > 0) return;
   ForgetSatelliteReports();
   searchedElementsAgeDays = 0.0;
+  searchStopped = false;
   const int perSatellite = flareMode ? 3 : 5;
   const int count = NumSatellites();
-  for (int s = 0; s < count && passCount < kMaxPassRows; ++s) {
+  // The list keeps the earliest events over all the satellites: once it is
+  // full, a satellite is searched only up to the rise of its last row (a
+  // flare comes after its pass's rise), and an earlier event takes that
+  // row's place.
+  const double zone = site.zoneMinutes / 1440.0;
+  auto searchEnd = [&]() {
+    if (passCount < kMaxPassRows) return jdStart + 1.3;
+    const SatPassRecord& last = passList[kMaxPassRows - 1];
+    return std::min(jdStart + 1.3, (flareMode ? last.eventLocal : last.aosLocal) - zone);
+  };
+  for (int s = 0; s < count && !searchStopped; ++s) {
     if (!GetSatelliteRecord(static_cast<uint16_t>(s), currentSatellite)) continue;
     const char* name = currentSatellite->nameLine;
     if (flareMode != (IsIridiumName(name) ? 1 : 0)) continue;
@@ -420,9 +446,9 @@ void SearchFlares(int year, int month, int day) {
       ShowWaitCursor(1);
       if (satSearchUi.progress != nullptr) satSearchUi.progress(name, 10, 0);
       double aosJd = 0.0, losJd = 0.0;
-      if (!FindNextPass(jd, jdStart + 1.3, &aosJd, &losJd, satelliteElements, site, 0, 0)) break;
+      if (!FindNextPass(jd, searchEnd(), &aosJd, &losJd, satelliteElements, site, 0, 0)) break;
       if (KeyHeld()) break;
-      SatPassRecord& row = passList[passCount];
+      SatPassRecord row;
       std::memset(&row, 0, sizeof row);
       row.satIndex = s;
       FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
@@ -430,8 +456,10 @@ void SearchFlares(int year, int month, int day) {
       double next = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
       bool keep = false;
       if (!flareMode) {
+        // The next passes are those that rise from the start on: a satellite
+        // already up then (a high orbit's pass lasts for hours) rose before.
         SetCulmination(&row, aosJd, losJd, site);
-        keep = row.maxElevDeg >= MinElevationThreshold() &&
+        keep = aosJd >= jdStart && row.maxElevDeg >= MinElevationThreshold() && SunlitPass(aosJd, losJd, site) &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;
@@ -471,12 +499,13 @@ void SearchFlares(int year, int month, int day) {
           }
         }
       }
+      if (keep && passCount == kMaxPassRows && CompareEventRows(&row, &passList[kMaxPassRows - 1]) >= 0) keep = false;
       if (keep) {
         ++found;
-        ++passCount;
+        passList[passCount < kMaxPassRows ? passCount++ : kMaxPassRows - 1] = row;
         if (passCount > 1) std::qsort(passList, passCount, sizeof(SatPassRecord), CompareEventRows);
       }
-      if (passCount >= kMaxPassRows || found >= perSatellite || next - jdStart >= 8.0) break;
+      if (found >= perSatellite || next - jdStart >= 8.0) break;
       jd = next;
     }
   }

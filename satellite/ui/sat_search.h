@@ -21,6 +21,8 @@ struct SatPassRecord {
   int32_t satIndex;     // record number in the satellite database
   int32_t magnitude;    // estimated flare magnitude (Flare list)
   char name[36];        // at most the first 20 characters of the name
+  int32_t body;         // transit: the body passed, 0 Moon, 1 Sun
+  double bodyRadiusDeg; // transit: the body's apparent radius at the closest approach
 };
 
 constexpr int kMaxPassRows = 30;

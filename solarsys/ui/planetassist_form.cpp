@@ -11,6 +11,7 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -82,7 +83,7 @@ const DialogItem kAssistantItems[] = {
     {kButtonClass, "", kPaBodyTrigger, 0, 15, 184, 56, 11},
     {kListViewClass, "", kPaBodyList, kListStyle, 15, 40, 60, 128},
     {kStaticClass, "", kPaDate, kVis | SS_NOTIFY, 57, 185, 38, 10},
-    {kStaticClass, "", kPaTime, kVis | SS_NOTIFY, 96, 185, 29, 10},
+    {kStaticClass, "", kPaTime, kVis | SS_NOTIFY, 96, 185, 30, 10},
     {kButtonClass, "", kPaNow, 0, 126, 184, 11, 11},
 };
 const DialogTemplate kAssistantTemplate{kPlanetsAssistantFormId, 0, 0, 0, 138, 180, "PlanetAssistant", kAssistantItems,
@@ -208,12 +209,17 @@ void PlanetAssistantInit() {
   FreeIconStrips();
   HoldChartWords();
   eventFilter = 0;
+  const bool openedAnew = !FormInHistory(kPlanetsAssistantFormId);
   PushFormHistory(kPlanetsAssistantFormId);
   SetChartFontSizes(skyZoomLevel);
   SetChartTracks(1);
   skyViewAzimuth = skyViewAltitude = 0;
-  if (assistantDay < 0 && curYear == 0) {
-    ClockDate();
+  if (assistantDay < 0 || openedAnew) {
+    // Opened anew, the assistant shows the program's moment, as every form
+    // does; come back to (from the chart), it keeps its own.
+    int s = 0;
+    ProgramMoment(&assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &s);
+    Remember();
   } else {
     assistantHour = curHour;
     assistantMinute = curMinute;

@@ -12,6 +12,7 @@
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/observer.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -925,7 +926,7 @@ void ShowAssistantTime() {
   int y, m, d, h, mi;
   AssistantShownMoment(&y, &m, &d, &h, &mi);
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d LT", h, mi);
+  FormatFootTime(text, sizeof text, y, m, d, h, mi);
   SetField(kPaTime, text);
 }
 

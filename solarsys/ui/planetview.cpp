@@ -8,6 +8,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -158,7 +159,7 @@ void RefreshDateLabels() {
   char text[32];
   FormatDate(text, sizeof text, planetViewDay, planetViewMonth, planetViewYear);
   SetField(kPvDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", planetViewHour, planetViewMinute);
+  FormatFootTime(text, sizeof text, planetViewYear, planetViewMonth, planetViewDay, planetViewHour, planetViewMinute);
   SetField(kPvTime, text);
 }
 
@@ -489,16 +490,9 @@ void ShowPlanetViewPage() {
   HWND form = Form();
   if (planetViewNeedsDate) {
     SetPlanetMapColors();
-    if (prefs.timeUpdate == 0) {
-      ClockDate();
-    } else {
-      planetViewYear = curYear;
-      planetViewMonth = curMonth;
-      planetViewDay = curDay;
-      planetViewHour = curHour;
-      planetViewMinute = curMinute;
-      SetFebruary();
-    }
+    int second = 0;
+    ProgramMoment(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, &second);
+    SetFebruary();
     planetViewNeedsDate = 0;
   }
   RefreshDateLabels();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "state/moment.h"
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
@@ -369,7 +370,7 @@ int DrawStripCursorAt(int x, int y, int year, int month, int day, int hour, int 
   char text[32];
   FormatDate(text, sizeof text, day, month, year);
   SetField(kPvDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", hour, minute);
+  FormatFootTime(text, sizeof text, year, month, day, hour, minute);
   SetField(kPvTime, text);
   return 1;
 }

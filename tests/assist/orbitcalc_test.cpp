@@ -109,6 +109,34 @@ TEST(OrbitLists, BrightestAndBestDatesOverRecords) {
   EXPECT_TRUE(BuildBrightestList({}, date).empty());
 }
 
+// The lists' dates are local: 21:30 at UT + 1 h is 20:30 UT. The Brightest
+// list's magnitudes are those of that UT moment (not of 21:30 UT), and a best
+// date is the closest approach's UT moment an hour on, the date carried.
+TEST(OrbitLists, TheListsTakeTheLocalTimeForWhatItIs) {
+  const std::vector<CometRecord> records = {PerihelionDaysBefore(29), Encke()};
+  const OrbitDate local{2024, 3, 5, 21, 30, 60}, ut{2024, 3, 5, 20, 30, 0}, wrong{2024, 3, 5, 21, 30, 0};
+  const std::vector<CometMagEntry> a = BuildBrightestList(records, local), b = BuildBrightestList(records, ut),
+                                   c = BuildBrightestList(records, wrong);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_EQ(a.size(), c.size());
+  ASSERT_FALSE(a.empty());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].magnitude, b[i].magnitude);
+    EXPECT_NE(a[i].magnitude, c[i].magnitude);
+    EXPECT_EQ(a[i].hour, 21);  // the row keeps the assistant's local time
+  }
+  const std::vector<CometMagEntry> bestLocal = BuildBestDatesList(records, local);
+  const std::vector<CometMagEntry> bestUt = BuildBestDatesList(records, ut);
+  ASSERT_EQ(bestLocal.size(), bestUt.size());
+  ASSERT_FALSE(bestLocal.empty());
+  for (size_t i = 0; i < bestLocal.size(); ++i) {
+    const CometMagEntry& l = bestLocal[i];
+    const CometMagEntry& u = bestUt[i];
+    EXPECT_NEAR(DateTimeToJD(l.year, l.month, l.day, l.hour, l.minute, 0, 60),
+                DateTimeToJD(u.year, u.month, u.day, u.hour, u.minute, 0, 0), 1.0 / 1440.0);
+  }
+}
+
 TEST(OrbitEphemeris, RowsStepsAndTexts) {
   EXPECT_EQ(EphemerisRowCount(320, 1.0), 12);
   EXPECT_EQ(EphemerisRowCount(640, 2.0), 12);

@@ -41,6 +41,8 @@
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/every_page.h"
+#include "assist/orbitcalc.h"
+#include "astro/calendar.h"
 #include "tests/support/http_server.h"
 #include "tests/support/mpc_lines.h"
 
@@ -420,7 +422,7 @@ TEST_F(OrbitTest, FirstOpeningThenTheLastPageRecordDateAndZoom) {
   formtest::Tap(homeComet);
   EXPECT_EQ(orbitPage, 2);
   EXPECT_EQ(orbitCometIndex, 2);
-  EXPECT_EQ(orbitDay, 12);
+  EXPECT_EQ(orbitDay, 5);  // opened from the home form: the program's moment, not the date stepped to
   EXPECT_EQ(orbit3DZoom, 6);
   EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitPageTrigger)->selection, 2);  // "Ephemeris"
 }
@@ -468,9 +470,33 @@ TEST_F(OrbitTest, TheTimeOfARowSaysItsScale) {
     InjectPenDown(p.x, p.y);
     InjectPenUp(p.x, p.y, 10);
     RunUntilIdle();
+    // Both lists' rows are local: the date box and the time take the row's,
+    // which is not now (a best date, then the Brightest list of that moment):
+    // "set".
     char expected[32];
-    std::snprintf(expected, sizeof expected, "%02d:%02d %s", chosen.hour, chosen.minute, page == 3 ? "UT" : "LT");
+    std::snprintf(expected, sizeof expected, "%02d:%02d set", chosen.hour, chosen.minute);
     EXPECT_EQ(formtest::Text(kOrbitTime), expected);
+    EXPECT_EQ(orbitDay, chosen.day);
+    EXPECT_EQ(orbitHour, chosen.hour);
+    if (page == 3) {
+      // The closest approach's moment: the list built for UT (zone 0) has it an hour earlier (Lyon, UT + 1 h).
+      std::vector<CometRecord> records;
+      for (uint16_t i = 0; i < NumComets(); ++i) {
+        CometRecord r;
+        GetCometData(i, &r);
+        records.push_back(r);
+      }
+      const std::vector<CometMagEntry> ut = BuildBestDatesList(records, OrbitDate{orbitYear, orbitMonth, orbitDay, 0, 0, 0});
+      bool found = false;
+      for (const CometMagEntry& u : ut)
+        if (u.record == chosen.record) {
+          found = true;
+          EXPECT_NEAR(DateTimeToJD(chosen.year, chosen.month, chosen.day, chosen.hour, chosen.minute, 0,
+                                   currentLocation.gmtOffset),
+                      DateTimeToJD(u.year, u.month, u.day, u.hour, u.minute, 0, 0), 1.5 / 1440.0);
+        }
+      EXPECT_TRUE(found);
+    }
   }
 }
 
@@ -492,8 +518,32 @@ TEST_F(OrbitTest, AnEmptyBestDatesListSaysWhy) {
   formtest::Open(kOrbitAssistantFormId);
   const std::vector<std::string> rows = MagListRows(3);
   EXPECT_TRUE(cometMagList.empty());
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "No comet reaches perihelion from a month ago on."), rows.end())
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "No perihelion from a month ago on."), rows.end())
       << ::testing::PrintToString(rows);
+}
+
+// The empty lists' reasons stand whole inside the list, at 96 and 192 dpi.
+TEST_F(OrbitTest, AnEmptyListsReasonFitsItsBox) {
+  CometRecord halley = Record(kKindComet, "1P/Halley");
+  halley.perihelionYear = 1986;
+  halley.h = 30;  // too faint for the Brightest list too
+  UseDatabase({halley});
+  for (int dpi : {96, 192})
+    for (int page : {3, 4}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page);
+      Start(dpi);
+      formtest::Open(kOrbitAssistantFormId);
+      const Rect list = GetWindowRect(formtest::Control(kOrbitMagList));
+      int reasons = 0;
+      for (const auto& t : everypage::TextsDrawnDuring([page] { formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page); }))
+        if (t.text.rfind("No ", 0) == 0) {
+          ++reasons;
+          EXPECT_LE(t.cell.right, list.right - 1) << t.text;
+          EXPECT_LE(t.cell.right, t.clip.right) << t.text;
+        }
+      EXPECT_GT(reasons, 0);
+      StopProgram();
+    }
 }
 
 // The Brightest and Best Dates lists tell apart two pieces of one comet

@@ -97,18 +97,19 @@ TEST_F(JupiterViewReal, HomesJupiterButtonOpensTheStripWhoseCursorFollowsKeysAnd
   ASSERT_NE(jupiterSpriteBitmap, nullptr);
   EXPECT_EQ(jupiterSpriteBitmap->width, 348);
 
-  // Down: one row step later; the labels show the row's moment.
+  // Down: one row step later; the labels show the row's moment, which is
+  // not now: "set".
   const int row = planetPenY;
   InjectKey(VK_DOWN);
   RunUntilIdle();
   EXPECT_EQ(planetPenY, row + 2);
   const int minutes = (planetPenY - StripTop()) % planetStripPeriod * 1440 / planetStripPeriod;
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d LT", minutes / 60, minutes % 60);
+  std::snprintf(text, sizeof text, "%02d:%02d set", minutes / 60, minutes % 60);
   EXPECT_EQ(formtest::Text(kPvTime), text);
   // Up at the top row stays there.
   formtest::TapAt(planetViewWidth / 2, StripTop());
-  EXPECT_EQ(formtest::Text(kPvTime), "00:00 LT");
+  EXPECT_EQ(formtest::Text(kPvTime), "00:00 set");
   InjectKey(VK_UP);
   RunUntilIdle();
   EXPECT_EQ(planetPenY, StripTop());

@@ -20,6 +20,7 @@
 #include "catalog/dbfile.h"
 #include "platform/fs/fs.h"
 #include "tools/mkdata/mkdata.h"
+#include "tests/support/forms/harness.h"
 #include "tests/support/source_packages.h"
 
 class MkdataReal : public ::testing::Test {
@@ -76,4 +77,18 @@ struct RealData : MkdataReal {
   using MkdataReal::error;
   using MkdataReal::home;
   using MkdataReal::SetUpTestSuite;
+};
+
+// The real program on the built data folder (its home's data a link to it),
+// Lyon as the place; skipped as the checks above are.
+class RealDataProgram : public ProgramTest {
+ protected:
+  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
+  void SetUp() override {
+    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
+    ASSERT_TRUE(RealData::built);
+    ProgramTest::SetUp();
+    std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));
+    UsePreset("lyon");
+  }
 };

@@ -24,15 +24,11 @@ namespace {
 
 using namespace platform;
 
-class OrbitShipped : public ProgramTest {
+class OrbitShipped : public RealDataProgram {
  protected:
-  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
-    ASSERT_TRUE(RealData::built);
-    ProgramTest::SetUp();
-    std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));
-    UsePreset("lyon");
+    RealDataProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     orbitYear = -1;
     SetOrbitPage(0);
     SetOrbitComet(0);

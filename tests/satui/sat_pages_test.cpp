@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/helpers.h"
 #include "state/prefs.h"
 #include "drawing/draw.h"
 #include "drawing/formstyle.h"
@@ -62,7 +63,11 @@ TEST_F(SatTest, EveryPageReachedFromAnotherIsThePageAsItOpens) {
         satelliteViewMode = view;
         passCount = 0;
         Start(records, dpi);
-        if (visit.oldElements) satYear = 2017, satMonth = 9, satDay = 20, satHour = 14, satMinute = 0;
+        if (visit.oldElements) {
+          // The program's time set by hand: the form opens on it.
+          prefs.timeUpdate = 1;
+          SetCurrentDateTime(2017, 9, 20, 14, 0, 0);
+        }
         OpenForm();
       };
       open(visit.to);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "state/helpers.h"
+#include "state/prefs.h"
 #include "drawing/draw.h"
 #include "drawing/formstyle.h"
 #include "platform/gfx/image.h"
@@ -11,6 +13,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "tests/satui/sat_fixture.h"
+#include "tests/support/forms/every_page.h"
 
 namespace sattest {
 namespace {
@@ -118,6 +121,34 @@ TEST_F(SatTest, TheInfoViewFitsItsLongestFigures) {
     int firstY = -1, rowTop = 0;
     EXPECT_EQ(DrawnAroundTheBottomRow(&firstY, &rowTop), 0)
         << "figures reach down into the bottom row from y " << firstY << " (row top " << rowTop << ")";
+  }
+}
+
+// The Info view keeps one set of labels in one place from one drawing to
+// the next, whatever its figures: the ISS now, and an old high orbit whose
+// figures are the longest, show the same labels at the same places, inside
+// the screen (at 96 and 192 dpi).
+TEST_F(SatTest, TheInfoViewKeepsOneSetOfLabels) {
+  const std::vector<std::string> labels = {"Vel.", "Velocity", "Range", "Period", "Orbit period", "Incl.",
+                                           "Inclination", "Age", "Age Of TLE", "Informations", "Sky Location"};
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    std::vector<std::string> drawn[2];
+    for (int k = 0; k < 2; ++k) {
+      if (running_) StopProgram();
+      satelliteViewMode = kSatViewInfo;
+      Start({k == 0 ? Iss() : LongFigures()}, dpi);
+      OpenForm();
+      int width = 0, height = 0;
+      GetDisplayExtent(&width, &height);
+      for (const platform::TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(currentFormWnd); }))
+        if (std::find(labels.begin(), labels.end(), t.text) != labels.end()) {
+          drawn[k].push_back(t.text + " at " + std::to_string(t.cell.left));
+          EXPECT_LE(t.cell.right, platform::Framebuffer()->width) << t.text;
+        }
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    EXPECT_EQ(drawn[0].size(), 7u) << ::testing::PrintToString(drawn[0]);
   }
 }
 
@@ -338,7 +369,9 @@ TEST_F(SatTest, TheInfoViewAfterAChosenPassLeavesNothingOfIt) {
     satelliteViewMode = kSatViewInfo;
     passCount = 0;
     Start({Iss()}, dpi);
-    satYear = year, satMonth = month, satDay = day, satHour = hour, satMinute = minute;
+    // The same moment set by hand for the program: the form opens on it.
+    prefs.timeUpdate = 1;
+    SetCurrentDateTime(year, month, day, hour, minute, 0);
     OpenForm();
     ChooseView(kSatViewData);
     ChooseView(kSatViewInfo);

@@ -290,7 +290,7 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
     }
     // Lyon is one hour east of UT: the program's 21:30 stays 21:30 LT on the
     // Events page. A chosen event (listed by its UT date) shows its local
-    // moment there and on the other pages.
+    // moment there and on the other pages, which is not now: "set".
     Page(7);
     if (dpi == 96) {  // the assistant keeps its moment for the next opening
       EXPECT_EQ(formtest::Text(kPaTime), "21:30 LT");
@@ -301,10 +301,10 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
     platform::RunUntilIdle();
     const PlanetEvent& ev = eventRecords[FirstFilteredEvent()];
     char want[16];
-    std::snprintf(want, sizeof want, "%02d:%02d LT", (ev.hour + 1) % 24, ev.minute);
+    std::snprintf(want, sizeof want, "%02d:%02d set", (ev.hour + 1) % 24, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
     Page(0);
-    std::snprintf(want, sizeof want, "%02d:%02d LT", (ev.hour + 1) % 24, ev.minute);
+    std::snprintf(want, sizeof want, "%02d:%02d set", (ev.hour + 1) % 24, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
     ProgramTest::TearDown();
     ProgramTest::SetUp();

@@ -1,0 +1,301 @@
+// The satellites form's event lists through the real program: what the list
+// shows while a search runs, what a Transit row says, which passes the Next
+// page and the elevation filter keep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "state/observer.h"
+#include "astro/calendar.h"
+#include "drawing/draw.h"
+#include "drawing/formstyle.h"
+#include "platform/hooks.h"
+#include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "satellite/satpos.h"
+#include "tests/satui/sat_fixture.h"
+#include "tests/support/forms/every_page.h"
+
+namespace sattest {
+namespace {
+
+// A geostationary satellite and a 12-hour orbit beside the ISS.
+SatelliteRecord Geostationary() {
+  const auto set = Synthetic(40732, "  0.0500", " 1.00270000", "0002000", " 20.0000", "100.0000");
+  return Record("METEOSAT-11", set[0], set[1]);
+}
+SatelliteRecord Gps() {
+  const auto set = Synthetic(28129, " 55.0000", " 2.00563000", "0050000");
+  return Record("GPS BIIR-10", set[0], set[1]);
+}
+
+// What the page shows at the first step of the search under way: its texts
+// and its screen as a box shown then would uncover them.
+struct DuringSearch {
+  bool seen = false;
+  std::vector<std::string> texts;
+  int detailColours = 0;  // colours between the list and the bottom row
+};
+DuringSearch duringSearch;
+
+void LookDuringSearch(int) {
+  if (duringSearch.seen) return;
+  duringSearch.seen = true;
+  platform::HWND form = currentFormWnd;
+  for (const platform::TextDrawn& t : everypage::TextsDrawnDuring([form] { everypage::PaintUncovered(form); }))
+    duringSearch.texts.push_back(t.text);
+  const platform::Rect list = platform::GetWindowRect(formtest::Control(kSatRowList));
+  const platform::Rect back = platform::GetWindowRect(formtest::Control(kSatBackButton));
+  duringSearch.detailColours = formtest::ColoursIn(platform::Rect{0, list.bottom + 1, list.right, back.top - 1});
+}
+
+void TapFirstRow() {
+  const platform::Rect list = platform::GetWindowRect(formtest::Control(kSatRowList));
+  const platform::Point corner = platform::ScreenToClient(currentFormWnd, platform::Point{list.left, list.top});
+  formtest::TapAt(corner.x + SX(20), corner.y + SY(6));
+}
+
+// METEOSAT-11, then the ISS with a row chosen, then GPS: while GPS's search
+// runs its page shows neither METEOSAT's reason nor the ISS's details.
+TEST_F(SatTest, AnEventListShowsNothingOfTheSatelliteBeforeWhileItsSearchRuns) {
+  for (int view : {kSatViewPass, kSatViewTransit}) {
+    SCOPED_TRACE(view);
+    if (running_) StopProgram();
+    satelliteViewMode = view;
+    passCount = 0;
+    Start({Geostationary(), Iss(), Gps()});
+    OpenForm();
+    formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 0);
+    ASSERT_EQ(currentSatelliteIndex, 0);
+    formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 1);
+    if (passCount > 0) TapFirstRow();
+    ASSERT_EQ(passCount > 0, passSelection == 0);
+    // The program's busy indicator is replaced for this search only: its
+    // first step looks at the page (the next start installs it again).
+    duringSearch = DuringSearch{};
+    platform::BusyHooks hooks;
+    hooks.show = LookDuringSearch;
+    platform::SetBusyHooks(hooks);
+    formtest::Pick(kSatSatelliteTrigger, kSatSatelliteList, 2);
+    platform::SetBusyHooks(platform::BusyHooks{});
+    ASSERT_TRUE(duringSearch.seen);
+    for (const std::string& text : duringSearch.texts) {
+      EXPECT_EQ(text.find("Geostationary"), std::string::npos) << text;
+      EXPECT_EQ(text.find("AOS"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Angle"), std::string::npos) << text;
+    }
+    EXPECT_NE(std::find(duringSearch.texts.begin(), duringSearch.texts.end(), "Searching..."), duringSearch.texts.end())
+        << ::testing::PrintToString(duringSearch.texts);
+    EXPECT_EQ(duringSearch.detailColours, 1) << "details left below the list";
+  }
+}
+
+// The rows of a reference file: its fields split at the commas.
+std::vector<std::vector<std::string>> CsvRows(const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/" + name);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+    if (!f.empty()) rows.push_back(f);
+  }
+  return rows;
+}
+
+// The ISS near the Moon on 2018-02-17 (tests/satellite/make_iss_transits.py,
+// python3-sgp4 and PyEphem): from Lyon half a degree from its centre, twice
+// its radius, a near miss; from 46 N it crosses the disc. The row and its
+// details name the body, the moment of the closest approach and which of
+// the two it is.
+TEST_F(SatTest, ATransitRowNamesTheBodyTheMomentAndWhetherItCrossesTheDisc) {
+  const auto rows = CsvRows("iss_transits.csv");
+  ASSERT_GE(rows.size(), 4u) << "tests/satellite/data/iss_transits.csv unread";
+  ASSERT_EQ(rows[1][0], "elements");
+  const SatelliteRecord iss = Record("ISS (ZARYA)", rows[1][1], rows[1][2]);
+  int cases = 0;
+  for (const auto& f : rows) {
+    if (f[0] != "transit") continue;
+    ++cases;
+    const double latitude = std::stod(f[1]), start = std::stod(f[3]), closest = std::stod(f[5]);
+    const double distance = std::stod(f[6]), radius = std::stod(f[7]);
+    const bool crosses = distance < radius;
+    SCOPED_TRACE(testing::Message() << latitude << " N, " << (crosses ? "crossing" : "near miss"));
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewTransit;
+    passCount = 0;
+    int y, mo, d, h, mi, s;
+    JDToDateCarry(start, &y, &mo, &d, &h, &mi, &s);
+    SetClock({y, mo, d, h, mi, s});
+    Start({iss});
+    currentLocation.latitude = static_cast<float>(latitude);
+    currentLocation.longitude = -static_cast<float>(std::stod(f[2]));  // west positive
+    OpenForm();
+    ASSERT_EQ(passCount, 1);
+    const SatPassRecord& row = passList[0];
+    const double zone = ProgramSite().zoneMinutes / 1440.0;
+    EXPECT_EQ(row.body, 0);
+    EXPECT_NEAR((row.eventLocal - zone - closest) * 86400.0, 0.0, 0.5);
+    EXPECT_NEAR(row.angleDeg, distance, 0.01);
+    EXPECT_NEAR(row.bodyRadiusDeg, radius, 0.005);
+    char text[96];
+    FormatEventRow(0, text, sizeof text);
+    JDToDateCarry(closest + zone, &y, &mo, &d, &h, &mi, &s);
+    char moment[16];
+    std::snprintf(moment, sizeof moment, "%02d:%02d:%02d", h, mi, s);
+    EXPECT_NE(std::string(text).find(moment), std::string::npos) << text;
+    EXPECT_NE(std::string(text).find("\tMoon\t"), std::string::npos) << text;
+    EXPECT_NE(std::string(text).find(crosses ? "crosses" : "beside"), std::string::npos) << text;
+    char lines[3][96];
+    ASSERT_TRUE(FormatEventDetails(0, lines));
+    std::snprintf(moment, sizeof moment, "%02dh%02dm", h, mi);
+    EXPECT_EQ(std::string(lines[0]).rfind(std::string("Closest to the Moon: ") + moment, 0), 0u) << lines[0];
+    EXPECT_NE(std::string(lines[0]).find(" LT"), std::string::npos) << lines[0];
+    EXPECT_NE(std::string(lines[1]).find(crosses ? "crosses the disc" : "passes beside it"), std::string::npos)
+        << lines[1];
+  }
+  EXPECT_EQ(cases, 2);
+}
+
+// Six low orbits before the ISS in the database, each with passes enough to
+// fill the list: the Next page holds the 30 earliest rises of all seven (each
+// satellite's own, as a search over it alone finds them), the ISS's among them.
+TEST_F(SatTest, TheNextPageHoldsTheEarliestRisesOfAllTheSatellites) {
+  std::vector<SatelliteRecord> records;
+  const char* const nodes[] = {"  0.0000", " 50.0000", "100.0000", "150.0000", "200.0000", "300.0000"};
+  for (int i = 0; i < 6; ++i) {
+    const auto set = Synthetic(30010 + i, " 51.6416", "15.72125391", "0006703", nodes[i]);
+    records.push_back(Record("LEO " + std::to_string(i + 1), set[0], set[1]));
+  }
+  records.push_back(Iss());
+  auto nextRows = [&](const std::vector<SatelliteRecord>& database) {
+    if (running_) StopProgram();
+    satelliteViewMode = kSatViewNext;
+    passCount = 0;
+    minElevationIndex = 1;  // over 5 degrees, day and night
+    Start(database);
+    OpenForm();
+    std::vector<SatPassRecord> rows(passList, passList + passCount);
+    for (SatPassRecord& r : rows) r.satIndex = 0;
+    return rows;
+  };
+  std::vector<SatPassRecord> alone;
+  for (const SatelliteRecord& r : records)
+    for (const SatPassRecord& row : nextRows({r})) alone.push_back(row);
+  std::sort(alone.begin(), alone.end(), [](const SatPassRecord& a, const SatPassRecord& b) { return a.aosLocal < b.aosLocal; });
+  ASSERT_GT(alone.size(), static_cast<size_t>(kMaxPassRows));
+  alone.resize(kMaxPassRows);
+  const std::vector<SatPassRecord> all = nextRows(records);
+  ASSERT_EQ(all.size(), alone.size());
+  bool iss = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(all[i].name, alone[i].name);
+    EXPECT_NEAR((all[i].aosLocal - alone[i].aosLocal) * 86400.0, 0.0, 0.01);
+    iss = iss || std::string(all[i].name) == "ISS (ZARYA)";
+  }
+  EXPECT_TRUE(iss);
+}
+
+// ">5°" on the Pass and the Next page of the ISS over Lyon (three days of
+// passes, tests/satellite/data/iss_passes.csv, python3-sgp4): both list the
+// same passes, those reaching 5 degrees with the station in sunlight at its
+// rise or its set as PyEphem finds it (tests/satellite/make_iss_pass_light.py),
+// night passes in the Earth's shadow from end to end left out by both; the
+// entry says that it asks for sunlight.
+TEST_F(SatTest, AnElevationEntryAsksForSunlightOnThePassAndTheNextPage) {
+  const auto passes = CsvRows("iss_passes.csv");
+  const auto light = CsvRows("iss_pass_light.csv");
+  ASSERT_GT(light.size(), 10u) << "tests/satellite/data/iss_pass_light.csv unread";
+  double spanEnd = 0.0;
+  for (const auto& f : passes)
+    if (f[0] == "span") {
+      spanEnd = std::stod(f[2]);
+      break;
+    }
+  Start({Iss()});
+  OpenForm();
+  const double zone = ProgramSite().zoneMinutes / 1440.0;
+  std::vector<std::vector<double>> listed;  // the rises of the Pass page, then of the Next page
+  for (int view : {kSatViewPass, kSatViewNext}) {
+    ChooseView(view);
+    EXPECT_TRUE(everypage::DrawsTextContaining(
+        "Sunlit >5\xB0", [] { formtest::Pick(kSatElevationTrigger, kSatElevationList, 1); }));
+    ASSERT_EQ(minElevationIndex, 1);
+    listed.emplace_back();
+    for (int i = 0; i < passCount; ++i) listed.back().push_back(passList[i].aosLocal - zone);
+  }
+  ASSERT_FALSE(listed[1].empty());
+  const double nextEnd = listed[1].back();  // the Next page's last row (its 5 passes)
+  auto has = [](const std::vector<double>& rises, double rise) {
+    for (double r : rises)
+      if (std::fabs(r - rise) < 10.0 / 86400.0) return true;
+    return false;
+  };
+  int sunlit = 0, dark = 0;
+  for (const auto& f : light) {
+    if (f[0] != "pass") continue;
+    const double rise = std::stod(f[1]), top = std::stod(f[2]);
+    // Passes on the edge of a rule (5 degrees, the shadow's edge at an end)
+    // may go either way.
+    if (std::fabs(top - 5.0) < 1.0 || f[3] != f[4] || f[5] != f[6] || rise > spanEnd - 0.02) continue;
+    if (rise < listed[0].front() - 60.0 / 86400.0) continue;  // before the form's time
+    const bool kept = top >= 5.0 && (f[4] == "0" || f[5] == "0");
+    SCOPED_TRACE(testing::Message() << std::fixed << rise << ", " << top << " deg");
+    EXPECT_EQ(has(listed[0], rise), kept) << "Pass page";
+    if (rise <= nextEnd) {
+      EXPECT_EQ(has(listed[1], rise), kept) << "Next page";
+    }
+    (kept ? sunlit : dark) += 1;
+  }
+  EXPECT_GE(sunlit, 5);
+  EXPECT_GE(dark, 3);
+}
+
+void PressEscape(int) {
+  if (duringSearch.seen) return;
+  duringSearch.seen = true;
+  platform::PostMessage(currentFormWnd, platform::WM_KEYDOWN, static_cast<platform::WPARAM>(platform::VK_ESCAPE), 0);
+}
+
+// Escape during the Next search over every satellite stops it with the rows
+// found so far; the form stays open (the key is the search's).
+TEST_F(SatTest, EscapeStopsTheNextSearch) {
+  std::vector<SatelliteRecord> records;
+  for (int i = 0; i < 6; ++i) {
+    char node[16];
+    std::snprintf(node, sizeof node, "%8.4f", 50.0 * i);
+    const auto set = Synthetic(30010 + i, " 51.6416", "15.72125391", "0006703", node);
+    records.push_back(Record("LEO " + std::to_string(i + 1), set[0], set[1]));
+  }
+  Start(records);
+  OpenForm();
+  minElevationIndex = 1;
+  ChooseView(kSatViewNext);
+  const int whole = passCount;
+  ASSERT_GT(whole, 5);
+  ChooseView(kSatViewInfo);
+  passCount = 0;  // searched again
+  // The busy indicator is replaced for this search only: its first step
+  // presses Escape (the next start installs the program's again).
+  duringSearch = DuringSearch{};
+  platform::BusyHooks hooks;
+  hooks.show = PressEscape;
+  platform::SetBusyHooks(hooks);
+  ChooseView(kSatViewNext);
+  platform::SetBusyHooks(platform::BusyHooks{});
+  ASSERT_TRUE(duringSearch.seen);
+  EXPECT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_LT(passCount, whole);
+  EXPECT_LE(passCount, 5);  // the first satellite's rows at most
+}
+
+}  // namespace
+}  // namespace sattest
