@@ -214,6 +214,74 @@ int FormatLocationLine(char* out, size_t outSize, const LocationRecord* rec) {
   return AppendLine(out, outSize, line);
 }
 
+namespace {
+
+// Blanks, an optional sign, digits with at most one point, blanks; *value the
+// number. False for anything else (an exponent, a word, two numbers).
+bool PlainNumber(const char* field, double* value) {
+  const char* p = field;
+  while (*p == ' ') ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  bool digits = false, point = false;
+  for (; *p && *p != ' '; ++p) {
+    if (*p >= '0' && *p <= '9') digits = true;
+    else if (*p == '.' && !point) point = true;
+    else return false;
+  }
+  while (*p == ' ') ++p;
+  if (!digits || *p) return false;
+  *value = std::strtod(start, nullptr);
+  return std::isfinite(*value);
+}
+
+bool IsBlankField(const char* field) { return field[std::strspn(field, " ")] == '\0'; }
+
+bool IsPlaceMark(char c) { return std::strchr(":hms'\" ", c) != nullptr || c == '\xB0'; }
+
+}  // namespace
+
+bool UserObjectPlaceText(const char* field) {
+  const char* p = field + std::strspn(field, " ");
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return false;
+  int numbers = 0;
+  while (*p) {
+    if (IsPlaceMark(*p)) {
+      ++p;
+      continue;
+    }
+    if (!((*p >= '0' && *p <= '9') || *p == '.')) return false;
+    const char* start = p;
+    while ((*p >= '0' && *p <= '9') || *p == '.') ++p;
+    if (++numbers > 3) return false;
+    // Minutes and seconds are below 60.
+    if (numbers > 1 && !(std::strtod(start, nullptr) < 60.0)) return false;
+  }
+  return true;
+}
+
+bool UserObjectNumberText(const char* field, double low, double high) {
+  double v = 0;
+  if (IsBlankField(field)) return true;
+  return PlainNumber(field, &v) && v >= low && v <= high;
+}
+
+bool UserObjectIntegerText(const char* field) {
+  return UserObjectNumberText(field, -2147483648.0, 2147483647.0) && !std::strchr(field, '.');
+}
+
+const char* UserObjectFieldFault(const UserObjectFields& f) {
+  if (!UserObjectIntegerText(f.number)) return "no valid number";
+  if (!UserObjectPlaceText(f.raText) || !(f.ra >= 0.0 && f.ra < 24.0)) return "no valid right ascension";
+  if (!UserObjectPlaceText(f.decText) || !(f.dec >= -90.0 && f.dec <= 90.0)) return "no valid declination";
+  if (!UserObjectNumberText(f.magnitude, kUserObjectMagnitudeMin, kUserObjectMagnitudeMax))
+    return "no valid magnitude";
+  if (!UserObjectNumberText(f.size1, 0, 1e6) || !UserObjectNumberText(f.size2, 0, 1e6)) return "no valid size";
+  if (!UserObjectIntegerText(f.extra)) return "no valid extra value";
+  return nullptr;
+}
+
 int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
   lineFault = "";
   if (!out || !text) return Refuse("no text");
@@ -224,8 +292,9 @@ int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
   int catalog = FindCatalogByPrefix(field);
   if (catalog < 0) return Refuse("unknown catalog prefix");
   out->catalog = catalog;
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->number = StrToInt(field);
+  char number[30], ra[31], dec[31], magnitude[30], size1[30], size2[30], extra[30] = "", distance[30] = "";
+  if (!r.Next(number, 29)) return Refuse(kTooFewFields);
+  out->number = StrToInt(number);
   if (!r.Next(field, 18)) return Refuse(kTooFewFields);
   CopyText(out->name, sizeof out->name, field);
   if (!r.Next(field, 30)) return Refuse(kTooFewFields);
@@ -233,23 +302,28 @@ int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
   out->kind = kind < 0 ? 0 : kind;
   if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   out->typeCode = static_cast<int16_t>(ObjTypeFromStr(field));
-  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
-  out->ra = static_cast<float>(DMSStrToDeg(field));
-  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
-  out->dec = static_cast<float>(DMSStrToDeg(field));
-  out->constellation = GetConstellation(out->ra, out->dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
-  out->magnitude = 99.0f;
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->magnitude = static_cast<float>(StrToDouble(field));
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->size1 = static_cast<float>(StrToDouble(field));
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->size2 = static_cast<float>(StrToDouble(field));
+  // Blanks before a place do not hide its sign.
+  if (!r.Next(ra, 30)) return Refuse(kTooFewFields);
+  const double hours = DMSStrToDeg(ra + std::strspn(ra, " "));
+  if (!r.Next(dec, 30)) return Refuse(kTooFewFields);
+  const double degrees = DMSStrToDeg(dec + std::strspn(dec, " "));
+  if (!r.Next(magnitude, 29)) return Refuse(kTooFewFields);
+  if (!r.Next(size1, 29)) return Refuse(kTooFewFields);
+  if (!r.Next(size2, 29)) return Refuse(kTooFewFields);
   // The last two fields may end the text without a line end.
-  r.Next(field, 29);
-  out->extra = static_cast<int16_t>(StrToInt(field) & 0xFF);
-  r.Next(field, 29);
-  out->distance = static_cast<float>(StrToDouble(field));
+  r.Next(extra, 29);
+  r.Next(distance, 29);
+  const UserObjectFields fields{number, ra, hours, dec, degrees, magnitude, size1, size2, extra};
+  if (const char* fault = UserObjectFieldFault(fields)) return Refuse(fault);
+  if (!UserObjectNumberText(distance, -1e30, 1e30)) return Refuse("no valid distance");
+  out->ra = static_cast<float>(hours);
+  out->dec = static_cast<float>(degrees);
+  out->constellation = GetConstellation(out->ra, out->dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
+  out->magnitude = static_cast<float>(StrToDouble(magnitude));
+  out->size1 = static_cast<float>(StrToDouble(size1));
+  out->size2 = static_cast<float>(StrToDouble(size2));
+  out->extra = static_cast<int16_t>(StrToInt(extra) & 0xFF);
+  out->distance = static_cast<float>(StrToDouble(distance));
   return r.Offset();
 }
 
