@@ -29,6 +29,9 @@
 #include "catalog/ui/criteria_form.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
+#include "chart/taps.h"
+#include "assist/objinfo.h"
+#include "assist/ui/objinfo_form.h"
 #include "chart/view.h"
 #include "drawing/colors.h"
 #include "ephem/bodies.h"
@@ -202,6 +205,37 @@ TEST_F(SearchForms, UserSelectionListsTheUserCatalogOrSaysThereIsNone) {
   EXPECT_EQ(selectionPtr[0].catalog, kCatUser);
   EXPECT_FLOAT_EQ(chartObject.ra, 10.0f);
   EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
+}
+
+// A user object whose line names a Messier number is the user's own object
+// in the list, on the chart and in Object Info: its name, place and
+// magnitude, not those of the program's entry of that number (M43).
+TEST_F(SearchForms, AUserObjectNamedByAMessierNumberKeepsItsOwnNamePlaceAndMagnitude) {
+  ObjectRecord mine = UserObject(42, "Great Orion Nebula", 10.0, 70.0);
+  mine.catalog = kCatMessier;
+  mine.kind = 25;  // BRTNB
+  mine.magnitude = 4.0f;
+  WriteUserCatalog(Path(std::string("home/usercatalogs/") + kDefaultUserCatalogName), {mine});
+  StartProgram();
+  formtest::Tap(homeUserSelection);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(selectionRecordCount, 1);
+  const SelectionRecord& e = selectionPtr[0];
+  EXPECT_STREQ(e.label, "Great Orion Ne");
+  EXPECT_FLOAT_EQ(e.ra, 10.0f);
+  EXPECT_FLOAT_EQ(e.dec, 70.0f);
+  EXPECT_EQ(e.magnitude, 40);
+  EXPECT_FLOAT_EQ(chartObject.ra, 10.0f);
+  EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
+  currentSelection = 0;
+  ChartShowInfo();
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(formtest::Text(kObjInfoMagField), "4.0");
+  // The place of date, 24 years of precession from the catalog's 10h00 +70 (M43 stands at 05h35 -05).
+  EXPECT_EQ(formtest::Text(kObjInfoRaField).substr(0, 4), "10h0") << formtest::Text(kObjInfoRaField);
+  EXPECT_EQ(formtest::Text(kObjInfoDecField).substr(0, 3), "69\xB0") << formtest::Text(kObjInfoDecField);
+  EXPECT_STREQ(objInfoName, "Great Orion Nebula");
 }
 
 // The criteria form, worked as a user does: the catalog popup's Messier row
