@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "state/angleprefs.h"
 #include "state/helpers.h"
@@ -349,6 +350,15 @@ int FormatUserObjectLine(char* out, size_t outSize, const SelectionRecord* e) {
 
 const char kObserverLogHeader[] =
     "Date;Time;Object;RA;Dec;Type;Obj Mag;Const;Moon;Sun;Vis. Mag;Transparency;Seeing;Scope;Location;Filter;Log";
+const char kObserverLogPartTitle[] = "Noctivane Observer log";
+
+bool IsObserverLogHeading(const char* text) {
+  if (!text) return false;
+  auto lineEnd = [](char c) { return c == '\0' || c == '\r' || c == '\n'; };
+  const size_t header = sizeof kObserverLogHeader - 1, title = sizeof kObserverLogPartTitle - 1;
+  if (std::strncmp(text, kObserverLogHeader, header) == 0 && lineEnd(text[header])) return true;
+  return std::strncmp(text, kObserverLogPartTitle, title) == 0 && (text[title] == ' ' || lineEnd(text[title]));
+}
 
 namespace {
 // Every field of an observer-log line is read with this limit, then cut to
@@ -369,6 +379,32 @@ void LogFieldText(char* out, size_t outSize, const char* text, bool oneLine) {
 int ConstellationOf2000(float ra, float dec) {
   return GetConstellation(ra, dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
 }
+
+// A text field of a log line: the lone blank the export writes for an empty
+// text reads as empty again.
+void LogText(char* out, size_t size, const char* field) { CopyText(out, size, std::strcmp(field, " ") == 0 ? "" : field); }
+
+// The sky's popups of the log form, by position: the words the export writes.
+const char* const kSkyWords[] = {"Excellent", "Good", "Poor"};
+
+// The word of a popup position; a value no popup has stays a number.
+const char* SkyWord(int32_t position, char (&number)[12]) {
+  if (position >= 0 && position < 3) return kSkyWords[position];
+  if (position == -1) return "None";
+  std::snprintf(number, sizeof number, "%d", static_cast<int>(position));
+  return number;
+}
+
+// A word of kSkyWords or "None" (any case), else the number the field holds.
+int32_t SkyPosition(const char* field) {
+  const char* p = field + std::strspn(field, " ");
+  size_t n = std::strlen(p);
+  while (n > 0 && p[n - 1] == ' ') --n;
+  for (int32_t i = 0; i < 3; ++i)
+    if (n == std::strlen(kSkyWords[i]) && strncasecmp(p, kSkyWords[i], n) == 0) return i;
+  if (n == 4 && strncasecmp(p, "None", 4) == 0) return -1;
+  return StrToInt(field);
+}
 }  // namespace
 
 int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
@@ -388,7 +424,7 @@ int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   ParseSexagesimal(field, ':', &out->hour, &out->minute, nullptr);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->objectName, sizeof out->objectName, field);
+  LogText(out->objectName, sizeof out->objectName, field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->ra = static_cast<float>(HMSStrToHours(field));
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
@@ -409,18 +445,18 @@ int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
   if (!(std::fabs(visualLimit) <= kObserverLogVisualLimitMax)) return Refuse("the visual limit is out of range");
   out->visualLimit = static_cast<int32_t>(visualLimit * 10.0);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  out->transparency = StrToInt(field);
+  out->transparency = SkyPosition(field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  out->seeing = StrToInt(field);
+  out->seeing = SkyPosition(field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->telescope, sizeof out->telescope, field);
+  LogText(out->telescope, sizeof out->telescope, field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->location, sizeof out->location, field);
+  LogText(out->location, sizeof out->location, field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->filter, sizeof out->filter, field);
+  LogText(out->filter, sizeof out->filter, field);
   // The log text runs across line ends up to the next ';'.
   bool more = r.Next(field, kLogFieldLimit, false);
-  CopyText(out->logText, sizeof out->logText, field);
+  LogText(out->logText, sizeof out->logText, field);
   for (int i = 0; i < 3 && more; ++i) {
     more = r.Next(field, kLogFieldLimit);
     out->choices[i] = StrToInt(field);
@@ -452,10 +488,10 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   LogFieldText(place, sizeof place, log->location, true);
   LogFieldText(filter, sizeof filter, log->filter, true);
   LogFieldText(text, sizeof text, log->logText, false);
-  char line[900];
-  std::snprintf(line, sizeof line, "%s;%02d:%02d;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%d;%d;%s;%s;%s;%s;%d;%d;%d;\n",
+  char line[900], transparency[12], seeing[12];
+  std::snprintf(line, sizeof line, "%s;%02d:%02d LT;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%s;%s;%s;%s;%s;%s;%d;%d;%d;\n",
                 date, log->hour, log->minute, OrBlank(name), OrBlank(ra), OrBlank(dec), OrBlank(kind), mag, OrBlank(constellation),
-                log->moonPercent, log->sunAltitude, vis, log->transparency, log->seeing, OrBlank(scope),
+                log->moonPercent, log->sunAltitude, vis, SkyWord(log->transparency, transparency), SkyWord(log->seeing, seeing), OrBlank(scope),
                 OrBlank(place), OrBlank(filter), OrBlank(text), log->choices[0], log->choices[1], log->choices[2]);
   return AppendLine(out, outSize, line);
 }

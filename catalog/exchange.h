@@ -89,6 +89,15 @@ int FormatUserObjectLine(char* out, size_t outSize, const SelectionRecord* entry
 // sky's limit: the line is refused.
 constexpr double kObserverLogVisualLimitMax = 30.0;
 extern const char kObserverLogHeader[];
+// The first line of each export part: this title, a blank and the part's number.
+extern const char kObserverLogPartTitle[];
+// True for a heading line of an export part (its title or kObserverLogHeader):
+// the import passes over them, so an export comes back whole.
+bool IsObserverLogHeading(const char* text);
+// The export writes the time as "21:07 LT" (the place's local time, which the
+// import takes with or without the " LT"), and transparency and seeing as the
+// log form shows them: "Excellent", "Good", "Poor", or "None" for no choice.
+// The import reads those words or the popup positions 0 (Excellent) to 2, -1.
 int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out);
 // Appends the line; 1, or 0 when it does not fit (out unchanged).
 int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* log);

@@ -147,7 +147,8 @@ int LineNumberAt(const ImportText& text, std::size_t offset, std::size_t* counte
   return *counted + 1;
 }
 
-// Reads the text's lines with parse; each accepted record goes to accept,
+// Reads the text's lines with parse (a result of 0 passes over the line
+// without refusing it); each accepted record goes to accept,
 // which returns nullptr, or the reason it could not keep the record (that
 // line is then refused with it). Returns the refused lines (a last line cut off by the buffer counts).
 template <typename Record, typename Parse, typename Accept>
@@ -165,7 +166,7 @@ Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
       if (const char* fault = accept(rec)) refused.Add(line, fault);
       continue;
     }
-    refused.Add(LineNumberAt(text, offset, &countedTo, &counted), ExchangeLineFault());
+    if (r < 0) refused.Add(LineNumberAt(text, offset, &countedTo, &counted), ExchangeLineFault());
     const std::size_t left = text.length - offset;
     const int32_t skip = SkipLine(text.at(offset), left > INT32_MAX ? INT32_MAX : static_cast<int32_t>(left));
     if (skip <= 0) break;
@@ -366,7 +367,11 @@ int ImportObserverLogs(const char* name) {
   if (!DownloadText(safe, kLogs, &text)) return 0;
   ObsLogFolder();
   int count = 0;
-  const Refusals refused = ReadLines<ObserverLogRecord>(text, ParseObserverLogLine, [&](const ObserverLogRecord& log) {
+  // The heading lines of an export part are passed over: an export comes back whole.
+  auto parse = [](const char* at, ObserverLogRecord* log) -> int32_t {
+    return IsObserverLogHeading(at) ? 0 : ParseObserverLogLine(at, log);
+  };
+  const Refusals refused = ReadLines<ObserverLogRecord>(text, parse, [&](const ObserverLogRecord& log) {
     const std::string path = ObsLogFilePath(ObsLogFileName(log.objectName));
     uint8_t bytes[kObserverLogRecordSize];
     ObserverLogRecordToBytes(log, bytes);

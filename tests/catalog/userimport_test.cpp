@@ -351,7 +351,7 @@ TEST_F(UserImport, ObserverLogsAreWrittenOnePerObjectInsideTheirFolder) {
   Serve("/data/logs.txt", S::Ok(std::string(kGoodLog) + "00/03/2012;bad\n" + hostile + second));
   EXPECT_EQ(ImportObserverLogs("logs"), 1);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User log uploaded, 1 rejected.\n1 line refused: line 2, no date."});
-  EXPECT_EQ(platform::ListFolder(home / "userlogs"), (std::vector<std::string>{"_data_x.log", "m42.log"}));
+  EXPECT_EQ(platform::ListFolder(home / "userlogs"), (std::vector<std::string>{"%2e%2e%2fdata%2fx.log", "m42.log"}));
   EXPECT_FALSE(platform::PathExists(home / "data"));
   const auto bytes = ReadBytes(home / "userlogs/m42.log");
   ASSERT_EQ(bytes.size(), kObserverLogRecordSize);

@@ -286,7 +286,7 @@ TEST_F(SearchForms, TheLogButtonOpensANewLogOfTheChosenEntryAndComesBack) {
   ASSERT_EQ(GetActiveFormId(), kObserverLogFormId);
   EXPECT_EQ(obsLogMode, 2);
   EXPECT_EQ(formtest::Text(kObsLogObject), "M51");
-  EXPECT_EQ(formtest::Text(kObsLogTime), "21:30");  // the device clock
+  EXPECT_EQ(formtest::Text(kObsLogTime), "21:30 LT");  // the device clock
   EXPECT_EQ(formtest::Text(kObsLogLocation), currentLocation.name);
   ASSERT_NE(obsLogRecord, nullptr);
   EXPECT_EQ(obsLogRecord->kind, entry.kind);
