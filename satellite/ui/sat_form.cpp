@@ -495,7 +495,7 @@ void DrawInfoView() {
   int mx = 0, my = 0;
   MapPoint(map, satGlobeLat, satGlobeLon, &mx, &my);
   DrawMarker(mx, my);
-  // Earth Location, Sky Location and Informations under the map; the last
+  // Earth Location, Sky Location and Information under the map; the last
   // lines of the two right columns on a portrait screen only.
   const bool tall = TallScreen();
   const int y = SY(168);
@@ -506,9 +506,9 @@ void DrawInfoView() {
   const FigureColumn sky{"Sky Location", figures.sky, tall ? 4 : 2, kSkyValueDx};
   // The columns keep their places while the figures fit; longer ones push
   // the Sky Location column left as far as the Earth Location column allows
-  // and the Informations column left as far as the Sky Location column
-  // allows. Then, as long as a line of Informations does not fit, the
-  // headings take the small bold font, the Informations labels their short
+  // and the Information column left as far as the Sky Location column
+  // allows. Then, as long as a line of Information does not fit, the
+  // headings take the small bold font, the Information labels their short
   // forms, and a value still too long goes on the next line.
   const int right = width - SX(1), gap = SX(3);
   struct Choice {
@@ -518,7 +518,7 @@ void DrawInfoView() {
   const int linesBold = GetScreenScale() > 1 ? fontMediumBold : fontSmallBold;
   const Choice choices[] = {{linesBold, nullptr}, {fontSmallBold, nullptr}, {fontSmallBold, kShortInfoLabels}};
   int headingFont = linesBold, skyX = 0, infoX = 0;
-  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx};
+  FigureColumn info{"Information", figures.info, tall ? 5 : 3, kInfoValueDx};
   for (const Choice& choice : choices) {
     headingFont = choice.headingFont;
     info.labels = choice.infoLabels;
