@@ -227,6 +227,12 @@ TEST_F(SearchForms, AUserObjectNamedByAMessierNumberKeepsItsOwnNamePlaceAndMagni
   EXPECT_EQ(e.magnitude, 40);
   EXPECT_FLOAT_EQ(chartObject.ra, 10.0f);
   EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
+  // The observing list's panel.
+  formtest::Open(kVazevOzerperFormId);
+  TapRow(kTripList, 0);
+  EXPECT_EQ(formtest::Text(kTripName), "Great Orion Nebula");
+  EXPECT_EQ(formtest::Text(kTripMag), "4.0");
+  formtest::Open(kSkyChartFormId);
   currentSelection = 0;
   ChartShowInfo();
   RunUntilIdle();
