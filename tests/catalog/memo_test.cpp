@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/prefs.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/opendb.h"
+#include "catalog/records.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "platform/fs/fs.h"
@@ -84,5 +89,49 @@ TEST(MemoExport, TheSelectionExportSaysWhereOnlyWhenTheMemoWasWritten) {
   selectionPtr = savedPtr;
   selectionRecordCount = savedCount;
   selectionCapacity = savedCapacity;
+  platform::SetProgramFolder("");
+}
+
+// A user object of the list goes out under the designation its own line gave
+// (M 42), so the memo reads back into a user catalog as it came.
+TEST(MemoExport, AUserObjectKeepsItsOwnDesignation) {
+  TempFolder home;
+  platform::SetProgramFolder(home.path);
+  platform::SetBoxEcho(false);
+  platform::ClearRecordedBoxes();
+  curYear = 2024, curMonth = 3, curDay = 5, curHour = 7, curMinute = 9;
+  ObjectRecord m42{};
+  m42.catalog = kCatMessier;
+  m42.number = 42;
+  m42.kind = 25;
+  m42.ra = 5.588f;
+  m42.dec = -5.391f;
+  m42.magnitude = 4.0f;
+  std::snprintf(m42.name, sizeof m42.name, "Great Orion Nebula");
+  std::vector<uint8_t> bytes(kDbHeaderSize + kObjectRecordSize);
+  DbHeaderToBytes({26, DbTypeCode("pl13"), 1, kObjectRecordSize}, bytes.data());
+  ObjectRecordToBytes(m42, bytes.data() + kDbHeaderSize);
+  WriteBytes(home / "usercatalogs/mine.ppc", bytes);
+  const std::string savedName = prefs.userCatalogName;
+  std::snprintf(prefs.userCatalogName, sizeof prefs.userCatalogName, "mine.ppc");
+  ASSERT_EQ(OpenUserObjects(), 1);
+
+  SelectionRecord* const savedPtr = selectionPtr;
+  const int32_t savedCount = selectionRecordCount, savedCapacity = selectionCapacity;
+  SelectionRecord entry;  // as the user catalog's search puts it in the list
+  std::snprintf(entry.label, sizeof entry.label, "Great Orion Ne");
+  entry.catalog = kCatUser;
+  entry.number = 0;
+  selectionPtr = &entry;
+  selectionRecordCount = selectionCapacity = 1;
+  EXPECT_EQ(ExportSelectionMemo(), 1);
+  const auto memo = ReadBytes(home / "userlists/20240305_noctimemo_0709.txt");
+  EXPECT_EQ(std::string(memo.begin(), memo.end()).rfind("M;42;Great Orion Ne;", 0), 0u);
+
+  selectionPtr = savedPtr;
+  selectionRecordCount = savedCount;
+  selectionCapacity = savedCapacity;
+  DbClose(&userObjectDatabasePtr);
+  std::snprintf(prefs.userCatalogName, sizeof prefs.userCatalogName, "%s", savedName.c_str());
   platform::SetProgramFolder("");
 }
