@@ -382,7 +382,9 @@ int ConstellationOf2000(float ra, float dec) {
 
 // A text field of a log line: the lone blank the export writes for an empty
 // text reads as empty again.
-void LogText(char* out, size_t size, const char* field) { CopyText(out, size, std::strcmp(field, " ") == 0 ? "" : field); }
+void LogText(char* out, size_t size, const char* field) {
+  CopyText(out, size, std::strcmp(field, " ") == 0 ? "" : field);
+}
 
 // The sky's popups of the log form, by position: the words the export writes.
 const char* const kSkyWords[] = {"Excellent", "Good", "Poor"};
@@ -491,7 +493,8 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   char line[900], transparency[12], seeing[12];
   std::snprintf(line, sizeof line, "%s;%02d:%02d LT;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%s;%s;%s;%s;%s;%s;%d;%d;%d;\n",
                 date, log->hour, log->minute, OrBlank(name), OrBlank(ra), OrBlank(dec), OrBlank(kind), mag, OrBlank(constellation),
-                log->moonPercent, log->sunAltitude, vis, SkyWord(log->transparency, transparency), SkyWord(log->seeing, seeing), OrBlank(scope),
-                OrBlank(place), OrBlank(filter), OrBlank(text), log->choices[0], log->choices[1], log->choices[2]);
+                log->moonPercent, log->sunAltitude, vis, SkyWord(log->transparency, transparency),
+                SkyWord(log->seeing, seeing), OrBlank(scope), OrBlank(place), OrBlank(filter), OrBlank(text),
+                log->choices[0], log->choices[1], log->choices[2]);
   return AppendLine(out, outSize, line);
 }

@@ -148,9 +148,10 @@ int LineNumberAt(const ImportText& text, std::size_t offset, std::size_t* counte
 }
 
 // Reads the text's lines with parse (a result of 0 passes over the line
-// without refusing it); each accepted record goes to accept,
-// which returns nullptr, or the reason it could not keep the record (that
-// line is then refused with it). Returns the refused lines (a last line cut off by the buffer counts).
+// without refusing it); each accepted record goes to accept, which returns
+// nullptr, or the reason it could not keep the record (that line is then
+// refused with it). Returns the refused lines (a last line cut off by the
+// buffer counts).
 template <typename Record, typename Parse, typename Accept>
 Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
   Refusals refused;
