@@ -43,7 +43,7 @@ TonightPanelText tonightPanelTexts[kTonightPanelTextMax] = {};
 int tonightPanelTextCount = 0;
 
 const char kHomeHelpText[] =
-    "\x95 The Information button will give you help on each page.\n\x95 To go back from on page, press the "
+    "\x95 The Information button will give you help on each page.\n\x95 To go back from a page, press the "
     "title.\n\x95 To change the dates or hours, please click on the clock icon or on the fields that contain dates "
     "or hours.";
 const char kHomeFirstRunText[] = "\x95 First set your location. Then try other Wizard icons.";
@@ -110,8 +110,8 @@ const DialogTemplate kHomeTemplate{kHomeDialogId, 0, 0, 0, 138, 186, "Noctivane"
 
 const char* const kToolsRows[] = {"NightMode", "Ephemeris", "Twilight", "CompassChart", "Day/Night", "CheckList",
                                   "Quit"};
-const char* const kScopeRows[] = {"ScopeControl",  "2 StarsAlignment", "N StarsAlignement",
-                                  "PolarAlignement", "DSLRControl",    "CCD"};
+const char* const kScopeRows[] = {"ScopeControl",  "2 StarsAlignment", "N StarsAlignment",
+                                  "PolarAlignment", "DSLRControl",    "CCD"};
 const char* const kSettingsRows[] = {"Date & Time",       "Location",    "Preferences",
                                      "Sync Comet & Sat.", "Sync Images", "About"};
 

@@ -817,7 +817,7 @@ struct FieldBox {
 const FieldBox kFieldBoxes[] = {
     {kLocNameField, "Location:", 12}, {kLocLatField, "Latitude (N unless S):", 12},
     {kLocLonField, "Longitude (W unless E):", 12},
-    {kLocHeightField, "Height:", 6},  {kLocGmtField, "GMT (mn):", 5},   {kLocTempField, "T\xB0 (C\xB0):", 4},
+    {kLocHeightField, "Height:", 6},  {kLocGmtField, "GMT (min):", 5},   {kLocTempField, "T\xB0 (C\xB0):", 4},
     {kLocPressureField, "P (mbar):", 5}, {kLocHumidityField, "Humidity (%):", 4},
 };
 

@@ -49,12 +49,12 @@ const char* const kDriveRows[] = {"None",           "AAM Skyvector",     "AutoSt
                                   "Ouranos",        "ServoCat",          "Takahashi",   "Ultima2000",
                                   "Intelliscope",   "Losmandy",          "SiderealTech", "SkyCommander",
                                   "SkyScan EQ6"};
-const char* const kConnectionRows[] = {"Upon need", "Persistant"};
+const char* const kConnectionRows[] = {"Upon need", "Persistent"};
 const char* const kCorrectionRows[] = {"Geocentric", "Geoc. + Refract", "Topocentric", "Topo + Refract"};
 const char* const kAlignRows[] = {"Noctivane 2 Stars", "External"};
 const char* const kHorizonRows[] = {"0\xB0", "2\xB0", "4\xB0", "5\xB0", "6\xB0", "8\xB0", "10\xB0"};
 
-const char* const kExperienceRows[] = {"Beginner", "Hobbyst", "Expert"};
+const char* const kExperienceRows[] = {"Beginner", "Hobbyist", "Expert"};
 const char* const kAgeRows[] = {"15", "25", "35", "45", "55", "65", "75", "85", ">95"};
 const char* const kVisionRows[] = {"2/10", "3/10", "4/10", "5/10", "6/10", "7/10",
                                    "8/10", "9/10", "10/10", "11/10", "12/10"};
@@ -70,8 +70,8 @@ const char* const kStarColorRows[] = {"Color", "Black&White"};
 const char* const kBackgroundRows[] = {"Black", "Dark Blue", "White"};
 const char* const kLineColorRows[] = {"Blue", "Red", "Gray", "Black"};
 const char* const kStarsRows[] = {"All", "Only Constellation", "Only default stars"};
-const char* const kCardCatalogRows[] = {"No expansion card", "Hipparchos 16K", "Hipparchos 32K", "Hipparchos 64K",
-                                        "Hipparchos 110K",   "Tycho 390K",     "Tycho 2.5 Million"};
+const char* const kCardCatalogRows[] = {"No expansion card", "Hipparcos 16K", "Hipparcos 32K", "Hipparcos 64K",
+                                        "Hipparcos 110K",   "Tycho 390K",     "Tycho 2.5 Million"};
 const char* const kConstLinesRows[] = {"Classic", "Rey Lines"};
 const char* const kChartTypeRows[] = {"Sky Map", "Horizon View", "Whole Sky", "Visible Sky", "Equatorial Sky"};
 const char* const kFontSizeRows[] = {"Small", "Medium", "Large"};
@@ -142,7 +142,7 @@ const InfoText kInfoTexts[] = {
     {1485,
      "\x95 Select your drive from the list or tap None if yours is not present.\n\x95 Encoders require binary input "
      "pulses and negative value for a reverse setting!",
-     "\x95 If applicable set Scope Port, GPS Port,and Camera Port."},
+     "\x95 If applicable set Scope Port, GPS Port and Camera Port."},
     {1487,
      "\x95 A star's position will be corrected for refraction and/or Earth effects of aberration, precession & "
      "nutation.",
@@ -853,11 +853,11 @@ void BuildPage1() {
 
 void BuildPage2() {
   PageBuilder b(8005, "Preference 2/7", 1447, 1517, 1448);
-  b.Heading(138, "User Informations", 16, 1488);
+  b.Heading(138, "User Information", 16, 1488);
   b.Row("Experience", kExperienceTrigger, 28);
   b.Row("Age", kAgeTrigger, 40);
   b.Row("Vision", kVisionTrigger, 52);
-  b.Heading(139, "Scope Informations", 65, 1489);
+  b.Heading(139, "Scope Information", 65, 1489);
   b.Label("Diameter", 2, 78, 56);
   b.Popup(kDiameterTrigger, kDiameterList, 60, 77, 40, kVis, 50);
   b.Field(kDiameterField, 104, 77, 32, 0);

@@ -14,7 +14,7 @@ char objInfoName[kObjInfoNameSize];
 char objInfoAltText[kObjInfoAltTextSize];
 
 const char* const objInfoPageNames[kObjInfoPageCount] = {
-    "BrightStars", "Caldwell", "Comet/Asteroid", "Constellation", "Hershel", "Messier",
+    "BrightStars", "Caldwell", "Comet/Asteroid", "Constellation", "Herschel", "Messier",
     "Meteor",      "Planet",   "SAC",            "User Catalog",  "Finder"};
 
 int ObjInfoPageCatalog(int page) {

@@ -65,23 +65,28 @@ int ReadLog(const std::string& path, ObserverLogRecord* out, const char* corrupt
   return 1;
 }
 
-void ShowExported(int exported, bool lineEnd) {
-  char text[80];
-  std::snprintf(text, sizeof text, lineEnd ? "%d Observer log%s exported.\n" : "%d Observer log%s exported.",
-                exported, exported > 1 ? "s" : "");
+// "1 Observer log exported to userlogs/logs_1.txt.": the count and the part
+// file written last, as the program folder holds it ("" when none was).
+void ShowExported(int exported, const std::string& part, bool lineEnd) {
+  char text[160];
+  const std::string where = part.empty() ? std::string() : " to " + std::string(kObsLogFolder) + "/" + part;
+  std::snprintf(text, sizeof text, "%d Observer log%s exported%s.%s", exported, exported > 1 ? "s" : "",
+                where.c_str(), lineEnd ? "\n" : "");
   ShowAlert(text, "");
 }
 
+// The name of part number's file.
+std::string PartName(int number) { return "logs_" + std::to_string(number) + ".txt"; }
+
 // Writes one part; false with a message when it cannot be written whole.
-// The part is a text for the user: UTF-8, as every text file of this
-// platform (the program's own text is Windows-1252; the import takes both).
+// The part is in the program's code page, Windows-1252, as the import reads
+// it: a part of up to 64 KB then comes back whole through the import's 64 KB
+// buffer (in UTF-8 its degree signs and accents would make it longer).
 bool WritePart(int number, const std::string& text) {
-  char name[40];
-  std::snprintf(name, sizeof name, "logs_%d.txt", number);
+  const std::string name = PartName(number);
   const std::string path = ObsLogFilePath(name);
-  const std::string utf8 = platform::Cp1252ToUtf8(text);
-  if (path.empty() || !platform::WriteFileAtomic(path, utf8.data(), utf8.size())) {
-    ShowAlert("Fail to write log file.", Shown(path.empty() ? std::string(name) : path).c_str());
+  if (path.empty() || !platform::WriteFileAtomic(path, text.data(), text.size())) {
+    ShowAlert("Fail to write log file.", Shown(path.empty() ? name : path).c_str());
     return false;
   }
   return true;
@@ -247,6 +252,7 @@ int ObsLogExport() {
   int exported = 0;  // logs of the parts written
   int pending = 0;   // logs of the part being filled
   int visited = listed;
+  std::string lastPart;  // the part file written last
   ObserverLogRecord log;
   for (int p = 0; p < listed; ++p) {
     const std::string path = ObsLogFilePath(ObsLogListedName(p));
@@ -257,14 +263,15 @@ int ObsLogExport() {
         visited = -1;
         break;
       }
+      lastPart = PartName(p);
       exported += pending;
       pending = 0;
-      ShowExported(exported, true);
+      ShowExported(exported, lastPart, true);
       part.clear();
     }
     if (part.empty()) {
       char heading[200];
-      std::snprintf(heading, sizeof heading, "Noctivane Observer log %d\n%s\n", partNumber++, kObserverLogHeader);
+      std::snprintf(heading, sizeof heading, "%s %d\n%s\n", kObserverLogPartTitle, partNumber++, kObserverLogHeader);
       part += heading;
     }
     buffer[0] = '\0';
@@ -272,8 +279,11 @@ int ObsLogExport() {
     part += buffer.data();
     ++pending;
   }
-  if (visited >= 0 && WritePart(visited, part)) exported += pending;
+  if (visited >= 0 && WritePart(visited, part)) {
+    exported += pending;
+    lastPart = PartName(visited);
+  }
   if (obsLogRecord && exported > 0) *obsLogRecord = log;
-  ShowExported(exported, false);
+  ShowExported(exported, lastPart, false);
   return 1;
 }

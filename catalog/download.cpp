@@ -57,7 +57,7 @@ size_t LoadFileFromUrl(const char* url, std::vector<uint8_t>* data) {
       data->push_back(0);
       return r.bytes;
     case platform::HttpError::Init:
-      ShowAlert("Failed to initialize Internet connexion.", "");
+      ShowAlert("Failed to initialize Internet connection.", "");
       break;
     case platform::HttpError::Unreachable:
       ShowAlert("Web is not reachable", url);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "state/angleprefs.h"
 #include "state/helpers.h"
@@ -214,6 +215,74 @@ int FormatLocationLine(char* out, size_t outSize, const LocationRecord* rec) {
   return AppendLine(out, outSize, line);
 }
 
+namespace {
+
+// Blanks, an optional sign, digits with at most one point, blanks; *value the
+// number. False for anything else (an exponent, a word, two numbers).
+bool PlainNumber(const char* field, double* value) {
+  const char* p = field;
+  while (*p == ' ') ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  bool digits = false, point = false;
+  for (; *p && *p != ' '; ++p) {
+    if (*p >= '0' && *p <= '9') digits = true;
+    else if (*p == '.' && !point) point = true;
+    else return false;
+  }
+  while (*p == ' ') ++p;
+  if (!digits || *p) return false;
+  *value = std::strtod(start, nullptr);
+  return std::isfinite(*value);
+}
+
+bool IsBlankField(const char* field) { return field[std::strspn(field, " ")] == '\0'; }
+
+bool IsPlaceMark(char c) { return std::strchr(":hms'\" ", c) != nullptr || c == '\xB0'; }
+
+}  // namespace
+
+bool UserObjectPlaceText(const char* field) {
+  const char* p = field + std::strspn(field, " ");
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return false;
+  int numbers = 0;
+  while (*p) {
+    if (IsPlaceMark(*p)) {
+      ++p;
+      continue;
+    }
+    if (!((*p >= '0' && *p <= '9') || *p == '.')) return false;
+    const char* start = p;
+    while ((*p >= '0' && *p <= '9') || *p == '.') ++p;
+    if (++numbers > 3) return false;
+    // Minutes and seconds are below 60.
+    if (numbers > 1 && !(std::strtod(start, nullptr) < 60.0)) return false;
+  }
+  return true;
+}
+
+bool UserObjectNumberText(const char* field, double low, double high) {
+  double v = 0;
+  if (IsBlankField(field)) return true;
+  return PlainNumber(field, &v) && v >= low && v <= high;
+}
+
+bool UserObjectIntegerText(const char* field) {
+  return UserObjectNumberText(field, -2147483648.0, 2147483647.0) && !std::strchr(field, '.');
+}
+
+const char* UserObjectFieldFault(const UserObjectFields& f) {
+  if (!UserObjectIntegerText(f.number)) return "no valid number";
+  if (!UserObjectPlaceText(f.raText) || !(f.ra >= 0.0 && f.ra < 24.0)) return "no valid right ascension";
+  if (!UserObjectPlaceText(f.decText) || !(f.dec >= -90.0 && f.dec <= 90.0)) return "no valid declination";
+  if (!UserObjectNumberText(f.magnitude, kUserObjectMagnitudeMin, kUserObjectMagnitudeMax))
+    return "no valid magnitude";
+  if (!UserObjectNumberText(f.size1, 0, 1e6) || !UserObjectNumberText(f.size2, 0, 1e6)) return "no valid size";
+  if (!UserObjectIntegerText(f.extra)) return "no valid extra value";
+  return nullptr;
+}
+
 int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
   lineFault = "";
   if (!out || !text) return Refuse("no text");
@@ -224,8 +293,9 @@ int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
   int catalog = FindCatalogByPrefix(field);
   if (catalog < 0) return Refuse("unknown catalog prefix");
   out->catalog = catalog;
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->number = StrToInt(field);
+  char number[30], ra[31], dec[31], magnitude[30], size1[30], size2[30], extra[30] = "", distance[30] = "";
+  if (!r.Next(number, 29)) return Refuse(kTooFewFields);
+  out->number = StrToInt(number);
   if (!r.Next(field, 18)) return Refuse(kTooFewFields);
   CopyText(out->name, sizeof out->name, field);
   if (!r.Next(field, 30)) return Refuse(kTooFewFields);
@@ -233,23 +303,28 @@ int32_t ParseUserObjectLine(const char* text, ObjectRecord* out) {
   out->kind = kind < 0 ? 0 : kind;
   if (!r.Next(field, 30)) return Refuse(kTooFewFields);
   out->typeCode = static_cast<int16_t>(ObjTypeFromStr(field));
-  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
-  out->ra = static_cast<float>(DMSStrToDeg(field));
-  if (!r.Next(field, 30)) return Refuse(kTooFewFields);
-  out->dec = static_cast<float>(DMSStrToDeg(field));
-  out->constellation = GetConstellation(out->ra, out->dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
-  out->magnitude = 99.0f;
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->magnitude = static_cast<float>(StrToDouble(field));
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->size1 = static_cast<float>(StrToDouble(field));
-  if (!r.Next(field, 29)) return Refuse(kTooFewFields);
-  out->size2 = static_cast<float>(StrToDouble(field));
+  // Blanks before a place do not hide its sign.
+  if (!r.Next(ra, 30)) return Refuse(kTooFewFields);
+  const double hours = DMSStrToDeg(ra + std::strspn(ra, " "));
+  if (!r.Next(dec, 30)) return Refuse(kTooFewFields);
+  const double degrees = DMSStrToDeg(dec + std::strspn(dec, " "));
+  if (!r.Next(magnitude, 29)) return Refuse(kTooFewFields);
+  if (!r.Next(size1, 29)) return Refuse(kTooFewFields);
+  if (!r.Next(size2, 29)) return Refuse(kTooFewFields);
   // The last two fields may end the text without a line end.
-  r.Next(field, 29);
-  out->extra = static_cast<int16_t>(StrToInt(field) & 0xFF);
-  r.Next(field, 29);
-  out->distance = static_cast<float>(StrToDouble(field));
+  r.Next(extra, 29);
+  r.Next(distance, 29);
+  const UserObjectFields fields{number, ra, hours, dec, degrees, magnitude, size1, size2, extra};
+  if (const char* fault = UserObjectFieldFault(fields)) return Refuse(fault);
+  if (!UserObjectNumberText(distance, -1e30, 1e30)) return Refuse("no valid distance");
+  out->ra = static_cast<float>(hours);
+  out->dec = static_cast<float>(degrees);
+  out->constellation = GetConstellation(out->ra, out->dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
+  out->magnitude = static_cast<float>(StrToDouble(magnitude));
+  out->size1 = static_cast<float>(StrToDouble(size1));
+  out->size2 = static_cast<float>(StrToDouble(size2));
+  out->extra = static_cast<int16_t>(StrToInt(extra) & 0xFF);
+  out->distance = static_cast<float>(StrToDouble(distance));
   return r.Offset();
 }
 
@@ -275,6 +350,15 @@ int FormatUserObjectLine(char* out, size_t outSize, const SelectionRecord* e) {
 
 const char kObserverLogHeader[] =
     "Date;Time;Object;RA;Dec;Type;Obj Mag;Const;Moon;Sun;Vis. Mag;Transparency;Seeing;Scope;Location;Filter;Log";
+const char kObserverLogPartTitle[] = "Noctivane Observer log";
+
+bool IsObserverLogHeading(const char* text) {
+  if (!text) return false;
+  auto lineEnd = [](char c) { return c == '\0' || c == '\r' || c == '\n'; };
+  const size_t header = sizeof kObserverLogHeader - 1, title = sizeof kObserverLogPartTitle - 1;
+  if (std::strncmp(text, kObserverLogHeader, header) == 0 && lineEnd(text[header])) return true;
+  return std::strncmp(text, kObserverLogPartTitle, title) == 0 && (text[title] == ' ' || lineEnd(text[title]));
+}
 
 namespace {
 // Every field of an observer-log line is read with this limit, then cut to
@@ -295,6 +379,34 @@ void LogFieldText(char* out, size_t outSize, const char* text, bool oneLine) {
 int ConstellationOf2000(float ra, float dec) {
   return GetConstellation(ra, dec, DateTimeToJD(2000, 1, 1, 0, 0, 0, 0));
 }
+
+// A text field of a log line: the lone blank the export writes for an empty
+// text reads as empty again.
+void LogText(char* out, size_t size, const char* field) {
+  CopyText(out, size, std::strcmp(field, " ") == 0 ? "" : field);
+}
+
+// The sky's popups of the log form, by position: the words the export writes.
+const char* const kSkyWords[] = {"Excellent", "Good", "Poor"};
+
+// The word of a popup position; a value no popup has stays a number.
+const char* SkyWord(int32_t position, char (&number)[12]) {
+  if (position >= 0 && position < 3) return kSkyWords[position];
+  if (position == -1) return "None";
+  std::snprintf(number, sizeof number, "%d", static_cast<int>(position));
+  return number;
+}
+
+// A word of kSkyWords or "None" (any case), else the number the field holds.
+int32_t SkyPosition(const char* field) {
+  const char* p = field + std::strspn(field, " ");
+  size_t n = std::strlen(p);
+  while (n > 0 && p[n - 1] == ' ') --n;
+  for (int32_t i = 0; i < 3; ++i)
+    if (n == std::strlen(kSkyWords[i]) && strncasecmp(p, kSkyWords[i], n) == 0) return i;
+  if (n == 4 && strncasecmp(p, "None", 4) == 0) return -1;
+  return StrToInt(field);
+}
 }  // namespace
 
 int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
@@ -314,7 +426,7 @@ int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   ParseSexagesimal(field, ':', &out->hour, &out->minute, nullptr);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->objectName, sizeof out->objectName, field);
+  LogText(out->objectName, sizeof out->objectName, field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
   out->ra = static_cast<float>(HMSStrToHours(field));
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
@@ -335,18 +447,18 @@ int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out) {
   if (!(std::fabs(visualLimit) <= kObserverLogVisualLimitMax)) return Refuse("the visual limit is out of range");
   out->visualLimit = static_cast<int32_t>(visualLimit * 10.0);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  out->transparency = StrToInt(field);
+  out->transparency = SkyPosition(field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  out->seeing = StrToInt(field);
+  out->seeing = SkyPosition(field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->telescope, sizeof out->telescope, field);
+  LogText(out->telescope, sizeof out->telescope, field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->location, sizeof out->location, field);
+  LogText(out->location, sizeof out->location, field);
   if (!r.Next(field, kLogFieldLimit)) return Refuse(kTooFewFields);
-  CopyText(out->filter, sizeof out->filter, field);
+  LogText(out->filter, sizeof out->filter, field);
   // The log text runs across line ends up to the next ';'.
   bool more = r.Next(field, kLogFieldLimit, false);
-  CopyText(out->logText, sizeof out->logText, field);
+  LogText(out->logText, sizeof out->logText, field);
   for (int i = 0; i < 3 && more; ++i) {
     more = r.Next(field, kLogFieldLimit);
     out->choices[i] = StrToInt(field);
@@ -378,10 +490,11 @@ int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* lo
   LogFieldText(place, sizeof place, log->location, true);
   LogFieldText(filter, sizeof filter, log->filter, true);
   LogFieldText(text, sizeof text, log->logText, false);
-  char line[900];
-  std::snprintf(line, sizeof line, "%s;%02d:%02d;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%d;%d;%s;%s;%s;%s;%d;%d;%d;\n",
+  char line[900], transparency[12], seeing[12];
+  std::snprintf(line, sizeof line, "%s;%02d:%02d LT;%s;%s;%s;%s;%s;%s;%d%%;%d\xB0;%s;%s;%s;%s;%s;%s;%s;%d;%d;%d;\n",
                 date, log->hour, log->minute, OrBlank(name), OrBlank(ra), OrBlank(dec), OrBlank(kind), mag, OrBlank(constellation),
-                log->moonPercent, log->sunAltitude, vis, log->transparency, log->seeing, OrBlank(scope),
-                OrBlank(place), OrBlank(filter), OrBlank(text), log->choices[0], log->choices[1], log->choices[2]);
+                log->moonPercent, log->sunAltitude, vis, SkyWord(log->transparency, transparency),
+                SkyWord(log->seeing, seeing), OrBlank(scope), OrBlank(place), OrBlank(filter), OrBlank(text),
+                log->choices[0], log->choices[1], log->choices[2]);
   return AppendLine(out, outSize, line);
 }

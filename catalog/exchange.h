@@ -42,7 +42,40 @@ int32_t ParseLocationLine(const char* text, LocationRecord* out);
 int FormatLocationLine(char* out, size_t outSize, const LocationRecord* rec);
 
 // User-object line of 12 fields: prefix;number;name;kind;class;ra;dec;mag;size1;size2;extra;distance
+// A line is refused, with its reason, when its place is not on the sky (right
+// ascension 0 to 24 h, declination -90 to +90 degrees, minutes and seconds
+// below 60) or a number field holds no number: the program never writes a
+// record its own reader would call damaged.
 int32_t ParseUserObjectLine(const char* text, ObjectRecord* out);
+
+// The field checks of a user-object line, shared by the import and the
+// console tool so that both refuse the same lines for the same reasons.
+// A place field: blanks, an optional sign, a digit, then digits, points,
+// blanks and the marks : h m s ' " and the degree sign (0xB0), in at most three
+// numbers of which the second and third are below 60.
+bool UserObjectPlaceText(const char* field);
+// A number field: blank, or one number within low..high (no exponent).
+bool UserObjectNumberText(const char* field, double low, double high);
+// A number field without a fraction that fits 32 bits (or blank).
+bool UserObjectIntegerText(const char* field);
+// The magnitudes the program's reader takes (ObjectRecordInRange).
+constexpr double kUserObjectMagnitudeMin = -30.0;
+constexpr double kUserObjectMagnitudeMax = 100.0;
+// Checks a user object's fields in the order of the line; the reason of the
+// first that fails ("no valid right ascension", ...), or nullptr. ra and dec
+// are the values the caller read from raText and decText (hours, degrees).
+struct UserObjectFields {
+  const char* number;
+  const char* raText;
+  double ra;
+  const char* decText;
+  double dec;
+  const char* magnitude;
+  const char* size1;
+  const char* size2;
+  const char* extra;
+};
+const char* UserObjectFieldFault(const UserObjectFields& f);
 // Appends the 12 fields of a selection entry (the same the parser reads) and a line feed.
 int FormatUserObjectLine(char* out, size_t outSize, const SelectionRecord* entry);
 
@@ -56,6 +89,15 @@ int FormatUserObjectLine(char* out, size_t outSize, const SelectionRecord* entry
 // sky's limit: the line is refused.
 constexpr double kObserverLogVisualLimitMax = 30.0;
 extern const char kObserverLogHeader[];
+// The first line of each export part: this title, a blank and the part's number.
+extern const char kObserverLogPartTitle[];
+// True for a heading line of an export part (its title or kObserverLogHeader):
+// the import passes over them, so an export comes back whole.
+bool IsObserverLogHeading(const char* text);
+// The export writes the time as "21:07 LT" (the place's local time, which the
+// import takes with or without the " LT"), and transparency and seeing as the
+// log form shows them: "Excellent", "Good", "Poor", or "None" for no choice.
+// The import reads those words or the popup positions 0 (Excellent) to 2, -1.
 int32_t ParseObserverLogLine(const char* text, ObserverLogRecord* out);
 // Appends the line; 1, or 0 when it does not fit (out unchanged).
 int FormatObserverLogLine(char* out, size_t outSize, const ObserverLogRecord* log);

@@ -11,6 +11,7 @@
 #include "catalog/elements.h"
 #include "catalog/exchange.h"
 #include "catalog/selection.h"
+#include "catalog/tables.h"
 #include "platform/fs/fs.h"
 
 std::string MemoFileName() {
@@ -86,7 +87,17 @@ int ExportSelectionMemo() {
   int written = 0;
   for (int i = 0; i < count; ++i) {
     char line[320] = "";
-    if (!FormatUserObjectLine(line, sizeof line, &selectionPtr[i])) continue;
+    SelectionRecord entry = selectionPtr[i];
+    // A user object is written under the designation its own line gave
+    // ("M;42;..."), read from the user catalog it came from.
+    ObjectRecord own;
+    if (entry.catalog == kCatUser && entry.number >= 0 && entry.number < NumUserObjects() &&
+        GetUserObjectRecord(entry.number, &own) && own.catalog >= 0 && own.catalog < kCatalogCount &&
+        std::strncmp(own.name, entry.label, std::strlen(entry.label)) == 0) {
+      entry.catalog = static_cast<int16_t>(own.catalog);
+      entry.number = own.number;
+    }
+    if (!FormatUserObjectLine(line, sizeof line, &entry)) continue;
     text += line;
     ++written;
   }

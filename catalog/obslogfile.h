@@ -14,10 +14,12 @@ constexpr std::size_t kObsLogNameMax = 19;
 // The userlogs folder's path; the folder is made when it is missing.
 std::string ObsLogFolder();
 
-// The file name (no folder, 8-bit text) of the log of an object: the object
-// cleaned to one safe name component (separators, ':' , '?' and the like
-// become '_'), at most kObsLogNameMax bytes, and ".log". An empty name, or
-// one that cleans to nothing, gives ".log".
+// The file name (no folder, 8-bit text) of the log of an object: a plain
+// name as it stands, at most kObsLogNameMax bytes, and ".log". A name that is
+// not a plain file name (a separator, ':', '?', '%' and the like, a leading
+// or trailing dot or blank, "." and "..", or none at all) has each such byte
+// written "%XX" ("%2E%2E.log", "a%2Fb.log"; no name: "%00.log"), so the logs
+// of two different objects never share a file.
 std::string ObsLogFileName(const char* object);
 
 // The path of a listed or mapped file name (8-bit text) inside the userlogs

@@ -201,10 +201,11 @@ void UserPass() {
   for (int i = 0; i < count && !ListFull(); ++i) {
     ObjectRecord obj{};
     if (!GetUserObjectRecord(i, &obj)) continue;
-    if (obj.catalog < 0 || obj.catalog > 67) {
-      obj.catalog = kCatUser;
-      obj.number = i;
-    }
+    // A user object enters the list as itself, whatever catalog its line
+    // named: an M 42 of the user's keeps its own name, place and magnitude
+    // rather than becoming the program's Messier entry 42 (M43).
+    obj.catalog = kCatUser;
+    obj.number = i;
     char name[sizeof obj.name];
     std::memcpy(name, obj.name, sizeof name);
     name[sizeof name - 1] = '\0';

@@ -511,7 +511,7 @@ int32_t NumStars() {
 
 uint32_t GetStarByIndex(uint32_t n, UnpackedStar* out) {
   if (!starCatalogDatabasePtr.fileSlot) {
-    ShowAlert("Database Hipparchos isn't open!", "");
+    ShowAlert("Database Hipparcos isn't open!", "");
     return 0;
   }
   if (starsPerRecord <= 0 || !out) return 0;
@@ -540,7 +540,7 @@ int FindStarRecordByDec(float dec) {
     int32_t key = 0;
     if (!FirstStarKey(h, mid, &key)) {
       char line[64];
-      std::snprintf(line, sizeof line, "Can't find Hipparchos record number %d", mid);
+      std::snprintf(line, sizeof line, "Can't find Hipparcos record number %d", mid);
       ShowAlert(line, "");
       return -1;
     }
@@ -617,7 +617,7 @@ int GetHipStar(int32_t number, BrightStar* out) {
   }
   DbSlotPair index;
   if (!DbOpen(&index, indexType, kCreatorQRW1, kDbReadOnly, kDataFolder, indexFile)) {
-    ShowAlert("Could not open Hipparchos index file", "");
+    ShowAlert("Could not open Hipparcos index file", "");
     return -1;
   }
   int indexRecord = number / kStarIndexEntries;
@@ -625,7 +625,7 @@ int GetHipStar(int32_t number, BrightStar* out) {
   if (!ReadPerCall(&index, indexRecord, bytes, sizeof bytes)) {
     DbClose(&index);
     char line[64];
-    std::snprintf(line, sizeof line, "Can't find Hipparchos index record number %d", indexRecord);
+    std::snprintf(line, sizeof line, "Can't find Hipparcos index record number %d", indexRecord);
     ShowAlert(line, "");
     return indexRecord;
   }
@@ -638,7 +638,7 @@ int GetHipStar(int32_t number, BrightStar* out) {
   int n = ReadStarRecord(record, packed);
   if (n < 0) {
     char line[64];
-    std::snprintf(line, sizeof line, "Can't find Hipparchos record number %d", indexRecord);
+    std::snprintf(line, sizeof line, "Can't find Hipparcos record number %d", indexRecord);
     ShowAlert(line, "");
     return indexRecord;
   }

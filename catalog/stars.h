@@ -69,7 +69,7 @@ int ReadStarRecord(int record, PackedStar* stars);
 // Stars in the open catalog: record count x starsPerRecord; 0 when none is open.
 int32_t NumStars();
 // Star n of the catalog. Returns its 32-bit identifier; 0 when the catalog is
-// closed ("Database Hipparchos isn't open!") or the record cannot be read.
+// closed ("Database Hipparcos isn't open!") or the record cannot be read.
 uint32_t GetStarByIndex(uint32_t n, UnpackedStar* out);
 // Binary search on the first star of each record. The stars at dec lie in the
 // returned record or the one before it. -1 when no catalog is open, dec is

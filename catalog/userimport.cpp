@@ -15,6 +15,7 @@
 #include "catalog/download.h"
 #include "catalog/exchange.h"
 #include "catalog/opendb.h"
+#include "catalog/objects.h"
 #include "catalog/obslogfile.h"
 #include "catalog/records.h"
 #include "catalog/services.h"
@@ -68,6 +69,12 @@ bool IsUtf8BeyondAscii(const uint8_t* p, std::size_t n) {
 // empty one, or a markup page), silently when the user left the memo form.
 bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* text) {
   const std::string address = UserDataAddress(name);
+  // The failure names the file the user asked for and why it brought nothing;
+  // the address it was asked at follows.
+  auto fail = [&](const std::string& reason) {
+    ShowAlert(kind.failLine, (name + ".txt: " + reason + "\n(" + address + ")" + kind.testHint).c_str());
+    return false;
+  };
   std::vector<uint8_t> data;
   const int memo = LoadMemoInstead(address.c_str(), &data);
   if (memo == 0) return false;  // the user left the memo form without a memo
@@ -77,14 +84,12 @@ bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* t
     const platform::HttpResult r = FetchUrl(address.c_str(), &data);
     if (r.error == platform::HttpError::Cancelled) return false;  // the user's own choice
     if (r.error != platform::HttpError::None) {
-      ShowAlert(kind.failLine, (address + "\n" + platform::HttpFailureText(r) + kind.testHint).c_str());
-      return false;
+      const std::string why = platform::HttpFailureText(r);
+      return fail(why.empty() ? "it could not be downloaded." : why);
     }
   }
-  if (data.empty() || data[0] == 0 || data[0] == '<') {
-    ShowAlert(kind.failLine, (address + kind.testHint).c_str());
-    return false;
-  }
+  if (data.empty() || data[0] == 0) return fail("the answer is empty.");
+  if (data[0] == '<') return fail("the answer is a web page, not a list.");
   std::size_t length = data.size();
   if (length > kImportBufferSize - 1) {
     // Only complete lines of the part that fits are read; the cut line is lost.
@@ -107,29 +112,27 @@ bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* t
   return true;
 }
 
-// The refused lines of a text: how many, and the first one's number (from 1)
-// and reason.
+// The refused lines of a text: how many, and the first few by number with
+// their reasons.
 struct Refusals {
+  static constexpr int kNamed = 3;
   int count = 0;
-  int firstLine = 0;
-  std::string firstReason;
+  std::string named[kNamed];  // "line 2, no valid declination"
 
   void Add(int line, const char* reason) {
-    if (count++ == 0) {
-      firstLine = line;
-      firstReason = reason && *reason ? reason : "unreadable";
-    }
+    if (count < kNamed)
+      named[count] = "line " + std::to_string(line) + ", " + (reason && *reason ? reason : "unreadable");
+    ++count;
   }
-  // "3 lines refused; the first, line 2: too few fields." ("" for none).
+  // "1 line refused: line 2, too few fields.", "2 lines refused: line 2, ...;
+  // line 5, ....", "7 lines refused; the first three: line 1, ...; ...; ...."
+  // ("" for none).
   std::string Text() const {
     if (count == 0) return std::string();
-    char text[200];
-    if (count == 1)
-      std::snprintf(text, sizeof text, "1 line refused: line %d, %s.", firstLine, firstReason.c_str());
-    else
-      std::snprintf(text, sizeof text, "%d lines refused; the first, line %d: %s.", count, firstLine,
-                    firstReason.c_str());
-    return text;
+    std::string text = std::to_string(count) + (count == 1 ? " line refused: " : " lines refused");
+    if (count > 1) text += count > kNamed ? "; the first three: " : ": ";
+    for (int i = 0; i < count && i < kNamed; ++i) text += (i ? "; " : "") + named[i];
+    return text + ".";
   }
 };
 
@@ -144,9 +147,11 @@ int LineNumberAt(const ImportText& text, std::size_t offset, std::size_t* counte
   return *counted + 1;
 }
 
-// Reads the text's lines with parse; each accepted record goes to accept,
-// which returns false for a record it could not keep (that line is then
-// refused). Returns the refused lines (a last line cut off by the buffer counts).
+// Reads the text's lines with parse (a result of 0 passes over the line
+// without refusing it); each accepted record goes to accept, which returns
+// nullptr, or the reason it could not keep the record (that line is then
+// refused with it). Returns the refused lines (a last line cut off by the
+// buffer counts).
 template <typename Record, typename Parse, typename Accept>
 Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
   Refusals refused;
@@ -159,10 +164,10 @@ Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
     if (r > 0) {
       const int line = LineNumberAt(text, offset, &countedTo, &counted);
       offset += static_cast<std::size_t>(r);
-      if (!accept(rec)) refused.Add(line, "its log could not be written");
+      if (const char* fault = accept(rec)) refused.Add(line, fault);
       continue;
     }
-    refused.Add(LineNumberAt(text, offset, &countedTo, &counted), ExchangeLineFault());
+    if (r < 0) refused.Add(LineNumberAt(text, offset, &countedTo, &counted), ExchangeLineFault());
     const std::size_t left = text.length - offset;
     const int32_t skip = SkipLine(text.at(offset), left > INT32_MAX ? INT32_MAX : static_cast<int32_t>(left));
     if (skip <= 0) break;
@@ -247,7 +252,7 @@ int ImportRecordFile(const char* name, const ImportKind& kind, const char* exten
     records.resize(records.size() + recordSize);
     toBytes(rec, records.data() + records.size() - recordSize);
     ++written;
-    return true;
+    return static_cast<const char*>(nullptr);
   });
   int result = 1;
   if (written == 0) {
@@ -302,10 +307,16 @@ int ImportUserObjectCatalog(const char* name) {
   std::vector<uint8_t> records;
   int written = 0;
   const Refusals refused = ReadLines<ObjectRecord>(text, ParseUserObjectLine, [&](const ObjectRecord& rec) {
-    records.resize(records.size() + kObjectRecordSize);
-    ObjectRecordToBytes(rec, records.data() + records.size() - kObjectRecordSize);
+    uint8_t bytes[kObjectRecordSize];
+    ObjectRecordToBytes(rec, bytes);
+    // What is written is what the reader will take: a record it would skip
+    // as damaged is refused here instead.
+    ObjectRecord stored;
+    ObjectRecordFromBytes(bytes, &stored, kObjectRecordSize);
+    if (!ObjectRecordInRange(stored)) return "its values are out of range";
+    records.insert(records.end(), bytes, bytes + sizeof bytes);
     ++written;
-    return true;
+    return static_cast<const char*>(nullptr);
   });
   if (written == 0) {
     ShowNothingRead("No user object has been loaded.", refused,
@@ -357,13 +368,17 @@ int ImportObserverLogs(const char* name) {
   if (!DownloadText(safe, kLogs, &text)) return 0;
   ObsLogFolder();
   int count = 0;
-  const Refusals refused = ReadLines<ObserverLogRecord>(text, ParseObserverLogLine, [&](const ObserverLogRecord& log) {
+  // The heading lines of an export part are passed over: an export comes back whole.
+  auto parse = [](const char* at, ObserverLogRecord* log) -> int32_t {
+    return IsObserverLogHeading(at) ? 0 : ParseObserverLogLine(at, log);
+  };
+  const Refusals refused = ReadLines<ObserverLogRecord>(text, parse, [&](const ObserverLogRecord& log) {
     const std::string path = ObsLogFilePath(ObsLogFileName(log.objectName));
     uint8_t bytes[kObserverLogRecordSize];
     ObserverLogRecordToBytes(log, bytes);
-    if (path.empty() || !platform::WriteFileAtomic(path, bytes, sizeof bytes)) return false;
+    if (path.empty() || !platform::WriteFileAtomic(path, bytes, sizeof bytes)) return "its log could not be written";
     ++count;
-    return true;
+    return static_cast<const char*>(nullptr);
   });
   if (count >= 1)
     ShowCounts("%d User log uploaded, %d rejected.", count, refused);

@@ -34,7 +34,7 @@ DrawWindow* scopeSaveWindow = nullptr;
 int chartScopeMenuRow = -1;
 
 const char* const chartScopeMenuRows[kScopeMenuRows] = {
-    "2-StarAligment", "N-StarAligment", "Goto Object",      "Get Scope RA&Dec", "ScopeAssistant",
+    "2-StarAlignment", "N-StarAlignment", "Goto Object",      "Get Scope RA&Dec", "ScopeAssistant",
     "Sky Chart Control", "Improve Pointing", "Change Scope", "Sync Coord"};
 
 namespace {

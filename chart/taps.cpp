@@ -633,7 +633,12 @@ void ChartShowInfo() {
       default: {
         chartObject.number = e.number;
         const int c = e.catalog;
-        if (c == kCatUser || c == 0 || c == kCatMeteor || c == kCatTycho || c == kCatHip)
+        ObjectRecord own;
+        // A user object shows its whole name, not the list's 14 characters.
+        if (c == kCatUser && e.number >= 0 && e.number < NumUserObjects() &&
+            GetUserObjectRecord(e.number, &own) && std::strncmp(own.name, e.label, std::strlen(e.label)) == 0)
+          SetObjectName(&chartObject, own.name);
+        else if (c == kCatUser || c == 0 || c == kCatMeteor || c == kCatTycho || c == kCatHip)
           SetObjectName(&chartObject, e.label);
         else if (c > 0 && c < kCatalogCount)
           SetObjectName(&chartObject, catalogTable[c].name);

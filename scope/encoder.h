@@ -2,7 +2,7 @@
 // shaft encoders. The module initialises the box with the resolutions,
 // queries the counts and turns them into axis angles, keeps the sync offsets
 // that make the counts of a known position read as that position, simulates a
-// box in telescope emulation mode and computes the "Encoder Informations" page.
+// box in telescope emulation mode and computes the "Encoder Information" page.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,7 @@ int EncoderCountsToAzimuth(int raw, int steps, int sync, double* az);
 int EncoderParseTextReply(const uint8_t* reply, int length, int* rawAz, int* rawAlt);
 int EncoderParseBinaryReply(const uint8_t* reply, int length, int* rawAz, int* rawAlt);
 
-// What the "Encoder Informations" page shows.
+// What the "Encoder Information" page shows.
 struct EncoderInfo {
   int hour, minute, second;  // the clock
   double clockDeg;           // the clock as an angle, 15 degrees per hour

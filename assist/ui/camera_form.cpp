@@ -43,7 +43,7 @@ const DialogItem kCamItems[] = {
     {kStaticClass, "", kCamExposure, kBoxField, 56, 80, 30, 10},
     {kStaticClass, "Delay in Sec", kCamDelayLabel, kVis, 4, 93, 50, 10},
     {kStaticClass, "", kCamDelay, kBoxField, 56, 92, 30, 10},
-    {kStaticClass, "Informations", kCamInfoLabel, kVis, 2, 106, 80, 10},
+    {kStaticClass, "Information", kCamInfoLabel, kVis, 2, 106, 80, 10},
     {kStaticClass, "ISO", kCamIsoLabel, kVis, 4, 118, 40, 10},
     {kButtonClass, "", kCamIsoTrigger, kVis, 46, 117, 34, 10},
     {kListViewClass, "", kCamIsoList, kListStyle, 46, 117, 34, 60},

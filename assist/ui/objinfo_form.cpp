@@ -454,8 +454,21 @@ void ObjInfoSizeText(const ObjectRecord* o, char* out, int size) {
       break;
     }
     default: {
-      const int a = static_cast<int>(o->size1 * 60.0f), b = static_cast<int>(o->size2 * 60.0f);
-      std::snprintf(out, s, "%d'%dx%d'%d", a / 60, a % 60, b / 60, b % 60);
+      // From 10' on whole arc minutes ("178'x63'"): the seconds of a large
+      // object mean nothing and would not fit the box; below, arc minutes
+      // and seconds ("3'30x1'15").
+      auto extent = [](float minutes, char* text, std::size_t room) {
+        if (minutes >= 9.5f) {
+          std::snprintf(text, room, "%ld'", std::lround(minutes));
+        } else {
+          const int a = static_cast<int>(minutes * 60.0f);
+          std::snprintf(text, room, "%d'%d", a / 60, a % 60);
+        }
+      };
+      char first[24], second[24];
+      extent(o->size1, first, sizeof first);
+      extent(o->size2, second, sizeof second);
+      std::snprintf(out, s, "%sx%s", first, second);
       break;
     }
   }

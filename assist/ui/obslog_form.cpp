@@ -62,9 +62,9 @@ const DialogItem kObsLogItems[] = {
     {kButtonClass, "", kObsLogDelete, 0, 122, 184, 14, 12},
     // New and edit modes, under the title's band.
     {kStaticClass, "Date&Time", kObsLogDateLabel, 0, 2, 17, 45, 10},
-    {kStaticClass, "", kObsLogDate, kModeField, 47, 16, 40, 10},
-    {kStaticClass, "", kObsLogTime, kModeField, 89, 16, 22, 10},
-    {kButtonClass, "", kObsLogNow, 0, 114, 17, 10, 10},
+    {kStaticClass, "", kObsLogDate, kModeField, 47, 16, 37, 10},
+    {kStaticClass, "", kObsLogTime, kModeField, 86, 16, 28, 10},
+    {kButtonClass, "", kObsLogNow, 0, 117, 17, 10, 10},
     {kStaticClass, "Location", kObsLogLocationLabel, 0, 2, 30, 45, 10},
     {kStaticClass, "", kObsLogLocation, kModeField, 47, 29, 60, 10},
     {kStaticClass, "Transparency", kObsLogTransparencyLabel, 0, 2, 43, 45, 10},
@@ -126,7 +126,8 @@ void ShowDateTimeFields(const ObsLogMoment& t) {
   char text[kDateTextSize];
   FormatDate(text, sizeof text, t.day, t.month, t.year);
   SetField(kObsLogDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
+  // A log's time is the place's local time, and says so.
+  std::snprintf(text, sizeof text, "%02d:%02d LT", t.hour, t.minute);
   SetField(kObsLogTime, text);
 }
 
@@ -538,10 +539,15 @@ int ObsLogHandleControl(int controlId) {
         ObsLogSetMode();
       }
       return 1;
-    case kObsLogDelete:
-      ObsLogDelete(GetListSelection(kObsLogList));
+    case kObsLogDelete: {
+      // A log is gone for good: the user says Yes to its name first.
+      const int row = GetListSelection(kObsLogList);
+      const std::string name = ObsLogListedName(row);
+      if (!name.empty() && !ConfirmYes("Delete this observer log?", name.c_str())) return 1;
+      ObsLogDelete(row);
       ShowListRows();
       return 1;
+    }
     case kObsLogMemo: ObsLogExport(); return 1;
     case kObsLogList:
       // The row of an empty list is its reason, not a log to choose.

@@ -247,6 +247,8 @@ void Download() {
   }
   if (done) tripperRecord = 0;  // the observing list's panel starts again at its first entry
   RefreshListManager();
+  // The name the user typed stays for the next try, whatever came of this one.
+  SetField(kLmName, listManagerName);
 }
 
 void ListManagerInit() {

@@ -98,7 +98,7 @@ const DialogItem kTripItems[] = {
     {kStaticClass, "", kTripAz, kField, 75, 53, 40, 9},
     {kStaticClass, "Alt", -1, kVis, 60, 62, 14, 9},
     {kStaticClass, "", kTripAlt, kField, 75, 62, 40, 9},
-    {kStaticClass, "Informations", 146, kVis, 60, 72, 50, 10},
+    {kStaticClass, "Information", 146, kVis, 60, 72, 50, 10},
     {kStaticClass, "", kTripKind, kField, 111, 72, 26, 9},
     {kStaticClass, "Const", 143, kVis, 60, 82, 22, 9},
     {kStaticClass, "", kTripConst, kField, 84, 82, 20, 9},

@@ -503,7 +503,7 @@ void LunarEclipseInfo(const EclipseRecord& rec, double lat, double lon) {
     y += lh;
   }
   SetDrawFont(S >= 2 ? fontMediumBold : fontStd);
-  lines.Put("Eclipse Informations", SX(2), y + 4, SX(7));
+  lines.Put("Eclipse Information", SX(2), y + 4, SX(7));
   if (S >= 2) SetDrawFont(fontMedium);
   FormatDouble(num, sizeof num, d.gamma + 0.0005, 3);
   FormatDouble(num2, sizeof num2, rec.separation / 3600.0, 3);

@@ -188,7 +188,7 @@ std::string HttpFailureText(const HttpResult& r) {
   switch (r.error) {
     case HttpError::None:
     case HttpError::Cancelled: return std::string();
-    case HttpError::Init: return "Failed to initialize Internet connexion.";
+    case HttpError::Init: return "Failed to initialize Internet connection.";
     case HttpError::BadUrl: return "This is no http or https address:";
     case HttpError::Unreachable: return "Web is not reachable";
     case HttpError::Stalled: return "The server stopped answering.";

@@ -512,7 +512,7 @@ void DrawInfoView() {
   int mx = 0, my = 0;
   MapPoint(map, satGlobeLat, satGlobeLon, &mx, &my);
   DrawMarker(mx, my);
-  // Earth Location, Sky Location and Informations under the map; the last
+  // Earth Location, Sky Location and Information under the map; the last
   // lines of the two right columns on a portrait screen only.
   const bool tall = TallScreen();
   const int y = SY(168);
@@ -523,9 +523,9 @@ void DrawInfoView() {
   // shows, so that they stay the same from one drawing to the next: the
   // columns keep their places while those fit; wider ones push the Sky
   // Location column left as far as the Earth Location column allows and the
-  // Informations column left as far as the Sky Location column allows. Then,
-  // as long as a line of Informations does not fit, the headings take the
-  // small bold font and the Informations labels their short forms. A value
+  // Information column left as far as the Sky Location column allows. Then,
+  // as long as a line of Information does not fit, the headings take the
+  // small bold font and the Information labels their short forms. A value
   // wider still goes on the next line.
   SatFigures widest = figures;
   const char* const kWidest[3][5] = {{"89.9\xB0N", "179.9\xB0W", "99999.9km"},
@@ -537,7 +537,7 @@ void DrawInfoView() {
     for (int i = 0; i < counts[c]; ++i) std::snprintf(columns[c][i].value, sizeof columns[c][i].value, "%s", kWidest[c][i]);
   const FigureColumn earthWidest{"Earth Location", widest.earth, 3, kEarthValueDx};
   const FigureColumn skyWidest{"Sky Location", widest.sky, tall ? 4 : 2, kSkyValueDx};
-  FigureColumn infoWidest{"Informations", widest.info, tall ? 5 : 3, kInfoValueDx};
+  FigureColumn infoWidest{"Information", widest.info, tall ? 5 : 3, kInfoValueDx};
   const FigureColumn earth{"Earth Location", figures.earth, 3, kEarthValueDx};
   const FigureColumn sky{"Sky Location", figures.sky, tall ? 4 : 2, kSkyValueDx};
   const int right = width - SX(1), gap = SX(3);
@@ -558,7 +558,7 @@ void DrawInfoView() {
     infoX = std::max(skyX + skyWidth + gap, std::min(map.left + SX(147), right - infoWidth));
     if (FigureColumnRows(infoWidest, right - infoX) == infoWidest.count) break;
   }
-  FigureColumn info{"Informations", figures.info, tall ? 5 : 3, kInfoValueDx, infoWidest.labels};
+  FigureColumn info{"Information", figures.info, tall ? 5 : 3, kInfoValueDx, infoWidest.labels};
   // Drawn on the cleared form: the text needs no box of its own.
   const BkMode mode = SetBkMode(GetDrawDC(), BkMode::Transparent);
   DrawFigureColumn(earth, headingFont, map.left, y, 0);

@@ -48,7 +48,7 @@ extern int satClockMode;
 void RegisterSatellitesForm();
 
 // What the views show, for the form and its tests: the figures of the Info
-// view ("Label: value" lines, Earth, Sky then Informations) or the refusal's
+// view ("Label: value" lines, Earth, Sky then Information) or the refusal's
 // message, and the event row text of the lists.
 void FormatSatelliteFigures(char* out, int size);
 

@@ -82,7 +82,7 @@ void EncoderPageBuildLayout(const EncoderInfo* info, EncoderPageLayout* out) {
   if (!info->positionValid) return;
 
   y += kRowHeight;
-  AddHeading(out, y, "Encoder Informations");
+  AddHeading(out, y, "Encoder Information");
   y += kRowHeight;
   AddErase(out, y);
   AddText(out, fontStd, kLabelX, y, "Encoder positions");

@@ -1,4 +1,4 @@
-// The "Encoder Informations" page of the scope control form for encoder
+// The "Encoder Information" page of the scope control form for encoder
 // boxes: the clock, the raw encoder counts, the current axis angles and, when
 // an alignment and a GoTo target exist, the target's angles and how far the
 // telescope must still be pushed. Also the refresh-rate choice that sets the

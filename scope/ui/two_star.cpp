@@ -54,7 +54,7 @@ constexpr unsigned kScopeWorkTimer = 1;
 constexpr unsigned kScopeWorkDelayMs = 20;
 
 const DialogItem kTwoStarItems[] = {
-    {kButtonClass, "2-StarAligment", kTwoStarTitle, kVis, 0, 0, 60, 10},
+    {kButtonClass, "2-StarAlignment", kTwoStarTitle, kVis, 0, 0, 60, 10},
     {kButtonClass, "", kTwoStarHelp, kVis, 126, 0, 10, 10},
     {kStaticClass, "Ref Time", -1, kVis, 2, 15, 36, 9},
     {kStaticClass, "", kTwoStarTimeField, kField, 40, 15, 44, 9},
@@ -84,7 +84,7 @@ const DialogItem kTwoStarItems[] = {
     {kButtonClass, "Align", kTwoStarAlign, kVis, 40, 184, 40, 11},
     {kButtonClass, "Clear", kTwoStarClear, kVis, 90, 184, 40, 11},
 };
-const DialogTemplate kTwoStarTemplate{kTwoStarAlignFormId, 0, 0, 0, 138, 180, "2-StarAligment", kTwoStarItems,
+const DialogTemplate kTwoStarTemplate{kTwoStarAlignFormId, 0, 0, 0, 138, 180, "2-StarAlignment", kTwoStarItems,
                                       static_cast<int>(sizeof kTwoStarItems / sizeof kTwoStarItems[0])};
 
 const int kTextButtons[] = {kTwoStarPick1,       kTwoStarPick2,      kTwoStarRead1,        kTwoStarRead2,
@@ -485,7 +485,7 @@ const FormDesc kTwoStarForm{
     .formId = kTwoStarAlignFormId,
     .dialog = &kTwoStarTemplate,
     .titleId = kTwoStarTitle,
-    .title = "2-StarAligment",
+    .title = "2-StarAlignment",
     .redraw = &twoStarRedraw,
     .activate = &twoStarActivate,
     .setUp = TwoStarSetUp,

@@ -120,7 +120,7 @@ TEST_F(StopTest, TheOpenPreferencePagesValuesAreSavedByTheStop) {
   } cases[] = {
       {"3/7 Background White -> Black", kPref3FormId, kBackgroundTrigger, kBackgroundList, 2, 0,
        &prefs.chartBackground},
-      {"3/7 Card Catalog Hipparchos 16K -> No expansion card", kPref3FormId, kCardCatalogTrigger, kCardCatalogList, 1,
+      {"3/7 Card Catalog Hipparcos 16K -> No expansion card", kPref3FormId, kCardCatalogTrigger, kCardCatalogList, 1,
        0, &prefs.starCatalog},
       {"1/7 Correction Geocentric -> Topo + Refract", kPref1FormId, kCorrectionTrigger, kCorrectionList, 0, 3,
        &prefs.correctionMode},

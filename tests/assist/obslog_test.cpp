@@ -16,10 +16,12 @@
 #include "catalog/exchange.h"
 #include "catalog/obslogfile.h"
 #include "catalog/records.h"
+#include "catalog/userimport.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 #include "platform/text.h"
 #include "tests/catalog/temp_folder.h"
+#include "tests/support/http_server.h"
 
 namespace {
 
@@ -96,11 +98,16 @@ TEST_F(ObsLogFiles, ObjectNamesMapToFilesInsideTheLogFolder) {
   };
   const Case cases[] = {
       {"M42", "M42.log"},
-      {"../../x", "_.._x.log"},
-      {"a/b", "a_b.log"},
-      {"M42: Orion?", "M42_ Orion_.log"},
+      {"../../x", "%2E%2E%2F..%2Fx.log"},
+      {"a/b", "a%2Fb.log"},
+      {"a_b", "a_b.log"},
+      {"M42: Orion?", "M42%3A Orion%3F.log"},
       {"123456789012345678901234567890", "1234567890123456789.log"},
-      {"", ".log"},
+      {"", "%00.log"},
+      {"..", "%2E%2E.log"},
+      {".", "%2E.log"},
+      {" .", "%20%2E.log"},
+      {"50%", "50%25.log"},
       {"NGC \xE9t\xE9", "NGC \xE9t\xE9.log"},
   };
   for (const Case& c : cases) {
@@ -117,10 +124,12 @@ TEST_F(ObsLogFiles, ObjectNamesMapToFilesInsideTheLogFolder) {
     EXPECT_STREQ(obsLogRecord->objectName, ObserverLogRecord(Log(c.object)).objectName);
     EXPECT_EQ(obsLogRecord->listIndex, at);
   }
-  // Nothing was written outside the folder; 8-bit names are UTF-8 on the disk.
+  // Nothing was written outside the folder, no log is a hidden file and each
+  // object has a file of its own; 8-bit names are UTF-8 on the disk.
   EXPECT_FALSE(std::filesystem::exists(home / "x.log"));
   EXPECT_TRUE(std::filesystem::exists(Logs("ngc \xC3\xA9t\xC3\xA9.log")));
   EXPECT_EQ(Files().size(), std::size(cases));
+  for (const std::string& f : Files()) EXPECT_NE(f[0], '.') << f;
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -216,7 +225,7 @@ TEST_F(ObsLogFiles, ExportWritesPartsWithHeadingsAndCountsOnlyWrittenLogs) {
   EXPECT_EQ(ObsLogExport(), 0);
   EXPECT_FALSE(std::filesystem::exists(Logs("logs_1.txt")));
   EXPECT_EQ(exportAll(), 1);
-  EXPECT_EQ(Boxes().back(), "1 Observer log exported.\n");
+  EXPECT_EQ(Boxes().back(), "1 Observer log exported to userlogs/logs_1.txt.\n");
 
   // Three logs, one corrupted file beside them: listed, neither loaded nor exported.
   Store(Log("B"), "B.log");
@@ -226,7 +235,7 @@ TEST_F(ObsLogFiles, ExportWritesPartsWithHeadingsAndCountsOnlyWrittenLogs) {
   Store(bad, "D.log");
   EXPECT_EQ(exportAll(), 1);
   const std::vector<std::string> boxes = Boxes();
-  EXPECT_EQ(boxes.back(), "3 Observer logs exported.\n");
+  EXPECT_EQ(boxes.back(), "3 Observer logs exported to userlogs/logs_4.txt.\n");
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "It seems your log data are corrupted.\n" + Logs("D.log")),
             boxes.end());
   const std::string part = Text(Logs("logs_4.txt"));
@@ -240,7 +249,7 @@ TEST_F(ObsLogFiles, ExportWritesPartsWithHeadingsAndCountsOnlyWrittenLogs) {
   Store(bad, "D.log");
   Store(bad, "E.log");
   EXPECT_EQ(exportAll(), 1);
-  EXPECT_EQ(Boxes().back(), "0 Observer log exported.\n");
+  EXPECT_EQ(Boxes().back(), "0 Observer log exported to userlogs/logs_2.txt.\n");
   EXPECT_TRUE(std::filesystem::exists(Logs("logs_2.txt")));
   EXPECT_EQ(Text(Logs("logs_2.txt")), "");
 }
@@ -263,21 +272,21 @@ TEST_F(ObsLogFiles, ExportSplitsLongTextIntoNumberedParts) {
   const std::string last = "logs_" + std::to_string(total) + ".txt";
   const std::string first = parts[0] == last ? parts[1] : parts[0];
   const std::string a = Text(Logs(first)), b = Text(Logs(last));
-  // The part's text fills the program's 64 KB buffer; the file holds it in UTF-8.
-  EXPECT_GT(platform::Utf8ToCp1252(a).size(), 65036u);
-  EXPECT_LT(platform::Utf8ToCp1252(a).size(), 65536u);
+  // The part's text fills the program's 64 KB buffer, and the file holds it as it is.
+  EXPECT_GT(a.size(), 65036u);
+  EXPECT_LT(a.size(), 65536u);
   EXPECT_EQ(b.rfind("Noctivane Observer log 2\nDate;", 0), 0u);
   // The first part is named with the list position of the next part's first log.
   const int next = std::stoi(first.substr(5));
   char nextName[16];
   std::snprintf(nextName, sizeof nextName, "L%03d", next);
   EXPECT_EQ(ObsLogListedName(next), std::string(nextName) + ".log");
-  EXPECT_EQ(b.find(std::string(";") + nextName + ";"), b.find('\n', b.find('\n') + 1) + 1 + 16);
+  EXPECT_EQ(b.find(std::string(";") + nextName + ";"), b.find('\n', b.find('\n') + 1) + 1 + 19);
   EXPECT_EQ(std::count(a.begin(), a.end(), '\n') - 2 + std::count(b.begin(), b.end(), '\n') - 2, total);
   const std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 3u);  // the question, then one count a part
-  EXPECT_EQ(boxes[1], std::to_string(next) + " Observer logs exported.\n\n");
-  EXPECT_EQ(boxes[2], std::to_string(total) + " Observer logs exported.\n");
+  EXPECT_EQ(boxes[1], std::to_string(next) + " Observer logs exported to userlogs/" + first + ".\n\n");
+  EXPECT_EQ(boxes[2], std::to_string(total) + " Observer logs exported to userlogs/" + last + ".\n");
 }
 
 // A log of no object (a night's note: no name, no place) exports blank RA,
@@ -351,9 +360,9 @@ TEST_F(ObsLogFiles, ExportedLineComesBackFieldForField) {
 
 // The export writes the magnitude the forms show, to a tenth (M81's 6.9 from
 // the object information, not the 6.0 of the whole number stored beside it),
-// and a text for the user in UTF-8: the degree sign and an accented place
-// name as two bytes each. The import takes the file back as it stands.
-TEST_F(ObsLogFiles, ExportIsUtf8WithTheObjectsMagnitudeToATenth) {
+// in the program's code page: the degree sign and an accented place name as
+// one byte each.
+TEST_F(ObsLogFiles, ExportIsWindows1252WithTheObjectsMagnitudeToATenth) {
   objInfoValid = 0;
   currentObject = ObjectRecord{};
   currentObject.magnitude = 6.94f;
@@ -369,9 +378,8 @@ TEST_F(ObsLogFiles, ExportIsUtf8WithTheObjectsMagnitudeToATenth) {
   ASSERT_EQ(ObsLogExport(), 1);
   const std::string part = Text(Logs("logs_1.txt"));
   EXPECT_NE(part.find(";6.9;"), std::string::npos) << part;
-  EXPECT_NE(part.find(";-12\xC2\xB0;"), std::string::npos) << part;
-  EXPECT_NE(part.find(";Besan\xC3\xA7on;"), std::string::npos) << part;
-  EXPECT_EQ(platform::Cp1252ToUtf8(platform::Utf8ToCp1252(part)), part);  // nothing but UTF-8
+  EXPECT_NE(part.find(";-12\xB0;"), std::string::npos) << part;
+  EXPECT_NE(part.find(";Besan\xE7on;"), std::string::npos) << part;
   // The log file itself keeps the program's layout: 456 bytes, the whole
   // magnitude where it always was.
   const std::vector<uint8_t> stored = ReadBytes(Logs("M81.log"));
@@ -379,9 +387,59 @@ TEST_F(ObsLogFiles, ExportIsUtf8WithTheObjectsMagnitudeToATenth) {
   EXPECT_EQ(stored[72], 6);
   EXPECT_EQ(stored[441], 9);  // the tenth, in a byte older logs leave zero
   ObserverLogRecord back;
-  const std::string line = platform::Utf8ToCp1252(part.substr(part.find('\n', part.find('\n') + 1) + 1));
+  const std::string line = part.substr(part.find('\n', part.find('\n') + 1) + 1);
   ASSERT_GT(ParseObserverLogLine(line.c_str(), &back), 0);
   EXPECT_DOUBLE_EQ(ObserverLogMagnitude(back), 6.9);
   EXPECT_STREQ(back.location, "Besan\xE7on");
   EXPECT_EQ(back.sunAltitude, -12);
+}
+
+// What the export writes comes back whole through the program's own import:
+// no heading line refused, the degree sign and accents as they were, the
+// sky's popups as the form showed them, the time's scale said.
+TEST_F(ObsLogFiles, AnExportComesBackWholeThroughTheImport) {
+  ObserverLogRecord orion = Log("M42");
+  orion.dec = -(5 + 23 / 60.0f + 23 / 3600.0f);
+  orion.transparency = 0;  // "Excellent", the popup's first row
+  orion.seeing = 2;        // "Poor"
+  orion.sunAltitude = -18;
+  std::snprintf(orion.location, sizeof orion.location, "Besan\xE7on");
+  ObserverLogRecord dots = Log("..");
+  dots.transparency = -1;  // none chosen
+  dots.seeing = 1;
+  Store(orion, ObsLogFileName(orion.objectName));
+  Store(dots, ObsLogFileName(dots.objectName));
+  platform::QueueBoxAnswer(platform::BoxAnswer::Yes);
+  ASSERT_EQ(ObsLogExport(), 1);
+  const std::string part = Text(Logs("logs_2.txt"));
+  EXPECT_NE(part.find(";21:30 LT;M42;"), std::string::npos) << part;
+  EXPECT_NE(part.find(";-18\xB0;6.2;Excellent;Poor;"), std::string::npos) << part;
+  EXPECT_NE(part.find(";6.2;None;Good;"), std::string::npos) << part;
+
+  for (const std::string& f : Files())
+    if (f.size() > 4 && f.substr(f.size() - 4) == ".log") std::filesystem::remove(Logs(f));
+  LoopbackHttpServer server([&](const std::string& path) {
+    return path == "/data/back.txt" ? LoopbackHttpServer::Ok(part) : LoopbackHttpServer::NotFound();
+  });
+  std::snprintf(prefs.dataUrl, sizeof prefs.dataUrl, "%s", server.Url("/data/").c_str());
+  platform::ClearRecordedBoxes();
+  ASSERT_EQ(ImportObserverLogs("back"), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"2 User log uploaded, 0 rejected.\n"});
+  for (const ObserverLogRecord* want : {&orion, &dots}) {
+    SCOPED_TRACE(want->objectName);
+    std::string file = ObsLogFileName(want->objectName);
+    for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const int at = Find(file);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(ObsLogLoad(at), 1);
+    const ObserverLogRecord& back = *obsLogRecord;
+    EXPECT_STREQ(back.objectName, want->objectName);
+    EXPECT_STREQ(back.location, want->location);
+    EXPECT_NEAR(back.dec, want->dec, 1.0 / 3600);
+    EXPECT_EQ(back.transparency, want->transparency);
+    EXPECT_EQ(back.seeing, want->seeing);
+    EXPECT_EQ(back.sunAltitude, want->sunAltitude);
+    EXPECT_EQ(back.hour, 21);
+    EXPECT_EQ(back.minute, 30);
+  }
 }

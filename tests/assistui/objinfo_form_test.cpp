@@ -90,6 +90,20 @@ class ObjInfoTest : public assisttest::AssistTest {
   }
 };
 
+// The largest objects' sizes show whole in the size box (M31's 178' x 70',
+// not "177'49x6..."), at 96 and 192 dpi, and nothing else on the page is cut.
+TEST_F(ObjInfoTest, TheSizeOfTheLargestObjectsShowsWhole) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    StartProgram(dpi);
+    ShowEntry(objInfoMessier, 31);
+    ASSERT_STREQ(objInfoName, "M31, NGC224");
+    EXPECT_EQ(formtest::Text(kObjInfoSizeField), "178'x70'");
+    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "");
+    StopProgram();
+  }
+}
+
 TEST_F(ObjInfoTest, HomeFindAndSetInfoObjectChooseThePageAndTheEntry) {
   StartProgram();
   formtest::Tap(homeFind);
@@ -193,6 +207,7 @@ TEST_F(ObjInfoTest, LimitingMagnitudeEyepieceGaugeAndSizeTexts) {
   const Size sizes[] = {
       {31, 2.25f, 0, 0, "2.3''"},       {27, 0.5f, 0.5f, 0, "0'30"},  {30, 0, 0, -1, "-0.1"},
       {30, 0, 0, 16, "1.6"},            {2, 3.5f, 1.25f, 0, "3'30x1'15"}, {13, 1, 1, 0, ""},
+      {2, 177.8f, 63.f, 0, "178'x63'"}, {2, 12.4f, 3.5f, 0, "12'x3'30"},  {2, 9.6f, 9.4f, 0, "10'x9'24"},
       {14, 0, 0, 0, ""},
   };
   for (const Size& s : sizes) {

@@ -132,7 +132,7 @@ TEST_F(ObsLogFormTest, ANewLogIsFilledFromTheSkyAndRepeatsTheLastSave) {
   EXPECT_EQ(formtest::Text(kObsLogLocation), "Lyon");
   EXPECT_EQ(formtest::Text(kObsLogScope), std::to_string(GetApertureMm()) + "mm");
   EXPECT_EQ(formtest::Text(kObsLogFilter), "None");
-  EXPECT_EQ(formtest::Text(kObsLogTime), "21:59");
+  EXPECT_EQ(formtest::Text(kObsLogTime), "21:59 LT");  // the place's local time, and it says so
   SkyBrightnessRecord sky{};
   SkyBrightnessLimit(&sky, 2024, 3, 5, 21, 59);
   char limit[kFormatDoubleSize];
@@ -186,7 +186,7 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
   formtest::Type(kObsLogFilter, "Red");
   UseManualClock({2024, 6, 20, 22, 10, 0}, 5000000);  // 23:10 at Lyon
   formtest::Tap(kObsLogNow);
-  EXPECT_EQ(formtest::Text(kObsLogTime), "23:10");
+  EXPECT_EQ(formtest::Text(kObsLogTime), "23:10 LT");
   EXPECT_EQ(formtest::Text(kObsLogFilter), "None");
   formtest::Tap(kObsLogSave);
 
@@ -199,7 +199,7 @@ TEST_F(ObsLogFormTest, ASelectionEntryGivesTheObjectAndTheClockRefillsOnlyANewLo
   EXPECT_EQ(formtest::Text(kObsLogObject), "NGC 2392");
   UseManualClock({2024, 7, 1, 0, 5, 0}, 6000000);
   formtest::Tap(kObsLogNow);
-  EXPECT_EQ(formtest::Text(kObsLogTime), "01:05");
+  EXPECT_EQ(formtest::Text(kObsLogTime), "01:05 LT");
   EXPECT_EQ(formtest::Text(kObsLogObject), "NGC 2392");
   formtest::Type(kObsLogComments, "ring");
   formtest::Tap(kObsLogSave);
@@ -249,14 +249,23 @@ TEST_F(ObsLogFormTest, AUserMakesRenamesExportsAndDeletesALog) {
   formtest::ClearAlerts();
   formtest::Answer(BoxAnswer::Yes);
   formtest::Tap(kObsLogMemo);
-  EXPECT_TRUE(formtest::AlertShown("1 Observer log exported.\n"));
+  EXPECT_TRUE(formtest::AlertShown("1 Observer log exported to userlogs/logs_1.txt.\n"));
   EXPECT_TRUE(fs::exists(Path("home/userlogs/logs_1.txt")));
 
   formtest::Tap(kObsLogNew);
   formtest::Type(kObsLogObject, "M92");
   formtest::Tap(kObsLogSave);
   ASSERT_EQ(obsLogFileList.count, 2);
+  // The trash icon asks first: No keeps the log, Yes deletes it.
   SetListSelection(kObsLogList, Row("m 13.log"));
+  formtest::ClearAlerts();
+  formtest::Answer(BoxAnswer::No);
+  formtest::Tap(kObsLogDelete);
+  EXPECT_TRUE(formtest::AlertShown("Delete this observer log?\nm 13.log"))
+      << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_EQ(LogFiles(), (std::vector<std::string>{"m 13.log", "m92.log"}));
+  SetListSelection(kObsLogList, Row("m 13.log"));
+  formtest::Answer(BoxAnswer::Yes);
   formtest::Tap(kObsLogDelete);
   EXPECT_EQ(LogFiles(), std::vector<std::string>{"m92.log"});
   EXPECT_EQ(GetListItemCount(kObsLogList), 1);
@@ -400,7 +409,7 @@ TEST_F(ObsLogFormTest, EachBoxTakesWhatTheLogHoldsAndTheLogKeepsItWhole) {
   TypeKeys(kObsLogFilter, "Baader UHC-S 2 inch");
   formtest::Tap(kObsLogSave);
   ASSERT_EQ(obsLogFileList.count, 2);
-  ChooseRow(Row("jupiter; grs, _test.log"));
+  ChooseRow(Row("jupiter; grs, %22test.log"));  // the quote a file name may not hold, escaped
   ASSERT_EQ(obsLogMode, 3);
   EXPECT_EQ(formtest::Text(kObsLogObject), "Jupiter; GRS, \"test");
   EXPECT_EQ(formtest::Text(kObsLogComments), comment.substr(0, 287));

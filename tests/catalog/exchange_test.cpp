@@ -138,6 +138,51 @@ TEST(UserObjectLine, FieldsDefaultsAndRejects) {
   EXPECT_EQ(ParseUserObjectLine("NGC;7000;x;GALXY;Sb;20:59", &r), -1);
 }
 
+// A place off the sky or a number field without a number refuses the line
+// with its reason; the forms a user writes a place in are read.
+TEST(UserObjectLine, PlacesOffTheSkyAndWordsForNumbersAreRefused) {
+  struct {
+    const char* ra;
+    const char* dec;
+    const char* magnitude;
+    const char* size;
+    const char* fault;  // nullptr: accepted
+    double hours, degrees;
+  } cases[] = {
+      {"25:99:00", "+10:00:00", "5", "1", "no valid right ascension", 0, 0},
+      {"24:00:00", "+10:00:00", "5", "1", "no valid right ascension", 0, 0},
+      {"05:61:00", "+10:00:00", "5", "1", "no valid right ascension", 0, 0},
+      {"-01:00:00", "+10:00:00", "5", "1", "no valid right ascension", 0, 0},
+      {"abc", "+10:00:00", "5", "1", "no valid right ascension", 0, 0},
+      {"05:00:00", "+95", "5", "1", "no valid declination", 0, 0},
+      {"05:00:00", "-90:00:01", "5", "1", "no valid declination", 0, 0},
+      {"05:00:00", "+10:00:60", "5", "1", "no valid declination", 0, 0},
+      {"05:00:00", "", "5", "1", "no valid declination", 0, 0},
+      {"05:00:00", "+10:00:00", "bright", "1", "no valid magnitude", 0, 0},
+      {"05:00:00", "+10:00:00", "-31", "1", "no valid magnitude", 0, 0},
+      {"05:00:00", "+10:00:00", "5", "big", "no valid size", 0, 0},
+      {"05:00:00", "+10:00:00", "5", "-1", "no valid size", 0, 0},
+      {"5h34m32", "22\xB0" "00'52", "5", "1", nullptr, 5 + 34 / 60.0 + 32 / 3600.0, 22 + 52 / 3600.0},
+      {" 23:59:59", " -00:30:00", "", "", nullptr, 23 + 59 / 60.0 + 59 / 3600.0, -0.5},
+      {"5.5", "-90", "-26.7", "0", nullptr, 5.5, -90},
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("User;1;Mine;BRTNB;E;") + c.ra + ";" + c.dec + ";" + c.magnitude + ";" +
+                             c.size + ";1;0;0\n";
+    SCOPED_TRACE(line);
+    ObjectRecord r;
+    const int32_t n = ParseUserObjectLine(line.c_str(), &r);
+    if (c.fault) {
+      EXPECT_EQ(n, -1);
+      EXPECT_STREQ(ExchangeLineFault(), c.fault);
+    } else {
+      ASSERT_EQ(n, static_cast<int32_t>(line.size()));
+      EXPECT_NEAR(r.ra, c.hours, 1e-5);
+      EXPECT_NEAR(r.dec, c.degrees, 1e-5);
+    }
+  }
+}
+
 TEST(UserObjectLine, ExportReadsBackWithAllTwelveFields) {
   SelectionRecord e;
   std::strcpy(e.label, "Ring Nebula");

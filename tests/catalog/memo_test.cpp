@@ -6,18 +6,44 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/prefs.h"
+#include "catalog/database.h"
+#include "catalog/dbfile.h"
+#include "catalog/opendb.h"
+#include "catalog/records.h"
 #include "catalog/selection.h"
 #include "catalog/tables.h"
 #include "platform/fs/fs.h"
 #include "platform/hooks.h"
 #include "temp_folder.h"
 
-TEST(MemoExport, NamedByTheMinuteAndReplacedWithinIt) {
+namespace {
+
+// A program folder of its own at 2024-03-05 07:09, the boxes recorded; the
+// selection list as it was is put back after the test.
+class MemoExport : public ::testing::Test {
+ protected:
   TempFolder home;
-  platform::SetProgramFolder(home.path);
-  platform::SetBoxEcho(false);
-  platform::ClearRecordedBoxes();
-  curYear = 2024, curMonth = 3, curDay = 5, curHour = 7, curMinute = 9;
+  SelectionRecord* const savedPtr = selectionPtr;
+  const int32_t savedCount = selectionRecordCount, savedCapacity = selectionCapacity;
+
+  void SetUp() override {
+    platform::SetProgramFolder(home.path);
+    platform::SetBoxEcho(false);
+    platform::ClearRecordedBoxes();
+    curYear = 2024, curMonth = 3, curDay = 5, curHour = 7, curMinute = 9;
+  }
+  void TearDown() override {
+    selectionPtr = savedPtr;
+    selectionRecordCount = savedCount;
+    selectionCapacity = savedCapacity;
+    platform::SetProgramFolder("");
+  }
+};
+
+}  // namespace
+
+TEST_F(MemoExport, NamedByTheMinuteAndReplacedWithinIt) {
   EXPECT_EQ(ExportMemo("M;31;first\n"), 1);
   EXPECT_EQ(ExportMemo("M;42;second\n"), 1);
   EndMemoExport();
@@ -33,19 +59,11 @@ TEST(MemoExport, NamedByTheMinuteAndReplacedWithinIt) {
   EXPECT_EQ(ExportMemo("text"), 1);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
   EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open memo:\n20240305_noctimemo_0709.txt");
-  platform::SetProgramFolder("");
 }
 
 // The selection export tells the user where the memo went only when it was
 // written; an empty selection writes nothing.
-TEST(MemoExport, TheSelectionExportSaysWhereOnlyWhenTheMemoWasWritten) {
-  TempFolder home;
-  platform::SetProgramFolder(home.path);
-  platform::SetBoxEcho(false);
-  platform::ClearRecordedBoxes();
-  curYear = 2024, curMonth = 3, curDay = 5, curHour = 7, curMinute = 9;
-  SelectionRecord* const savedPtr = selectionPtr;
-  const int32_t savedCount = selectionRecordCount, savedCapacity = selectionCapacity;
+TEST_F(MemoExport, TheSelectionExportSaysWhereOnlyWhenTheMemoWasWritten) {
 
   selectionPtr = nullptr;
   selectionRecordCount = -1;
@@ -81,8 +99,37 @@ TEST(MemoExport, TheSelectionExportSaysWhereOnlyWhenTheMemoWasWritten) {
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
   EXPECT_EQ(platform::RecordedBoxes()[0].text, "Can't open memo:\n20240305_noctimemo_0709.txt");
 
-  selectionPtr = savedPtr;
-  selectionRecordCount = savedCount;
-  selectionCapacity = savedCapacity;
-  platform::SetProgramFolder("");
+}
+
+// A user object of the list goes out under the designation its own line gave
+// (M 42), so the memo reads back into a user catalog as it came.
+TEST_F(MemoExport, AUserObjectKeepsItsOwnDesignation) {
+  ObjectRecord m42{};
+  m42.catalog = kCatMessier;
+  m42.number = 42;
+  m42.kind = 25;
+  m42.ra = 5.588f;
+  m42.dec = -5.391f;
+  m42.magnitude = 4.0f;
+  std::snprintf(m42.name, sizeof m42.name, "Great Orion Nebula");
+  std::vector<uint8_t> bytes(kDbHeaderSize + kObjectRecordSize);
+  DbHeaderToBytes({26, DbTypeCode("pl13"), 1, kObjectRecordSize}, bytes.data());
+  ObjectRecordToBytes(m42, bytes.data() + kDbHeaderSize);
+  WriteBytes(home / "usercatalogs/mine.ppc", bytes);
+  const std::string savedName = prefs.userCatalogName;
+  std::snprintf(prefs.userCatalogName, sizeof prefs.userCatalogName, "mine.ppc");
+  ASSERT_EQ(OpenUserObjects(), 1);
+
+  SelectionRecord entry;  // as the user catalog's search puts it in the list
+  std::snprintf(entry.label, sizeof entry.label, "Great Orion Ne");
+  entry.catalog = kCatUser;
+  entry.number = 0;
+  selectionPtr = &entry;
+  selectionRecordCount = selectionCapacity = 1;
+  EXPECT_EQ(ExportSelectionMemo(), 1);
+  const auto memo = ReadBytes(home / "userlists/20240305_noctimemo_0709.txt");
+  EXPECT_EQ(std::string(memo.begin(), memo.end()).rfind("M;42;Great Orion Ne;", 0), 0u);
+
+  DbClose(&userObjectDatabasePtr);
+  std::snprintf(prefs.userCatalogName, sizeof prefs.userCatalogName, "%s", savedName.c_str());
 }

@@ -64,8 +64,9 @@ TEST_F(ObserverLogLine, FormatsAndReadsBack) {
   char text[1024] = "";
   ASSERT_EQ(FormatObserverLogLine(text, sizeof text, &in), 1);
   std::string line = text;
-  EXPECT_EQ(line.rfind("05/03/2012;21:07;M42;05:35:18;", 0), 0u) << line;
-  EXPECT_NE(line.find(";Ori;75%;-18\xB0;6.2;3;2;Dob 254;Backyard;UHC;Trapezium split;1;2;3;\n"), std::string::npos)
+  EXPECT_EQ(line.rfind("05/03/2012;21:07 LT;M42;05:35:18;", 0), 0u) << line;
+  // A transparency no popup has stays a number; the seeing's 2 is the popup's "Poor".
+  EXPECT_NE(line.find(";Ori;75%;-18\xB0;6.2;3;Poor;Dob 254;Backyard;UHC;Trapezium split;1;2;3;\n"), std::string::npos)
       << line;
 
   ObserverLogRecord out;

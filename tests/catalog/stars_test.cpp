@@ -79,7 +79,7 @@ TEST_F(StarsTest, StarsPerRecordAndIndexLookupFollowTheRecordSize) {
   CloseAllDatabases();
   EXPECT_EQ(NumStars(), 0);
   EXPECT_EQ(GetStarByIndex(0, &u), 0u);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Database Hipparchos isn't open!\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Database Hipparcos isn't open!\n"});
 }
 
 TEST_F(StarsTest, DeclinationSearchEndsAtTheStarsRecordOrTheOneAfter) {
@@ -155,7 +155,7 @@ TEST_F(StarsTest, HipparcosLookupFailures) {
   OpenCatalog(stars, 42);
   BrightStar out;
   EXPECT_EQ(GetHipStar(100, &out), -1);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Could not open Hipparchos index file\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Could not open Hipparcos index file\n"});
 
   // Entry of 100 points at record 4, which does not hold it; entry of 101 at
   // a record the catalog does not have.
@@ -172,7 +172,7 @@ TEST_F(StarsTest, HipparcosLookupFailures) {
   EXPECT_EQ(GetHipStar(101, &out), -1);
   // Index record 200 / 42 = 4 is past the index file: its number comes back.
   EXPECT_EQ(GetHipStar(200, &out), 4);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Can't find Hipparchos index record number 4\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Can't find Hipparcos index record number 4\n"});
 }
 
 TEST_F(StarsTest, TychoStarIsFoundThroughItsRegion) {

@@ -41,7 +41,7 @@ TEST(ClassCodes, LookupByTextComparesSevenCharacters) {
 TEST(CatalogTables, RowsCategoriesAndListCodes) {
   EXPECT_STREQ(catalogTable[42].prefix, "NGC");
   EXPECT_STREQ(catalogTable[13].prefix, "      ");
-  EXPECT_STREQ(catalogTable[54].name, "Stars (Brighest)");
+  EXPECT_STREQ(catalogTable[54].name, "Stars (Brightest)");
   EXPECT_EQ(catalogTable[5].firstRecord, 50000);
   EXPECT_EQ(catalogTable[5].endRecord, 0);
   EXPECT_EQ(FindCatalogByPrefix("M"), 40);

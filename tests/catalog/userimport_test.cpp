@@ -129,6 +129,27 @@ TEST_F(UserImport, ObjectsReplaceTheCatalogExactlyOrFillAnEmptyOne) {
   EXPECT_EQ(UserObjectNames(), expected);
 }
 
+// Lines whose place is off the sky or whose magnitude is no number are refused
+// by number and reason; what is written is what the next start reads whole.
+TEST_F(UserImport, LinesOffTheSkyAreRefusedByNumberAndTheNextStartFindsNothingDamaged) {
+  Serve("/data/cat_mixed.txt", S::Ok("M;42;Great Orion Nebula;BRTNB;E;05:35:17;-05:23:28;4.0;85;60;0;0\n"
+                                     "User;1;Bad RA;BRTNB;E;25:99:00;+10:00:00;5;1;1;0;0\n"
+                                     "User;2;Bad Dec;BRTNB;E;05:00:00;+95:00:00;5;1;1;0;0\n"
+                                     "User;3;Bright;BRTNB;E;05:00:00;+10:00:00;bright;1;1;0;0\n"
+                                     "NGC;7000;North America;BRTNB;E;20:59:00;+44:20:00;4;120;100;0;0\n"
+                                     "User;4;Minutes;BRTNB;E;05:61:00;+10:00:00;5;1;1;0;0\n"));
+  ASSERT_EQ(ImportUserObjectCatalog("cat_mixed"), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"2 User Objects uploaded, 4 rejected\n4 lines refused; the first three: "
+                                              "line 2, no valid right ascension; line 3, no valid declination; "
+                                              "line 4, no valid magnitude."});
+  // The next start opens the catalog without a word and reads every record.
+  DbClose(&userObjectDatabasePtr);
+  platform::ClearRecordedBoxes();
+  ASSERT_EQ(OpenUserObjects(), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(UserObjectNames(), (std::vector<std::string>{"Great Orion Nebula", "North America"}));
+}
+
 TEST_F(UserImport, ATextWithoutOneGoodLineChangesNothing) {
   const std::string junk = "nothing;here\nat all\n";
   MakeDatabase("eyepiece_list.eyp", "pl62", 2, kEyepieceRecordSize);
@@ -144,14 +165,14 @@ TEST_F(UserImport, ATextWithoutOneGoodLineChangesNothing) {
   EXPECT_EQ(ImportLocationCatalog("location_list"), 1);
   EXPECT_EQ(ImportUserObjectCatalog("user_object"), 1);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "No eyepiece has been loaded.\n2 lines refused; the first, line 1: too few fields.\n"
+                         "No eyepiece has been loaded.\n2 lines refused: line 1, too few fields; line 2, too few fields.\n"
                          "Please check the file format:\n"
                          "Brand full name;Brand Trigram;Eyepiece Name;Focal (in mm);Fov (in \xB0);",
-                         "No location has been loaded.\n2 lines refused; the first, line 1: too few fields.\n"
+                         "No location has been loaded.\n2 lines refused: line 1, too few fields; line 2, too few fields.\n"
                          "Please check the file format:\n"
                          "Country;Country Code;Town Name;longitude (in \xB0);latitude (in \xB0);",
-                         "No user object has been loaded.\n2 lines refused; the first, line 1: unknown catalog "
-                         "prefix.\nPlease check the file format:\n"
+                         "No user object has been loaded.\n2 lines refused: line 1, unknown catalog prefix; "
+                         "line 2, unknown catalog prefix.\nPlease check the file format:\n"
                          "Prefix;Number;Name;Kind;Class;RA;Dec;Mag;Size 1;Size 2;Extra;Distance",
                      }));
   EXPECT_EQ(ReadBytes(Catalog("eyepiece_list.eyp")), eyepieces);
@@ -183,7 +204,7 @@ TEST_F(UserImport, EyepiecesAndLocationsAreWrittenAndCounted) {
   DbFileClose(h);
 }
 
-TEST_F(UserImport, NoUsableAnswerShowsTheAddressAndTheTestHint) {
+TEST_F(UserImport, NoUsableAnswerNamesTheFileTheReasonAndTheAddress) {
   MakeDatabase("user_object.ppc", "pl13", 4, kObjectRecordSize);
   const auto before = ReadBytes(Catalog("user_object.ppc"));
   const std::string line = "M;31;Andromeda Galaxy31;GALXY;Sb;00:42:44;+41:16:09;3.4;190;60;0;0.78\n";
@@ -191,13 +212,13 @@ TEST_F(UserImport, NoUsableAnswerShowsTheAddressAndTheTestHint) {
     const char* name;
     std::string answer;  // empty: nothing served (a 404 with a body)
     std::string said;    // what the server's answer was, when it failed
-  } cases[] = {{"markup", S::Ok("<html>" + line + "</html>"), ""},
-               {"404", "", "\nThe server answered 404 Not Found."},
-               {"empty", S::Ok(""), ""},
+  } cases[] = {{"markup", S::Ok("<html>" + line + "</html>"), "the answer is a web page, not a list."},
+               {"404", "", "The server answered 404 Not Found."},
+               {"empty", S::Ok(""), "the answer is empty."},
                {"500 with a body",
                 "HTTP/1.0 500 Oops\r\nContent-Length: " + std::to_string(line.size()) + "\r\n\r\n" + line,
-                "\nThe server answered 500 Internal Server Error."},
-               {"a body cut short", S::Ok(line, line.size() + 100), "\nThe answer broke off before its end."}};
+                "The server answered 500 Internal Server Error."},
+               {"a body cut short", S::Ok(line, line.size() + 100), "The answer broke off before its end."}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform::ClearRecordedBoxes();
@@ -207,8 +228,9 @@ TEST_F(UserImport, NoUsableAnswerShowsTheAddressAndTheTestHint) {
       if (!c.answer.empty()) answers["/data/user_object.txt"] = c.answer;
     }
     EXPECT_EQ(ImportUserObjectCatalog("user_object"), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Fail to download custom catalog:\n" +
-                                                server.Url("/data/user_object.txt") + c.said +
+    // The file asked for, why it brought nothing, then where it was asked.
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Fail to download custom catalog:\nuser_object.txt: " + c.said +
+                                                "\n(" + server.Url("/data/user_object.txt") + ")" +
                                                 "\n\nTry user_object as a test."});
     EXPECT_EQ(ReadBytes(Catalog("user_object.ppc")), before);
   }
@@ -329,7 +351,7 @@ TEST_F(UserImport, ObserverLogsAreWrittenOnePerObjectInsideTheirFolder) {
   Serve("/data/logs.txt", S::Ok(std::string(kGoodLog) + "00/03/2012;bad\n" + hostile + second));
   EXPECT_EQ(ImportObserverLogs("logs"), 1);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"3 User log uploaded, 1 rejected.\n1 line refused: line 2, no date."});
-  EXPECT_EQ(platform::ListFolder(home / "userlogs"), (std::vector<std::string>{"_data_x.log", "m42.log"}));
+  EXPECT_EQ(platform::ListFolder(home / "userlogs"), (std::vector<std::string>{"%2e%2e%2fdata%2fx.log", "m42.log"}));
   EXPECT_FALSE(platform::PathExists(home / "data"));
   const auto bytes = ReadBytes(home / "userlogs/m42.log");
   ASSERT_EQ(bytes.size(), kObserverLogRecordSize);

@@ -155,7 +155,7 @@ TEST(ChartScopeMenuRows, FormRows) {
 }
 
 TEST(ChartScopeMenuRows, Texts) {
-  const char* expected[] = {"2-StarAligment", "N-StarAligment", "Goto Object", "Get Scope RA&Dec", "ScopeAssistant",
+  const char* expected[] = {"2-StarAlignment", "N-StarAlignment", "Goto Object", "Get Scope RA&Dec", "ScopeAssistant",
                             "Sky Chart Control", "Improve Pointing", "Change Scope", "Sync Coord"};
   for (int i = 0; i < kScopeMenuRows; ++i) EXPECT_STREQ(chartScopeMenuRows[i], expected[i]);
 }

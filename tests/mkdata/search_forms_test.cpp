@@ -29,6 +29,9 @@
 #include "catalog/ui/criteria_form.h"
 #include "catalog/ui/tripper_form.h"
 #include "chart/draworder.h"
+#include "chart/taps.h"
+#include "assist/objinfo.h"
+#include "assist/ui/objinfo_form.h"
 #include "chart/view.h"
 #include "drawing/colors.h"
 #include "ephem/bodies.h"
@@ -192,6 +195,43 @@ TEST_F(SearchForms, UserSelectionListsTheUserCatalogOrSaysThereIsNone) {
   EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
 }
 
+// A user object whose line names a Messier number is the user's own object
+// in the list, on the chart and in Object Info: its name, place and
+// magnitude, not those of the program's entry of that number (M43).
+TEST_F(SearchForms, AUserObjectNamedByAMessierNumberKeepsItsOwnNamePlaceAndMagnitude) {
+  ObjectRecord mine = UserObject(42, "Great Orion Nebula", 10.0, 70.0);
+  mine.catalog = kCatMessier;
+  mine.kind = 25;  // BRTNB
+  mine.magnitude = 4.0f;
+  WriteUserCatalog(Path(std::string("home/usercatalogs/") + kDefaultUserCatalogName), {mine});
+  StartProgram();
+  formtest::Tap(homeUserSelection);
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(selectionRecordCount, 1);
+  const SelectionRecord& e = selectionPtr[0];
+  EXPECT_STREQ(e.label, "Great Orion Ne");
+  EXPECT_FLOAT_EQ(e.ra, 10.0f);
+  EXPECT_FLOAT_EQ(e.dec, 70.0f);
+  EXPECT_EQ(e.magnitude, 40);
+  EXPECT_FLOAT_EQ(chartObject.ra, 10.0f);
+  EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
+  // The observing list's panel.
+  formtest::Open(kVazevOzerperFormId);
+  TapRow(kTripList, 0);
+  EXPECT_EQ(formtest::Text(kTripName), "Great Orion Nebula");
+  EXPECT_EQ(formtest::Text(kTripMag), "4.0");
+  formtest::Open(kSkyChartFormId);
+  currentSelection = 0;
+  ChartShowInfo();
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(formtest::Text(kObjInfoMagField), "4.0");
+  // The place of date, 24 years of precession from the catalog's 10h00 +70 (M43 stands at 05h35 -05).
+  EXPECT_EQ(formtest::Text(kObjInfoRaField).substr(0, 4), "10h0") << formtest::Text(kObjInfoRaField);
+  EXPECT_EQ(formtest::Text(kObjInfoDecField).substr(0, 3), "69\xB0") << formtest::Text(kObjInfoDecField);
+  EXPECT_STREQ(objInfoName, "Great Orion Nebula");
+}
+
 // The criteria form, worked as a user does: the catalog popup's Messier row
 // (below the rows the open list shows) and N build the Messier list.
 TEST_F(SearchForms, TheMessierCatalogChosenOnTheFormListsM1ToM110Only) {
@@ -240,7 +280,7 @@ TEST_F(SearchForms, TheLogButtonOpensANewLogOfTheChosenEntryAndComesBack) {
   ASSERT_EQ(GetActiveFormId(), kObserverLogFormId);
   EXPECT_EQ(obsLogMode, 2);
   EXPECT_EQ(formtest::Text(kObsLogObject), "M51");
-  EXPECT_EQ(formtest::Text(kObsLogTime), "21:30");  // the device clock
+  EXPECT_EQ(formtest::Text(kObsLogTime), "21:30 LT");  // the device clock
   EXPECT_EQ(formtest::Text(kObsLogLocation), currentLocation.name);
   ASSERT_NE(obsLogRecord, nullptr);
   EXPECT_EQ(obsLogRecord->kind, entry.kind);

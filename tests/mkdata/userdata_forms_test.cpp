@@ -197,9 +197,29 @@ TEST_F(UserDataForms, AShortDataAddressIsReplacedAndStoredAndAnUnreachableOneCha
   formtest::ClearAlerts();
   formtest::Tap(kLmDownload);
   EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Fail to download custom catalog:\n"
-                                                         "http://127.0.0.1:1/data/user_object.txt\n"
-                                                         "Web is not reachable\n\nTry user_object as a test."});
+                                                         "user_object.txt: Web is not reachable\n"
+                                                         "(http://127.0.0.1:1/data/user_object.txt)\n"
+                                                         "\nTry user_object as a test."});
   EXPECT_EQ(ReadFile(Path("home/usercatalogs/user_object.ppc")), before);
+}
+
+// A failed import keeps the name the user typed, names that file and says
+// why; the next try is saved under that name.
+TEST_F(UserDataForms, AFailedImportKeepsTheTypedNameAndSaysWhy) {
+  Start();
+  OpenPage(1);
+  formtest::Type(kLmName, "my_cat");
+  formtest::ClearAlerts();
+  formtest::Tap(kLmDownload);
+  EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"Fail to download custom catalog:\n"
+                                                         "my_cat.txt: The server answered 404 Not Found.\n(" +
+                                                         server.Url("/data/my_cat.txt") +
+                                                         ")\n\nTry user_object as a test."});
+  EXPECT_EQ(formtest::Text(kLmName), "my_cat");
+  formtest::ClearAlerts();
+  formtest::Tap(kLmDownload);
+  EXPECT_EQ(paths.back(), "/data/my_cat.txt");
+  EXPECT_FALSE(fs::exists(Path("home/usercatalogs/user_object.ppc")));
 }
 
 TEST_F(UserDataForms, TheListsPageSavesLoadsAndDeletesByTheWholeName) {
@@ -562,7 +582,7 @@ TEST_F(UserDataForms, AnImportSaysWhichLinesItRefusedAndMakesNoCatalogFromNothin
   formtest::Tap(kLmDownload);
   EXPECT_EQ(formtest::Alerts(),
             std::vector<std::string>{"No user object has been loaded.\n"
-                                     "2 lines refused; the first, line 1: unknown catalog prefix.\n"
+                                     "2 lines refused: line 1, unknown catalog prefix; line 2, unknown catalog prefix.\n"
                                      "Please check the file format:\n"
                                      "Prefix;Number;Name;Kind;Class;RA;Dec;Mag;Size 1;Size 2;Extra;Distance"});
   EXPECT_FALSE(fs::exists(Path("home/usercatalogs/unreadable.ppc")));
@@ -573,7 +593,8 @@ TEST_F(UserDataForms, AnImportSaysWhichLinesItRefusedAndMakesNoCatalogFromNothin
   formtest::ClearAlerts();
   formtest::Tap(kLmDownload);
   EXPECT_EQ(formtest::Alerts(), std::vector<std::string>{"2 User Objects uploaded, 2 rejected\n"
-                                                         "2 lines refused; the first, line 2: unknown catalog prefix."});
+                                                         "2 lines refused: line 2, unknown catalog prefix; "
+                                                         "line 4, too few fields."});
   EXPECT_EQ(Listed(), std::vector<std::string>{"half.ppc"});
 
   // A memo refused as no text makes no catalog either.

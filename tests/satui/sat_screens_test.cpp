@@ -130,7 +130,7 @@ TEST_F(SatTest, TheInfoViewFitsItsLongestFigures) {
 // the screen (at 96 and 192 dpi).
 TEST_F(SatTest, TheInfoViewKeepsOneSetOfLabels) {
   const std::vector<std::string> labels = {"Vel.", "Velocity", "Range", "Period", "Orbit period", "Incl.",
-                                           "Inclination", "Age", "Age Of TLE", "Informations", "Sky Location"};
+                                           "Inclination", "Age", "Age Of TLE", "Information", "Sky Location"};
   for (int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     std::vector<std::string> drawn[2];

@@ -180,7 +180,7 @@ TEST_F(EncoderPage, LaysOutTheBoxStateWithoutATarget) {
                           {"Time", 5, 46, 0},
                           {"20:00:00", 104, 46, 0},
                           {Deg(300.0), 170, 46, 0},
-                          {"Encoder Informations", 5, 59, 1},
+                          {"Encoder Information", 5, 59, 1},
                           {"Encoder positions", 5, 72, 0},
                           {"2048", 104, 72, 0},
                           {"1024", 172, 72, 0},

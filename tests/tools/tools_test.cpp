@@ -489,6 +489,20 @@ TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAPosition) {
   EXPECT_EQ(GetF32(south + 24), 0.0f);
 }
 
+// The tool refuses what the program's own reader would skip as damaged, with
+// the reasons the program's import gives.
+TEST_F(ToolTest, UserObjectsThatTheProgramWouldCallDamagedAreRefused) {
+  Write("user_object.txt",
+        "Mine;1;Too bright;;;1:00:00;+10:00:00;-50;1;1;1\n"
+        "Mine;2;Sixty one;;;05:61:00;+10:00:00;5;1;1;1\n"
+        "Mine;3;Good;;;05:00:00;+10:00:00;5;1;1;1\n");
+  ToolRun r = Tool("mkuserobjects");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Line 1: refused (no valid magnitude)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Line 2: refused (no valid right ascension)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Records written 1, lines refused 2\n"), std::string::npos) << r.out;
+}
+
 TEST_F(ToolTest, SatellitesWholeSetsOnly) {
   std::string set = kIssSet;
   Write("satellite_list.txt", set + set + "SURPLUS\n");

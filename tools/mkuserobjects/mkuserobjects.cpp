@@ -8,6 +8,8 @@
 
 #include "astro/calendar.h"
 #include "astro/constellation.h"
+#include "catalog/exchange.h"
+#include "catalog/objects.h"
 #include "catalog/records.h"
 #include "catalog/tables.h"
 #include "tools/dbwrite/dbwrite.h"
@@ -47,30 +49,6 @@ static double SplitSexagesimal(const char* text) {
   return text[0] == '-' ? -value : value;
 }
 
-// A position field: an optional sign, a digit, then only digits, points and
-// the characters that part or mark sexagesimal numbers.
-static bool IsSexagesimalText(const char* text) {
-  const char* p = text;
-  if (*p == '+' || *p == '-') ++p;
-  if (*p < '0' || *p > '9') return false;
-  for (; *p; ++p)
-    if (!std::strchr("0123456789.: hms'\"", *p) && *p != '\xB0') return false;
-  return true;
-}
-
-// A field that is blank or missing, else a number within low..high.
-static bool OptionalNumber(const char* field, double low, double high) {
-  double v = 0;
-  std::string text(field);
-  if (text.find_first_not_of(' ') == std::string::npos) return true;
-  return ToolTextNumber(text, &v) && v >= low && v <= high;
-}
-
-// An optional number without a fraction that fits 32 bits.
-static bool OptionalInteger(const char* field) {
-  return OptionalNumber(field, -2147483648.0, 2147483647.0) && !std::strchr(field, '.');
-}
-
 // Fills the record from the line; the reason when the line cannot be a
 // record: its position must be there and on the sky, the numbers numbers.
 static const char* ParseUserObjectToolLine(const std::string& line, ObjectRecord* rec) {
@@ -80,9 +58,9 @@ static const char* ParseUserObjectToolLine(const std::string& line, ObjectRecord
   CopyListField(line, &pos, field, 30);
   int catalog = FindCatalogByPrefix(field);
   rec->catalog = catalog < 0 ? kCatUser : catalog;
-  CopyListField(line, &pos, field, 29);
-  if (!OptionalInteger(field)) return "no valid number";
-  rec->number = std::atoi(field);
+  char number[30], ra[31], dec[31], magnitude[30], size1[30], size2[30], extra[30];
+  CopyListField(line, &pos, number, 29);
+  rec->number = std::atoi(number);
   CopyListField(line, &pos, field, 18);
   std::snprintf(rec->name, sizeof rec->name, "%s", field);
   CopyListField(line, &pos, field, 30);
@@ -90,33 +68,26 @@ static const char* ParseUserObjectToolLine(const std::string& line, ObjectRecord
   rec->kind = kind < 0 ? 19 : kind;
   CopyListField(line, &pos, field, 30);
   rec->typeCode = static_cast<int16_t>(ObjTypeFromStr(field));
-  // Blanks before a position do not hide its sign.
-  bool present = pos < line.size();
-  CopyListField(line, &pos, field, 30);
-  const char* text = field + std::strspn(field, " ");
-  if (!present || !IsSexagesimalText(text)) return "no valid right ascension";
-  double value = SplitSexagesimal(text);
-  if (!(value >= 0 && value < 24)) return "no valid right ascension";
-  rec->ra = static_cast<float>(value);
-  present = pos < line.size();
-  CopyListField(line, &pos, field, 30);
-  text = field + std::strspn(field, " ");
-  if (!present || !IsSexagesimalText(text)) return "no valid declination";
-  value = SplitSexagesimal(text);
-  if (!(value >= -90 && value <= 90)) return "no valid declination";
-  rec->dec = static_cast<float>(value);
-  CopyListField(line, &pos, field, 29);
-  if (!OptionalNumber(field, -100, 100)) return "no valid magnitude";
-  rec->magnitude = static_cast<float>(std::atof(field));
-  CopyListField(line, &pos, field, 29);
-  if (!OptionalNumber(field, 0, 1e6)) return "no valid size";
-  rec->size1 = static_cast<float>(std::atof(field));
-  CopyListField(line, &pos, field, 29);
-  if (!OptionalNumber(field, 0, 1e6)) return "no valid size";
-  rec->size2 = static_cast<float>(std::atof(field));
-  CopyListField(line, &pos, field, 29);
-  if (!OptionalInteger(field)) return "no valid extra value";
-  rec->extra = static_cast<int16_t>(std::atoi(field) & 0xFF);
+  // A missing place field is no place; blanks before a place do not hide its sign.
+  const bool raThere = pos < line.size();
+  CopyListField(line, &pos, ra, 30);
+  const bool decThere = pos < line.size();
+  CopyListField(line, &pos, dec, 30);
+  CopyListField(line, &pos, magnitude, 29);
+  CopyListField(line, &pos, size1, 29);
+  CopyListField(line, &pos, size2, 29);
+  CopyListField(line, &pos, extra, 29);
+  const double hours = raThere ? SplitSexagesimal(ra + std::strspn(ra, " ")) : -1;
+  const double degrees = decThere ? SplitSexagesimal(dec + std::strspn(dec, " ")) : 1000;
+  // The program's import checks the same fields the same way.
+  const UserObjectFields fields{number, ra, hours, dec, degrees, magnitude, size1, size2, extra};
+  if (const char* fault = UserObjectFieldFault(fields)) return fault;
+  rec->ra = static_cast<float>(hours);
+  rec->dec = static_cast<float>(degrees);
+  rec->magnitude = static_cast<float>(std::atof(magnitude));
+  rec->size1 = static_cast<float>(std::atof(size1));
+  rec->size2 = static_cast<float>(std::atof(size2));
+  rec->extra = static_cast<int16_t>(std::atoi(extra) & 0xFF);
   return nullptr;
 }
 
@@ -134,7 +105,10 @@ static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
     int lineNumber = output->LineNumber();
     std::printf("%s\n", line.c_str());
     ObjectRecord rec;
-    if (const char* fault = ParseUserObjectToolLine(line, &rec)) {
+    const char* fault = ParseUserObjectToolLine(line, &rec);
+    // The program's reader skips a record out of its ranges as damaged.
+    if (!fault && !ObjectRecordInRange(rec)) fault = "values out of range";
+    if (fault) {
       output->Refuse(lineNumber, fault);
       continue;
     }

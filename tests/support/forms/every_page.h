@@ -150,9 +150,30 @@ inline std::string Box(const Rect& r) {
          std::to_string(r.bottom);
 }
 
+// A value of at most kShortValue characters in a box of the form that shows
+// only its first part and "...": a short value (a size, a time, a name) must
+// show whole, as it could be misread in part; a long free text (an address, a
+// comment) is shown in part by design.
+constexpr size_t kShortValue = 30;
+inline bool ShortenedValue(HWND form, const std::string& drawn) {
+  if (drawn.size() <= 3 || drawn.compare(drawn.size() - 3, 3, "...") != 0) return false;
+  const std::string shown = drawn.substr(0, drawn.size() - 3);
+  HWND children[128];
+  const int count = std::min(GetChildren(form, children, 128), 128);
+  for (int i = 0; i < count; ++i) {
+    if (!IsWindowVisible(children[i])) continue;
+    const std::string whole = GetWindowTextString(children[i]);
+    if (whole.size() <= kShortValue && whole.size() > shown.size() && whole != drawn &&
+        whole.compare(0, shown.size(), shown) == 0)
+      return true;
+  }
+  return false;
+}
+
 // What is wrong with the texts the form draws when it is painted afresh, one
 // line each: a text its box cuts (part of its ink outside the clip it was
-// drawn through or off the screen), and two texts whose ink covers each
+// drawn through or off the screen), a short value its box shortens to end in
+// "..." (when the form is given), and two texts whose ink covers each
 // other's. A text drawn again at its place or wholly hidden is no fault; of a
 // text drawn over by another later, only the one painted last counts when
 // both are the same text.
@@ -187,7 +208,8 @@ inline TitleArea TitleAreaOf(HWND form) {
   return area;
 }
 
-inline std::string TextFaults(const std::vector<TextDrawn>& drawn, const TitleArea& title = TitleArea{}) {
+inline std::string TextFaults(const std::vector<TextDrawn>& drawn, const TitleArea& title = TitleArea{},
+                              HWND form = nullptr) {
   std::vector<TextDrawn> texts;
   for (const TextDrawn& t : drawn) {
     const Rect shown = IntersectRects(t.cell, t.clip);
@@ -219,6 +241,8 @@ inline std::string TextFaults(const std::vector<TextDrawn>& drawn, const TitleAr
       if (!RectEmpty(hidden) && RectHeight(hidden) > slack)
         faults += "\"" + t.text + "\" at " + Box(t.cell) + " covered by the title at " + Box(over) + "\n";
     }
+    if (form != nullptr && ShortenedValue(form, t.text))
+      faults += "\"" + t.text + "\" at " + Box(t.cell) + " is shortened to fit its box\n";
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const TextDrawn& o = texts[j];
       if (o.surface != t.surface) continue;
@@ -230,7 +254,7 @@ inline std::string TextFaults(const std::vector<TextDrawn>& drawn, const TitleAr
 }
 
 inline std::string TextsCutOrCovered(HWND form) {
-  return TextFaults(TextsDrawnDuring([form] { PaintAfresh(form); }), TitleAreaOf(form));
+  return TextFaults(TextsDrawnDuring([form] { PaintAfresh(form); }), TitleAreaOf(form), form);
 }
 
 // What is wrong with the texts of the rows of each list the form shows (its
