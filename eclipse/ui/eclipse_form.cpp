@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "state/alert.h"
@@ -334,9 +335,17 @@ void EclipseCentralTable(const EclipseRecord& rec, double* lat, double* lon) {
   UseFormColours();
   char text[96];
   FormatEclipseSummary(text, sizeof text, rec);
-  // In the small font where the page's is too wide for the line.
-  const int length = static_cast<int>(std::strlen(text));
-  if (x0 + CharsWidth(text, length) > eclipseForm.pageWidth) SetDrawFont(fontSmall);
+  // In the small font where the page's is too wide for the line, and
+  // without its "At " and "duration " where even that is too wide (a long
+  // lunar eclipse: "06h58'46UT 04h36m Moon-shadow 57'22"").
+  auto fits = [&] { return x0 + CharsWidth(text, static_cast<int>(std::strlen(text))) <= eclipseForm.pageWidth; };
+  if (!fits()) SetDrawFont(fontSmall);
+  if (!fits()) {
+    std::string brief = text;
+    for (const char* word : {"duration ", "At "})
+      if (const std::size_t at = brief.find(word); at != std::string::npos) brief.erase(at, std::strlen(word));
+    std::snprintf(text, sizeof text, "%s", brief.c_str());
+  }
   DrawText(text, x0, y1);
   SetDrawFont(0);
   if (rec.body == 1 && rec.type == kEclipsePartial) return;

@@ -217,7 +217,7 @@ TEST_F(SearchForms, AUserObjectNamedByAMessierNumberKeepsItsOwnNamePlaceAndMagni
   EXPECT_FLOAT_EQ(chartObject.dec, 70.0f);
   // The observing list's panel.
   formtest::Open(kVazevOzerperFormId);
-  TapRow(kTripList, 0);
+  formtest::TapRow(kTripList, 0);
   EXPECT_EQ(formtest::Text(kTripName), "Great Orion Nebula");
   EXPECT_EQ(formtest::Text(kTripMag), "4.0");
   formtest::Open(kSkyChartFormId);
