@@ -434,8 +434,7 @@ void ObjInfoSizeText(const ObjectRecord* o, char* out, int size) {
     case kCometKind:
     case kConstellationKind: break;
     case kPlanetKind: {
-      const int seconds = static_cast<int>(o->size1 * 60.0f);
-      std::snprintf(out, s, "%d'%02d", seconds / 60, seconds % 60);
+      ArcMinutesToStr(out, s, o->size1);
       break;
     }
     case kMeteorKind:
@@ -454,8 +453,10 @@ void ObjInfoSizeText(const ObjectRecord* o, char* out, int size) {
       break;
     }
     default: {
-      const int a = static_cast<int>(o->size1 * 60.0f), b = static_cast<int>(o->size2 * 60.0f);
-      std::snprintf(out, s, "%d'%dx%d'%d", a / 60, a % 60, b / 60, b % 60);
+      char first[kAngleTextSize], second[kAngleTextSize];
+      ArcMinutesToStr(first, sizeof first, o->size1);
+      ArcMinutesToStr(second, sizeof second, o->size2);
+      std::snprintf(out, s, "%sx%s", first, second);
       break;
     }
   }
@@ -645,10 +646,12 @@ void ObjInfoFill(const ObjectRecord* o) {
   }
   const bool meteorCatalog = o->catalog == kCatMeteor;
   objInfoGauge = meteorCatalog ? value : (o->magnitude < limit && value > 0 ? value : 0.0f);
-  DrawVisibilityGauge(kObjInfoGaugeButton, objInfoGauge);
 
   ReadDateField();
-  if (!ReadTimeField()) return;
+  if (!ReadTimeField()) {
+    DrawVisibilityGauge(kObjInfoGaugeButton, objInfoGauge);
+    return;
+  }
   if (ShowNoPlace(o)) return;
   const double now = curHour + curMinute / 60.0 + curSecond / 3600.0;
   const int s = WholeScale();
@@ -672,6 +675,11 @@ void ObjInfoFill(const ObjectRecord* o) {
   SetField(kObjInfoAzField, text);
   DegToStr(text, sizeof text, alt);
   SetField(kObjInfoAltField, text);
+  // However bright, an object under the horizon cannot be seen now.
+  if (alt < 0 && o->kind != kMeteorKind)
+    DrawBelowHorizonGauge(kObjInfoGaugeButton);
+  else
+    DrawVisibilityGauge(kObjInfoGaugeButton, objInfoGauge);
 
   double rise = 0, transit = 0, set = 0;
   if (o->kind == kPlanetKind && o->number == 0) {

@@ -972,6 +972,10 @@ TEST(TripperTexts, SizesPeriodsShowerDatesAndTimeViewColours) {
   EXPECT_STREQ(out, "12'30x6'15");
   FormatTripperSize(out, 0.5f, 0.5f, 1);
   EXPECT_STREQ(out, "0'30");
+  FormatTripperSize(out, 8.8f / 60, 8.8f / 60, 1);  // Mars' 8.8", rounded
+  EXPECT_STREQ(out, "0'09");
+  FormatTripperSize(out, 5.9999f, 59.99f / 60, 0);
+  EXPECT_STREQ(out, "6'00x1'00");
   FormatCometPeriod(out, 33, 8.0f);
   EXPECT_STREQ(out, "3.3 years");
   FormatCometPeriod(out, 0, 8.0f);
