@@ -472,7 +472,7 @@ void DrawFinderChart(const ObjectRecord* object, const char* label, const Rectan
   entry.size1 = static_cast<int16_t>(object->size1);
   entry.size2 = static_cast<int16_t>(object->size2);
   entry.typeCode = static_cast<int8_t>(object->typeCode & 0xFF);
-  entry.magnitude = static_cast<int32_t>(object->magnitude * 10);
+  entry.magnitude = static_cast<int32_t>(std::lround(object->magnitude * 10.0));
   // Not carried over from the object: shown whatever its magnitude, no outline angle.
   entry.category = 0;
   entry.extra = 0;

@@ -34,6 +34,7 @@
 #include "ephem/bodies.h"
 #include "ephem/sun.h"
 #include "astro/angletext.h"
+#include "astro/numtext.h"
 #include "mkdata_real_fixture.h"
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"
@@ -848,6 +849,41 @@ TEST_F(SearchForms, TheListsBodiesStandWhereTheSkyHasThem) {
     StopProgram();
     ResetProgramState();
   }
+}
+
+// One magnitude for one object at one moment: Jupiter at Paris on
+// 2026-12-13 at 22:58 (-2.26 by the planet's formula) read -2.2 on the
+// chart's info bar, its list record's tenths cut, and -2.3 in the list.
+TEST_F(SearchForms, TheChartAndTheListGiveJupiterOneMagnitude) {
+  SetClock({2026, 12, 13, 21, 58, 0});
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+  SetLocationLatitude(48.8566f);
+  currentLocation.longitude = -2.3522f;
+  currentLocation.height = 35;
+  prefs.chartType = 0;  // the sky map, centred on the list's entry
+  prefs.maxSelectedItems = 10;
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  const int row = ListRowOf("Jupiter");
+  ASSERT_GE(row, 0);
+  TapRow(kTripList, row);
+  const std::string listed = formtest::Text(kTripMag);
+  BodyData jupiter{};
+  ASSERT_TRUE(GetBodyData(&jupiter, kBodyJupiter, 2026, 12, 13, 22, 58, 0));
+  char rounded[16];
+  FormatDouble(rounded, sizeof rounded, BodyDisplayMagnitude(kBodyJupiter, &jupiter), 1);
+  EXPECT_EQ(listed, rounded);
+  formtest::Tap(kTripChart);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(chartObject.catalog, kCatPlanet);
+  ASSERT_EQ(chartObject.number, kBodyJupiter);
+  char line1[96], line2[96];
+  FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
+  const std::string place = line1;
+  EXPECT_EQ(place.substr(place.rfind(' ') + 1), listed) << place;
 }
 
 // Pluto listed on the last afternoon its series covers, at Santiago (four
