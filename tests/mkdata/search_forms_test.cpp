@@ -972,7 +972,7 @@ TEST_F(SearchForms, TheListsCometAndMinorPlanetStandWhereTheSkyHasThem) {
   char line1[96], line2[96];
   FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
   char raText[32] = {}, decText[32] = {};
-  ASSERT_EQ(std::sscanf(line1, "%31s %31s", raText, decText), 2) << line1;
+  ASSERT_EQ(std::sscanf(line1, "of date %31s %31s", raText, decText), 2) << line1;
   EXPECT_NEAR(HMSStrToHours(raText), std::stod(first[17]), 4.0 / 3600) << line1;
   EXPECT_NEAR(DMSStrToDeg(decText), std::stod(first[18]), 1.0 / 60) << line1;
   EXPECT_NEAR(centreAltitude, std::stod(first[19]), 1.0 / 60);
