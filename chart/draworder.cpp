@@ -308,18 +308,17 @@ void DrawSelectionSymbols(int count, int scale) {
       DrawObjectSymbol(rec.kind, rec.typeCode, x, y);
     }
     if (chartZoom <= 7) continue;
-    if (rec.kind == kPlanetKind) {
-      const int r = static_cast<int>(rec.size1 * s);
-      if (rec.number == 0) {
-        const ColorRef previous = SetForeColor(chartSunColor);
-        const Rectangle disk = {x - r, y - r, 2 * r, 2 * r};
-        FillRectangle(&disk, r);
-        SetForeColor(previous);
-      } else if (rec.number == 1) {
-        DrawMoonPicture(2 * r, 2 * r, x - r, y - r, chartFlipX, chartFlipY);
-      } else {
-        DrawCircle(x, y, r, scale >= 2 ? 1 : 0);
-      }
+    if (rec.kind == kPlanetKind && (rec.number == 0 || rec.number == 1)) {
+      // The Sun's and the Moon's discs to the chart's scale (the point their
+      // semidiameter north of their centre), where larger than their icons.
+      int32_t ny, nx;
+      const FixAngle ra = static_cast<FixAngle>(rec.ra * hourToFix);
+      const FixAngle north = static_cast<FixAngle>((rec.dec + rec.size1 / 120.0) * degToFix);
+      if (!ProjectFixedOfDate(chartLstFix, ra, north, &ny, &nx)) continue;
+      const int r = static_cast<int>(std::lround(std::hypot(ChartMapX(nx) - x, ChartMapY(ny) - y)));
+      if (r > kBodyIconRadius * scale) DrawSunOrMoonDisc(rec.number, x, y, r, chartFlipX, chartFlipY);
+    } else if (rec.kind == kPlanetKind) {
+      DrawCircle(x, y, static_cast<int>(rec.size1 * s), scale >= 2 ? 1 : 0);
     } else if (rec.category != 5 && rec.size1 > 0 && rec.size1 * s > 4.0f) {
       int32_t ny, nx;
       if (!ProjectFixed(chartLstFix, static_cast<FixAngle>(rec.ra * hourToFix),
