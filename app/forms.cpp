@@ -18,6 +18,7 @@ int activeFormId = 0;
 HWND activeFormPtr = nullptr;
 HWND currentFormWnd = nullptr;
 int openFormPending = 0;
+int formRebuiltInPlace = 0;
 int formHistory[kFormHistorySize] = {kHomeFormId, kHomeFormId, kHomeFormId, kHomeFormId,
                                      kHomeFormId, kHomeFormId, kHomeFormId};
 
@@ -220,6 +221,7 @@ void SwitchToForm(int formId) {
     AfterDrawing(SwitchAfterDrawing);
     return;
   }
+  formRebuiltInPlace = formId == activeFormId && currentFormWnd != nullptr;
   CloseActiveForm();
   openFormPending = 1;
   PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdOpenForm), static_cast<LPARAM>(formId));
@@ -285,6 +287,7 @@ HWND CreateFormById(int formId) {
 
 void SetActiveFormId(int formId) { activeFormId = formId; }
 int GetActiveFormId() { return activeFormId; }
+bool FormRebuiltInPlace() { return formRebuiltInPlace != 0; }
 void SetActiveForm(HWND window) { activeFormPtr = window; }
 HWND GetActiveForm() { return activeFormPtr; }
 

@@ -35,6 +35,7 @@ extern platform::HWND activeFormPtr;     // the open form, or a modal dialog whi
 extern platform::HWND currentFormWnd;    // the open modeless form (InitTitle sets it, DestroyOpenForm clears it)
 extern int formHistory[kFormHistorySize];  // entry 0 the bottom .. entry 6 the newest
 extern int openFormPending;              // 1 while an open-form command is on its way
+extern int formRebuiltInPlace;           // 1 when the last switch opened the form that was open
 
 // ---- the shell's form services (the handheld's shell calls, on our windows) ----
 // The 12-byte activation record handed to the activation and settings-change
@@ -187,6 +188,9 @@ bool IsKnownFormId(int formId);
 
 void SetActiveFormId(int formId);
 int GetActiveFormId();
+// True when the last switch opened the form that was open already: rebuilt in
+// place (a turned screen, a changed night mode), not opened from another form.
+bool FormRebuiltInPlace();
 void SetActiveForm(platform::HWND window);
 platform::HWND GetActiveForm();
 platform::HWND SwapActiveForm(platform::HWND window);  // -> the previous one

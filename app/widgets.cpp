@@ -154,9 +154,10 @@ void ClearVisibilityGauge(int buttonId) {
   EraseRectangle(&area, 0);
 }
 
-void DrawVisibilityGauge(int buttonId, float difficulty) {
+namespace {
+
+void DrawGauge(int buttonId, int step, const char* caption) {
   platform::HWND form = activeFormPtr;
-  int step = GaugeStep(difficulty);
   if (step >= 0) {
     int first = prefs.nightMode != 0 ? kGaugeFirstNightBitmap : kGaugeFirstBitmap;
     SetButtonIcon(form, buttonId, first + step, 0, 0);
@@ -173,11 +174,18 @@ void DrawVisibilityGauge(int buttonId, float difficulty) {
   // The caption lies on the area just erased: its cells take the form's
   // background, never the device's default white (a white patch at night).
   const platform::ColorRef oldBack = platform::SetBkColor(dc, GetBackColor());
-  const char* caption = VisibilityCaption(difficulty);
   int width = CharsWidth(caption, static_cast<int>(strlen(caption)));
   DrawLabel(caption, area.x + (area.width - width) / 2, area.y);
   platform::SetBkColor(dc, oldBack);
 }
+
+}  // namespace
+
+void DrawVisibilityGauge(int buttonId, float difficulty) {
+  DrawGauge(buttonId, GaugeStep(difficulty), VisibilityCaption(difficulty));
+}
+
+void DrawBelowHorizonGauge(int buttonId) { DrawGauge(buttonId, 0, "Below horizon"); }
 
 void DrawYearVisibilityChart(int x, int y, int w, int h, int year, int month, int day, float ra, float dec) {
   if (GetDrawDC() == nullptr) return;

@@ -28,6 +28,8 @@ const char* VisibilityCaption(float difficulty);
 // Sets the gauge picture of bitmap button buttonId of the active form and
 // writes the caption under it.
 void DrawVisibilityGauge(int buttonId, float difficulty);
+// The gauge of an object below the horizon: the empty picture and "Below horizon".
+void DrawBelowHorizonGauge(int buttonId);
 // Hides the gauge button of the active form and clears its caption: for a
 // panel that shows no object.
 void ClearVisibilityGauge(int buttonId);

@@ -1,5 +1,6 @@
 #include "assist/ephemeris.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "state/globals.h"
@@ -95,6 +96,19 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
   const int minute = static_cast<int>((row->transit - hour) * 60.0);
   row->transitAltitude =
       AltitudeFromEQ(LocalSidereal(year, month, day, hour, minute), o.ra, o.dec, currentLocation.latitude);
+  // A body moves while the day goes (the Moon some degrees): its altitude at
+  // the transit is that of its own apparent place then, seen from the site.
+  if (catalog != kCatPlanet || row->transit == kNoEventThatDay) return;
+  const int seconds = std::min(static_cast<int>(row->transit * 3600.0 + 0.5), 86399);
+  const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
+  BodyData atTransit{};
+  const int32_t savedMode = prefs.correctionMode;
+  prefs.correctionMode = 2;  // seen from the site
+  const bool placed = GetBodyData(&atTransit, static_cast<BodyId>(index), year, month, day, h, m, sec);
+  prefs.correctionMode = savedMode;
+  if (!placed) return;
+  double ra = 0, dec = 0, az = 0;
+  ApparentAltAz(atTransit.ra, atTransit.dec, &ra, &dec, &row->transitAltitude, &az, -1, year, month, day, h, m, sec);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Printers and parsers of angle and time texts.
 #include "astro/angletext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,32 @@ void PrintDegreeFields(char* out, std::size_t outSize, int format, bool negative
   }
 }
 
+// A non-negative value's whole units, minutes and seconds, rounded at the
+// precision the format shows: the nearest second, or in format 3 the nearest
+// tenth of a minute (its seconds then a multiple of six, so that the printers'
+// digit 10 s / 60 is the tenth). 59.99" carries into the next minute and on.
+void SplitRounded(double x, int format, int* whole, int* minutes, int* seconds) {
+  if (format == 3) {
+    const int64_t tenths = static_cast<int64_t>(std::floor(x * 600.0 + 0.5));
+    *whole = static_cast<int>(tenths / 600);
+    *minutes = static_cast<int>(tenths / 10 % 60);
+    *seconds = static_cast<int>(tenths % 10 * 6);
+    return;
+  }
+  const int64_t total = static_cast<int64_t>(std::floor(x * 3600.0 + 0.5));
+  *whole = static_cast<int>(total / 3600);
+  *minutes = static_cast<int>(total / 60 % 60);
+  *seconds = static_cast<int>(total % 60);
+}
+
+// The same for a non-negative fixed-point value, to the nearest tenth of a minute.
+void SplitFixTenths(int64_t units, int64_t* whole, int64_t* minutes, int64_t* seconds) {
+  const int64_t tenths = (units * 600 + kFixUnits / 2) / kFixUnits;
+  *whole = tenths / 600;
+  *minutes = tenths / 10 % 60;
+  *seconds = tenths % 10 * 6;
+}
+
 bool Writable(char* out, std::size_t outSize) { return out != nullptr && outSize > 0; }
 
 int UnknownFormat(int format) { return format < 0 || format > 3 ? 1 : 0; }
@@ -59,21 +86,8 @@ int HMSToStr(char* out, std::size_t outSize, double hours, int format) {
     FormatDouble(out, outSize, x, 4);
     return 0;
   }
-  double hf = std::floor(x);
-  double m1 = (x - hf) * 60.0;
-  double mf = std::floor(m1);
-  int h = static_cast<int>(hf);
-  int m = static_cast<int>(mf);
-  int s = static_cast<int>((m1 - mf) * 60.0 + 0.5);
-  if (format == 3) s += 5;
-  if (s >= 60) {
-    s -= 60;
-    ++m;
-  }
-  if (m >= 60) {
-    m -= 60;
-    ++h;
-  }
+  int h = 0, m = 0, s = 0;
+  SplitRounded(x, format, &h, &m, &s);
   if (h >= 24) h -= 24;
   PrintHourFields(out, outSize, format, h, m, s);
   return UnknownFormat(format);
@@ -87,11 +101,11 @@ int DegToStr(char* out, std::size_t outSize, double degrees, int format) {
   }
   if (!std::isfinite(degrees)) degrees = 0.0;
   bool negative = degrees < 0.0;
-  double x = std::fabs(degrees) + 1.0 / 7200.0;
+  double x = std::fabs(degrees);
   if (x >= 360.0) x = std::fmod(x, 360.0);  // whole turns off first (exact), so no field overflows
-  int d = static_cast<int>(std::floor(x));
-  int m = static_cast<int>(std::fmod(60.0 * x, 60.0));
-  int s = static_cast<int>(std::fmod(3600.0 * x, 60.0));
+  int d = 0, m = 0, s = 0;
+  SplitRounded(x, format, &d, &m, &s);
+  if (d >= 360) d -= 360;
   PrintDegreeFields(out, outSize, format, negative, d, m, s);
   return UnknownFormat(format);
 }
@@ -103,6 +117,7 @@ int HmsFixToStr(char* out, std::size_t outSize, FixAngle hours, int format) {
   int64_t r = u - kFixUnits * h;
   int64_t m = 60 * r / kFixUnits;
   int64_t s = 60 * (60 * r - kFixUnits * m) / kFixUnits;
+  if (format == 3) SplitFixTenths(hours, &h, &m, &s);
   if (format == 0) {
     std::snprintf(out, outSize, "%02d.%03d", static_cast<int>(h), static_cast<int>(1000 * r / kFixUnits));
     return 0;
@@ -119,15 +134,7 @@ int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format) {
   int64_t r = u - kFixUnits * d;
   int64_t m = 60 * r / kFixUnits;
   int64_t s = 60 * (60 * r - kFixUnits * m) / kFixUnits;
-  if (format == 3) s += 5;
-  if (s >= 60) {
-    m += s / 60;
-    s %= 60;
-  }
-  if (m >= 60) {
-    d += m / 60;
-    m %= 60;
-  }
+  if (format == 3) SplitFixTenths(negative ? -static_cast<int64_t>(degrees) : degrees, &d, &m, &s);
   if (d >= 360) d %= 360;
   if (format == 0) {
     std::snprintf(out, outSize, "%s%02d.%03d", negative ? "-" : "", static_cast<int>(d),
@@ -138,16 +145,21 @@ int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format) {
   return UnknownFormat(format);
 }
 
+void ArcMinutesToStr(char* out, std::size_t outSize, double arcminutes) {
+  if (!Writable(out, outSize)) return;
+  const double x = std::isfinite(arcminutes) && arcminutes > 0.0 ? std::min(arcminutes, 1e9) : 0.0;
+  const int64_t seconds = static_cast<int64_t>(std::floor(x * 60.0 + 0.5));
+  std::snprintf(out, outSize, "%lld'%02d", static_cast<long long>(seconds / 60), static_cast<int>(seconds % 60));
+}
+
 char* DegToHMSStr(char* out, std::size_t outSize, double degrees) {
   if (!Writable(out, outSize)) return out;
   double x = std::isfinite(degrees) ? std::fmod(degrees, 360.0) : 0.0;
   while (x < 0.0) x += 360.0;
   while (x >= 360.0) x -= 360.0;  // a tiny negative angle can come back as 360
-  double H = x / 15.0;
-  double m1 = std::fmod(H, 1.0) * 60.0;
-  int h = static_cast<int>(std::floor(H));
-  int m = static_cast<int>(std::floor(m1));
-  int s = static_cast<int>(std::floor(std::fmod(m1, 1.0) * 60.0));
+  int h = 0, m = 0, s = 0;
+  SplitRounded(x / 15.0, 1, &h, &m, &s);
+  if (h >= 24) h -= 24;
   std::snprintf(out, outSize, "%02d:%02d:%02d", h, m, s);
   return out;
 }

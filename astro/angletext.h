@@ -37,7 +37,11 @@ int HmsFixToStr(char* out, std::size_t outSize, FixAngle hours, int format);
 // FixAngle degrees (292818 units to the degree).
 int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format);
 
-// The angle as hours, always "hh:mm:ss", every field truncated.
+// Minutes of arc as "m'ss", to the nearest second (8.8" is "0'09", 59.99"
+// "1'00"); a negative value prints as 0.
+void ArcMinutesToStr(char* out, std::size_t outSize, double arcminutes);
+
+// The angle as hours, always "hh:mm:ss", to the nearest second.
 char* DegToHMSStr(char* out, double degrees);
 char* DegToHMSStr(char* out, std::size_t outSize, double degrees);
 

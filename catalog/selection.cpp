@@ -208,6 +208,10 @@ T Truncate(double v) {
   return static_cast<T>(v);
 }
 
+// A magnitude in the record's tenths, to the nearest tenth: every screen that
+// shows the record shows the value the object's own page rounds to.
+int32_t MagnitudeTenths(double magnitude) { return Truncate<int32_t>(std::round(magnitude * 10.0)); }
+
 // Copies at most size - 1 characters and terminates.
 void CopyBounded(char* dst, std::size_t size, const char* src) {
   std::size_t n = 0;
@@ -334,7 +338,7 @@ int AddSelectionRecord(int32_t ignored, int32_t index, int32_t category, Selecti
   rec.ra = obj->ra;
   rec.dec = obj->dec;
   rec.distance = obj->distance;
-  rec.magnitude = Truncate<int32_t>(obj->magnitude * 10.0f);
+  rec.magnitude = MagnitudeTenths(obj->magnitude);
   rec.size1 = Truncate<int16_t>(obj->size1);
   rec.size2 = Truncate<int16_t>(obj->size2);
   if (rec.size2 == 0) rec.size2 = rec.size1;
@@ -434,7 +438,7 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
       if (!placed) continue;
       rec.ra = static_cast<float>(data.ra);
       rec.dec = static_cast<float>(data.dec);
-      rec.magnitude = Truncate<int32_t>(BodyDisplayMagnitude(static_cast<BodyId>(body), &data) * 10.0);
+      rec.magnitude = MagnitudeTenths(BodyDisplayMagnitude(static_cast<BodyId>(body), &data));
       rec.distance = static_cast<float>(data.distance);
       rec.size1 = Truncate<int16_t>(data.diameter);
       rec.size2 = Truncate<int16_t>(body == kBodyEarthShadow ? data.illumination : data.diameter);
@@ -448,7 +452,7 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
       if (!computeCometPositionHook(&comet, jd, year, &ra, &dec, &delta, &r, &elongation, &phase)) continue;
       rec.ra = ra;
       rec.dec = dec;
-      rec.magnitude = Truncate<int32_t>(CometMagnitude(comet, delta, r, phase) * 10.0);
+      rec.magnitude = MagnitudeTenths(CometMagnitude(comet, delta, r, phase));
       rec.distance = delta;
       rec.constellation = static_cast<int16_t>(GetConstellation(ra, dec, jd));
     }

@@ -2,6 +2,7 @@
 #include "chart/chartform.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -1185,16 +1186,15 @@ void SetChartToolbarBitmaps(int level) {
   PlaceCornerButtons(f);
 }
 
-Rectangle ChartToolbarStrip() {
+namespace {
+
+// The box around those of the chart form's controls that are shown.
+Rectangle BoundsOfShown(std::initializer_list<int> ids) {
   HWND f = skyChartForm;
-  if (f == nullptr || prefs.chartHideToolBar) return Rectangle{0, 0, 0, 0};
-  const int strip[] = {chartSettingsButton,  chartLogButton,      chartNamesButton,      chartDrilldownButton,
-                       chartGridButton,      chartTelradButton,   chartRecentreButton,   chartDistanceButton,
-                       chartRaDecInputButton, chartAzAltInputButton, chartViewTrigger,   chartDirectionTrigger,
-                       chartGotoButton};
+  if (f == nullptr) return Rectangle{0, 0, 0, 0};
   int left = 0, top = 0, right = 0, bottom = 0;
   bool any = false;
-  for (int id : strip) {
+  for (int id : ids) {
     HWND c = GetDlgItem(f, id);
     if (c == nullptr || !IsWindowVisible(c)) continue;
     const Rect r = GetWindowRect(c);
@@ -1207,6 +1207,17 @@ Rectangle ChartToolbarStrip() {
   }
   return any ? Rectangle{left, top, right - left, bottom - top} : Rectangle{0, 0, 0, 0};
 }
+
+}  // namespace
+
+Rectangle ChartToolbarStrip() {
+  if (prefs.chartHideToolBar) return Rectangle{0, 0, 0, 0};
+  return BoundsOfShown({chartSettingsButton, chartLogButton, chartNamesButton, chartDrilldownButton, chartGridButton,
+                        chartTelradButton, chartRecentreButton, chartDistanceButton, chartRaDecInputButton,
+                        chartAzAltInputButton, chartViewTrigger, chartDirectionTrigger, chartGotoButton});
+}
+
+Rectangle ChartCornerButtons() { return BoundsOfShown({chartClockButton, chartInfoButton, chartToolbarButton}); }
 
 void HideChartToolbar() {
   HWND f = skyChartForm;

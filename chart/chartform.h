@@ -124,6 +124,9 @@ void HideChartToolbar();
 // The box of the toolbar strip's shown controls at the chart's right edge, in
 // the form's coordinates; empty while the strip is hidden or no chart is open.
 Rectangle ChartToolbarStrip();
+// The clock, information and toolbar buttons in the chart's lower right
+// corner, where shown (an empty box without the chart form).
+Rectangle ChartCornerButtons();
 void LayoutSkyChartForm(platform::HWND form);
 void ReleaseSkyChart();
 void SkyChartReleaseControls(platform::HWND form);

@@ -63,6 +63,9 @@ Rectangle fieldTimeLine = {0, 0, 0, 0};
 // Where the field's top left is on the drawing target of its info bar: 0, 0
 // on the field's own offscreen.
 int fieldInfoOriginX = 0, fieldInfoOriginY = 0;
+// The right ascension and declination the field's bar prints are of date (a
+// place handed over as such), not the field's J2000 ones.
+bool fieldInfoOfDate = false;
 }  // namespace
 DrawWindow* cursorSaveWindow = nullptr;
 double lastScopeDec = -1000.0;
@@ -305,18 +308,17 @@ void DrawSelectionSymbols(int count, int scale) {
       DrawObjectSymbol(rec.kind, rec.typeCode, x, y);
     }
     if (chartZoom <= 7) continue;
-    if (rec.kind == kPlanetKind) {
-      const int r = static_cast<int>(rec.size1 * s);
-      if (rec.number == 0) {
-        const ColorRef previous = SetForeColor(chartSunColor);
-        const Rectangle disk = {x - r, y - r, 2 * r, 2 * r};
-        FillRectangle(&disk, r);
-        SetForeColor(previous);
-      } else if (rec.number == 1) {
-        DrawMoonPicture(2 * r, 2 * r, x - r, y - r, chartFlipX, chartFlipY);
-      } else {
-        DrawCircle(x, y, r, scale >= 2 ? 1 : 0);
-      }
+    if (rec.kind == kPlanetKind && (rec.number == 0 || rec.number == 1)) {
+      // The Sun's and the Moon's discs to the chart's scale (the point their
+      // semidiameter north of their centre), where larger than their icons.
+      int32_t ny, nx;
+      const FixAngle ra = static_cast<FixAngle>(rec.ra * hourToFix);
+      const FixAngle north = static_cast<FixAngle>((rec.dec + rec.size1 / 120.0) * degToFix);
+      if (!ProjectFixedOfDate(chartLstFix, ra, north, &ny, &nx)) continue;
+      const int r = static_cast<int>(std::lround(std::hypot(ChartMapX(nx) - x, ChartMapY(ny) - y)));
+      if (r > kBodyIconRadius * scale) DrawSunOrMoonDisc(rec.number, x, y, r, chartFlipX, chartFlipY);
+    } else if (rec.kind == kPlanetKind) {
+      DrawCircle(x, y, static_cast<int>(rec.size1 * s), scale >= 2 ? 1 : 0);
     } else if (rec.category != 5 && rec.size1 > 0 && rec.size1 * s > 4.0f) {
       int32_t ny, nx;
       if (!ProjectFixed(chartLstFix, static_cast<FixAngle>(rec.ra * hourToFix),
@@ -465,14 +467,17 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
                           int size2) {
   char first[32], second[32], mag[16];
   std::snprintf(mag, sizeof mag, "%0.1f", static_cast<double>(centre->magnitude));
+  // The line names its frame: the apparent place of date, or the altitude
+  // and azimuth.
   if (prefs.mountType == 0) {
     HMSToStr(first, sizeof first, centreApparentRa);
     DegToStr(second, sizeof second, centreApparentDec);
+    std::snprintf(line1, static_cast<size_t>(size1), "of date %s %s %s", first, second, mag);
   } else {
     DegToStr(first, sizeof first, centreAltitude);
     DegToStr(second, sizeof second, centreAzimuth);
+    std::snprintf(line1, static_cast<size_t>(size1), "Alt %s Az %s %s", first, second, mag);
   }
-  std::snprintf(line1, static_cast<size_t>(size1), "%s %s %s", first, second, mag);
   char date[kDateTextSize];
   FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   const int lstH = static_cast<int>(lstHours);
@@ -525,6 +530,8 @@ ChartFoot ChartFootLayout(int width, int height) {
   // The chart fills the screen down to its foot: the strip's place on it.
   const Rectangle strip = ChartToolbarStrip();
   if (strip.width > 0) foot.toolbar = Intersection(Shifted(strip, 0, height - chartHeight), whole);
+  const Rectangle corner = ChartCornerButtons();
+  if (corner.width > 0) foot.corner = Intersection(Shifted(corner, 0, height - chartHeight), whole);
   // The place line whole above the foot, the date line whole above it.
   const int placeHeight = TextHeightInFont(fontStd), dateHeight = TextHeightInFont(fontSmall);
   foot.placeY = std::min(height - ScaledY(12), height - placeHeight);
@@ -570,19 +577,51 @@ void DrawChartFovLegendAt(bool aboveCompass) {
 
 namespace {
 
-// The date line and the place line on the foot's band, cleared first: no
-// line or label of the sky and nothing of an earlier, longer line shows
-// between their letters.
-void DrawFootLines(const ChartFoot& foot, const char* place, const char* date, ColorRef back) {
+// Where a foot's place line must end: before the toolbar's strip or the
+// corner's buttons where they reach its rows, else at the band's end.
+int PlaceLineRight(const ChartFoot& foot) {
+  const int placeBottom = foot.placeY + TextHeightInFont(fontStd);
+  int right = foot.band.width > 0 ? foot.band.x + foot.band.width : foot.placeX + 1000;
+  for (const Rectangle& r : {foot.toolbar, foot.corner})
+    if (r.width > 0 && r.y < placeBottom && r.y + r.height > foot.placeY) right = std::min(right, r.x - 1);
+  return right;
+}
+
+// The date line and the place line on the foot's band (moved by dx, dy),
+// cleared first: no line or label of the sky and nothing of an earlier,
+// longer line shows between their letters.
+void DrawFootLines(const ChartFoot& foot, const char* place, const char* date, ColorRef back, int dx, int dy) {
   const ColorRef previousFore = SetForeColor(back);
-  FillRectangle(&foot.band, 0);
+  const Rectangle band = Shifted(foot.band, dx, dy);
+  FillRectangle(&band, 0);
   SetForeColor(previousFore);
   SetDrawFont(fontStd);
-  DrawTextSmall(date, static_cast<int>(std::strlen(date)), foot.dateX, foot.dateY);
-  DrawTextPlain(place, static_cast<int>(std::strlen(place)), foot.placeX, foot.placeY);
+  DrawTextSmall(date, static_cast<int>(std::strlen(date)), foot.dateX + dx, foot.dateY + dy);
+  DrawFootPlaceLine(foot, place, dx, dy);
 }
 
 }  // namespace
+
+void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx, int dy) {
+  SetDrawFont(fontStd);
+  char line[128];
+  std::snprintf(line, sizeof line, "%s", place);
+  const int room = PlaceLineRight(foot) - foot.placeX;
+  const auto width = [&line] { return CharsWidth(line, static_cast<int>(std::strlen(line))); };
+  if (width() > room) {
+    char* out = line;
+    for (const char* in = line; *in != '\0'; ++in)
+      if (!(in[0] == ' ' && in[1] == ' ')) *out++ = *in;
+    *out = '\0';
+  }
+  if (width() > room && std::strncmp(line, "of date ", 8) == 0) {
+    std::memmove(line, line + 3, std::strlen(line + 3) + 1);
+    line[0] = 'D';
+  }
+  if (width() > room) SetDrawFont(fontSmall);
+  DrawTextPlain(line, static_cast<int>(std::strlen(line)), foot.placeX + dx, foot.placeY + dy);
+  SetDrawFont(fontStd);
+}
 
 void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   if (!centre) return;
@@ -600,7 +639,7 @@ void DrawChartInfoBar(double lstHours, ObjectRecord* centre) {
   const ChartFoot foot = ChartFootLayout(chartWidth, chartBottom);
   chartTimeBox = Rectangle{foot.dateX, foot.dateY, chartWidth - ScaledX(31) - foot.dateX, foot.placeY - foot.dateY};
   SetForeColor(chartRed);
-  DrawFootLines(foot, line1, line2, chartBackColor);
+  DrawFootLines(foot, line1, line2, chartBackColor, 0, 0);
   SetDrawFont(previousFont);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
 }
@@ -625,10 +664,12 @@ void DrawFieldPlaceInfoBar(const Rectangle* field, double raHours, double decDeg
   // taller than the foot it sits in, stays inside the field.
   fieldInfoOriginX = field->x;
   fieldInfoOriginY = field->y;
+  fieldInfoOfDate = ofDate;
   ClipRectangle(field);
   DrawFieldInfoBar(field, nullptr, lon, lat, fieldLonFix, fieldLatFix);
   ClipToWindow();
   fieldInfoOriginX = fieldInfoOriginY = 0;
+  fieldInfoOfDate = false;
 }
 
 void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixAngle lon, FixAngle lat,
@@ -669,23 +710,18 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   char mag[16] = "";
   if (entry) std::snprintf(mag, sizeof mag, "%0.1f", entry->magnitude * 0.1);
   char lonText[32], latText[32], line[96];
+  // The line names its frame: the altitude and azimuth of the grid, or the
+  // equator of J2000 (the field's) or of date.
   if (fieldAltAzGrid) {
     DegFixToStr(lonText, sizeof lonText, lon);
     DegFixToStr(latText, sizeof latText, lat);
-    std::snprintf(line, sizeof line, "%s  %s  %s", latText, lonText, mag);
+    std::snprintf(line, sizeof line, "Alt %s  Az %s  %s", latText, lonText, mag);
   } else {
     HmsFixToStr(lonText, sizeof lonText, lon);
     DegFixToStr(latText, sizeof latText, lat);
-    std::snprintf(line, sizeof line, "%s  %s  %s", lonText, latText, mag);
+    std::snprintf(line, sizeof line, "%s %s  %s  %s", fieldInfoOfDate ? "of date" : "J2000", lonText, latText, mag);
   }
-  ChartFoot placed = foot;
-  placed.band.x += ox;
-  placed.band.y += oy;
-  placed.placeX += ox;
-  placed.placeY += oy;
-  placed.dateX += ox;
-  placed.dateY += oy;
-  DrawFootLines(placed, line, dateLine, RgbToColorRef(&fieldBackColor));
+  DrawFootLines(foot, line, dateLine, RgbToColorRef(&fieldBackColor), ox, oy);
   SetDrawFont(0);
   SetTransparentText(previousTransparent ? previousTransparent : 1);
   SetBackColor(previousBack);

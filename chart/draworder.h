@@ -54,10 +54,16 @@ struct ChartFoot {
   Rectangle legend{0, 0, 0, 0};
   Rectangle band{0, 0, 0, 0};
   Rectangle toolbar{0, 0, 0, 0};  // the chart form's toolbar strip over the right edge
+  Rectangle corner{0, 0, 0, 0};   // its clock, information and toolbar buttons in the lower right corner
   int placeX = 0, placeY = 0;  // the place line (right ascension and declination, or altitude and azimuth)
   int dateX = 0, dateY = 0;    // the date and time line above it, in the small font
 };
 ChartFoot ChartFootLayout(int width, int height);
+// Draws a place line at the foot's place (moved by dx, dy) ending before the
+// toolbar's strip and the corner's buttons: too long, its double spaces
+// become single ones, then its frame "of date" becomes "Date", and then it
+// takes the small font.
+void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx = 0, int dy = 0);
 // The top of the compass box on a chart or field of that height.
 int ChartCompassTop(int height);
 // Puts up the text fence for the labels of a chart or field whose area is

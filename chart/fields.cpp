@@ -346,14 +346,17 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
     if (zoom > 8) {
       const float s = ChartZoomFactor(zoom) * static_cast<float>(static_cast<int>(screenScaleX));
       if (r.kind == 27) {
-        const int rad = static_cast<int>(r.size1 * s);
-        if (r.number == -1) {
-          const platform::ColorRef old = SetForeColor(Ref(fieldWhiteColor));
-          Rectangle disk{x - rad, y - rad, 2 * rad, 2 * rad};
-          FillRectangle(&disk, rad);
-          SetForeColor(old);
-        } else if (r.number == 1) {
-          DrawMoonPicture(2 * rad, 2 * rad, x - rad, y - rad, flipX, flipY);
+        // The Sun's and the Moon's discs to the field's scale (the point
+        // their semidiameter north of their centre, their places being of
+        // date), where larger than their icons.
+        int xN = 0, yN = 0;
+        if (r.number == 0 || r.number == 1) {
+          UseDateMatrix();
+          const int placed = EqToFieldPoint(static_cast<FixAngle>(r.ra * hourToFix),
+                                            static_cast<FixAngle>((r.dec + r.size1 / 120.0) * degToFix), &xN, &yN);
+          UseJ2000Matrix();
+          const int rad = static_cast<int>(std::lround(std::hypot(xN - x, yN - y)));
+          if (placed && rad > kBodyIconRadius * scale) DrawSunOrMoonDisc(r.number, x, y, rad, flipX, flipY);
         }
       } else if (r.category != 5 && r.size1 > 0 && fullDraw && r.kind != 30 && r.size1 * s > 2.0f) {
         SetForeColor(Ref(fieldRedColor));
@@ -472,7 +475,7 @@ void DrawFinderChart(const ObjectRecord* object, const char* label, const Rectan
   entry.size1 = static_cast<int16_t>(object->size1);
   entry.size2 = static_cast<int16_t>(object->size2);
   entry.typeCode = static_cast<int8_t>(object->typeCode & 0xFF);
-  entry.magnitude = static_cast<int32_t>(object->magnitude * 10);
+  entry.magnitude = static_cast<int32_t>(std::lround(object->magnitude * 10.0));
   // Not carried over from the object: shown whatever its magnitude, no outline angle.
   entry.category = 0;
   entry.extra = 0;

@@ -109,6 +109,17 @@ int GetMoonBitmap(int year, int month, int day, int hour) {
   return moonIconId;
 }
 
+void DrawSunOrMoonDisc(int body, int x, int y, int radius, int flipX, int flipY) {
+  if (body == 1) {
+    DrawMoonPicture(2 * radius, 2 * radius, x - radius, y - radius, flipX, flipY);
+    return;
+  }
+  const platform::ColorRef previous = SetForeColor(chartSunColor);
+  const Rectangle disc{x - radius, y - radius, 2 * radius, 2 * radius};
+  FillRectangle(&disc, radius);
+  SetForeColor(previous);
+}
+
 void DrawMoonPicture(int width, int height, int x, int y, int flipX, int flipY) {
   const double phase = ((moonAgeDays + 14) % 28) / 28.0;
   DrawMoonPhaseBitmap(kMoonLitBitmap, kMoonDarkBitmap, width, height, x, y, phase, moonLimbAngle, flipX, flipY);
@@ -448,8 +459,8 @@ void FreeCompassWindow() {
 }
 
 int FormatFovLabel(int level, char* line1, int size1, char* line2, int size2) {
-  static const int kFovTenths[13] = {1800, 1500, 1200, 900, 600, 450, 300, 200, 100, 50, 25, 15, 10};
-  if (level < 0 || level > 12) return 0;
+  static const int kFovTenths[kZoomLevels] = {1800, 1500, 1200, 900, 600, 450, 300, 200, 100, 50, 25, 15, 10, 5};
+  if (level < 0 || level > kMaxZoomLevel) return 0;
   const int tenths = kFovTenths[level];
   float starLimit = 0, objectLimit = 0;
   GetZoomMagLimits(level, &starLimit, &objectLimit);

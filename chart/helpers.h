@@ -26,6 +26,12 @@ extern DrawWindow* compassWindow;   // offscreen of the compass box, null until 
 
 int GetMoonBitmap(int year, int month, int day, int hour);
 void DrawMoonPicture(int width, int height, int x, int y, int flipX, int flipY);
+// Half the body icons' cell at the small scale: a Sun's or Moon's disc no
+// larger stays its icon.
+constexpr int kBodyIconRadius = 9;
+// The Sun's (body 0) filled disc in the Sun's colour, or the Moon's lit
+// picture, of that radius around x, y.
+void DrawSunOrMoonDisc(int body, int x, int y, int radius, int flipX, int flipY);
 void DrawMoonPhaseBitmap(int litBitmap, int darkBitmap, int width, int height, int x, int y, double phase,
                          int angleDegrees, int flipX, int flipY);
 // left[] and right[] hold radius entries each.

@@ -106,12 +106,13 @@ void PolarGridRows(double latitude, int degreeStep, int* top, int* bottom) {
 }
 
 void FormatCcdSize(double a, char* out, int size) {
+  // To the nearest second of arc, carried into the minutes and degrees.
+  const long seconds = std::lround(std::max(a, 0.0) * 60.0);
   if (a <= 60.0) {
-    std::snprintf(out, static_cast<size_t>(size), "%d'%02d''", static_cast<int>(a),
-                  static_cast<int>((a - static_cast<int>(a)) * 60));
+    std::snprintf(out, static_cast<size_t>(size), "%ld'%02ld''", seconds / 60, seconds % 60);
   } else {
-    std::snprintf(out, static_cast<size_t>(size), "%d%c%02d'%02d''", static_cast<int>(a / 60), kDegree,
-                  static_cast<int>(std::fmod(a, 60.0)), static_cast<int>((a - static_cast<int>(a)) * 60 + 0.5));
+    std::snprintf(out, static_cast<size_t>(size), "%ld%c%02ld'%02ld''", seconds / 3600, kDegree, seconds / 60 % 60,
+                  seconds % 60);
   }
 }
 

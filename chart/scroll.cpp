@@ -276,10 +276,10 @@ int DrawShiftedChart(DrawWindow* offscreen, int shiftX, int shiftY, int zoom, Co
   char raText[32], decText[32], info[72];
   HmsFixToStr(raText, sizeof raText, raHour);
   DegFixToStr(decText, sizeof decText, dec);
-  snprintf(info, sizeof info, "%s %s", raText, decText);
+  snprintf(info, sizeof info, "of date %s %s", raText, decText);  // the still chart's frame
   // Where the still chart writes its place line.
   const ChartFoot foot = ChartFootLayout(right - left, bottom - top);
-  DrawTextPlain(info, static_cast<int>(strlen(info)), foot.placeX, foot.placeY);
+  DrawFootPlaceLine(foot, info);
 
   if (currentSelection == -1) SetChartFieldCentre(chartObject.ra, chartObject.dec);
 

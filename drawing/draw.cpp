@@ -406,7 +406,9 @@ void DrawPixelColor(int x, int y, uint32_t value) {
   if (drawWindowPtr != nullptr && drawWindowPtr->bits != nullptr) {
     forePixel15 = static_cast<int32_t>(value & 0xFFFF);
   } else {
-    SetForeColor(value);
+    // A device context takes a colour, not the 16-bit pixel: a grey pixel
+    // read as a colour came out red and green.
+    SetForeColor(platform::PixelToColorRef(static_cast<uint16_t>(value & 0xFFFF)));
   }
   DrawPixel(x, y);
 }

@@ -109,6 +109,7 @@ int DrawBitmapFileFitted(const char* fileName, int x, int y, int width, int heig
 // ---- primitives ----------------------------------------------------------------------------
 platform::ColorRef SetForeColor(platform::ColorRef colour);
 void DrawPixel(int x, int y);
+// One pixel of a 16-bit picture (its RGB555 value) at x, y.
 void DrawPixelColor(int x, int y, uint32_t value);
 void BlendPixel(int x, int y, platform::ColorRef colour, int alpha);
 void DrawLine(int x1, int y1, int x2, int y2);

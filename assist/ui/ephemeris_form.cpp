@@ -2,6 +2,7 @@
 #include "assist/ui/ephemeris_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -116,13 +117,16 @@ void KeepHead(char* text, size_t n) {
   if (std::strlen(text) > n) text[n] = '\0';
 }
 
-// A rise, transit or set time "hh:mm", or "-" on a day without that event.
+// A rise, transit or set time "hh:mm" to the nearest minute, or "-" on a day
+// without that event.
 void EventTime(char* text, size_t size, double hours) {
   if (hours == kNoEventThatDay) {
     std::snprintf(text, size, "-");
     return;
   }
-  HMSToStr(text, size, hours);
+  double minutes = std::round(hours * 60.0);
+  if (minutes >= 24.0 * 60.0) minutes -= 24.0 * 60.0;
+  HMSToStr(text, size, minutes / 60.0);
   KeepHead(text, 5);
 }
 
@@ -262,6 +266,9 @@ void ForgetEphemerisOpener() { openerChoice = OpenerChoice{}; }
 
 void EphemerisInit() {
   HWND form = Form();
+  // The same form built again (a turned screen, a changed night mode), not
+  // opened for an object: the user's step and start stay.
+  const bool rebuilt = FormRebuiltInPlace() && !openedStartPending;
   ephemerisStart = openedStartPending ? openedStart : EphemerisStart{curYear, curMonth, curDay, curHour, curMinute, 0};
   openedStartPending = false;
   PushFormHistory(kEphemerisAssistantFormId);
@@ -282,7 +289,8 @@ void EphemerisInit() {
     ephemerisCatalog = ephemerisObject.catalog;
     ephemerisIndex = ephemerisObject.number;
   }
-  if (ephemerisCatalog == kCatMeteor && ephemerisIndex >= 0 && ephemerisIndex < kMeteorShowerCount) {
+  if (rebuilt) {
+  } else if (ephemerisCatalog == kCatMeteor && ephemerisIndex >= 0 && ephemerisIndex < kMeteorShowerCount) {
     ephemerisStepIndex = 0;
     int day = 0, month = 0;
     MeteorShowerDate(ephemerisIndex, &day, &month);
@@ -384,7 +392,7 @@ void EphemerisDraw() {
       RightAligned(text, e3, y + SY(3));
       EventTime(text, sizeof text, row.transit);
       RightAligned(text, e4, y + SY(3));
-      DegToStr(text, sizeof text, row.transitAltitude);
+      DegToStr(text, sizeof text, std::round(row.transitAltitude));  // whole degrees, rounded
       CutTail(text, 5);
       RightAligned(text, e5, y + SY(3));
       EventTime(text, sizeof text, row.set);

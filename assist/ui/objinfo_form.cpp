@@ -434,8 +434,7 @@ void ObjInfoSizeText(const ObjectRecord* o, char* out, int size) {
     case kCometKind:
     case kConstellationKind: break;
     case kPlanetKind: {
-      const int seconds = static_cast<int>(o->size1 * 60.0f);
-      std::snprintf(out, s, "%d'%02d", seconds / 60, seconds % 60);
+      ArcMinutesToStr(out, s, o->size1);
       break;
     }
     case kMeteorKind:
@@ -456,16 +455,14 @@ void ObjInfoSizeText(const ObjectRecord* o, char* out, int size) {
     default: {
       // From 10' on whole arc minutes ("178'x63'"): the seconds of a large
       // object mean nothing and would not fit the box; below, arc minutes
-      // and seconds ("3'30x1'15").
+      // and seconds, rounded ("3'30x1'15").
       auto extent = [](float minutes, char* text, std::size_t room) {
-        if (minutes >= 9.5f) {
+        if (minutes >= 9.5f)
           std::snprintf(text, room, "%ld'", std::lround(minutes));
-        } else {
-          const int a = static_cast<int>(minutes * 60.0f);
-          std::snprintf(text, room, "%d'%d", a / 60, a % 60);
-        }
+        else
+          ArcMinutesToStr(text, room, minutes);
       };
-      char first[24], second[24];
+      char first[kAngleTextSize], second[kAngleTextSize];
       extent(o->size1, first, sizeof first);
       extent(o->size2, second, sizeof second);
       std::snprintf(out, s, "%sx%s", first, second);
@@ -658,10 +655,12 @@ void ObjInfoFill(const ObjectRecord* o) {
   }
   const bool meteorCatalog = o->catalog == kCatMeteor;
   objInfoGauge = meteorCatalog ? value : (o->magnitude < limit && value > 0 ? value : 0.0f);
-  DrawVisibilityGauge(kObjInfoGaugeButton, objInfoGauge);
 
   ReadDateField();
-  if (!ReadTimeField()) return;
+  if (!ReadTimeField()) {
+    DrawVisibilityGauge(kObjInfoGaugeButton, objInfoGauge);
+    return;
+  }
   if (ShowNoPlace(o)) return;
   const double now = curHour + curMinute / 60.0 + curSecond / 3600.0;
   const int s = WholeScale();
@@ -685,6 +684,11 @@ void ObjInfoFill(const ObjectRecord* o) {
   SetField(kObjInfoAzField, text);
   DegToStr(text, sizeof text, alt);
   SetField(kObjInfoAltField, text);
+  // However bright, an object under the horizon cannot be seen now.
+  if (alt < 0 && o->kind != kMeteorKind)
+    DrawBelowHorizonGauge(kObjInfoGaugeButton);
+  else
+    DrawVisibilityGauge(kObjInfoGaugeButton, objInfoGauge);
 
   double rise = 0, transit = 0, set = 0;
   if (o->kind == kPlanetKind && o->number == 0) {

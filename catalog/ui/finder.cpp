@@ -529,7 +529,11 @@ void FinderDrawInfo() {
       eyepiece = static_cast<int>(focal);
     if (finderCatalog == kCatBrightStars || finderCatalog == kCatConstellation) value = 3.0f;
   }
-  DrawVisibilityGauge(kFinderGaugeButton, value);
+  // However bright, an object under the horizon cannot be seen now.
+  if (finderAltitude < 0 && o.kind != kMeteorKind)
+    DrawBelowHorizonGauge(kFinderGaugeButton);
+  else
+    DrawVisibilityGauge(kFinderGaugeButton, value);
 
   // The symbol beside the gauge, the red eye under it, then the rows under the gauge's caption.
   const int x = SX(122);

@@ -411,7 +411,11 @@ void FormatObjectInfo() {
     SetField(kTripSize, text);
   }
   Show(Form(), kTripGauge, 1);
-  DrawVisibilityGauge(kTripGauge, visibility);
+  // However bright, an object under the horizon cannot be seen then.
+  if (alt < 0 && !meteor)
+    DrawBelowHorizonGauge(kTripGauge);
+  else
+    DrawVisibilityGauge(kTripGauge, visibility);
   currentSelection = tripperRecord;
   if (meteor) {
     std::snprintf(text, sizeof text, "%d",
@@ -938,13 +942,14 @@ int VazevOzerperHandleControl(int id) {
 }
 
 void FormatTripperSize(char* out, float size1, float size2, int planet) {
-  const int w1 = Trunc(size1), f1 = Trunc((size1 - w1) * 60.0f);
+  char first[kAngleTextSize], second[kAngleTextSize];
+  ArcMinutesToStr(first, sizeof first, size1);
   if (planet) {
-    std::snprintf(out, kTripTextSize, "%d'%02d", w1, f1);
+    std::snprintf(out, kTripTextSize, "%s", first);
     return;
   }
-  const int w2 = Trunc(size2), f2 = Trunc((size2 - w2) * 60.0f);
-  std::snprintf(out, kTripTextSize, "%d'%02dx%d'%02d", w1, f1, w2, f2);
+  ArcMinutesToStr(second, sizeof second, size2);
+  std::snprintf(out, kTripTextSize, "%sx%s", first, second);
 }
 
 void FormatCometPeriod(char* out, int size2Tenths, float magnitude) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -287,6 +288,135 @@ TEST_F(EphemerisFormTest, TheStartTimeSaysItIsLocal) {
     EXPECT_GT(stepRight, 0);
     EXPECT_LE(stepRight, GetWindowRect(formtest::Control(kEphDateLabel)).left);
   });
+}
+
+// The numbers at the start of a cell's text ("08:36", "08h36", "-5\xB0"),
+// the sign of a leading "-" on the first.
+std::vector<int> NumbersIn(const std::string& text) {
+  std::vector<int> out;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    int value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = 10 * value + (text[i++] - '0');
+    out.push_back(start > 0 && text[start - 1] == '-' && out.empty() ? -value : value);
+  }
+  return out;
+}
+
+// PyEphem's Sun and Moon at Paris over twelve weeks from 2026-12-14
+// (data/moon_sun_table_reference.py, upper limb, refraction): the rise,
+// transit and set are computed within a minute of them and shown to the
+// nearest minute, not cut to it (a set at 21:10:50 read 21:10), and the
+// altitude at transit is within half a degree, shown in whole degrees (the
+// Moon's own place at its transit from the site, not its place at the
+// table's time: 23 for 26.8).
+TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
+  struct Reference {
+    int body, year, month, day;
+    double rise, transit, set, altitude;
+  };
+  const Reference references[] = {
+#include "data/moon_sun_table_reference.inc"
+  };
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+  SetLocationLatitude(48.8566f);
+  currentLocation.longitude = -2.3522f;  // west positive
+  currentLocation.height = 35;
+  StartProgram();
+  ASSERT_NEAR(currentLocation.latitude, 48.8566, 1e-4);
+  ASSERT_EQ(currentLocation.gmtOffset, 60);
+  for (int body : {0, 1}) {
+    SCOPED_TRACE(body == 0 ? "Sun" : "Moon");
+    ClearSelectedObject();
+    OpenEphemeris(body, kCatPlanet, 2026, 12, 14, 0, 0);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    const int top = static_cast<int>(50 * screenScaleY), step = static_cast<int>(20 * screenScaleY);
+    std::vector<std::vector<std::string>> cells(12);
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); })) {
+      const int row = t.cell.top < top ? -1 : (t.cell.top - top) / step;
+      if (row >= 0 && row < 12) cells[row].push_back(t.text);
+    }
+    std::vector<EphemerisRow> rows;
+    ASSERT_TRUE(BuildEphemerisRows(12, 0, &rows, nullptr, nullptr));
+    ASSERT_EQ(rows.size(), 12u);
+    int row = 0;
+    for (const Reference& want : references) {
+      if (want.body != body) continue;
+      SCOPED_TRACE(testing::Message() << want.year << "-" << want.month << "-" << want.day);
+      // Date, magnitude, constellation, rise, transit, altitude, set.
+      ASSERT_EQ(cells[row].size(), 7u);
+      const double wanted[3] = {want.rise, want.transit, want.set};
+      const double computed[3] = {rows[row].rise, rows[row].transit, rows[row].set};
+      const std::string shown[3] = {cells[row][3], cells[row][4], cells[row][6]};
+      for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(testing::Message() << "event " << k << " shown " << shown[k] << ", PyEphem " << wanted[k]);
+        if (wanted[k] < 0) {
+          EXPECT_EQ(shown[k], "-");
+          continue;
+        }
+        const auto minutesApart = [](double a, double b) {
+          double off = a - b;
+          if (off > 720) off -= 1440;
+          if (off < -720) off += 1440;
+          return std::fabs(off);
+        };
+        // Computed within a minute, shown to the nearest minute: the shown
+        // minute is PyEphem's own, or the one beside it.
+        EXPECT_LE(minutesApart(computed[k] * 60.0, wanted[k] * 60.0), 1.0);
+        const std::vector<int> hm = NumbersIn(shown[k]);
+        ASSERT_GE(hm.size(), 2u);
+        EXPECT_EQ(minutesApart(hm[0] * 60 + hm[1], std::round(computed[k] * 60.0)), 0.0);
+        EXPECT_LE(minutesApart(hm[0] * 60 + hm[1], std::round(wanted[k] * 60.0)), 1.0);
+      }
+      const std::vector<int> altitude = NumbersIn(cells[row][5]);
+      ASSERT_FALSE(altitude.empty()) << cells[row][5];
+      EXPECT_NEAR(rows[row].transitAltitude, want.altitude, 0.5);
+      EXPECT_EQ(altitude[0], std::lround(want.altitude)) << cells[row][5];
+      ++row;
+    }
+    EXPECT_EQ(row, 12);
+  }
+}
+
+// A step chosen stays while the form lives: built again in place (a turned
+// screen, a changed night mode) the table keeps it and its start; opened
+// again from elsewhere it starts at seven days.
+TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
+  StartProgram();
+  ClearSelectedObject();
+  OpenEphemeris(5, kCatPlanet, 2024, 3, 5, 21, 30);
+  RunUntilIdle();
+  formtest::Pick(kEphStepTrigger, kEphStepList, 6);  // 30d
+  Drag(100, 130);  // three days on: 8 March
+  ASSERT_EQ(ephemerisStart.day, 8);
+  for (const char* how : {"turned screen", "night mode"}) {
+    SCOPED_TRACE(how);
+    if (std::string(how) == "turned screen") {
+      SendMessage(GetActiveForm(), WM_SETTINGCHANGE, kSettingScreenRotated, 0);
+    } else {
+      prefs.nightMode = 1;
+      SwitchToForm(GetActiveFormId());
+    }
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "30d");
+    EXPECT_EQ(ephemerisStepIndex, 6);
+    EXPECT_EQ(ephemerisStart.day, 8);
+    std::vector<EphemerisRow> rows;
+    ASSERT_TRUE(BuildEphemerisRows(2, 0, &rows, nullptr, nullptr));
+    EXPECT_EQ(rows[1].month, 4);
+    EXPECT_EQ(rows[1].day, 7);
+  }
+  // Opened again from the home form: seven days.
+  SwitchToForm(kHomeFormId);
+  RunUntilIdle();
+  formtest::Open(kEphemerisAssistantFormId);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
 }
 
 TEST_F(EphemerisFormTest, Screens) {

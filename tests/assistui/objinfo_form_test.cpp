@@ -194,6 +194,27 @@ TEST_F(ObjInfoTest, AnEmptyCometDatabaseShowsNothingAndGotoAsksForAnObject) {
   EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
 }
 
+// The Sun and the Moon under the horizon (Lyon, 21:30 on 5 March 2024, the
+// Sun 31 degrees down, the Moon rising at five) are not "Very easy": the
+// gauge says where they are.
+TEST_F(ObjInfoTest, TheGaugeSaysWhenTheObjectIsBelowTheHorizon) {
+  StartProgram();
+  for (int entry : {1, 2}) {  // the Sun, the Moon
+    SCOPED_TRACE(entry);
+    std::string caption;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([&] { ShowEntry(objInfoPlanets, entry); }))
+      for (const char* c : {"Too faint", "Very difficult", "Difficult", "Easy", "Very easy", "Below horizon"})
+        if (t.text == c) caption = t.text;
+    EXPECT_EQ(formtest::Text(kObjInfoAltField).substr(0, 1), "-");
+    EXPECT_EQ(caption, "Below horizon");
+  }
+  // Jupiter, still up in the west, keeps its difficulty.
+  std::string caption;
+  for (const TextDrawn& t : everypage::TextsDrawnDuring([&] { ShowEntry(objInfoPlanets, 6); }))
+    if (t.text == "Very easy" || t.text == "Below horizon") caption = t.text;
+  EXPECT_EQ(caption, "Very easy");
+}
+
 TEST_F(ObjInfoTest, LimitingMagnitudeEyepieceGaugeAndSizeTexts) {
   EXPECT_DOUBLE_EQ(ObjInfoLimitingMagnitude(100), 12.5);
   EXPECT_DOUBLE_EQ(ObjInfoLimitingMagnitude(50), 11.0);
@@ -209,6 +230,9 @@ TEST_F(ObjInfoTest, LimitingMagnitudeEyepieceGaugeAndSizeTexts) {
       {30, 0, 0, 16, "1.6"},            {2, 3.5f, 1.25f, 0, "3'30x1'15"}, {13, 1, 1, 0, ""},
       {2, 177.8f, 63.f, 0, "178'x63'"}, {2, 12.4f, 3.5f, 0, "12'x3'30"},  {2, 9.6f, 9.4f, 0, "10'x9'24"},
       {14, 0, 0, 0, ""},
+      // Rounded to the second, not cut: Mars' 8.8", 59.99" carried into the minute.
+      {27, 8.8f / 60, 8.8f / 60, 0, "0'09"}, {27, 59.99f / 60, 0, 0, "1'00"},
+      {2, 2.9999f, 10.6f / 60, 0, "3'00x0'11"},
   };
   for (const Size& s : sizes) {
     ObjectRecord o;

@@ -60,8 +60,9 @@ TEST_F(AngleTextTest, HoursInEveryForm) {
       {0, 12.5, "12.5000"},     {1, 12.5, "12:30:00"},   {2, 12.5, "12h30m00"},  {3, 12.5, "12h30.0"},
       {1, 23.99999, "00:00:00"},  // 59.964 s rounds to 60 and carries through to 24 h
       {1, -1.5, "22:30:00"},      {0, -1.5, "22.5000"},    {1, 49.25, "01:15:00"},
-      {3, 12.0 + 30.0 / 60 + 1.0 / 3600, "12h30.1"},  {3, 12.0 + 30.0 / 60 + 57.0 / 3600, "12h31.0"},
-      {3, 12.0 + 30.0 / 60 + 7.0 / 3600, "12h30.2"},
+      // Format 3 to the nearest tenth of a minute (six seconds).
+      {3, 12.0 + 30.0 / 60 + 1.0 / 3600, "12h30.0"},  {3, 12.0 + 30.0 / 60 + 57.0 / 3600, "12h31.0"},
+      {3, 12.0 + 30.0 / 60 + 7.0 / 3600, "12h30.1"},  {3, 23.0 + 59.0 / 60 + 57.0 / 3600, "00h00.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hours(c.format, c.hours), c.want) << c.format << " " << c.hours;
   EXPECT_TRUE(platform::RecordedBoxes().empty());
@@ -76,8 +77,12 @@ TEST_F(AngleTextTest, DegreesInEveryForm) {
       {0, -70.75, "-70.7500"},  {1, -70.75, "-70:45:00"}, {2, -70.75, "-70\xB0" "45'00"},
       {3, -70.75, "-70\xB0" "45.0"},
       {1, -0.00001, "-00:00:00"},  // the sign is taken before rounding
-      {1, 359.9999, "00:00:00"},   {1, 45.5125, "45:30:45"}, {3, 45.5125, "45\xB0" "30.7"},
+      {1, 359.9999, "00:00:00"},   {1, 45.5125, "45:30:45"}, {3, 45.5125, "45\xB0" "30.8"},
       {2, 720.5, "00\xB0" "30'00"},
+      // Rounded at the shown precision, never cut: 2.3333 is 2 19' 59.88".
+      {2, 2.3333, "02\xB0" "20'00"}, {3, 2.3333, "02\xB0" "20.0"},
+      {2, 2.0 + 19.0 / 60 + 59.99 / 3600, "02\xB0" "20'00"}, {3, 2.0 + 19.97 / 60, "02\xB0" "20.0"},
+      {3, 2.0 + 19.94 / 60, "02\xB0" "19.9"},  {2, -(59.0 / 60 + 59.6 / 3600), "-01\xB0" "00'00"},
   };
   for (const Case& c : cases) EXPECT_EQ(Degrees(c.format, c.degrees), c.want) << c.format << " " << c.degrees;
 }
@@ -109,7 +114,7 @@ TEST_F(AngleTextTest, UnknownFormats) {
 TEST_F(AngleTextTest, FixedPointInEveryForm) {
   const FixAngle h = static_cast<FixAngle>(12.5 * kFixPerUnit);
   const FixAngle d = static_cast<FixAngle>(-70.75 * kFixPerUnit);
-  const FixAngle almost1 = static_cast<FixAngle>((59.0 / 60 + 57.0 / 3600) * kFixPerUnit);
+  const FixAngle almost1 = static_cast<FixAngle>((59.0 / 60 + 58.0 / 3600) * kFixPerUnit);
   struct Case {
     bool degrees;
     int format;
@@ -120,8 +125,11 @@ TEST_F(AngleTextTest, FixedPointInEveryForm) {
       {false, 0, static_cast<FixAngle>(1.05 * kFixPerUnit), "01.050"},
       {true, 0, d, "-70.750"},  {true, 1, d, "-70:45:00"}, {true, 2, d, "-70\xB0" "45'00"},
       {true, 3, d, "-70\xB0" "45.0"},
-      {true, 3, almost1, "01\xB0" "00.0"},  // 57 s + 5 carries into the minute and the degree
-      {true, 1, almost1, "00:59:57"},
+      {true, 3, almost1, "01\xB0" "00.0"},  // 59.97' rounds into the minute and the degree
+      {true, 1, almost1, "00:59:58"},
+      {true, 3, static_cast<FixAngle>((2.0 + 19.94 / 60) * kFixPerUnit), "02\xB0" "19.9"},
+      {true, 3, static_cast<FixAngle>(-(2.0 + 19.97 / 60) * kFixPerUnit), "-02\xB0" "20.0"},
+      {false, 3, static_cast<FixAngle>((5.0 + 12.0 / 60 + 58.0 / 3600) * kFixPerUnit), "05h13.0"},
       {true, 1, static_cast<FixAngle>(361.0 * kFixPerUnit), "01:00:00"},
   };
   for (const Case& c : cases) {
@@ -134,10 +142,23 @@ TEST_F(AngleTextTest, DegreesAsHourText) {
   struct Case {
     double degrees;
     const char* want;
-  } cases[] = {{-15, "23:00:00"}, {359.99, "23:59:57"}, {187.5, "12:30:00"}, {-1e-300, "00:00:00"}, {735, "01:00:00"}};
+  } cases[] = {{-15, "23:00:00"}, {359.99, "23:59:58"}, {187.5, "12:30:00"}, {-1e-300, "00:00:00"}, {735, "01:00:00"}};
   for (const Case& c : cases) {
     char out[kAngleTextSize];
     EXPECT_STREQ(DegToHMSStr(out, c.degrees), c.want) << c.degrees;
+  }
+}
+
+TEST(ArcMinutesText, RoundedToTheSecondWithCarry) {
+  struct Case {
+    double arcminutes;
+    const char* want;
+  } cases[] = {{8.8 / 60, "0'09"},  {59.99 / 60, "1'00"}, {0.5, "0'30"}, {12.5, "12'30"},
+               {2.99999, "3'00"},   {0, "0'00"},          {-1, "0'00"},  {NAN, "0'00"}};
+  for (const Case& c : cases) {
+    char out[kAngleTextSize];
+    ArcMinutesToStr(out, sizeof out, c.arcminutes);
+    EXPECT_STREQ(out, c.want) << c.arcminutes;
   }
 }
 

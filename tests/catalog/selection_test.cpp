@@ -143,7 +143,7 @@ TEST_F(SelectionTest, NumbersAreStoredTruncatedAndUnpacked) {
   const SelectionRecord& rec = selectionPtr[0];
   EXPECT_EQ(rec.size1, 12);
   EXPECT_EQ(rec.size2, 12);
-  EXPECT_EQ(rec.magnitude, -14);
+  EXPECT_EQ(rec.magnitude, -15);  // the magnitude to the nearest tenth, as every page shows it
   EXPECT_EQ(rec.typeCode, -26);
   EXPECT_EQ(rec.extra, -1);
 

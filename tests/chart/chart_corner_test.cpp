@@ -174,7 +174,7 @@ TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge)
   drawnTexts = &texts;
   size_t labelsSeen = 0;
   // The centre's right ascension first ("23h06m18 -05°44'54 -26.7").
-  const std::regex placeLine("^[0-9]{2}h[0-9]{2}m[0-9]{2} ");
+  const std::regex placeLine("^(J2000|of date|Date) [0-9]{2}h[0-9]{2}m[0-9]{2} ");
   const TextWatcher previousWatcher = SetTextWatcher(KeepText);
   struct Case {
     int type, hideCompass;
@@ -235,9 +235,12 @@ TEST_F(ChartCorner, TheFootsLinesStandApartAndNoLabelCrossesThemOrTheChartsEdge)
         for (const DrawnText& t : foot) EXPECT_TRUE(Inside(t.box, chart)) << Show(t) << " cut at the chart's edge";
         // Where the legend stands beside the place line, nothing of the sky
         // shows between them (a grid line there reads as a first character).
+        // The pixel next to the line (two at 192 dpi) is its own: the hook of
+        // its frame's "J" reaches left of its cell.
         const DrawnText& lower = legend[1];
-        if (lower.box.y + lower.box.height > place->box.y && place->box.x > lower.box.x + lower.box.width) {
-          EXPECT_EQ(formtest::ColoursIn(Rect{lower.box.x + lower.box.width, place->box.y, place->box.x,
+        const int hook = static_cast<int>(screenScaleX);
+        if (lower.box.y + lower.box.height > place->box.y && place->box.x - hook > lower.box.x + lower.box.width) {
+          EXPECT_EQ(formtest::ColoursIn(Rect{lower.box.x + lower.box.width, place->box.y, place->box.x - hook,
                                              std::min(place->box.y + place->box.height, chartHeight)}),
                     1)
               << "something between " << Show(lower) << " and " << Show(*place);

@@ -189,7 +189,7 @@ TEST_F(ChartFormRun, ADragWritesTheCentresPlaceWhereTheStillChartDoes) {
   std::vector<std::pair<std::string, Rectangle>> texts;
   writtenTexts = &texts;
   const TextWatcher previous = SetTextWatcher(KeepWrittenText);
-  const std::regex placeLine("^[0-9]{2}h[0-9]{2}m[0-9]{2} ");
+  const std::regex placeLine("^(of date|Date) [0-9]{2}h[0-9]{2}m[0-9]{2} ");
   auto placeX = [&]() {
     int x = -1;
     for (const auto& [text, box] : texts)
@@ -500,6 +500,46 @@ TEST_F(ChartFormRun, TheFootsDateLineSaysItsTimeIsLocal) {
   const std::string skyMap = dateLineOf([] { Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType); });
   ASSERT_EQ(prefs.chartType, chartSkyMap);
   EXPECT_NE(skyMap.find("21:30 LT  LST:"), std::string::npos) << skyMap;
+}
+
+// The foot's place line names its frame: the Sky Map and the Horizon View
+// give the apparent place of date ("Date" where "of date" would not fit on
+// this narrow screen; for an alt-azimuth mount the altitude and azimuth), the sky fields their J2000 place (under the alt-az grid the
+// altitude and azimuth, which were two bare angles), each whole on the bar.
+TEST_F(ChartFormRun, TheFootsPlaceLineNamesItsFrame) {
+  auto placeLineOf = [](const std::function<void()>& act) {
+    std::string line;
+    bool next = false;
+    for (const auto& t : everypage::TextsDrawnDuring(act)) {
+      if (next) line = t.text;
+      next = t.text.find("LST:") != std::string::npos;
+    }
+    return line;
+  };
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  const struct {
+    int type, grid, mount;
+    const char* label;
+  } cases[] = {{chartSkyMap, 0, 0, "Date "},      {chartHorizonView, 0, 0, "Date "},    {chartSkyMap, 0, 1, "Alt "},
+               {chartWholeSky, 0, 0, "J2000 "},   {chartVisibleSky, 0, 0, "J2000 "},    {chartEquatorialSky, 0, 0, "J2000 "},
+               {chartWholeSky, 1, 0, "Alt "},     {chartVisibleSky, 1, 0, "Alt "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " grid " << c.grid << " mount " << c.mount);
+    prefs.chartAltAzGrid = c.grid;
+    prefs.mountType = c.mount;
+    const std::string line =
+        placeLineOf([&] { Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType + c.type); });
+    ASSERT_EQ(prefs.chartType, c.type);
+    EXPECT_EQ(line.rfind(c.label, 0), 0u) << line;
+    if (c.label[0] == 'A') {
+      EXPECT_NE(line.find(" Az "), std::string::npos) << line;
+    }
+    EXPECT_EQ(everypage::TextsCutOrCovered(GetActiveForm()), "");
+  }
+  prefs.chartAltAzGrid = 0;
+  prefs.mountType = 0;
 }
 
 // The chart as it opens, by day and by night at both densities.

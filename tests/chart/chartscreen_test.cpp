@@ -5,6 +5,7 @@
 // magnitude.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/chart/chart_choice.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
 
@@ -297,6 +299,67 @@ TEST_F(ChartScreenTest, ALongDesignationShowsWholeInTheObjTrigger) {
     EXPECT_GT(last, trigger.left) << "no text drawn at " << mode.dpi << " dpi";
     EXPECT_LT(last, trigger.right) << "the label runs out of its trigger at " << mode.dpi << " dpi";
   });
+}
+
+// At the closest fields the Sun and the Moon are drawn to the field's scale
+// (Whole Sky, Lyon, 2024-03-05 12:00 UT, against PyEphem): the Moon a grey
+// disc lit on 31% of its face, where a picture's pixels read as colours made
+// it dark red with a green and orange crescent; the Sun a disc of its colour
+// whose radius to the Moon's is 16.12' to 15.90', where it stayed its small
+// icon; and at 0.5 degrees the legend gives the field and the limits.
+TEST_F(ChartScreenTest, TheSunAndTheMoonAreDrawnToScaleAtTheClosestFields) {
+  prefs.chartType = chartWholeSky;
+  StartProgram();
+  OpenChart();
+  auto centreOn = [](int body, int level) {
+    ObjectRecord o{};
+    ASSERT_EQ(ResolveObject(kCatPlanet, body, &o, nullptr, nullptr, 1, nullptr), 1);
+    const int position = AddObjectToSelection(&o, -1);
+    RefillChartList();
+    Choose(chartObjTrigger, chartObjList, position);
+    Choose(chartZoomTrigger, chartZoomList, level);
+    ASSERT_EQ(chartObject.number, body);
+  };
+  auto rgb = [](int x, int y, int* r, int* g, int* b) {
+    const ColorRef c = PixelToColorRef(GetSurfacePixel(Framebuffer(), x, y));
+    *r = ColorRefRed(c), *g = ColorRefGreen(c), *b = ColorRefBlue(c);
+  };
+  const int back = GetSurfacePixel(Framebuffer(), 4, chartHeight / 2);
+  // The disc's radius: from the cursor (its centre) left to the sky, past the cursor's mark.
+  auto radius = [&] {
+    int x = chartCursorX - 14;
+    while (x > 0 && GetSurfacePixel(Framebuffer(), x, chartCursorY) != back) --x;
+    return chartCursorX - x;
+  };
+
+  centreOn(kBodyMoon, 12);  // 1 degree
+  const int moon = radius();
+  ASSERT_GT(moon, 20);
+  int disc = 0, lit = 0, coloured = 0;
+  for (int y = chartCursorY - moon; y <= chartCursorY + moon; ++y)
+    for (int x = chartCursorX - moon; x <= chartCursorX + moon; ++x) {
+      const int dx = x - chartCursorX, dy = y - chartCursorY;
+      if (dx * dx + dy * dy > moon * moon * 81 / 100) continue;  // inside the limb
+      if (std::abs(dx) < 14 && std::abs(dy) < 14) continue;     // the cursor's mark
+      if (dx > 0 && dy > 0 && dx < 60 && dy < 45) continue;     // its leader and label
+      int r = 0, g = 0, b = 0;
+      rgb(x, y, &r, &g, &b);
+      ++disc;
+      coloured += std::max({r, g, b}) - std::min({r, g, b}) > 40;
+      lit += (r + g + b) / 3 > 70;
+    }
+  ASSERT_GT(disc, 1000);
+  EXPECT_LT(coloured, disc / 100) << "red and green in the Moon";
+  EXPECT_NEAR(static_cast<double>(lit) / disc, 0.307, 0.08) << "the lit part of the face";
+
+  centreOn(kBodySun, 12);
+  const int sun = radius();
+  int r = 0, g = 0, b = 0;
+  rgb(chartCursorX - sun / 2, chartCursorY, &r, &g, &b);
+  EXPECT_EQ(MakeColorRef(r, g, b), PixelToColorRef(ColorRefToPixel(chartSunColor)));
+  EXPECT_NEAR(static_cast<double>(sun) / moon, 16.12 / 15.90, 0.05) << sun << " against " << moon;
+
+  EXPECT_TRUE(everypage::DrawsTextContaining("FOV 0.5\xB0", [] { Choose(chartZoomTrigger, chartZoomList, 13); }));
 }
 
 // The chart's bottom band and its toolbar, day and night at both densities,

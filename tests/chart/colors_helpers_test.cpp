@@ -204,7 +204,10 @@ TEST_F(ChartColours, FovLabelTexts) {
   ASSERT_EQ(FormatFovLabel(3, a, sizeof a, b, sizeof b), 1);
   EXPECT_STREQ(a, "FOV 90\xB0");
   EXPECT_TRUE(std::string(b).rfind("All, S<", 0) == 0 || std::string(b).rfind("O<", 0) == 0) << b;
-  EXPECT_EQ(FormatFovLabel(13, a, sizeof a, b, sizeof b), 0);
+  // The closest level too: its legend was missing.
+  ASSERT_EQ(FormatFovLabel(13, a, sizeof a, b, sizeof b), 1);
+  EXPECT_STREQ(a, "FOV 0.5\xB0");
+  EXPECT_EQ(FormatFovLabel(14, a, sizeof a, b, sizeof b), 0);
 }
 
 namespace {

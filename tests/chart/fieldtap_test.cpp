@@ -337,7 +337,7 @@ TEST_F(FieldTap, AHitsPlaceIsWrittenAtTheFieldsFoot) {
   const Rectangle* date = nullptr;
   for (const auto& [text, box] : texts) {
     if (text.find("LST:") != std::string::npos) date = &box;
-    if (text.rfind("05h", 0) == 0) place = &box;  // the entry's right ascension first
+    if (text.rfind("J2000 05h", 0) == 0) place = &box;  // the entry's catalog place, its right ascension first
   }
   ASSERT_NE(place, nullptr) << "no place line";
   ASSERT_NE(date, nullptr) << "no date line";

@@ -25,6 +25,10 @@ TEST(CcdFrame, SizeTextsInMinutesOrDegrees) {
   EXPECT_EQ(std::string(text), "45'30''");
   FormatCcdSize(90.25, text, sizeof text);
   EXPECT_EQ(std::string(text), "1\xB0" "30'15''");
+  FormatCcdSize(90.9999, text, sizeof text);  // 59.99" carries into the minute
+  EXPECT_EQ(std::string(text), "1\xB0" "31'00''");
+  FormatCcdSize(8.8 / 60, text, sizeof text);
+  EXPECT_EQ(std::string(text), "0'09''");
   FormatCcdSize(60.0, text, sizeof text);
   EXPECT_EQ(std::string(text), "60'00''");
 }

@@ -37,6 +37,7 @@
 #include "ephem/bodies.h"
 #include "ephem/sun.h"
 #include "astro/angletext.h"
+#include "astro/numtext.h"
 #include "mkdata_real_fixture.h"
 #include "catalog/dbfile.h"
 #include "catalog/objects.h"
@@ -878,6 +879,41 @@ TEST_F(SearchForms, TheListsBodiesStandWhereTheSkyHasThem) {
   }
 }
 
+// One magnitude for one object at one moment: Jupiter at Paris on
+// 2026-12-13 at 22:58 (-2.26 by the planet's formula) read -2.2 on the
+// chart's info bar, its list record's tenths cut, and -2.3 in the list.
+TEST_F(SearchForms, TheChartAndTheListGiveJupiterOneMagnitude) {
+  SetClock({2026, 12, 13, 21, 58, 0});
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+  SetLocationLatitude(48.8566f);
+  currentLocation.longitude = -2.3522f;
+  currentLocation.height = 35;
+  prefs.chartType = 0;  // the sky map, centred on the list's entry
+  prefs.maxSelectedItems = 10;
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  const int row = ListRowOf("Jupiter");
+  ASSERT_GE(row, 0);
+  TapRow(kTripList, row);
+  const std::string listed = formtest::Text(kTripMag);
+  BodyData jupiter{};
+  ASSERT_TRUE(GetBodyData(&jupiter, kBodyJupiter, 2026, 12, 13, 22, 58, 0));
+  char rounded[16];
+  FormatDouble(rounded, sizeof rounded, BodyDisplayMagnitude(kBodyJupiter, &jupiter), 1);
+  EXPECT_EQ(listed, rounded);
+  formtest::Tap(kTripChart);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  ASSERT_EQ(chartObject.catalog, kCatPlanet);
+  ASSERT_EQ(chartObject.number, kBodyJupiter);
+  char line1[96], line2[96];
+  FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
+  const std::string place = line1;
+  EXPECT_EQ(place.substr(place.rfind(' ') + 1), listed) << place;
+}
+
 // Pluto listed on the last afternoon its series covers, at Santiago (four
 // hours west of UT): it stands in the list with its place, but its transit
 // that evening falls on the first day past the series, so the altitude at
@@ -964,7 +1000,7 @@ TEST_F(SearchForms, TheListsCometAndMinorPlanetStandWhereTheSkyHasThem) {
   char line1[96], line2[96];
   FormatChartInfoLines(chartLst, &chartObject, line1, sizeof line1, line2, sizeof line2);
   char raText[32] = {}, decText[32] = {};
-  ASSERT_EQ(std::sscanf(line1, "%31s %31s", raText, decText), 2) << line1;
+  ASSERT_EQ(std::sscanf(line1, "of date %31s %31s", raText, decText), 2) << line1;
   EXPECT_NEAR(HMSStrToHours(raText), std::stod(first[17]), 4.0 / 3600) << line1;
   EXPECT_NEAR(DMSStrToDeg(decText), std::stod(first[18]), 1.0 / 60) << line1;
   EXPECT_NEAR(centreAltitude, std::stod(first[19]), 1.0 / 60);
@@ -1000,6 +1036,10 @@ TEST(TripperTexts, SizesPeriodsShowerDatesAndTimeViewColours) {
   EXPECT_STREQ(out, "12'30x6'15");
   FormatTripperSize(out, 0.5f, 0.5f, 1);
   EXPECT_STREQ(out, "0'30");
+  FormatTripperSize(out, 8.8f / 60, 8.8f / 60, 1);  // Mars' 8.8", rounded
+  EXPECT_STREQ(out, "0'09");
+  FormatTripperSize(out, 5.9999f, 59.99f / 60, 0);
+  EXPECT_STREQ(out, "6'00x1'00");
   FormatCometPeriod(out, 33, 8.0f);
   EXPECT_STREQ(out, "3.3 years");
   FormatCometPeriod(out, 0, 8.0f);

@@ -438,11 +438,11 @@ TEST_F(TwoStarTest, TheFollowedTelescopesPlaceIsPrintedInTheGridsFrame) {
       if (texts[k].find("LST:") != std::string::npos) line = texts[k + 1];
     int a = 0, b = 0, c = 0, e = 0, f = 0, g = 0;
     if (grid == 0) {
-      ASSERT_EQ(std::sscanf(line.c_str(), "%dh%dm%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
+      ASSERT_EQ(std::sscanf(line.c_str(), "of date %dh%dm%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
       EXPECT_NEAR(a + b / 60.0 + c / 3600.0, ra, 2 / 3600.0) << line;
       EXPECT_NEAR(e + f / 60.0 + g / 3600.0, dec, 2 / 3600.0) << line;
     } else {
-      ASSERT_EQ(std::sscanf(line.c_str(), "%d\xB0%d'%d %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
+      ASSERT_EQ(std::sscanf(line.c_str(), "Alt %d\xB0%d'%d Az %d\xB0%d'%d", &a, &b, &c, &e, &f, &g), 6) << line;
       // Refraction and the place of date against the mean place: within 0.3 deg.
       EXPECT_NEAR(a + b / 60.0 + c / 3600.0, alt, 0.3) << line;
       EXPECT_NEAR(e + f / 60.0 + g / 3600.0, az, 0.3) << line;
