@@ -896,7 +896,7 @@ TEST_F(SearchForms, TheChartAndTheListGiveJupiterOneMagnitude) {
   ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
   const int row = ListRowOf("Jupiter");
   ASSERT_GE(row, 0);
-  TapRow(kTripList, row);
+  formtest::TapRow(kTripList, row);
   const std::string listed = formtest::Text(kTripMag);
   BodyData jupiter{};
   ASSERT_TRUE(GetBodyData(&jupiter, kBodyJupiter, 2026, 12, 13, 22, 58, 0));
