@@ -814,8 +814,8 @@ int FindBrightStarName(int hr, BrightStarNameRecord* out) {
   }
   if (found >= 0) {
     result = found;
-    char name[sizeof out->name];
-    std::memcpy(name, out->name, sizeof name);
+    const BrightStarNameRecord own = *out;
+    const char* name = own.name;
     low = 0;
     high = n - 1;
     while (low <= high) {
@@ -831,6 +831,12 @@ int FindBrightStarName(int hr, BrightStarNameRecord* out) {
       else
         low = mid + 1;
     }
+    // The record handed back is the star's own, whatever the search by name
+    // read last.
+    *out = own;
+  } else {
+    // A star without a name: nothing of the neighbours the search read.
+    *out = BrightStarNameRecord{};
   }
   DbClose(&pair);
   return result;

@@ -14,6 +14,7 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "astro/sidereal.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -714,3 +715,100 @@ TEST_F(ChartTapTest, ATapOnADrawnClusterNamesThatClusterAt96Dpi) { TapTheHyades(
 TEST_F(ChartTapTest, ATapOnADrawnClusterNamesThatClusterAt192Dpi) { TapTheHyades(192); }
 
 }  // namespace
+
+// A star's name as one text shows it and as another does, each cut to the
+// room it has (the name file keeps 17 letters, the list 14): the same name.
+bool SameStarName(std::string shown, const std::string& own) {
+  const bool cut = shown.size() >= 14;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  const size_t common = std::min(shown.size(), own.size());
+  return !shown.empty() && (shown.size() == own.size() || cut) && shown.compare(0, common, own, 0, common) == 0;
+}
+
+// Whether the shown text is the name of one of the named stars drawn at that
+// pixel (a close pair, as Rigil Kentaurus and Toliman, shares one).
+bool NameOfOneOf(const std::string& shown, const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameStarName(shown, n); });
+}
+
+// Every named star of the default list, on the meridian of a place that sees
+// it high (Lyon north of the equator, Santiago south of it) near the middle of
+// the 5-degree Sky Map: its label on the chart and a tap on it give its own
+// name, as the name file gives it by the star's HR number (its half sorted by
+// star, read here record by record, apart from the chart's own lookup).
+TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
+  for (const char* site : {"lyon", "santiago"}) {
+    SCOPED_TRACE(site);
+    if (running_) {  // a fresh start at the other place
+      TearDown();
+      SetUp();
+    }
+    UsePreset(site);
+    prefs.chartType = 0;  // Sky Map
+    prefs.chartObjNames = 1;
+    prefs.timeUpdate = 1;  // the chart keeps the moment set, not the clock's
+    StartProgram();
+    formtest::Open(kSkyChartFormId);
+    SetListSelection(chartZoomList, 9);  // 5 degrees
+    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(chartZoomTrigger, chartZoomList), 0);
+    RunUntilIdle();
+    LoadDefaultStars(0);
+    const int count = NumBrightStarNames();
+    ASSERT_GT(count, 400);
+    std::vector<std::pair<int, std::string>> named;  // entry of the star list, name
+    for (int k = 0; k < count; ++k) {
+      BrightStarNameRecord own;
+      ASSERT_TRUE(GetBrightStarName(count + k, &own));
+      ASSERT_GE(own.index, 0);
+      named.emplace_back(own.index, own.name);
+    }
+    const bool north = currentLocation.latitude > 0;
+    int checked = 0, labelled = 0;
+    for (const auto& [index, name] : named) {
+      const BrightStar& star = brightStarList[index];
+      const double ra = star.ra / hourToFix, dec = star.dec / degToFix;
+      if ((dec >= 0) != north) continue;
+      SCOPED_TRACE(testing::Message() << "HR " << star.hr << " " << name);
+      // The star on the meridian: the local time whose sidereal time is its right ascension.
+      const double lst0 = LocalSiderealTime(2024, 3, 5, 0, 0, 0, currentLocation.longitude, currentLocation.gmtOffset);
+      const int minutes = static_cast<int>(std::fmod(ra - lst0 + 48.0, 24.0) / 1.00273790935 * 60.0);
+      ObjectRecord centre{};
+      centre.catalog = kCatHr;
+      centre.kind = 30;
+      centre.number = star.hr;
+      centre.ra = static_cast<float>(ra);
+      // The centre a degree below it: the middle of the chart is the cursor's.
+      centre.dec = static_cast<float>(dec - 1.0);
+      SetChartDateTime(&centre, 2024, 3, 5, minutes / 60, minutes % 60);
+      currentSelection = -1;  // the chart centred on that point, no entry of the list
+      const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); });
+      ASSERT_EQ(star.hidden, 0);
+      ASSERT_TRUE(star.screenX > 0 && star.screenX < chartWidth && star.screenY > 0 && star.screenY < chartHeight);
+      std::vector<std::string> here;  // the names of the stars drawn at its pixel
+      for (const auto& [other, otherName] : named)
+        if (brightStarList[other].hidden == 0 && brightStarList[other].screenX == star.screenX &&
+            brightStarList[other].screenY == star.screenY)
+          here.push_back(otherName);
+      // Its label stands right of it and a little below (chart/stars.cpp); a
+      // label that would cover another is left out. (A one-letter text there
+      // is another star's Greek letter.)
+      for (const TextDrawn& t : texts)
+        if (t.text.size() > 1 && std::abs(t.cell.left - (star.screenX + 2)) <= 1 &&
+            std::abs(t.cell.top - (star.screenY + 3)) <= 1) {
+          EXPECT_PRED2(NameOfOneOf, t.text, here);
+          ++labelled;
+        }
+      AdvanceTime(1000);  // a tap of its own, no double tap with the last one
+      formtest::TapAt(star.screenX, star.screenY);
+      const int entry =
+          currentSelection >= 0 && currentSelection < selectionListCount ? GetSelectionItem(currentSelection) : -1;
+      ASSERT_GE(entry, 0);
+      const SelectionRecord& tapped = selectionPtr[entry];
+      EXPECT_PRED2(NameOfOneOf, std::string(tapped.label, strnlen(tapped.label, sizeof tapped.label)), here);
+      ++checked;
+    }
+    EXPECT_GT(checked, 150);
+    EXPECT_GT(labelled, checked * 9 / 10);
+  }
+  prefs.chartType = 2;
+}
