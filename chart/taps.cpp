@@ -111,9 +111,12 @@ void ChartObjectFromBrightStar(int i, ObjectRecord* out, float size) {
   const BrightStar& s = brightStarList[i];
   *out = ObjectRecord{};
   BrightStarNameRecord nameRec;
-  if (FindBrightStarName(s.hr, &nameRec) >= 0 && nameRec.name[0]) {
+  const int named = FindBrightStarName(s.hr, &nameRec);
+  if (named >= 0 && nameRec.name[0]) {
+    // A named star is known by its record in the name file, as the Finder,
+    // the list files and Object Info know it.
     out->catalog = kCatBrightStarName;
-    out->number = s.hr;
+    out->number = named;
     SetObjectName(out, nameRec.name);
   } else {
     out->catalog = kCatHr;

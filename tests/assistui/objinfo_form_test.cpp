@@ -29,6 +29,7 @@
 #include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
+#include "catalog/stars.h"
 #include "chart/chartform.h"
 #include "chart/taps.h"
 #include "chart/view.h"
@@ -751,6 +752,65 @@ TEST_F(ObjInfoTest, Screens) {
       StartIn(mode);
       ShowEntry(s.p, s.n);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A named star tapped on the Sky Map, then the chart's info button: Object
+// Info shows that star (its own place and name from the star list, its
+// page, the star picture), and Escape leads back to the chart. The name file
+// gives three stars the name "Al Kaff al Jidhma": each shows its own place.
+TEST_F(ObjInfoTest, ANamedStarTappedOnTheChartShowsItsOwnData) {
+  prefs.chartType = 0;  // Sky Map
+  prefs.timeUpdate = 1;  // the chart keeps the moment set
+  StartProgram();
+  formtest::Open(kSkyChartFormId);
+  SetListSelection(chartZoomList, 9);  // 5 degrees
+  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(chartZoomTrigger, chartZoomList), 0);
+  RunUntilIdle();
+  LoadDefaultStars(0);
+  struct Case {
+    int hr;
+    const char* name;
+  } cases[] = {{2061, "Betelgeuse"}, {649, "Al Kaff al Jidhma"}, {718, "Al Kaff al Jidhma"}, {779, "Al Kaff al Jidhma"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hr);
+    const BrightStar* star = nullptr;
+    for (const BrightStar& s : brightStarList)
+      if (s.hr == c.hr && s.hidden >= 0) star = &s;
+    ASSERT_NE(star, nullptr);
+    const double ra = star->ra / hourToFix, dec = star->dec / degToFix;
+    // The star on the meridian, the chart centred a degree below it.
+    const double lst0 = LocalSiderealTime(2024, 3, 5, 0, 0, 0, currentLocation.longitude, currentLocation.gmtOffset);
+    const int minutes = static_cast<int>(std::fmod(ra - lst0 + 48.0, 24.0) / 1.00273790935 * 60.0);
+    ObjectRecord centre{};
+    centre.catalog = kCatHr;
+    centre.kind = 30;
+    centre.ra = static_cast<float>(ra);
+    centre.dec = static_cast<float>(dec - 1.0);
+    SetChartDateTime(&centre, 2024, 3, 5, minutes / 60, minutes % 60);
+    currentSelection = -1;
+    everypage::PaintAfresh(GetActiveForm());
+    AdvanceTime(1000);
+    formtest::TapAt(star->screenX, star->screenY);
+    formtest::ClearAlerts();
+    formtest::Tap(chartInfoButton);
+    ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+    EXPECT_EQ(assisttest::PopupText(kObjInfoPageTrigger), "BrightStars");
+    EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), c.name);
+    EXPECT_NEAR(currentObject.ra, ra, 1e-4);
+    EXPECT_NEAR(currentObject.dec, dec, 1e-3);
+    EXPECT_EQ(currentObject.kind, 30);
+    EXPECT_NE(formtest::Text(kObjInfoRaField), "");
+    EXPECT_NE(formtest::Text(kObjInfoMagField), "");
+    EXPECT_EQ(formtest::Text(kObjInfoKindField), "1STAR");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+    EXPECT_TRUE(formtest::Alerts().empty());
+  }
+  prefs.chartType = 2;
 }
 
 }  // namespace
