@@ -812,3 +812,34 @@ TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
   }
   prefs.chartType = 2;
 }
+
+// The Finder's size row says its unit, as Object Info does: arc minutes for
+// M42 (its catalog size, 90' here), arc seconds below a minute (Mars, a few
+// seconds across).
+TEST_F(FinderTest, TheSizeRowSaysItsUnit) {
+  StartFinder();
+  auto sizeShown = [](const std::vector<platform::TextDrawn>& texts) {
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i].text == "Size") return texts[i + 1].text;
+    return std::string("<no size row>");
+  };
+  std::vector<platform::TextDrawn> texts = everypage::TextsDrawnDuring([] { Find(kCatMessier, "42"); });
+  std::string shown = sizeShown(texts);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), '\'') << shown;
+  EXPECT_NE(shown[shown.size() - 2], '\'') << shown;
+  EXPECT_NEAR(std::atof(shown.c_str()), selectedObject.size1, 0.051) << shown;
+
+  ChooseCatalog(kCatPlanet);
+  texts = everypage::TextsDrawnDuring([] {
+    SetListSelection(kFinderObjectList, 4);  // Mars
+    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+    RunUntilIdle();
+  });
+  ASSERT_EQ(selectedObject.number, 4);
+  ASSERT_LT(selectedObject.size1, 0.5f);
+  shown = sizeShown(texts);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 2), "''") << shown;
+  EXPECT_NEAR(std::atof(shown.c_str()), selectedObject.size1 * 60.0, 0.051) << shown;
+}
