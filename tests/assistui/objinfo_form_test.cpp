@@ -24,6 +24,8 @@
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "astro/altaz.h"
+#include "astro/angletext.h"
+#include "state/observer.h"
 #include "astro/constellation.h"
 #include "astro/sidereal.h"
 #include "catalog/images.h"
@@ -811,6 +813,68 @@ TEST_F(ObjInfoTest, ANamedStarTappedOnTheChartShowsItsOwnData) {
     EXPECT_TRUE(formtest::Alerts().empty());
   }
   prefs.chartType = 2;
+}
+
+}  // namespace
+
+namespace {
+
+// GoTo M42 from Object Info, with the telescope's own pointing ("External",
+// no model fitted), to a drive answering in high and in low precision: the
+// texts sent are the place where M42 is seen at the device clock's moment
+// (apparent, topocentric, refracted: PyEphem, make_m42_goto.py) to within
+// half their last unit (a second or a tenth of a minute of right ascension,
+// a second or a minute of declination) and 5" for the two reductions. The
+// page shows the place of the Correction preference (Geocentric: no
+// aberration, no refraction), which at 24 degrees up lies 1-2' from it.
+TEST_F(ObjInfoTest, GotoSendsTheSeenPlaceOfM42RoundedToTheDrivesPrecision) {
+  constexpr double kSeenRa = 5.6090980, kSeenDec = -5.345256;  // make_m42_goto.py
+  struct Case {
+    const char* probeReply;  // to "#:GD#": its length sets the precision
+    double raStepS, decStepArcsec;
+  } cases[] = {{"+41\xDF" "20:00#", 1.0, 1.0}, {"+41\xDF" "20#", 6.0, 60.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raStepS);
+    if (running_) {
+      TearDown();
+      SetUp();
+    }
+    SetClock({2024, 3, 5, 21, 30, 17});
+    StartProgram();
+    ScopeSim sim;
+    ASSERT_TRUE(sim.Ok());
+    sim.On("#:GD#", c.probeReply);
+    sim.OnTerminated("#:Sr", '#', "1");
+    sim.OnTerminated(":Sd", '#', "1");
+    sim.On("#:MS#", "0");
+    sim.AnswerWithinPauses();
+    SetSerialTimeouts({60, 1, 60, 1, 400});
+    SetSerialDevicePath("COM3:", sim.SlavePath());
+    prefs.scopePort = 3;
+    prefs.scopeDrive = 5;
+    prefs.alignMethod = 1;  // External: the place goes to the drive as it is
+    ShowEntry(objInfoMessier, 42);
+    ASSERT_NEAR(currentObject.ra, 5.5879111, 1e-6);  // the J2000 place the script reduces
+    ASSERT_NEAR(currentObject.dec, -5.389667, 1e-5);
+    sim.ClearRecord();
+    formtest::Tap(kObjInfoGotoButton);
+    RunUntilIdle();
+    sim.WaitUntilAnswered();
+    std::string ra, dec;
+    for (const std::string& command : sim.Commands()) {
+      if (command.rfind("#:Sr ", 0) == 0) ra = command.substr(5, command.size() - 6);
+      if (command.rfind(":Sd ", 0) == 0) dec = command.substr(4, command.size() - 5);
+    }
+    ASSERT_FALSE(ra.empty());
+    ASSERT_FALSE(dec.empty());
+    const double cosDec = std::cos(kSeenDec * M_PI / 180.0);
+    EXPECT_LE(std::fabs(HMSStrToHours(ra.c_str()) - kSeenRa) * 54000.0 * cosDec, c.raStepS * 7.5 * cosDec + 5.0) << ra;
+    EXPECT_LE(std::fabs(DMSStrToDeg(dec.c_str()) - kSeenDec) * 3600.0, c.decStepArcsec / 2 + 5.0) << dec;
+    SetSerialKeepOpen(0);
+    CloseSerialPort();
+    ResetSerialTimings();
+    ClearSerialDevicePaths();
+  }
 }
 
 }  // namespace
