@@ -736,7 +736,7 @@ bool findMarkShown = false;
 // put back and the new one kept, a leader line with the label (a bright
 // star's designation, else the chart object's name) at its end, the cursor
 // mark, and the field's info bar with the object's place.
-void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
+void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr, const SelectionRecord* entry = nullptr) {
   DrawWindow* window = GetDrawWindow();
   if (window == nullptr) return;
   const int scale = GetScreenScale();
@@ -746,18 +746,30 @@ void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
   findMarkX = x;
   findMarkY = y;
   findMarkShown = true;
-  const int ex = x + static_cast<int>(10 * screenScaleX), ey = y - static_cast<int>(10 * screenScaleY);
+  const int previousFont = SetDrawFont(4);
+  // An entry of the view's list is named by its label, anything else by the
+  // chart object's name.
+  char label[sizeof chartObject.name + 1];
+  if (entry != nullptr)
+    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof entry->label), entry->label);
+  else
+    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof chartObject.name), chartObject.name);
+  const int width = brightStarHr > 0 ? StarNameWidth(brightStarHr, 1) : CharsWidth(label, static_cast<int>(std::strlen(label)));
+  const int height = GetDrawDC() != nullptr ? platform::GetTextExtent(GetDrawDC(), "M", 1).cy : 0;
+  // The leader line goes up and to the right, or toward the field's inside
+  // where the label would pass its edge: the label stays whole on the field.
+  const int dx = static_cast<int>(10 * screenScaleX), dy = static_cast<int>(10 * screenScaleY);
+  const bool left = x + dx + 1 + width > clip.x + clip.width && x - dx - 1 - width >= clip.x;
+  const bool down = y - dy - static_cast<int>(6 * screenScaleY) < clip.y;
+  const int ex = left ? x - dx : x + dx, ey = down ? y + dy : y - dy;
+  const int tx = left ? ex - 1 - width : ex + 1, ty = down ? ey : ey - static_cast<int>(6 * screenScaleY);
   const platform::ColorRef previousColour = SetForeColor(chartTextColor != 0 ? chartTextColor : 1);
   DrawLine(x, y, ex, ey);
   SetForeColor(previousColour);
-  const int previousFont = SetDrawFont(4);
-  if (brightStarHr > 0) {
-    DrawStarName(brightStarHr, ex + 1, ey - static_cast<int>(6 * screenScaleY), 1);
-  } else {
-    char label[sizeof chartObject.name + 1];
-    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof chartObject.name), chartObject.name);
-    DrawChars(label, static_cast<int>(std::strlen(label)), ex + 1, ey - static_cast<int>(6 * screenScaleY));
-  }
+  if (brightStarHr > 0)
+    DrawStarName(brightStarHr, tx, std::min(ty, clip.y + clip.height - height), 1);
+  else
+    DrawChars(label, static_cast<int>(std::strlen(label)), tx, std::min(ty, clip.y + clip.height - height));
   SetDrawFont(previousFont);
   DrawCursorMark(x, y);
   // The place: right ascension and declination, or with the alt-az grid the
@@ -778,7 +790,7 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
     const int sel = FindSelectionAt(records, count, ox, oy, x, y, r);
     if (sel >= 0) {
       SetChartObjectFromSelection(&records[sel]);
-      ShowFoundObject(rect, x, y, 0);
+      ShowFoundObject(rect, x, y, 0, &records[sel]);
       return sel;
     }
     if (prefs.chartObjDrilldown) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "chart/chartform.h"
 #include "chart/draworder.h"
 #include "chart/fields.h"
+#include "chart/helpers.h"
 #include "chart/view.h"
 #include "chart/projection.h"
 #include "catalog/stars.h"
@@ -762,6 +764,8 @@ TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
       ASSERT_GE(own.index, 0);
       named.emplace_back(own.index, own.name);
     }
+    std::vector<std::string> allNames;
+    for (const auto& n : named) allNames.push_back(n.second);
     const bool north = currentLocation.latitude > 0;
     int checked = 0, labelled = 0;
     for (const auto& [index, name] : named) {
@@ -790,11 +794,11 @@ TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
             brightStarList[other].screenY == star.screenY)
           here.push_back(otherName);
       // Its label stands right of it and a little below (chart/stars.cpp); a
-      // label that would cover another is left out. (A one-letter text there
-      // is another star's Greek letter.)
+      // label that would cover another is left out. (Another text there, a
+      // Greek letter or a nebula's designation, is no star's name.)
       for (const TextDrawn& t : texts)
-        if (t.text.size() > 1 && std::abs(t.cell.left - (star.screenX + 2)) <= 1 &&
-            std::abs(t.cell.top - (star.screenY + 3)) <= 1) {
+        if (std::abs(t.cell.left - (star.screenX + 2)) <= 1 && std::abs(t.cell.top - (star.screenY + 3)) <= 1 &&
+            NameOfOneOf(t.text, allNames)) {
           EXPECT_PRED2(NameOfOneOf, t.text, here);
           ++labelled;
         }
@@ -842,4 +846,53 @@ TEST_F(FinderTest, TheSizeRowSaysItsUnit) {
   ASSERT_GE(shown.size(), 3u);
   EXPECT_EQ(shown.substr(shown.size() - 2), "''") << shown;
   EXPECT_NEAR(std::atof(shown.c_str()), selectedObject.size1 * 60.0, 0.051) << shown;
+}
+
+// The faults of the chart's texts as it is painted afresh, but for its
+// "Loading sky..." note, which the sky painted next covers whole.
+std::string ChartLabelFaults() {
+  std::istringstream all(everypage::TextsCutOrCovered(GetActiveForm()));
+  std::string faults, line;
+  while (std::getline(all, line))
+    if (line.find("\"Loading sky...\"") == std::string::npos) faults += line + "\n";
+  return faults;
+}
+
+// Every chart type, with and without the alt/az grid, at eight zooms and at
+// 96 and 192 dpi, on the shipped catalogs: no label
+// of the chart is cut by its edge and none covers another, whichever entry
+// of the list is current (the cursor's object is always named: the others
+// give way to it).
+TEST_F(FinderTest, TheChartsLabelsAreNeitherCutNorCovered) {
+  for (int dpi : {96, 192})
+    for (int grid : {0, 1})
+      for (int type = 0; type < 5; ++type) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, chart type " << type << (grid ? ", alt/az grid" : ""));
+        if (running_) {
+          TearDown();
+          SetUp();
+        }
+        prefs.chartType = type;
+        prefs.chartAltAzGrid = grid;
+        prefs.chartObjNames = 1;
+        StartProgram(dpi);
+        formtest::Open(kSkyChartFormId);
+        ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+        auto choose = [](int trigger, int list, int row) {
+          SetListSelection(list, row);
+          SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(trigger, list), 0);
+          RunUntilIdle();
+        };
+        for (int zoom : {0, 1, 3, 5, 7, 9, 11, 13}) {
+          SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+          choose(chartZoomTrigger, chartZoomList, zoom);
+          const int entries = std::min(ListViewGetItemCount(formtest::Control(chartObjList)), 4);
+          for (int entry = 0; entry < std::max(entries, 1); ++entry) {
+            if (entries > 0) choose(chartObjTrigger, chartObjList, entry);
+            EXPECT_EQ(ChartLabelFaults(), "") << "entry " << entry;
+          }
+        }
+      }
+  prefs.chartType = 2;
+  prefs.chartAltAzGrid = 0;
 }
