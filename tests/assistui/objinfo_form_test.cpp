@@ -41,7 +41,9 @@
 #include "solarsys/ui/saturn_view.h"
 #include "tests/assistui/assist_fixture.h"
 #include "tests/support/forms/every_page.h"
+#include "tests/support/forms/sky_map_star.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/lx200_peer.h"
 #include "tests/support/scope_sim.h"
 
 using namespace platform;
@@ -683,16 +685,7 @@ TEST_F(ObjInfoTest, ChartInfoShowsM31AndGotoSlewsTheTelescope) {
   StartProgram();
   ScopeSim sim;
   ASSERT_TRUE(sim.Ok());
-  const std::string deg = "\xDF";
-  sim.On("#:GD#", "+41" + deg + "20:00#");
-  sim.OnTerminated("#:Sr", '#', "1");
-  sim.OnTerminated(":Sd", '#', "1");
-  sim.On("#:MS#", "0");
-  sim.AnswerWithinPauses();
-  SetSerialTimeouts({60, 1, 60, 1, 400});
-  SetSerialDevicePath("COM3:", sim.SlavePath());
-  prefs.scopePort = 3;
-  prefs.scopeDrive = 5;
+  lx200peer::Connect(sim, "+41\xDF" "20:00#");
   prefs.alignMethod = 0;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) alignMatrix[r][c] = r == c ? 1.0 : 0.0;
@@ -737,10 +730,7 @@ TEST_F(ObjInfoTest, ChartInfoShowsM31AndGotoSlewsTheTelescope) {
   EXPECT_EQ(selectionPtr[record].category, kCategoryMessier);
 
   ClearAlignment();
-  SetSerialKeepOpen(0);
-  CloseSerialPort();
-  ResetSerialTimings();
-  ClearSerialDevicePaths();
+  lx200peer::Disconnect();
 }
 
 TEST_F(ObjInfoTest, Screens) {
@@ -768,11 +758,7 @@ TEST_F(ObjInfoTest, ANamedStarTappedOnTheChartShowsItsOwnData) {
   prefs.chartType = 0;  // Sky Map
   prefs.timeUpdate = 1;  // the chart keeps the moment set
   StartProgram();
-  formtest::Open(kSkyChartFormId);
-  SetListSelection(chartZoomList, 9);  // 5 degrees
-  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(chartZoomTrigger, chartZoomList), 0);
-  RunUntilIdle();
-  LoadDefaultStars(0);
+  skymapstar::OpenAtFiveDegrees();
   struct Case {
     int hr;
     const char* name;
@@ -784,16 +770,7 @@ TEST_F(ObjInfoTest, ANamedStarTappedOnTheChartShowsItsOwnData) {
       if (s.hr == c.hr && s.hidden >= 0) star = &s;
     ASSERT_NE(star, nullptr);
     const double ra = star->ra / hourToFix, dec = star->dec / degToFix;
-    // The star on the meridian, the chart centred a degree below it.
-    const double lst0 = LocalSiderealTime(2024, 3, 5, 0, 0, 0, currentLocation.longitude, currentLocation.gmtOffset);
-    const int minutes = static_cast<int>(std::fmod(ra - lst0 + 48.0, 24.0) / 1.00273790935 * 60.0);
-    ObjectRecord centre{};
-    centre.catalog = kCatHr;
-    centre.kind = 30;
-    centre.ra = static_cast<float>(ra);
-    centre.dec = static_cast<float>(dec - 1.0);
-    SetChartDateTime(&centre, 2024, 3, 5, minutes / 60, minutes % 60);
-    currentSelection = -1;
+    skymapstar::TurnTo(*star);
     everypage::PaintAfresh(GetActiveForm());
     AdvanceTime(1000);
     formtest::TapAt(star->screenX, star->screenY);
@@ -843,15 +820,7 @@ TEST_F(ObjInfoTest, GotoSendsTheSeenPlaceOfM42RoundedToTheDrivesPrecision) {
     StartProgram();
     ScopeSim sim;
     ASSERT_TRUE(sim.Ok());
-    sim.On("#:GD#", c.probeReply);
-    sim.OnTerminated("#:Sr", '#', "1");
-    sim.OnTerminated(":Sd", '#', "1");
-    sim.On("#:MS#", "0");
-    sim.AnswerWithinPauses();
-    SetSerialTimeouts({60, 1, 60, 1, 400});
-    SetSerialDevicePath("COM3:", sim.SlavePath());
-    prefs.scopePort = 3;
-    prefs.scopeDrive = 5;
+    lx200peer::Connect(sim, c.probeReply);
     prefs.alignMethod = 1;  // External: the place goes to the drive as it is
     ShowEntry(objInfoMessier, 42);
     ASSERT_NEAR(currentObject.ra, 5.5879111, 1e-6);  // the J2000 place the script reduces
@@ -870,10 +839,7 @@ TEST_F(ObjInfoTest, GotoSendsTheSeenPlaceOfM42RoundedToTheDrivesPrecision) {
     const double cosDec = std::cos(kSeenDec * M_PI / 180.0);
     EXPECT_LE(std::fabs(HMSStrToHours(ra.c_str()) - kSeenRa) * 54000.0 * cosDec, c.raStepS * 7.5 * cosDec + 5.0) << ra;
     EXPECT_LE(std::fabs(DMSStrToDeg(dec.c_str()) - kSeenDec) * 3600.0, c.decStepArcsec / 2 + 5.0) << dec;
-    SetSerialKeepOpen(0);
-    CloseSerialPort();
-    ResetSerialTimings();
-    ClearSerialDevicePaths();
+    lx200peer::Disconnect();
   }
 }
 

@@ -15,7 +15,6 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
-#include "astro/sidereal.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -52,6 +51,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/sky_map_star.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/source_packages.h"
 
@@ -750,11 +750,7 @@ TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
     prefs.chartObjNames = 1;
     prefs.timeUpdate = 1;  // the chart keeps the moment set, not the clock's
     StartProgram();
-    formtest::Open(kSkyChartFormId);
-    SetListSelection(chartZoomList, 9);  // 5 degrees
-    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(chartZoomTrigger, chartZoomList), 0);
-    RunUntilIdle();
-    LoadDefaultStars(0);
+    skymapstar::OpenAtFiveDegrees();
     const int count = NumBrightStarNames();
     ASSERT_GT(count, 400);
     std::vector<std::pair<int, std::string>> named;  // entry of the star list, name
@@ -770,21 +766,9 @@ TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
     int checked = 0, labelled = 0;
     for (const auto& [index, name] : named) {
       const BrightStar& star = brightStarList[index];
-      const double ra = star.ra / hourToFix, dec = star.dec / degToFix;
-      if ((dec >= 0) != north) continue;
+      if ((star.dec >= 0) != north) continue;
       SCOPED_TRACE(testing::Message() << "HR " << star.hr << " " << name);
-      // The star on the meridian: the local time whose sidereal time is its right ascension.
-      const double lst0 = LocalSiderealTime(2024, 3, 5, 0, 0, 0, currentLocation.longitude, currentLocation.gmtOffset);
-      const int minutes = static_cast<int>(std::fmod(ra - lst0 + 48.0, 24.0) / 1.00273790935 * 60.0);
-      ObjectRecord centre{};
-      centre.catalog = kCatHr;
-      centre.kind = 30;
-      centre.number = star.hr;
-      centre.ra = static_cast<float>(ra);
-      // The centre a degree below it: the middle of the chart is the cursor's.
-      centre.dec = static_cast<float>(dec - 1.0);
-      SetChartDateTime(&centre, 2024, 3, 5, minutes / 60, minutes % 60);
-      currentSelection = -1;  // the chart centred on that point, no entry of the list
+      skymapstar::TurnTo(star);
       const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); });
       ASSERT_EQ(star.hidden, 0);
       ASSERT_TRUE(star.screenX > 0 && star.screenX < chartWidth && star.screenY > 0 && star.screenY < chartHeight);
