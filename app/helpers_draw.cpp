@@ -220,8 +220,8 @@ bool Meets(const Rectangle& a, const Rectangle& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// The boxes of the labels drawn while they are kept apart (their letters,
-// without the line's leading above and below).
+// The boxes of the labels drawn while they are kept apart (the ink of their
+// letters).
 bool labelsApart = false;
 struct LabelBox {
   Rectangle box;
@@ -240,8 +240,10 @@ void DrawWithBackground(const char* text, int length, int x, int y) {
   if (fenceUp && length > 0) {
     const platform::Size extent = platform::GetTextExtent(dc, text, length);
     if (!FenceLetsThrough(Rectangle{x, y, extent.cx, extent.cy})) return;
-    const int leading = extent.cy / 6;
-    const Rectangle letters{x, y + leading, extent.cx, extent.cy - 2 * leading};
+    // The ink of its letters: what another text must not cover (a Greek
+    // letter's tail reaches below the line, where the cell's leading is).
+    const platform::Rect ink = platform::GetTextInkBox(dc, text, length, x, y);
+    const Rectangle letters{ink.left, ink.top, ink.right - ink.left, ink.bottom - ink.top};
     for (const Rectangle& fixed : fixedBoxes)
       if (Meets(letters, fixed)) return;
     if (labelsApart) {
@@ -365,6 +367,17 @@ void KeepLabelsApart(bool apart) {
 }
 
 void SetLabelGroup(int group) { labelGroup = group; }
+
+void ReserveLabel(const char* text, int length, int x, int y, bool small) {
+  if (!fenceUp || !labelsApart || text == nullptr || length <= 0) return;
+  const int previous = GetCurrentFontId();
+  if (small && previous == fontStd) SetDrawFont(fontSmall);
+  if (platform::Dc* dc = GetDrawDC()) {
+    const platform::Rect ink = platform::GetTextInkBox(dc, text, length, x, y);
+    labelBoxes.push_back(LabelBox{Rectangle{ink.left, ink.top, ink.right - ink.left, ink.bottom - ink.top}, -1});
+  }
+  if (small && previous == fontStd) SetDrawFont(previous);
+}
 
 void SetFixedLabels(bool fixed) { fixedLabels = fixed; }
 

@@ -72,6 +72,11 @@ void KeepLabelsApart(bool apart);
 // The labels of one thing (a star's letter, number and name), drawn while
 // the group is set (not 0), may touch each other; 0 ends the group.
 void SetLabelGroup(int group);
+// While labels are kept apart, keeps the place of a label drawn later
+// whatever it covers (the chart's cursor names its object): the labels drawn
+// until then keep off it. small: as DrawTextSmall draws it, else as
+// DrawTextPlain.
+void ReserveLabel(const char* text, int length, int x, int y, bool small);
 // While set, the texts drawn through the fence stay where they are (a
 // compass's letters): a label drawn later that would cover one is left out,
 // until the fence is put up again or taken down.

@@ -249,6 +249,8 @@ int CrossRefSearch(int32_t catalog, int32_t number, int16_t* catalogs, int32_t* 
     if (n > static_cast<size_t>(length)) n = static_cast<size_t>(length);
     std::memcpy(name, rec.name, n - 1);
     name[n - 1] = '\0';
+    // A name cut to the record's room can end in a blank.
+    while (n > 1 && name[n - 2] == ' ') name[--n - 1] = '\0';
     result = 1;
   }
   if (catalogs && numbers) {

@@ -814,23 +814,34 @@ int FindBrightStarName(int hr, BrightStarNameRecord* out) {
   }
   if (found >= 0) {
     result = found;
-    char name[sizeof out->name];
-    std::memcpy(name, out->name, sizeof name);
+    const BrightStarNameRecord own = *out;
+    const char* name = own.name;
+    // The first record of that name in the half sorted by name, then the
+    // one of this star among those of the same name.
     low = 0;
     high = n - 1;
+    int first = -1;
     while (low <= high) {
       int mid = (low + high) / 2;
       if (!read(mid)) break;
-      int cmp = std::strcmp(out->name, name);
-      if (cmp == 0) {
-        result = mid;
+      if (std::strcmp(out->name, name) >= 0) {
+        if (std::strcmp(out->name, name) == 0) first = mid;
+        high = mid - 1;
+      } else {
+        low = mid + 1;
+      }
+    }
+    for (int i = first; i >= 0 && i < n && read(i) && std::strcmp(out->name, name) == 0; ++i)
+      if (out->index == own.index) {
+        result = i;
         break;
       }
-      if (cmp > 0)
-        high = mid - 1;
-      else
-        low = mid + 1;
-    }
+    // The record handed back is the star's own, whatever the search by name
+    // read last.
+    *out = own;
+  } else {
+    // A star without a name: nothing of the neighbours the search read.
+    *out = BrightStarNameRecord{};
   }
   DbClose(&pair);
   return result;

@@ -807,11 +807,49 @@ void DrawSkyChart() {
   lastCentreDec = chartObject.dec;
   chartWrapWidth = -std::abs(static_cast<int>(chartScaleX / 16777216.0 * 360 * 256));
 
+  // The cursor: the place of the centre's object.
+  {
+    int32_t cy = 0, cx = 0;
+    int placed = 0;
+    if (chartUseFixed)
+      ProjectCentre(chartObject, &cy, &cx, &placed);
+    else
+      placed = PlaceIsOfDate(chartObject.catalog, chartObject.kind)
+                   ? EqToScreenOfDate(chartLst, chartObject.ra, chartObject.dec, &cy, &cx)
+                   : EqToScreen(chartLst, chartObject.ra, chartObject.dec, &cy, &cx);
+    chartCursorX = ChartMapX(cx);
+    chartCursorY = ChartMapY(cy);
+  }
+
   // The labels stay whole inside the chart and off its foot.
   FenceChartLabels(chartClipRect, ChartFootLayout(chartClipRect.width, chartClipRect.height));
   // A label that would cover another is left out: the constellations' and
-  // the bright stars' first, then the objects' in the selection's order.
+  // the bright stars' first, then the objects' in the selection's order. The
+  // cursor's object is always named: its label's place is kept from the
+  // start.
   KeepLabelsApart(true);
+  char cursorLabel[sizeof(SelectionRecord::label) + 1] = "";
+  if (currentSelection >= 0 && count > 0) {
+    const SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
+    if (rec.catalog != kHrCatalog) {
+      std::memcpy(cursorLabel, rec.label, sizeof rec.label);
+      cursorLabel[sizeof rec.label] = 0;
+    }
+  }
+  const auto cursorLabelAt = [&](bool reserve) {
+    if (cursorLabel[0] == '\0') return;
+    const int previousFont = chartLabelFonts.centre >= 0 ? SetDrawFont(chartLabelFonts.centre) : -1;
+    const int lx = chartCursorX + ScaledX(5), ly = chartCursorY - static_cast<int>(screenScaleY);
+    const int length = static_cast<int>(std::strlen(cursorLabel));
+    if (reserve)
+      ReserveLabel(cursorLabel, length, lx, ly, prefs.fontSize == 0);
+    else if (prefs.fontSize == 0)
+      DrawTextSmall(cursorLabel, length, lx, ly);
+    else
+      DrawTextPlain(cursorLabel, length, lx, ly);
+    if (previousFont >= 0) SetDrawFont(previousFont);
+  };
+  cursorLabelAt(true);
   SetForeColor(chartBackColor);
   ClipRectangle(&chartClipRect);
   DrawWindow* previousTarget = nullptr;
@@ -880,16 +918,6 @@ void DrawSkyChart() {
   SetTextColorRef(chartRed);
   DrawHorizonLetters(0, 0);
 
-  int32_t cy = 0, cx = 0;
-  if (chartUseFixed)
-    ProjectCentre(chartObject, &cy, &cx, &ok);
-  else
-    ok = PlaceIsOfDate(chartObject.catalog, chartObject.kind)
-             ? EqToScreenOfDate(chartLst, chartObject.ra, chartObject.dec, &cy, &cx)
-             : EqToScreen(chartLst, chartObject.ra, chartObject.dec, &cy, &cx);
-  chartCursorX = ChartMapX(cx);
-  chartCursorY = ChartMapY(cy);
-
   SetForeColor(chartBackColor);
   SetTextColorRef(chartDimColor);
   if (prefs.chartStarsLegend)
@@ -919,18 +947,7 @@ void DrawSkyChart() {
     const SelectionRecord& rec = selectionPtr[RecordOfPosition(currentSelection)];
     if (rec.kind != kPlanetKind && rec.magnitude > chartObjLimit10)
       DrawObjectSymbol(chartObject.kind, chartObject.number, chartCursorX, chartCursorY);
-    if (rec.catalog != kHrCatalog) {
-      const int previousFont = chartLabelFonts.centre >= 0 ? SetDrawFont(chartLabelFonts.centre) : -1;
-      char label[sizeof rec.label + 1];
-      std::memcpy(label, rec.label, sizeof rec.label);
-      label[sizeof rec.label] = 0;
-      const int lx = chartCursorX + ScaledX(5), ly = chartCursorY - static_cast<int>(screenScaleY);
-      if (prefs.fontSize == 0)
-        DrawTextSmall(label, static_cast<int>(std::strlen(label)), lx, ly);
-      else
-        DrawTextPlain(label, static_cast<int>(std::strlen(label)), lx, ly);
-      if (previousFont >= 0) SetDrawFont(previousFont);
-    }
+    cursorLabelAt(false);
   }
   // The compass shows this drawing's centre, not the last one's.
   ComputeCentrePlace(&chartObject);

@@ -125,8 +125,11 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
   limitY = ((static_cast<int64_t>(fieldCentreY) + 30) << 34) / S;
   SetForeColor(Ref(fieldBackColor));
   FillRectangle(&layout, 0);
-  // The labels stay whole inside the field and off its foot.
+  // The labels stay whole inside the field and off its foot, and one that
+  // would cover another is left out: the horizon's letters, the stars', the
+  // entries' in the list's order, then the constellations'.
   FenceChartLabels(layout, ChartFootLayout(layout.width, layout.height));
+  KeepLabelsApart(true);
 
   fieldLonFix = static_cast<FixAngle>(lon * degToFix);
   fieldLatFix = static_cast<FixAngle>(lat * degToFix);
@@ -276,19 +279,6 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
     SetDrawFont(oldFont);
   }
   SetBackColor(Ref(fieldBackColor));
-  // Constellation names.
-  if (fullDraw && prefs.chartConstNames) {
-    SetTextColorRef(prefs.chartBackground >= 2 && prefs.nightMode == 0 ? Ref(fieldBlack) : TextRef(fieldGreyColor));
-    if (!prefs.chartNoProjection) {
-      for (const ConstellationEntry& row : constellationTable) {
-        int32_t vx = 0, vy = 0, vz = 0;
-        EqToHorFixed(row.labelRa * 4392, row.labelDec * 2928, &vx, &vy, &vz);
-        if (fieldVisibleSkyOnly && vz < 0) continue;
-        int x = 0, y = 0;
-        if (OnField(vx, vy, vz, &x, &y)) DrawTextSmall(row.abbr, 3, x - 10, y);
-      }
-    }
-  }
   if (prefs.chartEcliptic && fullDraw) {
     SetForeColor(Ref(fieldRedColor));
     DrawFieldEcliptic(fieldCentreX, fieldCentreY, fieldScaleX, fieldScaleY, chartFrame, fieldLonFix, fieldLatFix);
@@ -402,6 +392,20 @@ int DrawSkyField(SelectionRecord* records, int count, Rectangle* area, DrawWindo
     }
     SetDrawFont(fontStd);
     SetTransparentText(1);
+  }
+  // Constellation names, after the entries' labels: one that would cover
+  // an entry's name gives way.
+  if (fullDraw && prefs.chartConstNames) {
+    SetTextColorRef(prefs.chartBackground >= 2 && prefs.nightMode == 0 ? Ref(fieldBlack) : TextRef(fieldGreyColor));
+    if (!prefs.chartNoProjection) {
+      for (const ConstellationEntry& row : constellationTable) {
+        int32_t vx = 0, vy = 0, vz = 0;
+        EqToHorFixed(row.labelRa * 4392, row.labelDec * 2928, &vx, &vy, &vz);
+        if (fieldVisibleSkyOnly && vz < 0) continue;
+        int x = 0, y = 0;
+        if (OnField(vx, vy, vz, &x, &y)) DrawTextSmall(row.abbr, 3, x - 10, y);
+      }
+    }
   }
   // Overlays on the field centre.
   if (zoom > 4) {

@@ -152,13 +152,9 @@ void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top,
       else if (zoomLevel >= 3) show = prefs.chartStarSymbols && scale != 1 && (g == 'a' || g == 'b');
       if (show) DrawSymbolChar(g, x - 5 * scale, y - 2 * scale);
     }
-    if (zoomLevel >= 7 && prefs.chartStarSymbols && star.flamsteed != 0) {
-      char text[8];
-      int n = std::snprintf(text, sizeof text, "%d", static_cast<int>(star.flamsteed));
-      int old = SetDrawFont(fontSmall);
-      DrawTextSmall(text, n, x + 2 * scale, y);
-      SetDrawFont(old);
-    }
+    // The name, else the Flamsteed number in its place (both start beside
+    // the star: the number would lie under the name).
+    bool nameShown = false;
     if (prefs.chartObjNames) {
       const int half = star.magnitude >> 3;
       bool named = zoomLevel >= 7 || half < 3 || (zoomLevel >= 2 && half < 4) || (zoomLevel >= 3 && half < 5);
@@ -166,65 +162,100 @@ void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top,
         int old = SetDrawFont(fontStd);
         DrawTextSmall(name, static_cast<int>(std::strlen(name)), x + 2, y + 3);
         SetDrawFont(old);
+        nameShown = true;
       }
+    }
+    if (!nameShown && zoomLevel >= 7 && prefs.chartStarSymbols && star.flamsteed != 0) {
+      char text[8];
+      int n = std::snprintf(text, sizeof text, "%d", static_cast<int>(star.flamsteed));
+      int old = SetDrawFont(fontSmall);
+      DrawTextSmall(text, n, x + 2 * scale, y);
+      SetDrawFont(old);
     }
   }
   SetLabelGroup(0);
 }
 
-void DrawStarName(int hr, int x, int y, int small) {
+namespace {
+
+// The default star of HR number hr, nullptr when the list has none shown.
+const BrightStar* DefaultStarOfHr(int hr, int small) {
   LoadDefaultStars(small);
   int low = 0, high = kDefaultStarCount - 1;
   while (low <= high) {
     const int middle = (low + high) / 2;
     const BrightStar& star = brightStarList[middle];
-    if (star.hr == hr && star.hidden >= 0) {
-      DrawStarLabel(star.flamsteed, static_cast<unsigned char>(star.greek), star.greekIndex, star.constellation, hr, x,
-                    y, small);
-      return;
-    }
+    if (star.hr == hr && star.hidden >= 0) return &star;
     if (hr < star.hr) high = middle - 1;
     else low = middle + 1;
+  }
+  return nullptr;
+}
+
+// The pieces of a star's label, left to right, each handed to piece(text,
+// length, symbol) with the label's font set: its name; else its Flamsteed
+// number, Greek letter (a symbol), the letter's index and the
+// constellation's abbreviation; else its HR number.
+template <class Piece>
+void StarLabelPieces(int flamsteed, int greek, int greekIndex, int constellation, int hr, int small, Piece piece) {
+  const int old = SetDrawFont(small ? fontMedium : fontStd);
+  char text[32];
+  if (CrossRefSearch(28, hr, nullptr, nullptr, 0, text, sizeof text) && text[0] != 0) {
+    piece(text, static_cast<int>(std::strlen(text)), false);
+    SetDrawFont(old);
+    return;
+  }
+  if (flamsteed != 0) piece(text, std::snprintf(text, sizeof text, "%d", flamsteed), false);
+  if (greek != 0) {
+    text[0] = static_cast<char>(greek);
+    piece(text, 1, true);
+    SetDrawFont(small ? fontMedium : fontStd);
+  }
+  if (greekIndex != 0) piece(text, std::snprintf(text, sizeof text, "%d", greekIndex), false);
+  if (flamsteed != 0 || greek != 0) {
+    const char* abbr = constellation >= 0 && constellation < kConstellationCount ? constellationTable[constellation].abbr : "";
+    piece(text, std::snprintf(text, sizeof text, " %s", abbr), false);
+  } else {
+    piece(text, std::snprintf(text, sizeof text, "HR%d", hr), false);
+  }
+  SetDrawFont(old);
+}
+
+}  // namespace
+
+void DrawStarName(int hr, int x, int y, int small) {
+  if (const BrightStar* star = DefaultStarOfHr(hr, small)) {
+    DrawStarLabel(star->flamsteed, static_cast<unsigned char>(star->greek), star->greekIndex, star->constellation, hr, x,
+                  y, small);
+    return;
   }
   char text[16];
   int n = std::snprintf(text, sizeof text, "HR%d", hr);
   DrawTextPlain(text, n, x, y);
 }
 
+int StarNameWidth(int hr, int small) {
+  int width = 0;
+  if (const BrightStar* star = DefaultStarOfHr(hr, small)) {
+    StarLabelPieces(star->flamsteed, static_cast<unsigned char>(star->greek), star->greekIndex, star->constellation, hr,
+                    small, [&](const char* text, int n, bool symbol) {
+                      width += symbol ? CharsWidth("a", 1) : CharsWidth(text, n);
+                    });
+    return width;
+  }
+  char text[16];
+  return CharsWidth(text, std::snprintf(text, sizeof text, "HR%d", hr));
+}
+
 void DrawStarLabel(int flamsteed, int greek, int greekIndex, int constellation, int hr, int x, int y, int small) {
-  const int old = SetDrawFont(small ? fontMedium : fontStd);
-  auto draw = [small](const char* text, int n, int px, int py) {
-    if (small) DrawTextSmall(text, n, px, py);
-    else DrawTextPlain(text, n, px, py);
-  };
-  char text[32];
-  if (CrossRefSearch(28, hr, nullptr, nullptr, 0, text, sizeof text) && text[0] != 0) {
-    draw(text, static_cast<int>(std::strlen(text)), x, y);
-    SetDrawFont(old);
-    return;
-  }
-  int n;
-  if (flamsteed != 0) {
-    n = std::snprintf(text, sizeof text, "%d", flamsteed);
-    draw(text, n, x, y);
-    x += CharsWidth(text, n);
-  }
-  if (greek != 0) {
-    DrawSymbolChar(static_cast<char>(greek), x, y);
-    x += CharsWidth("a", 1);
-    SetDrawFont(small ? fontMedium : fontStd);
-  }
-  if (greekIndex != 0) {
-    n = std::snprintf(text, sizeof text, "%d", greekIndex);
-    draw(text, n, x, y);
-    x += CharsWidth(text, n);
-  }
-  if (flamsteed != 0 || greek != 0) {
-    const char* abbr = constellation >= 0 && constellation < kConstellationCount ? constellationTable[constellation].abbr : "";
-    n = std::snprintf(text, sizeof text, " %s", abbr);
-  } else {
-    n = std::snprintf(text, sizeof text, "HR%d", hr);
-  }
-  draw(text, n, x, y);
-  SetDrawFont(old);
+  StarLabelPieces(flamsteed, greek, greekIndex, constellation, hr, small, [&](const char* text, int n, bool symbol) {
+    if (symbol) {
+      DrawSymbolChar(text[0], x, y);
+      x += CharsWidth("a", 1);
+    } else {
+      if (small) DrawTextSmall(text, n, x, y);
+      else DrawTextPlain(text, n, x, y);
+      x += CharsWidth(text, n);
+    }
+  });
 }

@@ -31,4 +31,6 @@ void FreeStarSprites();
 void ShiftBrightStars(int dx, int dy, int dragging);
 void DrawBrightStars(int zoomLevel, int starLimit, int left, int right, int top, int bottom);
 void DrawStarName(int hr, int x, int y, int small);
+// The width DrawStarName's label of that star takes.
+int StarNameWidth(int hr, int small);
 void DrawStarLabel(int flamsteed, int greek, int greekIndex, int constellation, int hr, int x, int y, int small);

@@ -1,7 +1,10 @@
 // Taps, drags and hit tests of the sky chart.
 #include "chart/taps.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -75,6 +78,20 @@ bool WithinX(int dx, int r, int wrap) {
   return false;
 }
 
+// The square of a tap's distance from a point (dx, dy) away; on the Horizon
+// View (wrap > 0) the nearest of the point's turns.
+int64_t TapDistance(int dx, int dy, int wrap) {
+  int64_t x = std::abs(dx);
+  if (IsHorizonView() && wrap > 0) x = std::min({x, static_cast<int64_t>(std::abs(dx + wrap)), static_cast<int64_t>(std::abs(dx - wrap))});
+  return x * x + static_cast<int64_t>(dy) * dy;
+}
+
+// Whether bright star i has a name in the name file.
+bool HasStarName(int i) {
+  BrightStarNameRecord name;
+  return i >= 0 && FindBrightStarName(brightStarList[i].hr, &name) >= 0 && name.name[0] != '\0';
+}
+
 int HorizonWrapWidth() {
   return std::abs(static_cast<int>(static_cast<double>(chartScaleX) / 16777216.0 * 92160.0));
 }
@@ -94,9 +111,12 @@ void ChartObjectFromBrightStar(int i, ObjectRecord* out, float size) {
   const BrightStar& s = brightStarList[i];
   *out = ObjectRecord{};
   BrightStarNameRecord nameRec;
-  if (FindBrightStarName(s.hr, &nameRec) && nameRec.name[0]) {
+  const int named = FindBrightStarName(s.hr, &nameRec);
+  if (named >= 0 && nameRec.name[0]) {
+    // A named star is known by its record in the name file, as the Finder,
+    // the list files and Object Info know it.
     out->catalog = kCatBrightStarName;
-    out->number = s.hr;
+    out->number = named;
     SetObjectName(out, nameRec.name);
   } else {
     out->catalog = kCatHr;
@@ -252,11 +272,15 @@ int FindSelectionAt(const SelectionRecord* records, int count, int originX, int 
 
 int FindObjectMarkAt(int x, int y, int radius) {
   const int n = CountObjectMarks();
+  int best = -1;
+  int64_t bestDistance = INT64_MAX;
   for (int i = 0; i < n; ++i) {
     const ObjectMarkView m = GetObjectMark(i);
-    if (m.x >= x - radius && m.x <= x + radius && m.y >= y - radius && m.y <= y + radius) return i;
+    if (m.x < x - radius || m.x > x + radius || m.y < y - radius || m.y > y + radius) continue;
+    const int64_t d = TapDistance(x - m.x, y - m.y, 0);
+    if (d < bestDistance) best = i, bestDistance = d;
   }
-  return -1;
+  return best;
 }
 
 int FindStarMarkAt(int x, int y, int radius) {
@@ -322,20 +346,47 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
 int ChartHitTest(int x, int y, int r) {
   chartCentreBelowHorizon = 0;  // the tap chooses the centre
   const int wrap = IsHorizonView() ? HorizonWrapWidth() : 0;
-  // 1. Selection entries.
+  // What lies under the pen, each kind within its reach: the list's entries,
+  // the drawn objects, the bright stars. The nearest is taken: a tap on a
+  // star beside a nebula's or another entry's mark chooses the star. At one
+  // distance an entry comes first, then a bright star (a nebula catalogued
+  // at a star's place is reached from the list), a named one before a
+  // companion at its place (the name is the pair's).
+  constexpr int64_t kNone = INT64_MAX;
+  int entry = -1;
+  int64_t entryDistance = kNone;
   if (selectionPtr) {
     for (int i = 0; i < selectionRecordCount; ++i) {
       const SelectionRecord& rec = selectionPtr[i];
       if (!IsOfCurrentCategory(i) || rec.offChart) continue;
       if (std::abs(y - rec.screenY) >= r || !WithinX(x - rec.screenX, r, wrap)) continue;
-      MakeSelectionCurrent(i, rec.screenX, rec.screenY);
-      chartCentredSelection = -2;
-      return 1;
+      const int64_t d = TapDistance(x - rec.screenX, y - rec.screenY, wrap);
+      if (d < entryDistance) entry = i, entryDistance = d;
     }
   }
-  // 2. Drawn objects.
   const int mark = FindObjectMarkAt(x, y, r);
-  if (mark >= 0 && ChartObjectFromMark(mark, kChartCrossRefs, true)) {
+  const int64_t markDistance =
+      mark >= 0 ? TapDistance(x - GetObjectMark(mark).x, y - GetObjectMark(mark).y, 0) : kNone;
+  const int half = r / 2;
+  int bright = -1;
+  int64_t brightDistance = kNone;
+  for (int i = 0; i < 1646 && i < kBrightStarListSize; ++i) {
+    const BrightStar& s = brightStarList[i];
+    if (s.hidden || (s.magnitude >> 4) > chartStarLimitInt) continue;
+    if (std::abs(y - s.screenY) >= half || !WithinX(x - s.screenX, half, wrap)) continue;
+    const int64_t d = TapDistance(x - s.screenX, y - s.screenY, wrap);
+    if (d < brightDistance || (d == brightDistance && !HasStarName(bright) && HasStarName(i)))
+      bright = i, brightDistance = d;
+  }
+  // 1. A list entry.
+  if (entry >= 0 && entryDistance <= markDistance && entryDistance <= brightDistance) {
+    const SelectionRecord& rec = selectionPtr[entry];
+    MakeSelectionCurrent(entry, rec.screenX, rec.screenY);
+    chartCentredSelection = -2;
+    return 1;
+  }
+  // 2. A drawn object.
+  if (mark >= 0 && markDistance < brightDistance && ChartObjectFromMark(mark, kChartCrossRefs, true)) {
     const ObjectMarkView m = GetObjectMark(mark);
     chartCursorX = m.x;
     chartCursorY = m.y;
@@ -351,13 +402,10 @@ int ChartHitTest(int x, int y, int r) {
     chartCentredSelection = -2;
     return 1;
   }
-  // 3. Bright stars.
-  const int half = r / 2;
-  for (int i = 0; i < 1646 && i < kBrightStarListSize; ++i) {
-    const BrightStar& s = brightStarList[i];
-    if (s.hidden || (s.magnitude >> 4) > chartStarLimitInt) continue;
-    if (std::abs(y - s.screenY) >= half || !WithinX(x - s.screenX, half, wrap)) continue;
-    ChartObjectFromBrightStar(i, &chartObject, 0.0f);
+  // 3. A bright star.
+  if (bright >= 0) {
+    const BrightStar& s = brightStarList[bright];
+    ChartObjectFromBrightStar(bright, &chartObject, 0.0f);
     chartCursorX = s.screenX;
     chartCursorY = s.screenY;
     AddChartObjectAtCursor(0, 0);
@@ -693,7 +741,7 @@ bool findMarkShown = false;
 // put back and the new one kept, a leader line with the label (a bright
 // star's designation, else the chart object's name) at its end, the cursor
 // mark, and the field's info bar with the object's place.
-void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
+void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr, const SelectionRecord* entry = nullptr) {
   DrawWindow* window = GetDrawWindow();
   if (window == nullptr) return;
   const int scale = GetScreenScale();
@@ -703,18 +751,30 @@ void ShowFoundObject(const Rectangle* rect, int x, int y, int brightStarHr) {
   findMarkX = x;
   findMarkY = y;
   findMarkShown = true;
-  const int ex = x + static_cast<int>(10 * screenScaleX), ey = y - static_cast<int>(10 * screenScaleY);
+  const int previousFont = SetDrawFont(4);
+  // An entry of the view's list is named by its label, anything else by the
+  // chart object's name.
+  char label[sizeof chartObject.name + 1];
+  if (entry != nullptr)
+    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof entry->label), entry->label);
+  else
+    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof chartObject.name), chartObject.name);
+  const int width = brightStarHr > 0 ? StarNameWidth(brightStarHr, 1) : CharsWidth(label, static_cast<int>(std::strlen(label)));
+  const int height = GetDrawDC() != nullptr ? platform::GetTextExtent(GetDrawDC(), "M", 1).cy : 0;
+  // The leader line goes up and to the right, or toward the field's inside
+  // where the label would pass its edge: the label stays whole on the field.
+  const int dx = static_cast<int>(10 * screenScaleX), dy = static_cast<int>(10 * screenScaleY);
+  const bool left = x + dx + 1 + width > clip.x + clip.width && x - dx - 1 - width >= clip.x;
+  const bool down = y - dy - static_cast<int>(6 * screenScaleY) < clip.y;
+  const int ex = left ? x - dx : x + dx, ey = down ? y + dy : y - dy;
+  const int tx = left ? ex - 1 - width : ex + 1, ty = down ? ey : ey - static_cast<int>(6 * screenScaleY);
   const platform::ColorRef previousColour = SetForeColor(chartTextColor != 0 ? chartTextColor : 1);
   DrawLine(x, y, ex, ey);
   SetForeColor(previousColour);
-  const int previousFont = SetDrawFont(4);
-  if (brightStarHr > 0) {
-    DrawStarName(brightStarHr, ex + 1, ey - static_cast<int>(6 * screenScaleY), 1);
-  } else {
-    char label[sizeof chartObject.name + 1];
-    std::snprintf(label, sizeof label, "%.*s", static_cast<int>(sizeof chartObject.name), chartObject.name);
-    DrawChars(label, static_cast<int>(std::strlen(label)), ex + 1, ey - static_cast<int>(6 * screenScaleY));
-  }
+  if (brightStarHr > 0)
+    DrawStarName(brightStarHr, tx, std::min(ty, clip.y + clip.height - height), 1);
+  else
+    DrawChars(label, static_cast<int>(std::strlen(label)), tx, std::min(ty, clip.y + clip.height - height));
   SetDrawFont(previousFont);
   DrawCursorMark(x, y);
   // The place: right ascension and declination, or with the alt-az grid the
@@ -735,7 +795,7 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
     const int sel = FindSelectionAt(records, count, ox, oy, x, y, r);
     if (sel >= 0) {
       SetChartObjectFromSelection(&records[sel]);
-      ShowFoundObject(rect, x, y, 0);
+      ShowFoundObject(rect, x, y, 0, &records[sel]);
       return sel;
     }
     if (prefs.chartObjDrilldown) {

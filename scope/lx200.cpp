@@ -17,6 +17,10 @@ MeadeEmulatedMount meadeEmulated;
 namespace {
 
 constexpr double kHalfSecondHours = 1.0 / 7200.0;
+// Half the last unit of the low-precision texts: 3 s of right ascension (a
+// tenth of a minute) and half a minute of declination, so that they round.
+constexpr double kHalfTenthMinuteHours = 1.0 / 1200.0;
+constexpr double kHalfMinuteDegrees = 1.0 / 120.0;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 int Two(const uint8_t* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
@@ -126,7 +130,9 @@ void FormatMeadeRaCommand(char* out, int outSize, double raHours, int highPrecis
   if (!out || outSize <= 0) return;
   double x = std::isfinite(raHours) ? std::fmod(raHours, 24.0) : 0.0;
   if (x < 0) x += 24.0;
-  x += kHalfSecondHours;
+  // Rounded to the text's last unit, a second or a tenth of a minute: a cut
+  // would aim the mount up to a whole unit (90" of arc) short.
+  x += highPrecision ? kHalfSecondHours : kHalfTenthMinuteHours;
   if (x >= 24.0) x -= 24.0;  // 23:59:59.9 rounds to 00:00:00, never 24:00:00
   int h = static_cast<int>(x);
   double f = 60.0 * (x - h);
@@ -146,7 +152,8 @@ void FormatMeadeDecCommand(char* out, int outSize, double decDeg, int highPrecis
   char sign = decDeg >= 0 ? '+' : '-';
   double a = std::fabs(decDeg);
   if (a > 90.0) a = 90.0;
-  a += kHalfSecondHours;
+  a += highPrecision ? kHalfSecondHours : kHalfMinuteDegrees;  // rounded to the last unit
+  if (a > 90.0) a = 90.0;
   int d = static_cast<int>(a);
   double f = 60.0 * (a - d);
   int m = static_cast<int>(f);

@@ -199,6 +199,14 @@ void InfoRow(const char* label, const char* value, int x, int* y) {
   *y += SY(12);
 }
 
+// A size in arc minutes with its unit, one decimal: "90.0'"; below one
+// minute in arc seconds, as the separations of double stars: "8.8''".
+void FinderSizeText(char* out, size_t size, double arcminutes) {
+  const bool seconds = arcminutes > 0 && arcminutes < 0.95;
+  FormatDouble(out, size, seconds ? arcminutes * 60.0 : arcminutes, 1);
+  std::strncat(out, seconds ? "''" : "'", size - std::strlen(out) - 1);
+}
+
 // Why the chosen planet has no place at the program's moment (its theory
 // does not reach it); nullptr for every other object.
 const char* ChosenObjectNoPlace() {
@@ -584,11 +592,12 @@ void FinderDrawInfo() {
     else
       std::snprintf(text, sizeof text, "none");
     InfoRow("Eye.", text, x, &y);
-    FormatDouble(text, sizeof text, o.size1, 1);
     if (o.kind == kDoubleStarKind) {
+      FormatDouble(text, sizeof text, o.size1, 1);
       std::strncat(text, "''", sizeof text - std::strlen(text) - 1);
       InfoRow("Sep.", text, x, &y);
     } else {
+      FinderSizeText(text, sizeof text, o.size1);
       InfoRow("Size", text, x, &y);
     }
     DrawTextSmall("Rise & Set", 10, x, y);

@@ -245,6 +245,8 @@ struct TextDrawn {
 void SetTextRecorder(void (*recorder)(const TextDrawn& drawn));
 // Width of the text as TextOut advances it, and the cell height.
 Size GetTextExtent(Dc* dc, const char* text, int length);
+// The box of the glyphs' ink of a text drawn at (x, y) (empty for blanks).
+Rect GetTextInkBox(Dc* dc, const char* text, int length, int x, int y);
 TextMetrics GetTextMetrics(Dc* dc);
 
 constexpr unsigned kDtLeft = 0x0, kDtCenter = 0x1, kDtRight = 0x2, kDtVCenter = 0x4, kDtBottom = 0x8;

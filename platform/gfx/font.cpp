@@ -282,7 +282,30 @@ Size GetTextExtent(Dc* dc, const char* text, int length) {
 
 namespace {
 void (*textRecorder)(const TextDrawn& drawn) = nullptr;
+
+// The box of the glyphs' ink of a text whose cell starts at (x, y).
+Rect InkBox(Font* f, const char* text, int length, int x, int y) {
+  Rect ink{0, 0, 0, 0};
+  int penX = x;
+  const int baseline = y + f->ascent;
+  for (int i = 0; i < length; ++i) {
+    const Glyph& gl = GlyphOf(f, CodePointOf(f, static_cast<unsigned char>(text[i])));
+    if (gl.rows > 0 && gl.width > 0) {
+      const Rect g{penX + gl.left, baseline - gl.top, penX + gl.left + gl.width, baseline - gl.top + gl.rows};
+      ink = RectEmpty(ink) ? g : Rect{std::min(ink.left, g.left), std::min(ink.top, g.top),
+                                      std::max(ink.right, g.right), std::max(ink.bottom, g.bottom)};
+    }
+    penX += gl.advance;
+  }
+  return ink;
+}
 }  // namespace
+
+Rect GetTextInkBox(Dc* dc, const char* text, int length, int x, int y) {
+  Font* f = ResolveFont(dc);
+  if (f == nullptr || text == nullptr) return Rect{0, 0, 0, 0};
+  return InkBox(f, text, TextLength(text, length), x, y);
+}
 
 void SetTextRecorder(void (*recorder)(const TextDrawn& drawn)) { textRecorder = recorder; }
 
@@ -301,18 +324,7 @@ void TextOut(Dc* dc, int x, int y, const char* text, int length) {
   if (textRecorder != nullptr && length > 0) {
     // The box of the glyphs' ink, not of their cells: lines set closer than
     // the font's height cover nothing of each other.
-    Rect ink{0, 0, 0, 0};
-    int penX = x + dc->origin.x;
-    const int baseline = y + dc->origin.y + f->ascent;
-    for (int i = 0; i < length; ++i) {
-      const Glyph& gl = GlyphOf(f, CodePointOf(f, static_cast<unsigned char>(text[i])));
-      if (gl.rows > 0 && gl.width > 0) {
-        const Rect g{penX + gl.left, baseline - gl.top, penX + gl.left + gl.width, baseline - gl.top + gl.rows};
-        ink = RectEmpty(ink) ? g : Rect{std::min(ink.left, g.left), std::min(ink.top, g.top),
-                                        std::max(ink.right, g.right), std::max(ink.bottom, g.bottom)};
-      }
-      penX += gl.advance;
-    }
+    const Rect ink = InkBox(f, text, length, x + dc->origin.x, y + dc->origin.y);
     if (!RectEmpty(ink)) textRecorder(TextDrawn{std::string(text, static_cast<size_t>(length)), ink, dclip, dc->surface});
   }
   if (RectEmpty(dclip)) return;

@@ -24,11 +24,14 @@
 #include "assist/ui/ephemeris_form.h"
 #include "assist/ui/objinfo_form.h"
 #include "astro/altaz.h"
+#include "astro/angletext.h"
+#include "state/observer.h"
 #include "astro/constellation.h"
 #include "astro/sidereal.h"
 #include "catalog/images.h"
 #include "catalog/object.h"
 #include "catalog/selection.h"
+#include "catalog/stars.h"
 #include "chart/chartform.h"
 #include "chart/taps.h"
 #include "chart/view.h"
@@ -38,7 +41,9 @@
 #include "solarsys/ui/saturn_view.h"
 #include "tests/assistui/assist_fixture.h"
 #include "tests/support/forms/every_page.h"
+#include "tests/support/forms/sky_map_star.h"
 #include "tests/support/forms/ui_fixture.h"
+#include "tests/support/lx200_peer.h"
 #include "tests/support/scope_sim.h"
 
 using namespace platform;
@@ -719,16 +724,7 @@ TEST_F(ObjInfoTest, ChartInfoShowsM31AndGotoSlewsTheTelescope) {
   StartProgram();
   ScopeSim sim;
   ASSERT_TRUE(sim.Ok());
-  const std::string deg = "\xDF";
-  sim.On("#:GD#", "+41" + deg + "20:00#");
-  sim.OnTerminated("#:Sr", '#', "1");
-  sim.OnTerminated(":Sd", '#', "1");
-  sim.On("#:MS#", "0");
-  sim.AnswerWithinPauses();
-  SetSerialTimeouts({60, 1, 60, 1, 400});
-  SetSerialDevicePath("COM3:", sim.SlavePath());
-  prefs.scopePort = 3;
-  prefs.scopeDrive = 5;
+  lx200peer::Connect(sim, "+41\xDF" "20:00#");
   prefs.alignMethod = 0;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) alignMatrix[r][c] = r == c ? 1.0 : 0.0;
@@ -773,10 +769,7 @@ TEST_F(ObjInfoTest, ChartInfoShowsM31AndGotoSlewsTheTelescope) {
   EXPECT_EQ(selectionPtr[record].category, kCategoryMessier);
 
   ClearAlignment();
-  SetSerialKeepOpen(0);
-  CloseSerialPort();
-  ResetSerialTimings();
-  ClearSerialDevicePaths();
+  lx200peer::Disconnect();
 }
 
 TEST_F(ObjInfoTest, Screens) {
@@ -790,6 +783,103 @@ TEST_F(ObjInfoTest, Screens) {
       StartIn(mode);
       ShowEntry(s.p, s.n);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A named star tapped on the Sky Map, then the chart's info button: Object
+// Info shows that star (its own place and name from the star list, its
+// page, the star picture), and Escape leads back to the chart. The name file
+// gives three stars the name "Al Kaff al Jidhma": each shows its own place.
+TEST_F(ObjInfoTest, ANamedStarTappedOnTheChartShowsItsOwnData) {
+  prefs.chartType = 0;  // Sky Map
+  prefs.timeUpdate = 1;  // the chart keeps the moment set
+  StartProgram();
+  skymapstar::OpenAtFiveDegrees();
+  struct Case {
+    int hr;
+    const char* name;
+  } cases[] = {{2061, "Betelgeuse"}, {649, "Al Kaff al Jidhma"}, {718, "Al Kaff al Jidhma"}, {779, "Al Kaff al Jidhma"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hr);
+    const BrightStar* star = nullptr;
+    for (const BrightStar& s : brightStarList)
+      if (s.hr == c.hr && s.hidden >= 0) star = &s;
+    ASSERT_NE(star, nullptr);
+    const double ra = star->ra / hourToFix, dec = star->dec / degToFix;
+    skymapstar::TurnTo(*star);
+    everypage::PaintAfresh(GetActiveForm());
+    AdvanceTime(1000);
+    formtest::TapAt(star->screenX, star->screenY);
+    formtest::ClearAlerts();
+    formtest::Tap(chartInfoButton);
+    ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+    EXPECT_EQ(assisttest::PopupText(kObjInfoPageTrigger), "BrightStars");
+    EXPECT_EQ(assisttest::PopupText(kObjInfoObjectTrigger), c.name);
+    EXPECT_NEAR(currentObject.ra, ra, 1e-4);
+    EXPECT_NEAR(currentObject.dec, dec, 1e-3);
+    EXPECT_EQ(currentObject.kind, 30);
+    EXPECT_NE(formtest::Text(kObjInfoRaField), "");
+    EXPECT_NE(formtest::Text(kObjInfoMagField), "");
+    EXPECT_EQ(formtest::Text(kObjInfoKindField), "1STAR");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+    EXPECT_TRUE(formtest::Alerts().empty());
+  }
+  prefs.chartType = 2;
+}
+
+}  // namespace
+
+namespace {
+
+// GoTo M42 from Object Info, with the telescope's own pointing ("External",
+// no model fitted), to a drive answering in high and in low precision: the
+// texts sent are the place where M42 is seen at the device clock's moment
+// (apparent, topocentric, refracted: PyEphem, make_m42_goto.py) to within
+// half their last unit (a second or a tenth of a minute of right ascension,
+// a second or a minute of declination) and 5" for the two reductions. The
+// page shows the place of the Correction preference (Geocentric: no
+// aberration, no refraction), which at 24 degrees up lies 1-2' from it.
+TEST_F(ObjInfoTest, GotoSendsTheSeenPlaceOfM42RoundedToTheDrivesPrecision) {
+  constexpr double kSeenRa = 5.6090980, kSeenDec = -5.345256;  // make_m42_goto.py
+  struct Case {
+    const char* probeReply;  // to "#:GD#": its length sets the precision
+    double raStepS, decStepArcsec;
+  } cases[] = {{"+41\xDF" "20:00#", 1.0, 1.0}, {"+41\xDF" "20#", 6.0, 60.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raStepS);
+    if (running_) {
+      TearDown();
+      SetUp();
+    }
+    SetClock({2024, 3, 5, 21, 30, 17});
+    StartProgram();
+    ScopeSim sim;
+    ASSERT_TRUE(sim.Ok());
+    lx200peer::Connect(sim, c.probeReply);
+    prefs.alignMethod = 1;  // External: the place goes to the drive as it is
+    ShowEntry(objInfoMessier, 42);
+    ASSERT_NEAR(currentObject.ra, 5.5879111, 1e-6);  // the J2000 place the script reduces
+    ASSERT_NEAR(currentObject.dec, -5.389667, 1e-5);
+    sim.ClearRecord();
+    formtest::Tap(kObjInfoGotoButton);
+    RunUntilIdle();
+    sim.WaitUntilAnswered();
+    std::string ra, dec;
+    for (const std::string& command : sim.Commands()) {
+      if (command.rfind("#:Sr ", 0) == 0) ra = command.substr(5, command.size() - 6);
+      if (command.rfind(":Sd ", 0) == 0) dec = command.substr(4, command.size() - 5);
+    }
+    ASSERT_FALSE(ra.empty());
+    ASSERT_FALSE(dec.empty());
+    const double cosDec = std::cos(kSeenDec * M_PI / 180.0);
+    EXPECT_LE(std::fabs(HMSStrToHours(ra.c_str()) - kSeenRa) * 54000.0 * cosDec, c.raStepS * 7.5 * cosDec + 5.0) << ra;
+    EXPECT_LE(std::fabs(DMSStrToDeg(dec.c_str()) - kSeenDec) * 3600.0, c.decStepArcsec / 2 + 5.0) << dec;
+    lx200peer::Disconnect();
+  }
 }
 
 }  // namespace

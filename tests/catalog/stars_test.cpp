@@ -356,9 +356,8 @@ TEST_F(StarsTest, BrightStarNames) {
   } cases[] = {{10, 1, "Beta"}, {20, 2, "Gamma"}, {30, 0, "Alpha"}, {40, -1, nullptr}, {5, -1, nullptr}};
   for (const Case& c : cases) {
     EXPECT_EQ(FindBrightStarName(c.hr, &out), c.want) << c.hr;
-    if (c.name) {
-      EXPECT_STREQ(out.name, c.name);
-    }
+    // A star without a name gets none, not the name of a neighbour the search read.
+    EXPECT_STREQ(out.name, c.name ? c.name : "") << c.hr;
   }
   ASSERT_EQ(GetBrightStarName(5, &out), 1);
   EXPECT_STREQ(out.name, "Alpha");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "chart/chartform.h"
 #include "chart/draworder.h"
 #include "chart/fields.h"
+#include "chart/helpers.h"
 #include "chart/view.h"
 #include "chart/projection.h"
 #include "catalog/stars.h"
@@ -49,6 +51,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/sky_map_star.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/source_packages.h"
 
@@ -714,3 +717,166 @@ TEST_F(ChartTapTest, ATapOnADrawnClusterNamesThatClusterAt96Dpi) { TapTheHyades(
 TEST_F(ChartTapTest, ATapOnADrawnClusterNamesThatClusterAt192Dpi) { TapTheHyades(192); }
 
 }  // namespace
+
+// A star's name as one text shows it and as another does, each cut to the
+// room it has (the name file keeps 17 letters, the list 14): the same name.
+bool SameStarName(std::string shown, const std::string& own) {
+  const bool cut = shown.size() >= 14;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  const size_t common = std::min(shown.size(), own.size());
+  return !shown.empty() && (shown.size() == own.size() || cut) && shown.compare(0, common, own, 0, common) == 0;
+}
+
+// Whether the shown text is the name of one of the named stars drawn at that
+// pixel (a close pair, as Rigil Kentaurus and Toliman, shares one).
+bool NameOfOneOf(const std::string& shown, const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameStarName(shown, n); });
+}
+
+// Every named star of the default list, on the meridian of a place that sees
+// it high (Lyon north of the equator, Santiago south of it) near the middle of
+// the 5-degree Sky Map: its label on the chart and a tap on it give its own
+// name, as the name file gives it by the star's HR number (its half sorted by
+// star, read here record by record, apart from the chart's own lookup).
+TEST_F(ChartTapTest, EveryNamedStarIsLabelledAndTappedByItsOwnName) {
+  for (const char* site : {"lyon", "santiago"}) {
+    SCOPED_TRACE(site);
+    if (running_) {  // a fresh start at the other place
+      TearDown();
+      SetUp();
+    }
+    UsePreset(site);
+    prefs.chartType = 0;  // Sky Map
+    prefs.chartObjNames = 1;
+    prefs.timeUpdate = 1;  // the chart keeps the moment set, not the clock's
+    StartProgram();
+    skymapstar::OpenAtFiveDegrees();
+    const int count = NumBrightStarNames();
+    ASSERT_GT(count, 400);
+    std::vector<std::pair<int, std::string>> named;  // entry of the star list, name
+    for (int k = 0; k < count; ++k) {
+      BrightStarNameRecord own;
+      ASSERT_TRUE(GetBrightStarName(count + k, &own));
+      ASSERT_GE(own.index, 0);
+      named.emplace_back(own.index, own.name);
+    }
+    std::vector<std::string> allNames;
+    for (const auto& n : named) allNames.push_back(n.second);
+    const bool north = currentLocation.latitude > 0;
+    int checked = 0, labelled = 0;
+    for (const auto& [index, name] : named) {
+      const BrightStar& star = brightStarList[index];
+      if ((star.dec >= 0) != north) continue;
+      SCOPED_TRACE(testing::Message() << "HR " << star.hr << " " << name);
+      skymapstar::TurnTo(star);
+      const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); });
+      ASSERT_EQ(star.hidden, 0);
+      ASSERT_TRUE(star.screenX > 0 && star.screenX < chartWidth && star.screenY > 0 && star.screenY < chartHeight);
+      std::vector<std::string> here;  // the names of the stars drawn at its pixel
+      for (const auto& [other, otherName] : named)
+        if (brightStarList[other].hidden == 0 && brightStarList[other].screenX == star.screenX &&
+            brightStarList[other].screenY == star.screenY)
+          here.push_back(otherName);
+      // Its label stands right of it and a little below (chart/stars.cpp); a
+      // label that would cover another is left out. (Another text there, a
+      // Greek letter or a nebula's designation, is no star's name.)
+      for (const TextDrawn& t : texts)
+        if (std::abs(t.cell.left - (star.screenX + 2)) <= 1 && std::abs(t.cell.top - (star.screenY + 3)) <= 1 &&
+            NameOfOneOf(t.text, allNames)) {
+          EXPECT_PRED2(NameOfOneOf, t.text, here);
+          ++labelled;
+        }
+      AdvanceTime(1000);  // a tap of its own, no double tap with the last one
+      formtest::TapAt(star.screenX, star.screenY);
+      const int entry =
+          currentSelection >= 0 && currentSelection < selectionListCount ? GetSelectionItem(currentSelection) : -1;
+      ASSERT_GE(entry, 0);
+      const SelectionRecord& tapped = selectionPtr[entry];
+      EXPECT_PRED2(NameOfOneOf, std::string(tapped.label, strnlen(tapped.label, sizeof tapped.label)), here);
+      ++checked;
+    }
+    EXPECT_GT(checked, 150);
+    EXPECT_GT(labelled, checked * 9 / 10);
+  }
+  prefs.chartType = 2;
+}
+
+// The Finder's size row says its unit, as Object Info does: arc minutes for
+// M42 (its catalog size, 90' here), arc seconds below a minute (Mars, a few
+// seconds across).
+TEST_F(FinderTest, TheSizeRowSaysItsUnit) {
+  StartFinder();
+  auto sizeShown = [](const std::vector<platform::TextDrawn>& texts) {
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i].text == "Size") return texts[i + 1].text;
+    return std::string("<no size row>");
+  };
+  std::vector<platform::TextDrawn> texts = everypage::TextsDrawnDuring([] { Find(kCatMessier, "42"); });
+  std::string shown = sizeShown(texts);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), '\'') << shown;
+  EXPECT_NE(shown[shown.size() - 2], '\'') << shown;
+  EXPECT_NEAR(std::atof(shown.c_str()), selectedObject.size1, 0.051) << shown;
+
+  ChooseCatalog(kCatPlanet);
+  texts = everypage::TextsDrawnDuring([] {
+    SetListSelection(kFinderObjectList, 4);  // Mars
+    SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderObjectTrigger, kFinderObjectList), 0);
+    RunUntilIdle();
+  });
+  ASSERT_EQ(selectedObject.number, 4);
+  ASSERT_LT(selectedObject.size1, 0.5f);
+  shown = sizeShown(texts);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 2), "''") << shown;
+  EXPECT_NEAR(std::atof(shown.c_str()), selectedObject.size1 * 60.0, 0.051) << shown;
+}
+
+// The faults of the chart's texts as it is painted afresh, but for its
+// "Loading sky..." note, which the sky painted next covers whole.
+std::string ChartLabelFaults() {
+  std::istringstream all(everypage::TextsCutOrCovered(GetActiveForm()));
+  std::string faults, line;
+  while (std::getline(all, line))
+    if (line.find("\"Loading sky...\"") == std::string::npos) faults += line + "\n";
+  return faults;
+}
+
+// Every chart type, with and without the alt/az grid, at eight zooms and at
+// 96 and 192 dpi, on the shipped catalogs: no label
+// of the chart is cut by its edge and none covers another, whichever entry
+// of the list is current (the cursor's object is always named: the others
+// give way to it).
+TEST_F(FinderTest, TheChartsLabelsAreNeitherCutNorCovered) {
+  for (int dpi : {96, 192})
+    for (int grid : {0, 1})
+      for (int type = 0; type < 5; ++type) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, chart type " << type << (grid ? ", alt/az grid" : ""));
+        if (running_) {
+          TearDown();
+          SetUp();
+        }
+        prefs.chartType = type;
+        prefs.chartAltAzGrid = grid;
+        prefs.chartObjNames = 1;
+        StartProgram(dpi);
+        formtest::Open(kSkyChartFormId);
+        ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+        auto choose = [](int trigger, int list, int row) {
+          SetListSelection(list, row);
+          SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(trigger, list), 0);
+          RunUntilIdle();
+        };
+        for (int zoom : {0, 1, 3, 5, 7, 9, 11, 13}) {
+          SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+          choose(chartZoomTrigger, chartZoomList, zoom);
+          const int entries = std::min(ListViewGetItemCount(formtest::Control(chartObjList)), 4);
+          for (int entry = 0; entry < std::max(entries, 1); ++entry) {
+            if (entries > 0) choose(chartObjTrigger, chartObjList, entry);
+            EXPECT_EQ(ChartLabelFaults(), "") << "entry " << entry;
+          }
+        }
+      }
+  prefs.chartType = 2;
+  prefs.chartAltAzGrid = 0;
+}

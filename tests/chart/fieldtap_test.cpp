@@ -108,6 +108,38 @@ TEST_F(FieldTap, FindObjectAtShowsTheHitAndPutsTheLastMarkerBack) {
   EXPECT_EQ(FindObjectAt(selectionPtr, 2, &chartRect, chartRect.x + 220, chartRect.y + 40, 3), -1);
 }
 
+std::vector<platform::TextDrawn> foundTexts;
+void RecordFoundText(const platform::TextDrawn& t) { foundTexts.push_back(t); }
+
+// The label at the end of the leader line stays whole on the view: by the
+// right edge it stands left of the point, by the top below it.
+TEST_F(FieldTap, TheFoundObjectsLabelStaysOnTheView) {
+  const int s = GetScreenScale();
+  const struct {
+    int fieldX, fieldY;
+  } places[] = {{60, 100}, {chartRect.width - 6 * s, 100}, {100, 4 * s}, {chartRect.width - 6 * s, 4 * s}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(testing::Message() << p.fieldX << "," << p.fieldY);
+    SelectionRecord& e = Entry(0, 42, 1, 5.5f, -5.4f, p.fieldX, p.fieldY);
+    std::memcpy(e.label, "Great Orion Ne", sizeof e.label);
+    foundTexts.clear();
+    platform::SetTextRecorder(RecordFoundText);
+    const int hit = FindObjectAt(selectionPtr, 1, &chartRect, chartRect.x + p.fieldX, chartRect.y + p.fieldY, 3);
+    platform::SetTextRecorder(nullptr);
+    EXPECT_EQ(hit, 0);
+    bool named = false;
+    for (const platform::TextDrawn& t : foundTexts) {
+      if (t.text != "Great Orion Ne") continue;
+      named = true;
+      EXPECT_TRUE(t.cell.left >= chartRect.x && t.cell.right <= chartRect.x + chartRect.width &&
+                  t.cell.top >= chartRect.y && t.cell.bottom <= chartRect.y + chartRect.height)
+          << t.cell.left << ".." << t.cell.right << " x " << t.cell.top << ".." << t.cell.bottom;
+    }
+    EXPECT_TRUE(named) << foundTexts.size() << " " << (foundTexts.empty() ? "" : foundTexts[0].text) << " name '" << chartObject.name << "'";
+    ForgetFoundMark();
+  }
+}
+
 TEST_F(FieldTap, SecondPassFindsWhatTheFirstMisses) {
   const int s = GetScreenScale();
   const struct {

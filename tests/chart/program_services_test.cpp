@@ -34,6 +34,7 @@
 #include "scope/serial.h"
 #include "solarsys/services.h"
 #include "solarsys/ui/planetassist_form.h"
+#include "tests/support/lx200_peer.h"
 #include "tests/support/scope_sim.h"
 
 using namespace platform;
@@ -110,16 +111,7 @@ TEST_F(ProgramServices, CompassCloseAndTheStopFreeWhatTheFormsMade) {
 TEST_F(ProgramServices, GotoFromAChartFollowingTheTelescopeStaysOnTheChart) {
   ScopeSim sim;
   ASSERT_TRUE(sim.Ok());
-  const std::string deg = "\xDF";
-  sim.On("#:GD#", "+22" + deg + "01:00#");
-  sim.OnTerminated("#:Sr", '#', "1");
-  sim.OnTerminated(":Sd", '#', "1");
-  sim.On("#:MS#", "0");
-  sim.AnswerWithinPauses();
-  SetSerialTimeouts({60, 1, 60, 1, 400});
-  SetSerialDevicePath("COM3:", sim.SlavePath());
-  prefs.scopePort = 3;
-  prefs.scopeDrive = 5;
+  lx200peer::Connect(sim, "+22\xDF" "01:00#");
   prefs.alignMethod = 0;
   // An identity two-star solution: the GoTo goes straight to the mount.
   for (int r = 0; r < 3; ++r)
@@ -152,10 +144,7 @@ TEST_F(ProgramServices, GotoFromAChartFollowingTheTelescopeStaysOnTheChart) {
   }
   chartScopeTracking = 0;
   ClearAlignment();
-  SetSerialKeepOpen(0);
-  CloseSerialPort();
-  ResetSerialTimings();
-  ClearSerialDevicePaths();
+  lx200peer::Disconnect();
 }
 
 TEST_F(ProgramServices, LoadOpensTheFinderForm) {

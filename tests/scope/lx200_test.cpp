@@ -83,7 +83,12 @@ TEST_F(Lx200, PositionCommandTexts) {
       // Rounding up to 24 h wraps to 0, in both precisions.
       {23.99999, 45.0, 1, "#:Sr 00:00:00#", ":Sd +45" + kDegreeChar + "00:00#"},
       {23.99999, 45.0, 0, "#:Sr 00:00.0#", ":Sd +45" + kDegreeChar + "00#"},
-      {23.999, 45.0, 0, "#:Sr 23:59.9#", ":Sd +45" + kDegreeChar + "00#"},
+      {23.998, 45.0, 0, "#:Sr 23:59.9#", ":Sd +45" + kDegreeChar + "00#"},
+      // The low-precision texts round to their last unit (a tenth of a minute,
+      // a minute of arc): 05h36m35.6s, -05 deg 20'43".
+      {5.6099, -5.3453, 0, "#:Sr 05:36.6#", ":Sd -05" + kDegreeChar + "21#"},
+      {5.6099, -5.3453, 1, "#:Sr 05:36:36#", ":Sd -05" + kDegreeChar + "20:43#"},
+      {10.0, 89.999, 0, "#:Sr 10:00.0#", ":Sd +90" + kDegreeChar + "00#"},
       // Places outside 0..24 h are taken modulo 24 h.
       {-1.0, 10.0, 1, "#:Sr 23:00:00#", ":Sd +10" + kDegreeChar + "00:00#"},
       {25.5, 10.0, 1, "#:Sr 01:30:00#", ":Sd +10" + kDegreeChar + "00:00#"},
