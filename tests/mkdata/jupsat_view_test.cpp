@@ -46,13 +46,11 @@ int Red(uint16_t p) { return (p >> 10) & 31; }
 int Green(uint16_t p) { return (p >> 5) & 31; }
 int Blue(uint16_t p) { return p & 31; }
 
-class JupiterViewReal : public ProgramTest {
+class JupiterViewReal : public RealDataProgram {
  protected:
-  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
-    ASSERT_TRUE(RealData::built);
-    ProgramTest::SetUp();
+    RealDataProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     FreeMoonSprites();
     planetViewMode = kViewMars;
     planetViewPage = 0;
@@ -64,8 +62,6 @@ class JupiterViewReal : public ProgramTest {
     ClearMoonEvents();
     planetViewNeedsDate = 1;
     fs::create_directory_symlink(RealData::home + "/img", Path("home/img"));
-    fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));
-    UsePreset("lyon");
   }
   void OpenJupiter() {
     formtest::Tap(homeJupiter);

@@ -46,15 +46,11 @@ namespace fs = std::filesystem;
 
 constexpr double kDeg = M_PI / 180.0;
 
-class MoonForms : public ProgramTest {
+class MoonForms : public RealDataProgram {
  protected:
-  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
-    ASSERT_TRUE(RealData::built);
-    ProgramTest::SetUp();
-    fs::create_directory_symlink(RealData::home + "/data", Path("home/data"));
-    UsePreset("lyon");
+    RealDataProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetClock({2014, 1, 8, 21, 0, 0});
     // The assistant's own state starts afresh for each test.
     moonYear = -1;

@@ -58,16 +58,12 @@ namespace {
 
 using namespace platform;
 
-class SearchForms : public ProgramTest {
+class SearchForms : public RealDataProgram {
  protected:
-  static void SetUpTestSuite() { RealData::SetUpTestSuite(); }
   void SetUp() override {
-    if (RealData::home.empty()) NOCT_SKIP_WITHOUT_SOURCE_PACKAGES();
-    ASSERT_TRUE(RealData::built);
-    ProgramTest::SetUp();
-    std::filesystem::create_directory_symlink(RealData::home + "/data", Path("home/data"));
+    RealDataProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::filesystem::create_directory_symlink(RealData::home + "/img", Path("home/img"));
-    UsePreset("lyon");
     prefs.maxSelectedItems = 10;  // 500 objects
     prefs.chartType = 0;          // Sky Map: the selections keep what is up
   }
