@@ -5,12 +5,12 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -x "$top/build/main/noctivane" ]; then
-  echo "noctivane: first build of the program (several minutes; later runs start in seconds)"
+  echo "noctivane: first build of the program (a few minutes; later runs start in seconds)"
 fi
 bash "$top/scripts/build.sh" noctivane noct_res mkdata
 home="${NOCTIVANE_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/noctivane}"
 if [ ! -f "$home/data/noctivane_default_stars.ppc" ]; then
-  echo "noctivane: building the catalogs from the installed packages into $home/data (about twenty seconds, first run only)"
+  echo "noctivane: building the catalogs from the installed packages into $home/data (a few seconds, first run only)"
   mkdir -p "$home"
   "$top/build/tools/mkdata/mkdata" --npm "$top/tools/mkdata/npm/node_modules" \
     --deb "$top/tools/mkdata/deb" --eyepieces "$top/data/eyepieces.txt" "$home/data"
