@@ -126,6 +126,10 @@ TEST(ColorPreset, CopiesThePresetAndMarksTheSavedColoursValid) {
   EXPECT_EQ(sysColorSavedValid, 1);
   ApplyColorPreset(7);
   EXPECT_EQ(sysColorSaved[2], 0x990000u);  // other ids copy nothing
+  // No preset kept for a later test of this process: a program started next
+  // would take the preset's colours as the system's when it sets its day
+  // colours (the Location form's labels lost their grey).
+  sysColorSavedValid = 0;
 }
 
 }  // namespace
