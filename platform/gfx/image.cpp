@@ -92,8 +92,8 @@ bool ReadJpegHeaderSize(const unsigned char* data, unsigned long size, long* wid
 std::string lastPictureFailure;
 
 // Notes why a picture of that size is refused. -> true when it is.
-bool RefuseSize(long width, long height, unsigned long long fileBytes) {
-  lastPictureFailure = PictureSizeProblem(width, height, fileBytes);
+bool RefuseSize(long width, long height, unsigned long long fileBytes, long maxSide = kMaxPictureSide) {
+  lastPictureFailure = PictureSizeProblem(width, height, fileBytes, maxSide);
   return !lastPictureFailure.empty();
 }
 
@@ -146,12 +146,12 @@ unsigned char* DecodeJpeg(const unsigned char* data, unsigned long size, int* wi
 
 }  // namespace
 
-std::string PictureSizeProblem(long width, long height, unsigned long long fileBytes) {
+std::string PictureSizeProblem(long width, long height, unsigned long long fileBytes, long maxSide) {
   char text[160];
   if (width < 1 || height < 1) return "it says it has no pixels";
-  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+  if (width > maxSide || height > maxSide) {
     std::snprintf(text, sizeof text, "it is %ld x %ld pixels, larger than the %ld x %ld the program draws", width,
-                  height, kMaxPictureSide, kMaxPictureSide);
+                  height, maxSide, maxSide);
     return text;
   }
   if (fileBytes > 0 &&
@@ -191,8 +191,7 @@ Surface* LoadPng(const std::string& path, long maxSide) {
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return nullptr;
   // Deflate packs flat pictures far tighter than a JPEG: the side alone counts.
   const long width = static_cast<long>(image.width), height = static_cast<long>(image.height);
-  if (width > maxSide || height > maxSide || (maxSide <= kMaxPictureSide && RefuseSize(width, height, 0))) {
-    if (lastPictureFailure.empty()) lastPictureFailure = "it is larger than " + std::to_string(maxSide) + " pixels on a side";
+  if (RefuseSize(width, height, 0, maxSide)) {
     png_image_free(&image);
     return nullptr;
   }

@@ -35,8 +35,9 @@ constexpr long kMaxPictureSide = 4096;
 constexpr unsigned long long kMostPixelsPerFileByte = 1024;
 // Why a picture of that size in a file of that many bytes is not one the
 // program draws ("it is 16384 x 16384 pixels, larger than ..."), "" when it is;
-// fileBytes 0 judges the size alone (a PNG).
-std::string PictureSizeProblem(long width, long height, unsigned long long fileBytes);
+// fileBytes 0 judges the size alone (a PNG); maxSide is the largest side taken.
+std::string PictureSizeProblem(long width, long height, unsigned long long fileBytes,
+                               long maxSide = kMaxPictureSide);
 // The size a JPEG's header gives, without decoding; false when there is no
 // readable header.
 bool JpegPictureSize(const unsigned char* data, unsigned long long size, long* width, long* height);
