@@ -11,6 +11,7 @@
 #include "state/helpers.h"
 #include "state/observer.h"
 #include "state/prefs.h"
+#include "state/moment.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
@@ -32,7 +33,6 @@ int dateTimeFormYear = 2000, dateTimeFormMonth = 1, dateTimeFormDay = 1;
 int dateTimeFormHour = 0, dateTimeFormMinute = 0, dateTimeFormSecond = 0;
 int dateTimeFormOrigDate[3] = {2000, 1, 1};
 int dateTimeFormOrigTime[3] = {0, 0, 0};
-int dateTimeFormSavedTimeUpdate = 0;
 int dateTimeFormUT = 0;
 int dateTimeFormModal = 0;
 int dateTimeFormMoonPhase[31] = {};
@@ -57,6 +57,7 @@ constexpr double kEndJd = 2488069.5;    // 2100-01-01 0h
 HWND dateTimeForm = nullptr;
 HWND rememberedForm = nullptr;  // the active form under the modal dialog
 int dateTimeFormCancelled = 0;  // the modal dialog ended by Cancel
+int dateTimeFormTookNow = 0;    // the modal dialog was accepted on Now's moment
 double dateTimeNowJd = 0.0;     // the moment Now put into the form (Julian date, UT); 0 none
 ShellActivateInfo dateTimeActivateInfo;
 
@@ -185,11 +186,9 @@ double FormMomentJd() {
 // time once); otherwise the state already holds the entry values in local time.
 void CloseDateTimeForm(HWND form, bool accept) {
   if (!accept) dateTimeFormCancelled = 1;
-  // Now gave the clock back its say; a moment changed after it and accepted
-  // is a time set by hand, which the clock must not read over.
-  if (accept && prefs.timeUpdate == 0 && dateTimeNowJd != 0.0 &&
-      std::fabs(FormMomentJd() - dateTimeNowJd) > 0.5 / 86400.0)
-    prefs.timeUpdate = 1;
+  // Now gives the clock back its say to a caller that sets the program's
+  // time; a moment changed after it and accepted is a time set by hand.
+  dateTimeFormTookNow = accept && dateTimeNowJd != 0.0 && std::fabs(FormMomentJd() - dateTimeNowJd) <= 0.5 / 86400.0;
   dateTimeNowJd = 0.0;
   if (accept && dateTimeFormUT) ShiftState(currentLocation.gmtOffset);
   if (dateTimeFormModal) {
@@ -387,6 +386,7 @@ const FormDesc kDateTimeForm{
     .release = DateTimeRelease,
     // A turned screen cancels the box: it opens again from where it was asked for.
     .rotated = [](HWND form) { SendMessage(form, WM_COMMAND, static_cast<WPARAM>(dtCancelButton), 0); },
+    .shows = kShowsMoment | kShowsPlace,
 };
 
 }  // namespace
@@ -431,6 +431,7 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
   dateTimeFormSecond = *second;
   dateTimeFormModal = 1;
   dateTimeFormCancelled = 0;
+  dateTimeFormTookNow = 0;
   if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
   dateTimeFormOrigDate[0] = dateTimeFormYear;
   dateTimeFormOrigDate[1] = dateTimeFormMonth;
@@ -464,6 +465,7 @@ int RunModal(int* year, int* month, int* day, int* hour, int* minute, int* secon
 }  // namespace
 
 int DateTimeDialogCancelled() { return dateTimeFormCancelled; }
+int DateTimeDialogTookNow() { return dateTimeFormTookNow; }
 
 int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int* second) {
   if (!year || !month || !day || !hour || !minute || !second) return 1;
@@ -473,8 +475,6 @@ int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int*
 // ---- first paint and drawing ---------------------------------------------------------------------
 void DateFormInit() {
   dateTimeCalendarRect = Rectangle{0, SY(46), SX(212), SY(216)};
-  dateTimeFormSavedTimeUpdate = prefs.timeUpdate;
-  prefs.timeUpdate = 1;
   dateTimeNowJd = 0.0;
   if (!dateTimeFormModal) PushFormHistory(kDateTimeDialogId);
   if (prefs.nightMode < 1) {
@@ -485,12 +485,8 @@ void DateFormInit() {
     dateTimeNightDayColor = RgbColor{0, 0, 0, 0};
   }
   if (!dateTimeFormModal) {
-    dateTimeFormYear = curYear;
-    dateTimeFormMonth = curMonth;
-    dateTimeFormDay = curDay;
-    dateTimeFormHour = curHour;
-    dateTimeFormMinute = curMinute;
-    dateTimeFormSecond = curSecond;
+    ProgramMoment(&dateTimeFormYear, &dateTimeFormMonth, &dateTimeFormDay, &dateTimeFormHour, &dateTimeFormMinute,
+                  &dateTimeFormSecond);
     if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
     dateTimeFormOrigDate[0] = dateTimeFormYear;
     dateTimeFormOrigDate[1] = dateTimeFormMonth;
@@ -680,7 +676,6 @@ int DateFormHandleControl(int id) {
       return 1;
     }
     case dtNowButton:
-      prefs.timeUpdate = 0;
       GetLocalDateTime(&dateTimeFormYear, &dateTimeFormMonth, &dateTimeFormDay, &dateTimeFormHour,
                        &dateTimeFormMinute, &dateTimeFormSecond);
       if (dateTimeFormUT) ShiftState(-currentLocation.gmtOffset);
@@ -741,7 +736,6 @@ int DateFormHandleControl(int id) {
       dateTimeFormMinute = dateTimeFormOrigTime[1];
       dateTimeFormSecond = dateTimeFormOrigTime[2];
       if (dateTimeFormUT) ShiftState(currentLocation.gmtOffset);
-      prefs.timeUpdate = dateTimeFormSavedTimeUpdate;
       return 1;
     default:
       return 0;

@@ -5,10 +5,11 @@
 // local time or as UT, or by typing a Julian date.
 //
 // It runs modally on six variables of its caller (DateTimeDialog); the values
-// handed in and out
-// are always local time of the current location. The form switcher can also
-// open it as an ordinary form, which starts from the program's current date
-// and time and applies nothing.
+// handed in and out are always local time of the current location. It sets
+// nothing of the program's own: a caller whose variables are the program's
+// moment (the home form, the sky chart) hands the answer to the moment's
+// owner (state/moment.h). The form switcher can also open it as an ordinary
+// form, which starts from the program's moment and applies nothing.
 #pragma once
 
 #include "drawing/draw.h"
@@ -46,7 +47,6 @@ extern int dateTimeFormYear, dateTimeFormMonth, dateTimeFormDay;
 extern int dateTimeFormHour, dateTimeFormMinute, dateTimeFormSecond;
 extern int dateTimeFormOrigDate[3];  // year, month, day as received
 extern int dateTimeFormOrigTime[3];  // hour, minute, second as received
-extern int dateTimeFormSavedTimeUpdate;
 extern int dateTimeFormUT;     // 1 UT, 0 local time
 extern int dateTimeFormModal;  // 1 while running as a modal dialog
 extern int dateTimeFormMoonPhase[31];  // phase picture index 0..12 per day of the shown month
@@ -66,6 +66,11 @@ int DateTimeDialog(int* year, int* month, int* day, int* hour, int* minute, int*
 // 1 when the last modal date dialog ended by Cancel, for a caller that stops
 // there.
 int DateTimeDialogCancelled();
+// 1 when the last modal date dialog was accepted on the moment its Now gave
+// (nothing moved after Now): a caller that sets the program's time gives it
+// back to the clock (SetProgramMomentToClock). The dialog itself never changes
+// the program's time: what it returns is the caller's.
+int DateTimeDialogTookNow();
 void DateTimeFormSetUT();
 void DateTimeFormSetLocal();
 int DateTimeFormIsModal();

@@ -3,9 +3,12 @@
 #include "app/forms.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "state/alert.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
 #include "drawing/colors.h"
@@ -82,6 +85,24 @@ int FormIndex(int formId) {
 }
 
 const FormDesc* registeredForms[kFormCount] = {};
+// The count of the program's state changes each form last drew with; -1 for a
+// form not drawn yet in this run.
+int64_t formDrewWith[kFormCount];
+bool formDrewWithSet = false;
+
+// The form takes the program's state again at its activation (FormDesc::refresh).
+void RefreshForm(const FormDesc& desc) {
+  const int index = FormIndex(desc.formId);
+  if (index < 0 || desc.shows == kShowsNothing || desc.refresh == nullptr) return;
+  if (!formDrewWithSet) {
+    std::fill(std::begin(formDrewWith), std::end(formDrewWith), -1);
+    formDrewWithSet = true;
+  }
+  const int64_t now = ProgramStateChanges();
+  const bool changed = formDrewWith[index] != now;
+  formDrewWith[index] = now;
+  desc.refresh(changed);
+}
 const FormDesc* formBeingMade = nullptr;  // from its creation to its WM_INITDIALOG
 DlgProc standInProcs[kFormCount] = {};
 
@@ -183,6 +204,13 @@ void ForgetRegisteredForms() {
     registeredForms[i] = nullptr;
     standInProcs[i] = nullptr;
   }
+  formDrewWithSet = false;
+}
+
+std::vector<int> KnownFormIds() {
+  std::vector<int> ids;
+  for (const FormEntry& entry : kForms) ids.push_back(entry.id);
+  return ids;
 }
 
 void RegisterFormProc(int formId, DlgProc proc) {
@@ -442,6 +470,10 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG: {
       if (desc->window) *desc->window = form;
+      // The clock's tick, then what the form shows taken again where the
+      // program's state changed since it last drew.
+      FollowProgramClock();
+      RefreshForm(*desc);
       ShellFullScreen(form, kFullScreenHide);
       FormFitScreen(form);
       if (desc->activate) *desc->activate = ShellActivateInfo{};

@@ -145,13 +145,38 @@ struct FormDesc {
   void (*closing)(platform::HWND form) = nullptr;
   // A rotated screen; null: the form opens again in the new orientation.
   void (*rotated)(platform::HWND form) = nullptr;
+
+  // What the form shows of the program's state (FormShows bits: the moment,
+  // the place, the preferences), and how it takes that state again. refresh
+  // runs at every activation of the form (opened, come back to through the
+  // history or Back, rebuilt for a turned screen), before setUp, with changed
+  // set when the program's moment, place or preferences changed since the form
+  // last drew (or it never drew in this run): the form then drops what it
+  // worked out for the old state, its own choices among it (a day of its
+  // calendar, a pass, an event), and takes the program's state. Without a
+  // change it keeps its own choices; what follows the program's moment takes
+  // it again (the clock's now while the time is the clock's). A form that
+  // works out all it shows from the program's state at each opening needs no
+  // refresh (null) and still says what it shows.
+  unsigned shows = 0;
+  void (*refresh)(bool changed) = nullptr;
+};
+
+// What a form shows of the program's state (FormDesc::shows).
+enum FormShows : unsigned {
+  kShowsNothing = 0,
+  kShowsMoment = 1,
+  kShowsPlace = 2,
+  kShowsPreferences = 4,
+  kShowsProgramState = kShowsMoment | kShowsPlace | kShowsPreferences,
 };
 
 // The window procedure of every form. Its initParam (or, for a window made
 // elsewhere, the value of FormParam) is the descriptor.
-//   WM_INITDIALOG  keeps the window, full screen and fit, a fresh activation
-//                  record, the title, setUp, the first-paint flag, the timer,
-//                  the history, layout
+//   WM_INITDIALOG  keeps the window, the clock's tick (FollowProgramClock),
+//                  refresh, full screen and fit, a fresh activation record,
+//                  the title, setUp, the first-paint flag, the timer, the
+//                  history, layout
 //   WM_PAINT       FormPaint with draw, then painted
 //   WM_ACTIVATE    refit (not before the first paint)
 //   rotation       rotated, else the form again
@@ -174,8 +199,11 @@ bool RegisterForm(const FormDesc& desc);
 const FormDesc* RegisteredForm(int formId);  // null when none
 // Every registered descriptor and stand-in procedure forgotten: each id opens
 // the generic form again until a module registers it (the frame registers its
-// own forms at every start).
+// own forms at every start). The forms' counts of the program's state they
+// last drew with go too: each form next opens as in a new run.
 void ForgetRegisteredForms();
+// Every form id the switcher knows, in the order of its table.
+std::vector<int> KnownFormIds();
 
 // A window procedure in place of a form's descriptor, for tests that stand a
 // plain form in for a real one (null: the descriptor again).

@@ -11,6 +11,7 @@
 #include "state/helpers.h"
 #include "state/observer.h"
 #include "state/prefs.h"
+#include "state/moment.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
@@ -164,10 +165,20 @@ void ShowNetworkAlert() {
   ShowNetworkProblem();
 }
 
+// The program's moment in the date and time box: a moment moved there and
+// accepted is a time set by hand; Now accepted gives the time back to the
+// clock; Ok on the moment as it was changes nothing.
 void OpenDateTime() {
-  int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute, second = curSecond;
-  if (DateTimeDialog(&year, &month, &day, &hour, &minute, &second)) {
-    SetCurrentDateTime(year, month, day, hour, minute, 0);
+  int year, month, day, hour, minute, second;
+  ProgramMoment(&year, &month, &day, &hour, &minute, &second);
+  const CivilTime shown{year, month, day, hour, minute, second};
+  if (DateTimeDialog(&year, &month, &day, &hour, &minute, &second) && !DateTimeDialogCancelled()) {
+    const CivilTime chosen{year, month, day, hour, minute, second};
+    if (DateTimeDialogTookNow())
+      SetProgramMomentToClock();
+    else if (chosen.year != shown.year || chosen.month != shown.month || chosen.day != shown.day ||
+             chosen.hour != shown.hour || chosen.minute != shown.minute || chosen.second != shown.second)
+      SetProgramMoment(year, month, day, hour, minute, 0);
     if (chartServices.updateClock) chartServices.updateClock(1);
   }
   if (homeForm != nullptr && IsWindow(homeForm)) {
@@ -273,6 +284,7 @@ const FormDesc kHomeForm{
     .timerPeriod = HomeTimerPeriod,
     .timer = HomeTimer,
     .release = HomeFormReleaseControls,
+    .shows = kShowsProgramState,  // the tonight panel, worked out at each opening
 };
 
 }  // namespace
@@ -291,8 +303,6 @@ void HomeFormReleaseControls(HWND form) {
 void HomeFormInit() {
   PushFormHistory(kHomeFormId);
   GetDisplayExtent(&tonightPanel.displayWidth, &tonightPanel.displayHeight);
-  if (curYear == 0 || prefs.timeUpdate == 0)
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
   DrawTonightPanel();
   if (homeForm != nullptr) {
     ShowObject(homeForm, homeInfo);
@@ -315,8 +325,8 @@ void HomeFormLayout(HWND form, int width, int height) {
 }
 
 void RefreshHomeTime() {
-  if (prefs.timeUpdate != 0) return;
-  GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
+  if (!ProgramMomentIsNow()) return;
+  FollowProgramClock();
   DrawTonightPanel();
 }
 
@@ -529,7 +539,6 @@ void SelectTonightBest() {
 // ---- the tonight panel ----------------------------------------------------------------------------
 void DrawTonightPanel() {
   InitDatabases(0);
-  if (curYear == 0) GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
   // The screen as it is now: a window resized since the form opened draws
   // the panel on its new extent.
   GetDisplayExtent(&tonightPanel.displayWidth, &tonightPanel.displayHeight);
@@ -652,8 +661,10 @@ void DrawHomeClock() {
   tonightPanel.siderealHours = static_cast<float>(LocalSiderealTime(
       curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.longitude, currentLocation.gmtOffset));
 
+  // A time that is not now (set by hand) says so.
   char value[32];
-  snprintf(value, sizeof value, ": %02dh%02d", curHour, curMinute);
+  snprintf(value, sizeof value, ": %02dh%02d%s", curHour, curMinute,
+           MomentIsNow(CivilTime{curYear, curMonth, curDay, curHour, curMinute, 0}) ? "" : " set");
   PanelLine("Local", value);
 
   int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute;

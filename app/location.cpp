@@ -13,6 +13,7 @@
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
+#include "state/moment.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
@@ -195,33 +196,10 @@ void SetLatitudeAndLongitude(double latitude, double longitude) {
 // form opened, then after every change this visit stored.
 int zoneOfMoment = 0;
 
-// The program's time is the clock's: read from it (automatic time), or
-// running on from a moment within a few minutes of it (manual time nobody
-// moved). A time set by hand to another moment is not.
-bool TimeIsTheClocks(int zone) {
-  if (prefs.timeUpdate == 0) return true;
-  const platform::UtcDateTime now = platform::UtcNow();
-  const double clockJd = DateTimeToJD(now.year, now.month, now.day, now.hour, now.minute, now.second, 0);
-  const double programJd = DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, zone);
-  return std::fabs(clockJd - programJd) * 1440.0 <= 3.0;
-}
-
-// A place stored: on the clock's time the instant stays and reads in the new
-// zone; a time set by hand keeps its reading. The chart's view, its list's
-// bodies and its clock follow the place.
+// A place stored: the program's moment follows it (the owner's rule); the
+// chart's view, its list's bodies and its clock follow the place.
 void PlaceChanged() {
-  const int shift = currentLocation.gmtOffset - zoneOfMoment;
-  if (shift != 0 && TimeIsTheClocks(zoneOfMoment)) {
-    AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, shift);
-    // The list's moment is the same instant too.
-    SelectionCriteria& c = selectionCriteria;
-    int year = c.year, month = c.month, day = c.day, hour = c.hour, minute = c.minute;
-    if (year != 0) {
-      AddMinutes(&year, &month, &day, &hour, &minute, shift);
-      c.year = static_cast<int16_t>(year), c.month = static_cast<int16_t>(month), c.day = static_cast<int16_t>(day);
-      c.hour = static_cast<int16_t>(hour), c.minute = static_cast<int16_t>(minute);
-    }
-  }
+  ProgramPlaceChanged(zoneOfMoment);
   zoneOfMoment = currentLocation.gmtOffset;
   if (chartServices.updateClock) chartServices.updateClock(1);
   if (chartServices.locationChanged) chartServices.locationChanged();
@@ -962,6 +940,7 @@ const FormDesc kLocationForm{
     .labelTap = EditLabel,
     .message = LocationPen,
     .release = LocationRelease,
+    .shows = kShowsPlace,
 };
 
 }  // namespace

@@ -258,6 +258,7 @@ const FormDesc kLocationListForm{
     .listRows = kLocationListRows,
     .release = LocationListReleaseControls,
     .closing = [](HWND) { LocationDbClose(); },
+    .shows = kShowsPlace,
 };
 
 }  // namespace

@@ -284,6 +284,9 @@ FormDesc PrefPageForm(const PrefPageDesc& page, FormDesc form) {
   form.done = FormDone::kCommand;
   form.command = PageCommand;
   form.release = ReleasePageControls;
+  // The page's values are read from the preferences at each opening; the
+  // pages that show a year's Delta T or the place's sky read them too.
+  form.shows = kShowsProgramState;
   return form;
 }
 

@@ -23,6 +23,7 @@
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
+#include "state/moment.h"
 #include "drawing/colors.h"
 #include "app/datetime.h"
 #include "drawing/draw.h"
@@ -171,30 +172,6 @@ template <typename T>
 void FreeBuffer(T** p) {
   std::free(*p);
   *p = nullptr;
-}
-
-bool ValidSavedMoment(const int32_t* m) {
-  return m[0] >= 1 && m[0] <= 9999 && m[1] >= 1 && m[1] <= 12 && m[2] >= 1 && m[2] <= DaysInMonth(m[0], m[1]) &&
-         m[3] >= 0 && m[3] <= 23 && m[4] >= 0 && m[4] <= 59;
-}
-
-void RestoreObservingMoment() {
-  const int32_t* saved = prefs.savedDateTime;
-  if (saved[0] == 0 || !ValidSavedMoment(saved)) {
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  } else {
-    curYear = saved[0];
-    curMonth = saved[1];
-    curDay = saved[2];
-    curHour = saved[3];
-    curMinute = saved[4];
-    curSecond = 0;
-  }
-  selectionCriteria.year = static_cast<int16_t>(curYear);
-  selectionCriteria.month = static_cast<int16_t>(curMonth);
-  selectionCriteria.day = static_cast<int16_t>(curDay);
-  selectionCriteria.hour = static_cast<int16_t>(curHour);
-  selectionCriteria.minute = static_cast<int16_t>(curMinute);
 }
 
 // ---- single instance ------------------------------------------------------------------------
@@ -440,7 +417,7 @@ int StartApplication() {
   alignStarListPtr = reinterpret_cast<AlignStar*>(alignmentStars);
   alignStarCount = 0;
 
-  RestoreObservingMoment();
+  StartProgramMoment(prefs.savedDateTime);
   const int order = GetDateFormatOrder(0);
   weekStartsSunday = (order >= 1 && order <= 3) ? 1 : 0;
   SetNightSystemColors(prefs.nightMode);

@@ -10,6 +10,7 @@
 
 #include "state/globals.h"
 #include "state/prefs.h"
+#include "state/moment.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "drawing/colors.h"
@@ -251,26 +252,39 @@ TEST_F(DateTimeTest, OkTakesTheTypedFieldsAndRefusesATimeOutOfRange) {
   EXPECT_EQ(out, (Moment{2021, 1, 2, 3, 4, 5}));
 }
 
+// The box never changes where the program's time comes from: it answers its
+// caller, and tells whether the answer was Now's moment.
 TEST_F(DateTimeTest, NowThenCancelLeavesTheTimeModeAsItWas) {
   UseManualClock({2030, 7, 8, 9, 10, 11});
   prefs.timeUpdate = 1;
   Moment out = Run({2021, 1, 2, 3, 4, 5}, [](HWND form) {
-    EXPECT_EQ(prefs.timeUpdate, 1);
     Press(form, dtNowButton);
-    EXPECT_EQ(prefs.timeUpdate, 0);
+    EXPECT_EQ(prefs.timeUpdate, 1);
     EXPECT_EQ(dateTimeFormYear, 2030);
     Press(form, dtCancelButton);
   });
   EXPECT_EQ(prefs.timeUpdate, 1);
   EXPECT_EQ(out, (Moment{2021, 1, 2, 3, 4, 5}));
-  // Accepting any date leaves the program in manual time.
+  EXPECT_TRUE(DateTimeDialogCancelled());
+  EXPECT_FALSE(DateTimeDialogTookNow());
+  // Accepting any date leaves the time's source as it was.
   prefs.timeUpdate = 0;
   out = Run({2021, 1, 2, 3, 4, 5}, [](HWND) {});
-  EXPECT_EQ(prefs.timeUpdate, 1);
-  // Now, accepted, gives the device's time and automatic mode.
+  EXPECT_EQ(prefs.timeUpdate, 0);
+  EXPECT_FALSE(DateTimeDialogTookNow());
+  // Now, accepted, gives the device's time, and says so.
+  prefs.timeUpdate = 1;
   out = Run({2021, 1, 2, 3, 4, 5}, [](HWND form) { Press(form, dtNowButton); });
   EXPECT_EQ(out, (Moment{2030, 7, 8, 9, 10, 11}));
-  EXPECT_EQ(prefs.timeUpdate, 0);
+  EXPECT_TRUE(DateTimeDialogTookNow());
+  EXPECT_EQ(prefs.timeUpdate, 1);
+  // A moment moved after Now is not Now's.
+  out = Run({2021, 1, 2, 3, 4, 5}, [](HWND form) {
+    Press(form, dtNowButton);
+    Choose(form, dtMonthTrigger, dtMonthList, 1);
+  });
+  EXPECT_EQ(out.month, 2);
+  EXPECT_FALSE(DateTimeDialogTookNow());
 }
 
 // The computer's clock keeps Universal Time; the form's Now is the site's
@@ -305,12 +319,7 @@ TEST_F(DateTimeTest, MoonPhasesAdvanceOneDayPerDay) {
 
 TEST_F(DateTimeTest, TheSwitcherOpensItAsAnOrdinaryForm) {
   InstallFrame();  // the frame registers its forms, as the program's start-up does
-  curYear = 2022;
-  curMonth = 6;
-  curDay = 30;
-  curHour = 18;
-  curMinute = 45;
-  curSecond = 0;
+  SetProgramMoment(2022, 6, 30, 18, 45, 0);
   HWND form = CreateFormById(kDateTimeFormId);
   ASSERT_NE(form, nullptr);
   RunUntilIdle();

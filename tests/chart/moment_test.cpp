@@ -275,10 +275,9 @@ TEST_F(MomentTest, AnotherPlaceKeepsTheClocksInstantAndAHandSetTimesReading) {
       ASSERT_EQ(prefs.timeUpdate, 1);
       ASSERT_EQ(curHour, 9);
     } else {
-      // Accepting the box unchanged leaves manual time running on from the
-      // clock's own moment: still the clock's time.
+      // Accepting the box unchanged leaves the time the clock's.
       SetDateOnHome([](HWND) {});
-      ASSERT_EQ(prefs.timeUpdate, 1);
+      ASSERT_EQ(prefs.timeUpdate, 0);
     }
     formtest::Tap(homeSky);
     formtest::Open(kLocationFormId);
