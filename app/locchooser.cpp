@@ -258,7 +258,6 @@ const FormDesc kLocationListForm{
     .listRows = kLocationListRows,
     .release = LocationListReleaseControls,
     .closing = [](HWND) { LocationDbClose(); },
-    .shows = kShowsPlace,
 };
 
 }  // namespace

@@ -284,9 +284,6 @@ FormDesc PrefPageForm(const PrefPageDesc& page, FormDesc form) {
   form.done = FormDone::kCommand;
   form.command = PageCommand;
   form.release = ReleasePageControls;
-  // The page's values are read from the preferences at each opening; the
-  // pages that show a year's Delta T or the place's sky read them too.
-  form.shows = kShowsProgramState;
   return form;
 }
 
@@ -422,7 +419,8 @@ bool Pref1Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 const PrefPageDesc kPage1{kPref1OkCmd, {1485, 1487, 0}, 2, Pref1Setup, 0, 0, 1425, 0, 1426};
 const FormDesc kPage1Form = PrefPageForm(kPage1, {.formId = kPref1FormId, .titleId = 8004, .title = "Preference 1/7",
                                                   .redraw = &pref1FirstPaint, .draw = Pref1Load,
-                                                  .labelTap = Pref1LabelTap, .message = Pref1Extra});
+                                                  .labelTap = Pref1LabelTap, .message = Pref1Extra,
+                                                  .shows = kShowsPreferences});
 
 }  // namespace
 
@@ -518,7 +516,8 @@ bool Pref2Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 const PrefPageDesc kPage2{kPref2OkCmd, {1488, 1489, 1490}, 3, Pref2Setup, 0, 0, 1447, 1517, 1448};
 const FormDesc kPage2Form = PrefPageForm(kPage2, {.formId = kPref2FormId, .titleId = 8005, .title = "Preference 2/7",
                                                   .redraw = &pref2FirstPaint, .draw = Pref2Load,
-                                                  .labelTap = Pref2LabelTap, .message = Pref2Extra});
+                                                  .labelTap = Pref2LabelTap, .message = Pref2Extra,
+                                                  .shows = kShowsMoment | kShowsPreferences});
 
 }  // namespace
 
@@ -644,7 +643,8 @@ void Pref3Setup(HWND form) {
 
 const PrefPageDesc kPage3{kPref3OkCmd, {1469, 0, 0}, 1, Pref3Setup, 0, 0, 1463, 1518, 1466};
 const FormDesc kPage3Form = PrefPageForm(kPage3, {.formId = kPref3FormId, .titleId = 8006, .title = "Preference 3/7",
-                                                  .redraw = &pref3FirstPaint, .draw = Pref3Load});
+                                                  .redraw = &pref3FirstPaint, .draw = Pref3Load,
+                                                  .shows = kShowsPreferences});
 
 }  // namespace
 
@@ -752,7 +752,8 @@ bool Pref4Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 const PrefPageDesc kPage4{kPref4OkCmd, {0, 0, 0}, 0, Pref4Setup, 1, 0, 1621, 1519, 1622};
 const FormDesc kPage4Form = PrefPageForm(kPage4, {.formId = kPref4FormId, .titleId = 8007, .title = "Preference 4/7",
                                                   .redraw = &pref4FirstPaint, .draw = Pref4Load,
-                                                  .message = Pref4Extra});
+                                                  .message = Pref4Extra,
+                                                  .shows = kShowsPreferences});
 
 }  // namespace
 

@@ -88,7 +88,8 @@ void Pref5LabelTap(HWND form, int id) {
 const PrefPageDesc kPage5{kPref5OkCmd, {0, 0, 0}, 0, Pref5Setup, 1, 0, 1479, 1520, 1338};
 const FormDesc kPage5Form = PrefPageForm(kPage5, {.formId = kPref5FormId, .titleId = 8008, .title = "Preference 5/7",
                                                   .redraw = &pref5FirstPaint, .draw = Pref5Load,
-                                                  .labelTap = Pref5LabelTap});
+                                                  .labelTap = Pref5LabelTap,
+                                                  .shows = kShowsPreferences});
 
 // =====================================================================================================
 // Page 6/7
@@ -117,7 +118,8 @@ void Pref6LabelTap(HWND form, int id) {
 const PrefPageDesc kPage6{kPref6OkCmd, {1492, 1486, 0}, 2, Pref6Setup, 0, 0, 1340, 1339, 0};
 const FormDesc kPage6Form = PrefPageForm(kPage6, {.formId = kPref6FormId, .titleId = 8009, .title = "Preference 6/7",
                                                   .redraw = &pref6FirstPaint, .draw = Pref6Load,
-                                                  .labelTap = Pref6LabelTap});
+                                                  .labelTap = Pref6LabelTap,
+                                                  .shows = kShowsProgramState});
 
 // Text of value with that many decimals, cut to `keep` characters.
 void SetFieldCut(int id, double value, int decimals, int keep) {
@@ -220,7 +222,8 @@ bool Pref7Extra(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
 const PrefPageDesc kPage7{kPref7OkCmd, {0, 0, 0}, 0, Pref7Setup, 0, 1, 1356, 1348, 0};
 const FormDesc kPage7Form = PrefPageForm(kPage7, {.formId = kPref7FormId, .titleId = 1366, .title = "Preference 7/7",
                                                   .redraw = &pref7FirstPaint, .draw = Pref7Load,
-                                                  .labelTap = Pref7LabelTap, .message = Pref7Extra});
+                                                  .labelTap = Pref7LabelTap, .message = Pref7Extra,
+                                                  .shows = kShowsPreferences});
 
 }  // namespace
 

@@ -4,11 +4,17 @@
 // the form must show what the same form shows when it is opened for the first
 // time after the same change in a new run; a form that says it shows nothing
 // of the program's state must draw as it did before the change. After each
-// road the program's time still follows the clock where it is the clock's.
+// road the program's time still follows the clock where it is the clock's. A
+// form says what it shows (FormDesc::shows) and the roads hold it to that: it
+// draws as before a change it does not show, and otherwise after another month
+// or another place that it shows.
 //
 // The list of forms is the program's own registry: a form added tomorrow is
 // on these roads by being registered, with nothing written here.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -96,12 +102,13 @@ class FormRoads : public RealDataProgram, public ::testing::WithParamInterface<i
   }
 
   // The home form's clock button: the date and time box, with another month
-  // (21 November) chosen in it and Ok.
+  // of another year (21 November 2027) chosen in it and Ok.
   static void SetAnotherMonthOnHome() {
     ASSERT_EQ(GetActiveFormId(), kHomeFormId);
     uitest::ModalProbe probe([] {
       HWND box = GetActiveForm();
       RunUntilIdle();
+      ChooseIn(box, dtYearTrigger, dtYearList, 2027 - 1885);
       ChooseIn(box, dtMonthTrigger, dtMonthList, 10);
       ChooseIn(box, dtDayTrigger, dtDayList, 20);
       SendMessage(box, WM_COMMAND, static_cast<WPARAM>(dtOkButton), 0);
@@ -149,6 +156,7 @@ class FormRoads : public RealDataProgram, public ::testing::WithParamInterface<i
         formtest::Open(kHomeFormId);
         SetAnotherMonthOnHome();
         ASSERT_EQ(ProgramMoment().month, 11);
+        ASSERT_EQ(ProgramMoment().year, 2027);
         break;
       case Change::kPlace:
         SetAnotherPlace();
@@ -161,38 +169,54 @@ class FormRoads : public RealDataProgram, public ::testing::WithParamInterface<i
     }
   }
 
-  // A new run of the program in a fresh program folder: nothing kept of the
-  // last one (the list and logs it saved at its stop).
-  void NewRun() {
-    StopProgram();
-    ResetProgramState();
-    std::error_code ec;
-    for (const char* folder : {"home/userlists", "home/userlogs"}) {
-      std::filesystem::remove_all(Path(folder), ec);
-      std::filesystem::create_directories(Path(folder), ec);
-    }
-    UseManualClock(kClock);
-    UsePreset("lyon");
-  }
-
   void SavePicture(const std::string& what) {
     const std::string path = formtest::ScreenshotPath("formstate", FormName(Form()) + "_" + what,
                                                       formtest::ScreenMode{false, 96});
     WritePng(Framebuffer(), path);
   }
 
-  // The road: the form opened fresh after the change in a new run, then, in
-  // another, opened before it, left and opened again; the two must match.
-  void Road(Change change, const std::function<void()>& changeAndReopen, const char* road) {
-    NewRun();
-    StartProgram();
-    Make(change);
-    OpenForm();
-    ASSERT_EQ(GetActiveFormId(), Form());
-    const std::vector<uint16_t> fresh = Picture();
-    SavePicture(std::string(road) + "_fresh");
+  // The form opened fresh after the change, in a new run of the program: a
+  // process of its own (forked before this one started the program), so that
+  // nothing a run keeps in memory is there. Its picture comes back through a
+  // file; empty when that run failed.
+  std::vector<uint16_t> FreshPicture(Change change, const char* road) {
+    const std::string file = Path(std::string("fresh-") + road + ".pixels");
+    std::filesystem::remove(file);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      StartProgram();
+      Make(change);
+      OpenForm();
+      if (!HasFailure() && GetActiveFormId() == Form()) {
+        SavePicture(std::string(road) + "_fresh");
+        const std::vector<uint16_t> pixels = Picture();
+        if (FILE* f = std::fopen(file.c_str(), "wb")) {
+          std::fwrite(pixels.data(), sizeof pixels[0], pixels.size(), f);
+          std::fclose(f);
+        }
+      }
+      std::fflush(nullptr);
+      _exit(HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<uint16_t> pixels;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+      uint16_t buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, sizeof buffer[0], 4096, f)) > 0) pixels.insert(pixels.end(), buffer, buffer + n);
+      std::fclose(f);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !pixels.empty())
+        << "the new run that opens " << FormTitle(Form()) << " after the change failed (" << road << ")";
+    return pixels;
+  }
 
-    NewRun();
+  // The road: the form opened fresh after the change in a new run, then, in
+  // this one, opened before it, left and opened again; the two must match.
+  void Road(Change change, const std::function<void()>& changeAndReopen, const char* road) {
+    const std::vector<uint16_t> fresh = FreshPicture(change, road);
     StartProgram();
     OpenForm();
     ASSERT_EQ(GetActiveFormId(), Form());
@@ -204,9 +228,19 @@ class FormRoads : public RealDataProgram, public ::testing::WithParamInterface<i
     EXPECT_EQ(PixelsApart(after, fresh), 0)
         << FormTitle(Form()) << " opened again after the change differs from the form opened fresh after it ("
         << std::string(road) << "; pictures in the build's screens folder, formstate_*)";
-    if (Desc()->shows == kShowsNothing) {
-      EXPECT_EQ(PixelsApart(before, after), 0) << FormTitle(Form()) << " shows nothing of the program's state, "
+    // What the form says it shows is what it shows: a form that shows none
+    // of what changed draws as before; one that shows the moment or the
+    // place draws otherwise for another month or another place (drawing the
+    // same, it shows a moment or a place of its own).
+    const unsigned kind = change == Change::kMonth ? kShowsMoment : change == Change::kPlace ? kShowsPlace
+                                                                                              : kShowsPreferences;
+    if ((Desc()->shows & kind) == 0) {
+      EXPECT_EQ(PixelsApart(before, after), 0) << FormTitle(Form()) << " says it does not show what changed, "
                                                << "but draws otherwise after the change (" << road << ")";
+    } else if (kind != kShowsPreferences) {
+      EXPECT_NE(PixelsApart(before, after), 0) << FormTitle(Form()) << " says it shows the "
+                                               << (kind == kShowsMoment ? "moment" : "place")
+                                               << ", but draws the same after it changed (" << road << ")";
     }
     ExpectTheTimeStillFollowsTheClock(change != Change::kMonth);
   }
