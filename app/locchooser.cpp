@@ -242,6 +242,15 @@ void LocationListRowText(int row, char* text, int size) {
 
 const FormListRows kLocationListRows[] = {{kLocListList, LocationListRowDraw, LocationListRowText}};
 
+// Escape (the Back key) leaves the list as it was, as Cancel does: a row only
+// highlighted by the keys or by typing is no place chosen. The title's Done
+// takes the highlighted row, as Ok does.
+bool LocationListKey(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (msg != WM_KEYDOWN || wParam != static_cast<WPARAM>(VK_ESCAPE)) return false;
+  LocationListCommand(form, kLocListCancelButton, 0, result);
+  return true;
+}
+
 const FormDesc kLocationListForm{
     .formId = kLocationListFormId,
     .dialog = &kListTemplate,
@@ -256,6 +265,7 @@ const FormDesc kLocationListForm{
     .done = FormDone::kCommand,
     .command = LocationListCommand,
     .listRows = kLocationListRows,
+    .message = LocationListKey,
     .release = LocationListReleaseControls,
     .closing = [](HWND) { LocationDbClose(); },
 };

@@ -716,8 +716,10 @@ bool StartsWithFolded(const std::string& text, const std::string& prefix) {
 
 int FindRowByPrefix(int count, int current, const TypeAhead& typed, const std::function<std::string(int)>& rowText) {
   if (count <= 0 || typed.prefix.empty()) return -1;
-  // A longer prefix may still fit the current row; a repeated letter moves on.
-  int start = current < 0 ? 0 : (typed.repeated || typed.prefix.size() == 1 ? current + 1 : current);
+  // A new word is looked for from the first row; a longer prefix may still
+  // fit the current row; the one letter typed again moves on to the next row
+  // with it.
+  const int start = current < 0 ? 0 : typed.repeated ? current + 1 : typed.prefix.size() == 1 ? 0 : current;
   for (int k = 0; k < count; ++k) {
     int row = (start + k) % count;
     // A row known by several names (a place by its town and its country)

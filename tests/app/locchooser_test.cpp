@@ -101,7 +101,8 @@ class LocationListInProgram : public ProgramTest {
   static std::vector<LocationRecord> World() {
     return {Place("Afghanistan", "Kabul", 34.5167f, 69.1833f, 270),   Place("Australia", "Sydney", -33.8667f, 151.2f, 600),
             Place("France", "Lyon", 45.75f, 4.85f, 60),                Place("France", "Paris", 48.85f, 2.35f, 60),
-            Place("Kazakhstan", "Astana", 51.1667f, 71.4333f, 300),   Place("Latvia", "Riga", 56.95f, 24.1f, 120),
+            Place("Kazakhstan", "Astana", 51.1667f, 71.4333f, 300),
+            Place("Kiribati", "Betio", 1.36f, 172.93f, 720),           Place("Kiribati", "Paris", 1.93f, -157.48f, 840),          Place("Latvia", "Riga", 56.95f, 24.1f, 120),
             Place("Paraguay", "Asuncion", -25.2667f, -57.6667f, -240), Place("Syria", "Damascus", 33.5f, 36.3f, 120)};
   }
   void OpenList() {
@@ -128,8 +129,8 @@ TEST_F(LocationListInProgram, ListKeysWorkBeforeTheFirstTap) {
   const struct {
     int key;
     int row;
-  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1},  {VK_NEXT, 7},
-               {VK_PRIOR, 0}, {VK_END, 7}, {VK_UP, 6},   {VK_HOME, 0}, {VK_DOWN, 1}};
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1},  {VK_NEXT, 9},
+               {VK_PRIOR, 0}, {VK_END, 9}, {VK_UP, 8},   {VK_HOME, 0}, {VK_DOWN, 1}};
   for (const auto& s : steps) {
     Key(s.key);
     EXPECT_EQ(chosenLocationIndex, s.row) << "key " << s.key;
@@ -151,7 +152,7 @@ TEST_F(LocationListInProgram, TypingFindsATownOrACountry) {
     const char* typed;
     int row;
   } steps[] = {{"Paris", 3}, {"Sydney", 1}, {"Lyon", 2}, {"Kabul", 0},
-               {"syria", 7}, {"Latvia", 5}, {"Astana", 4}, {"Paris", 3}};
+               {"syria", 9}, {"Latvia", 7}, {"Astana", 4}, {"Paris", 3}};
   for (const auto& step : steps) {
     AdvanceTime(1500);  // a pause: the next letters start a new search
     InjectText(step.typed);
@@ -164,6 +165,31 @@ TEST_F(LocationListInProgram, TypingFindsATownOrACountry) {
   EXPECT_STREQ(currentLocation.name, "Paris");
   EXPECT_NEAR(currentLocation.latitude, 48.85, 1e-3);
   EXPECT_NEAR(currentLocation.longitude, -2.35, 1e-3);
+}
+
+// A new word is looked for from the first row, whatever row is highlighted:
+// with Betio of Kiribati highlighted, "Paris" finds the first Paris of the
+// list (France's), not Paris of Kiribati, the next one from the highlight; "p"
+// typed twice steps on to the next row with it. Escape leaves the list as it was:
+// the place stays the one set before the list opened.
+TEST_F(LocationListInProgram, ANewWordIsLookedForFromTheTopAndEscapeKeepsThePlace) {
+  OpenList();
+  const std::string before = currentLocation.name;
+  InjectText("Kiribati");
+  RunUntilIdle();
+  ASSERT_EQ(chosenLocationIndex, 5);
+  AdvanceTime(1500);
+  InjectText("Paris");
+  RunUntilIdle();
+  EXPECT_EQ(chosenLocationIndex, 3);
+  AdvanceTime(1500);
+  InjectText("pp");
+  RunUntilIdle();
+  EXPECT_EQ(chosenLocationIndex, 6);  // Paris of Kiribati, the next row with a "P"
+  Key(VK_ESCAPE);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  formtest::Tap(kLocOkButton);
+  EXPECT_EQ(std::string(currentLocation.name), before);
 }
 
 TEST_F(LocationChooserTest, DatabaseReadTurnsLongitudeWestPositive) {
