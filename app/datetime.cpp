@@ -544,6 +544,15 @@ void DateTimeFormDraw() {
     if (day == dateTimeFormDay) SetDayRect(row, column);
     const int phase = dateTimeFormMoonPhase[day - 1];
     DrawIconScaled(6080 + phase, cx + SX(21) * column, cy + SY(10) + SY(24) * row, 0);
+    // By day the number has a rim of the background's colour: it stays
+    // readable over the dark part of a disc.
+    if (prefs.nightMode == 0) {
+      SetTextColorRef(GetBackColor());
+      for (const int d : {-1, 1}) {
+        DrawDayNumber(day, cx + SX(7) + SX(21) * column + d, cy + SY(16) + SY(24) * row);
+        DrawDayNumber(day, cx + SX(7) + SX(21) * column, cy + SY(16) + SY(24) * row + d);
+      }
+    }
     if (prefs.nightMode != 0 && phase >= 4 && phase <= 10)
       SetTextColorRef(RgbToColorRef(&dateTimeNightDayColor));
     else
