@@ -12,6 +12,7 @@
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "state/moment.h"
+#include "astro/angletext.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
@@ -154,8 +155,8 @@ void PanelLine(const char* label, const char* value) {
 }
 
 void FormatHours(char* out, std::size_t size, double hours) {
-  const int h = static_cast<int>(hours);
-  const int m = static_cast<int>((hours - h) * 60.0);
+  int h = 0, m = 0;
+  HoursToClockMinute(hours, &h, &m);
   snprintf(out, size, ": %02dh%02d", h, m);
 }
 

@@ -145,6 +145,13 @@ int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format) {
   return UnknownFormat(format);
 }
 
+void HoursToClockMinute(double hours, int* hour, int* minute) {
+  long minutes = std::lround(hours * 60.0) % 1440;
+  if (minutes < 0) minutes += 1440;
+  *hour = static_cast<int>(minutes / 60);
+  *minute = static_cast<int>(minutes % 60);
+}
+
 void ArcMinutesToStr(char* out, std::size_t outSize, double arcminutes) {
   if (!Writable(out, outSize)) return;
   const double x = std::isfinite(arcminutes) && arcminutes > 0.0 ? std::min(arcminutes, 1e9) : 0.0;

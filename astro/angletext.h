@@ -41,6 +41,11 @@ int DegFixToStr(char* out, std::size_t outSize, FixAngle degrees, int format);
 // "1'00"); a negative value prints as 0.
 void ArcMinutesToStr(char* out, std::size_t outSize, double arcminutes);
 
+// A time of day in hours (rise, transit, set, ...) as whole hours and minutes,
+// rounded to the nearest minute (21.7539 h is 21 h 45; 23.9999 h is 0 h 00):
+// every clock time the program prints of an event rounds so.
+void HoursToClockMinute(double hours, int* hour, int* minute);
+
 // The angle as hours, always "hh:mm:ss", to the nearest second.
 char* DegToHMSStr(char* out, double degrees);
 char* DegToHMSStr(char* out, std::size_t outSize, double degrees);

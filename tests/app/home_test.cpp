@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -146,6 +149,55 @@ TEST_F(HomeTest, ThePanelReadsThePlaceTimesSunAndMoon) {
   EXPECT_LE(percent, 35);
   // The panel is black with text in yellow.
   EXPECT_EQ(ScreenPixel(60, 150), ColorRefToPixel(0));
+}
+
+// The panel's rise and set of the Sun and the Moon at Paris are those of the
+// ephemeris table: worked out within a minute of PyEphem's
+// (tests/assistui/data/moon_sun_table_reference.py, upper limb, refraction)
+// and shown to the nearest minute, as the table shows them, not cut to it (a
+// set worked out at 04:34:50 read 04h34 on the panel and 04h35 in the table).
+TEST_F(HomeTest, TheSunsAndMoonsRiseAndSetAreRoundedToTheMinuteAsPyEphemHasThem) {
+  struct Reference {
+    int body, year, month, day;
+    double rise, transit, set, altitude;
+  };
+  const Reference references[] = {
+#include "../assistui/data/moon_sun_table_reference.inc"
+  };
+  for (const Reference& want : references) {
+    SCOPED_TRACE(testing::Message() << (want.body == 0 ? "Sun " : "Moon ") << want.year << "-" << want.month << "-"
+                                    << want.day);
+    SetClock({want.year, want.month, want.day, 5, 0, 0});
+    StartAt("Paris", 48.8566f, -2.3522f, 60, 0);
+    currentLocation.height = 35;
+    BindFormAsDrawTarget(currentFormWnd);
+    DrawTonightPanel();
+    // The Sun's lines come first, the Moon's after the night's.
+    const int from = want.body == 0 ? 0 : PanelIndex("Night") + 1;
+    double rise = 0, transit = 0, set = 0, night = 0;
+    if (want.body == 0)
+      SunRiseSet(want.year, want.month, want.day, &rise, &transit, &set, &night);
+    else
+      MoonRiseSetNextDay(want.year, want.month, want.day, &rise, &transit, &set);
+    for (const char* label : {"Rise", "Set"}) {
+      const double hours = label[0] == 'R' ? want.rise : want.set;
+      const double computed = label[0] == 'R' ? rise : set;
+      const int at = PanelIndex(label, from);
+      if (hours < 0 || at < 0) continue;
+      SCOPED_TRACE(testing::Message() << label << " " << tonightPanelTexts[at + 1].text << ", PyEphem " << hours);
+      int h = -1, m = -1;
+      ASSERT_EQ(std::sscanf(tonightPanelTexts[at + 1].text, ": %dh%d", &h, &m), 2);
+      const auto apart = [](double a, double b) {
+        const double off = std::remainder(a - b, 1440.0);
+        return std::fabs(off);
+      };
+      EXPECT_EQ(apart(h * 60 + m, std::round(computed * 60.0)), 0.0);
+      EXPECT_LE(apart(h * 60 + m, std::round(hours * 60.0)), 1.0);
+    }
+    EXPECT_TRUE(HeadlessProgramStop());
+    HeadlessStop();
+    headless_ = false;
+  }
 }
 
 TEST_F(HomeTest, SiderealTimeOfTheWorkedExample) {
