@@ -10,6 +10,7 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -22,6 +23,7 @@
 #include "app/helpers_draw.h"
 #include "app/home.h"
 #include "assist/objinfo.h"
+#include "assist/ui/form_moment.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/images.h"
@@ -34,6 +36,7 @@
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "ephem/bodies.h"
+#include "ephem/bodydata.h"
 #include "platform/win/controls.h"
 
 using namespace platform;
@@ -52,6 +55,13 @@ namespace {
 
 int firstPaint = 1;
 ShellActivateInfo activateInfo;
+// The moment the chart shows: the program's until the user sets another with
+// the date box or the clock button.
+FormMoment compassMoment;
+const CivilTime& M() { return compassMoment.moment; }
+// The chosen entry as the selection holds it, placed anew for the chart's
+// moment when it is a planet or a comet.
+ObjectRecord compassEntry;
 int screenWidth = 240, screenHeight = 320;
 void (*sharedOffscreenRelease)() = nullptr;
 
@@ -244,14 +254,15 @@ void TakeEntry(int r) {
   compassObjectIndex = rec.index;
   compassHighlight = 2;
   UnpackSelectionRecord(&currentObject, &rec);
+  compassEntry = currentObject;
   compassObjectCategory = rec.category;
 }
 
 void WriteClock() {
-  char text[kDateTextSize];
-  FormatDateShort(text, sizeof text, curDay, curMonth, curYear);
+  char text[kFootTimeSize];
+  FormatDateShort(text, sizeof text, M().day, M().month, M().year);
   SetField(kCompassDateField, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
+  compassMoment.Foot(text, sizeof text);
   SetField(kCompassTimeField, text);
 }
 
@@ -342,7 +353,8 @@ void CompassDraw() {
   const int W = screenWidth, H = screenHeight;
   compassDrawing = CompassDrawing{};
   for (int i = 0; i < 3; ++i) compassDrawing.bodyX[i] = compassDrawing.bodyY[i] = -1;
-  const double lst = LocalSidereal(curYear, curMonth, curDay, curHour, curMinute);
+  const CivilTime& t = M();
+  const double lst = LocalSidereal(t.year, t.month, t.day, t.hour, t.minute);
   const int R = std::min(W, H) / 3 - 3;
   const int designWidth = static_cast<int>(W / screenScaleX);
   const int m = (designWidth - 240) / 3;
@@ -362,14 +374,22 @@ void CompassDraw() {
 
   Body bodies[3];
   bodies[0].shown = true;
-  ComputeSunPosition(&bodies[0].ra, &bodies[0].dec, curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  ComputeSunPosition(&bodies[0].ra, &bodies[0].dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  // The Moon seen from the site.
   BodyData moon{};
-  const int savedCorrection = prefs.correctionMode;
-  prefs.correctionMode = 2;
-  GetBodyData(&moon, kBodyMoon, curYear, curMonth, curDay, curHour, curMinute, curSecond);
-  prefs.correctionMode = savedCorrection;
+  const Site site = ProgramSite();
+  Options fromSite = ProgramOptions();
+  fromSite.correctionMode = kCorrectionTopocentric;
+  GetBodyData(&moon, kBodyMoon, site, LocalInstant(site, t.year, t.month, t.day, t.hour, t.minute, t.second, fromSite),
+              fromSite);
   bodies[1] = Body{true, moon.ra, moon.dec, 27, 1};
-  if (compassObjectRa >= 0) bodies[2] = Body{true, compassObjectRa, compassObjectDec, compassObjectKind, compassObjectIndex};
+  if (compassObjectRa >= 0) {
+    ObjectRecord entry = compassEntry;
+    entry.ra = compassObjectRa;
+    entry.dec = compassObjectDec;
+    PlaceObjectAt(&entry, t, ProgramOptions());
+    bodies[2] = Body{true, entry.ra, entry.dec, compassObjectKind, compassObjectIndex};
+  }
   if (!bodies[compassHighlight].shown) compassHighlight = 0;
 
   SetBackColor(Background());
@@ -383,7 +403,7 @@ void CompassDraw() {
   }
   if (H >= SX(320)) {
     const Body& b = bodies[compassHighlight];
-    CompassDrawPanorama(0, SY(205), W - SX(10), SY(85), b.ra, b.dec, curYear, curMonth, curDay, curHour, curMinute);
+    CompassDrawPanorama(0, SY(205), W - SX(10), SY(85), b.ra, b.dec, t.year, t.month, t.day, t.hour, t.minute);
   }
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
@@ -402,25 +422,17 @@ int CompassFormHandleControl(int id) {
       OpenFinder(kCompassChartFormId, -1);
       return 0;
     case kCompassDateField:
-    case kCompassTimeField: {
-      int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, sec = curSecond;
-      // 0: the form went while the box was up, and another form is open now.
-      if (!DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) return 1;
-      SetCurrentDateTime(y, mo, d, h, mi, sec);
-      GetMoonBitmap(curYear, curMonth, curDay, curHour);
-      UpdateSelectionPositions(curYear, curMonth, curDay, curHour, curMinute, curSecond);
-      UpdateChartClock(1);
+    case kCompassTimeField:
+      // false: the form went while the box was up, and another form is open now.
+      if (!compassMoment.Edit()) return 1;
+      GetMoonBitmap(M().year, M().month, M().day, M().hour);
       CompassDraw();
       return 1;
-    }
-    case kCompassClockButton: {
-      int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-      GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
-      SetCurrentDateTime(y, mo, d, h, mi, sec);
-      GetMoonBitmap(curYear, curMonth, curDay, curHour);
+    case kCompassClockButton:
+      compassMoment.SetToClock();
+      GetMoonBitmap(M().year, M().month, M().day, M().hour);
       CompassDraw();
       return 1;
-    }
     case kCompassEntryList: {
       currentSelection = GetListSelection(kCompassEntryList);
       if (currentSelection < 0) {
@@ -453,7 +465,7 @@ namespace {
 void CompassFormInit() {
   HWND form = currentFormWnd;
   PushFormHistory(kCompassChartFormId);
-  GetMoonBitmap(curYear, curMonth, curDay, curHour);
+  GetMoonBitmap(M().year, M().month, M().day, M().hour);
   ObjectRecord found{};
   if (compassFromFinder && IsObjectSelected()) {
     compassObjectCategory = GetSelectedObject(&found, nullptr);
@@ -549,6 +561,11 @@ void CompassLabelTap(HWND form, int labelId) {
   PaintCycleEnd(form);
 }
 
+// The chart's moment at each activation: the program's after a change of
+// the program's state or while it follows it. The chosen entry is the
+// selection's and stays.
+void CompassRefresh(bool changed) { compassMoment.Refresh(changed); }
+
 const FormListRows kCompassRows[] = {{kCompassEntryList, DrawEntryRow}};
 
 const FormDesc kCompassForm{
@@ -569,6 +586,8 @@ const FormDesc kCompassForm{
     .listRows = kCompassRows,
     .release = CompassRelease,
     .closing = [](HWND) { FreeOffscreen(); },
+    .shows = kShowsProgramState,
+    .refresh = CompassRefresh,
 };
 
 }  // namespace

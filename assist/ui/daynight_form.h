@@ -3,7 +3,8 @@
 // and the Sun's declination; on taller screens the lengths of day and night
 // and the Sun's rise and set at three altitudes; on large screens the Sun in
 // a sky view. A drag on the map moves the time, page up and down step the
-// date; all of it acts on the program's current date and time.
+// date. It shows a moment of its own: the program's moment until the user
+// sets another there, which never becomes the program's.
 #pragma once
 
 #include <cstdint>

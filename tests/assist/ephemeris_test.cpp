@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
@@ -35,7 +36,7 @@ class EphemerisTable : public ::testing::Test {
     ephemerisStart = start;
     ephemerisStepIndex = step;
     std::vector<EphemerisRow> rows;
-    EXPECT_TRUE(BuildEphemerisRows(maxRows, 0, &rows, nullptr, nullptr));
+    EXPECT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), maxRows, 0, &rows, nullptr, nullptr));
     return rows;
   }
   static std::vector<std::pair<int, int>> Dates(const std::vector<EphemerisRow>& rows) {
@@ -177,7 +178,7 @@ TEST_F(EphemerisTable, AnEntryThatDoesNotResolveGivesNoTable) {
   ephemerisCatalog = kCatMeteor;
   ephemerisIndex = kMeteorShowerCount;
   std::vector<EphemerisRow> rows(3);
-  EXPECT_FALSE(BuildEphemerisRows(12, 0, &rows, nullptr, nullptr));
+  EXPECT_FALSE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
   EXPECT_TRUE(rows.empty());
 }
 

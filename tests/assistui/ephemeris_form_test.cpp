@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "app/datetime.h"
 #include "app/forms.h"
@@ -217,7 +218,7 @@ TEST_F(EphemerisFormTest, VegaCulminatesAtEightyThreeDegreesOverLyon) {
   RunUntilIdle();
   ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
   std::vector<EphemerisRow> rows;
-  ASSERT_TRUE(BuildEphemerisRows(3, 0, &rows, nullptr, nullptr));
+  ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 3, 0, &rows, nullptr, nullptr));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_NEAR(rows[0].transitAltitude, 83.0, 0.1);
   // A week later it culminates 28 minutes earlier (sidereal day).
@@ -342,7 +343,7 @@ TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
       if (row >= 0 && row < 12) cells[row].push_back(t.text);
     }
     std::vector<EphemerisRow> rows;
-    ASSERT_TRUE(BuildEphemerisRows(12, 0, &rows, nullptr, nullptr));
+    ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
     ASSERT_EQ(rows.size(), 12u);
     int row = 0;
     for (const Reference& want : references) {
@@ -408,7 +409,7 @@ TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
     EXPECT_EQ(ephemerisStepIndex, 6);
     EXPECT_EQ(ephemerisStart.day, 8);
     std::vector<EphemerisRow> rows;
-    ASSERT_TRUE(BuildEphemerisRows(2, 0, &rows, nullptr, nullptr));
+    ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 2, 0, &rows, nullptr, nullptr));
     EXPECT_EQ(rows[1].month, 4);
     EXPECT_EQ(rows[1].day, 7);
   }
