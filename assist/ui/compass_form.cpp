@@ -67,6 +67,7 @@ void (*sharedOffscreenRelease)() = nullptr;
 
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr double kRad = 0.0174532925199433;
+constexpr int kPlanetKind = 27, kCometKind = 13, kMinorPlanetKind = 18;
 
 const DialogItem kCompassItems[] = {
     {kButtonClass, "CompassChart", kCompassTitle, kVis, 0, 0, 62, 10},
@@ -234,12 +235,14 @@ void DrawEntryRow(int16_t row, const Rectangle* bounds, int) {
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
   if (r.kind == 30) {
-    DrawStar(GetDrawWindow(), 2, r.magnitude / 16, static_cast<uint8_t>(r.extra), bounds->x + 6, bounds->y + 6);
-    if (r.catalog == kCatHr) DrawStarName(r.number, bounds->x + 18, bounds->y, 1);
+    DrawStar(GetDrawWindow(), 2, r.magnitude / 16, static_cast<uint8_t>(r.extra), bounds->x + SX(6),
+             bounds->y + SY(6));
+    if (r.catalog == kCatHr) DrawStarName(r.number, bounds->x + SX(18), bounds->y, 1);
     return;
   }
-  DrawObjectSymbol(r.kind, r.index, bounds->x + 7, bounds->y + 8);
-  Text(r.label, bounds->x + 18, bounds->y);
+  // The symbol grows with the screen's density, its place with it.
+  DrawObjectSymbol(r.kind, r.index, bounds->x + SX(7), bounds->y + SY(8));
+  Text(r.label, bounds->x + SX(18), bounds->y);
 }
 
 // Takes record r of the selection as the chosen entry.
@@ -255,6 +258,7 @@ void TakeEntry(int r) {
   compassHighlight = 2;
   UnpackSelectionRecord(&currentObject, &rec);
   compassEntry = currentObject;
+  compassEntry.number = rec.number;  // the body or the comet's record
   compassObjectCategory = rec.category;
 }
 
@@ -278,14 +282,18 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
                          int hour, int minute) {
   compassDrawing.panorama = true;
   compassDrawing.pathPoints = 0;
+  // The target's own font is whatever the last drawing on it left.
+  SetDrawFont(fontStd);
   Frame(x, y, width, height);
   const ColorRef ink = Black();
   SetTextColorRef(ink);
   SetBackColor(Background());
   auto rowOf = [&](double alt) { return y + static_cast<int>((90 - alt) * height / 135); };
   for (int a : {90, 45, 0, -45}) DrawLineColor(x, rowOf(a), x + width, rowOf(a), ink);
-  Text("45\xB0", x + 2, rowOf(45) - SY(12));
-  Text("T", x + 2, rowOf(0) - SY(12));
+  // The texts stand inside the frame.
+  const int inLeft = x + 4 * WholeScale(), inRight = x + width - 4 * WholeScale();
+  Text("45\xB0", inLeft + 1, rowOf(45) - SY(12));
+  Text("T", inLeft + 1, rowOf(0) - SY(12));
   // The axis starts at the body's azimuth two hours before, cut to tens.
   int y0 = year, mo0 = month, d0 = day, h0 = hour, mi0 = minute;
   AddMinutes(&y0, &mo0, &d0, &h0, &mi0, -120);
@@ -299,7 +307,6 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
   char text[16];
   // The points' names stay whole inside the frame: one at either end is
   // moved in from its tick, and one that would then cover another is left out.
-  const int inLeft = x + 4 * WholeScale(), inRight = x + width - 4 * WholeScale();
   int spans[8][2], spanCount = 0;
   for (int a = 0; a < 360; a += 10) {
     const int cx = x + colOf(a);
@@ -325,7 +332,8 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
     DrawLineColor(cx, rowOf(0) - SY(2), cx, rowOf(0) + SY(2), ink);
     if ((k + 2) % 2 == 0 && k < 22) {
       std::snprintf(text, sizeof text, "%02d", ((hour + k) % 24 + 24) % 24);
-      Text(text, cx + 1, rowOf(0) + 1);
+      // The first, two hours before, would stand on the frame.
+      if (cx + 1 >= inLeft) Text(text, cx + 1, rowOf(0) + 1);
     }
   }
   int lastX = -1, lastY = 0;
@@ -384,10 +392,13 @@ void CompassDraw() {
               fromSite);
   bodies[1] = Body{true, moon.ra, moon.dec, 27, 1};
   if (compassObjectRa >= 0) {
+    // A planet or a comet of the list moves: it is placed for the chart's
+    // moment and the program's options.
     ObjectRecord entry = compassEntry;
     entry.ra = compassObjectRa;
     entry.dec = compassObjectDec;
-    PlaceObjectAt(&entry, t, ProgramOptions());
+    if (compassObjectKind == kPlanetKind || compassObjectKind == kCometKind || compassObjectKind == kMinorPlanetKind)
+      PlaceObjectAt(&entry, t, ProgramOptions());
     bodies[2] = Body{true, entry.ra, entry.dec, compassObjectKind, compassObjectIndex};
   }
   if (!bodies[compassHighlight].shown) compassHighlight = 0;
