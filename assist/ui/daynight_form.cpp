@@ -284,6 +284,8 @@ void DragTo(int x, int y) {
 
 }  // namespace
 
+CivilTime DayNightMoment() { return dayNightMoment.moment; }
+
 void DayNightFormInit() {
   HWND form = currentFormWnd;
   PushFormHistory(kDayNightFormId);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/selection_record.h"
 
 enum DayNightControl {
@@ -61,6 +62,9 @@ struct DayNightTable {
 extern DayNightTable dayNightTable;
 // The Sun as the sky view drew it (its screen position set by the drawing).
 extern SelectionRecord dayNightSunRecord;
+
+// The moment the map shows.
+CivilTime DayNightMoment();
 
 void DayNightFormInit();
 void DayNightDraw();

@@ -36,7 +36,7 @@ class EphemerisTable : public ::testing::Test {
     ephemerisStart = start;
     ephemerisStepIndex = step;
     std::vector<EphemerisRow> rows;
-    EXPECT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), maxRows, 0, &rows, nullptr, nullptr));
+    EXPECT_TRUE(BuildEphemerisRows(start, ProgramOptions(), maxRows, 0, &rows, nullptr, nullptr));
     return rows;
   }
   static std::vector<std::pair<int, int>> Dates(const std::vector<EphemerisRow>& rows) {
@@ -90,11 +90,9 @@ TEST_F(EphemerisTable, ShowerRowsRunThroughTheActivityPeriodOnly) {
     const std::vector<EphemerisRow> rows = Rows(kCatMeteor, c.row, c.start, c.step);
     EXPECT_EQ(Dates(rows), c.dates);
   }
-  // After the table the start is the program's current date and time.
-  EXPECT_EQ(curYear, 2024);
-  EXPECT_EQ(curMonth, 12);
-  EXPECT_EQ(curDay, 20);
-  EXPECT_EQ(curHour, 22);
+  // The table is worked out for its start: the program's moment is not touched.
+  EXPECT_EQ(curYear, 2000);
+  EXPECT_EQ(curMonth, 1);
 }
 
 TEST_F(EphemerisTable, NinetyDayStepsCrossYearEnds) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -506,10 +507,16 @@ TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
   EXPECT_TRUE(formtest::AlertContaining("Magnitude:"));
 }
 
+// The date box and the clock button set the form's own moment: the
+// program's time stays the clock's, and the home form shows it so. The foot
+// says "set" for the form's moment and "LT" for now. Opened again without a
+// change the form keeps its moment; after a change of the program's moment
+// it takes that.
 TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   StartProgram();
   ShowEntry(objInfoPlanets, 5);
   const std::string ra2024 = formtest::Text(kObjInfoRaField);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 LT");
   uitest::ModalProbe probe([] {
     HWND dialog = GetActiveForm();
     RunUntilIdle();
@@ -519,25 +526,33 @@ TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   });
   formtest::Tap(kObjInfoDateField);
   ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
-  EXPECT_EQ(curYear, 2025);
-  EXPECT_EQ(prefs.timeUpdate, 1);
   EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 set");
   // Mars a year later stands elsewhere.
   EXPECT_EQ(objInfoValid, 1);
   EXPECT_NE(formtest::Text(kObjInfoRaField), ra2024);
+  // The program's moment is as it was: the clock's, on the home form too.
+  formtest::Open(kHomeFormId);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().year, 2024);
+  EXPECT_EQ(curYear, 2024);
+  formtest::Open(kObjectInfoFormId);
+  EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
   // The clock button: the device clock again.
   formtest::Tap(kObjInfoNowButton);
-  EXPECT_EQ(curYear, 2024);
   // The box shows the minute; the moment keeps its seconds.
   EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 LT");
-  EXPECT_EQ(curSecond, 17);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
+  // Another moment set on the home form: the form takes it.
+  SetProgramMoment(2025, 6, 1, 23, 0, 0);
+  formtest::Open(kObjectInfoFormId);
+  EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "23:00 set");
   // A manual date of year 0 with an empty selection list: the device clock.
   prefs.timeUpdate = 1;
   curYear = 0;
   selectionRecordCount = 0;
   ShowEntry(objInfoPlanets, 5);
-  EXPECT_EQ(curYear, 2024);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
 }
 

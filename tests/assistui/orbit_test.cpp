@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/prefs.h"
@@ -422,9 +423,19 @@ TEST_F(OrbitTest, FirstOpeningThenTheLastPageRecordDateAndZoom) {
   formtest::Tap(homeComet);
   EXPECT_EQ(orbitPage, 2);
   EXPECT_EQ(orbitCometIndex, 2);
-  EXPECT_EQ(orbitDay, 5);  // opened from the home form: the program's moment, not the date stepped to
+  EXPECT_EQ(orbitDay, 12);  // nothing of the program's changed: the date stepped to stays
   EXPECT_EQ(orbit3DZoom, 6);
   EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitPageTrigger)->selection, 2);  // "Ephemeris"
+  // The step was the assistant's own: the program's time is still the clock's.
+  EXPECT_TRUE(ProgramMomentIsNow());
+  // After a change of the program's moment the assistant takes it; its page
+  // and record stay.
+  formtest::Tap(kOrbitClose);
+  SetProgramMoment(2025, 1, 20, 22, 0, 0);
+  formtest::Tap(homeComet);
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay, orbitHour}), std::vector<int>({2025, 1, 20, 22}));
+  EXPECT_EQ(orbitPage, 2);
+  EXPECT_EQ(orbitCometIndex, 2);
 }
 
 TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
