@@ -12,7 +12,9 @@
 #include "astro/constellation.h"
 #include "astro/riseset.h"
 #include "astro/sidereal.h"
+#include "assist/objinfo.h"
 #include "catalog/object.h"
+#include "ephem/bodydata.h"
 #include "catalog/tables.h"
 
 const int32_t ephemerisStepDays[kEphemerisStepCount] = {1, 2, 5, 7, 10, 14, 30, 60, 90};
@@ -33,15 +35,6 @@ double WrapHours(double h) {
   return h;
 }
 
-void MakeCurrent(int year, int month, int day, const EphemerisStart& s) {
-  curYear = year;
-  curMonth = month;
-  curDay = day;
-  curHour = s.hour;
-  curMinute = s.minute;
-  curSecond = s.second;
-}
-
 double LocalSidereal(int year, int month, int day, int hour, int minute) {
   return LocalSiderealTime(year, month, day, hour, minute, 0, currentLocation.longitude, currentLocation.gmtOffset);
 }
@@ -54,7 +47,7 @@ const char* NoPlaceAt(const ObjectRecord& o, int year, int month, int day, int h
 }
 
 void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, int month, int day,
-                      const EphemerisStart& s, double horizonDeg, EphemerisRow* row) {
+                      const Options& options, double horizonDeg, EphemerisRow* row) {
   double rise = 0, transit = 0, set = 0;
   if (catalog == kCatPlanet && index == 0) {
     double dusk = 0;
@@ -76,15 +69,13 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
     for (int k = 0; k < 3; ++k) {
       int y = year, m = month, d = day;
       AddDays(&y, &m, &d, k - 1);
-      MakeCurrent(y, m, d, EphemerisStart{y, m, d, 0, 0, 0});
       ObjectRecord p = o;
-      if (!ResolveObject(catalog, index, &p, nullptr, nullptr, 1, nullptr)) p = o;
+      if (!PlaceObjectAt(&p, CivilTime{y, m, d, 0, 0, 0}, options)) p = o;
       double alt = 0, az = 0;
       ra[k] = p.ra;
       dec[k] = p.dec;
       ApparentAltAz(p.ra, p.dec, &ra[k], &dec[k], &alt, &az, mode, y, m, d, 0, 0, 0);
     }
-    MakeCurrent(year, month, day, s);
     const double h0 = HorizonRiseAltitude(ProgramSite(), horizonDeg);
     RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], h0, &rise, &transit, &set);
   }
@@ -102,11 +93,12 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
   const int seconds = std::min(static_cast<int>(row->transit * 3600.0 + 0.5), 86399);
   const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
   BodyData atTransit{};
-  const int32_t savedMode = prefs.correctionMode;
-  prefs.correctionMode = 2;  // seen from the site
-  const bool placed = GetBodyData(&atTransit, static_cast<BodyId>(index), year, month, day, h, m, sec);
-  prefs.correctionMode = savedMode;
-  if (!placed) return;
+  Options fromSite = options;
+  fromSite.correctionMode = kCorrectionTopocentric;
+  const Site site = ProgramSite();
+  if (!GetBodyData(&atTransit, static_cast<BodyId>(index), site,
+                   LocalInstant(site, year, month, day, h, m, sec, fromSite), fromSite))
+    return;
   double ra = 0, dec = 0, az = 0;
   ApparentAltAz(atTransit.ra, atTransit.dec, &ra, &dec, &row->transitAltitude, &az, -1, year, month, day, h, m, sec);
 }
@@ -117,21 +109,21 @@ int EphemerisStepDays(int stepIndex) {
   return stepIndex >= 0 && stepIndex < kEphemerisStepCount ? ephemerisStepDays[stepIndex] : 7;
 }
 
-bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow>* rows, char* title, char* alt) {
+bool BuildEphemerisRows(const EphemerisStart& s, const Options& options, int maxRows, double horizonDeg,
+                        std::vector<EphemerisRow>* rows, char* title, char* alt) {
   rows->clear();
-  const EphemerisStart s = ephemerisStart;
-  const int entry[6] = {curYear, curMonth, curDay, curHour, curMinute, curSecond};
-  MakeCurrent(s.year, s.month, s.day, s);
   char name[kSelectedNameSize], second[kSelectedNameSize];
-  const bool found = ResolveObject(ephemerisCatalog, ephemerisIndex, &ephemerisObject, name, second, 1, nullptr) != 0;
+  ObjectRecord object;
+  const bool found = ResolveObject(ephemerisCatalog, ephemerisIndex, &object, name, second, 1, nullptr) != 0;
   if (title) std::snprintf(title, kSelectedNameSize, "%s", found ? name : "");
   if (alt) std::snprintf(alt, kSelectedNameSize, "%s", found ? second : "");
   if (!found) return false;
+  PlaceObjectAt(&object, CivilTime{s.year, s.month, s.day, s.hour, s.minute, s.second}, options);
+  ephemerisObject = object;
   int year = s.year, month = s.month, day = s.day;
   for (int r = 0; r < maxRows; ++r) {
     // A shower's rows stop with the first date outside its activity.
     if (r > 0 && ephemerisCatalog == kCatMeteor && !MeteorShowerActiveOn(ephemerisIndex, month, day)) break;
-    MakeCurrent(year, month, day, s);
     ObjectRecord o;
     if (!ResolveObject(ephemerisCatalog, ephemerisIndex, &o, nullptr, nullptr, 1, nullptr)) break;
     EphemerisRow row;
@@ -144,6 +136,7 @@ bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow
       AddDays(&year, &month, &day, EphemerisStepDays(ephemerisStepIndex));
       continue;
     }
+    PlaceObjectAt(&o, CivilTime{year, month, day, s.hour, s.minute, s.second}, options);
     row.magnitude = o.magnitude;
     row.ra = o.ra;
     row.dec = o.dec;
@@ -152,14 +145,9 @@ bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow
     const double lst = LocalSidereal(year, month, day, s.hour, s.minute);
     row.azimuth = AzimuthFromEQ(lst, o.ra, o.dec, currentLocation.latitude);
     row.altitude = AltitudeFromEQ(lst, o.ra, o.dec, currentLocation.latitude);
-    RiseTransitSetOf(o, ephemerisCatalog, ephemerisIndex, year, month, day, s, horizonDeg, &row);
+    RiseTransitSetOf(o, ephemerisCatalog, ephemerisIndex, year, month, day, options, horizonDeg, &row);
     rows->push_back(row);
     AddDays(&year, &month, &day, EphemerisStepDays(ephemerisStepIndex));
   }
-  MakeCurrent(s.year, s.month, s.day, s);
-  // A start of the program's own minute (the opener's moment) leaves the
-  // program at its moment to the second.
-  if (entry[0] == s.year && entry[1] == s.month && entry[2] == s.day && entry[3] == s.hour && entry[4] == s.minute)
-    curSecond = entry[5];
   return true;
 }

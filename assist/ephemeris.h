@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
 
 constexpr int kEphemerisStepCount = 9;
@@ -48,9 +49,10 @@ struct EphemerisRow {
 int EphemerisStepDays(int stepIndex);
 
 // Resolves the object (its name and secondary text into title and alt, 32
-// bytes each, when given) and builds at most maxRows rows from the start
-// date; horizonDeg is the altitude of the horizon for rise and set. Each row
-// makes its date, at the start time, the program's current date and time;
-// afterwards the start is the current date and time. False, with no rows,
-// when the object cannot be resolved.
-bool BuildEphemerisRows(int maxRows, double horizonDeg, std::vector<EphemerisRow>* rows, char* title, char* alt);
+// bytes each, when given) and builds at most maxRows rows from the start's
+// date, each for the start's time of day, the object placed for that moment
+// with the options given; horizonDeg is the altitude of the horizon for rise
+// and set. ephemerisObject becomes the object as placed for the start. False,
+// with no rows, when the object cannot be resolved.
+bool BuildEphemerisRows(const EphemerisStart& start, const Options& options, int maxRows, double horizonDeg,
+                        std::vector<EphemerisRow>* rows, char* title, char* alt);

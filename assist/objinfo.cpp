@@ -1,9 +1,13 @@
 #include "assist/objinfo.h"
 
+#include "astro/calendar.h"
+#include "astro/constellation.h"
 #include "catalog/database.h"
 #include "catalog/object.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
+#include "ephem/bodydata.h"
+#include "state/observer.h"
 
 ObjectRecord currentObject;
 int32_t objInfoPage = objInfoMessier;
@@ -79,4 +83,40 @@ void SetInfoObject(const ObjectRecord* object, int category) {
     default: objInfoPage = category; break;
   }
   objInfoValid = 1;
+}
+
+bool PlaceObjectAt(ObjectRecord* object, const CivilTime& m, const Options& options) {
+  const Site site = ProgramSite();
+  const double jd = DateTimeToJD(m.year, m.month, m.day, m.hour, m.minute, m.second, site.zoneMinutes);
+  if (object->catalog == kCatPlanet) {
+    const auto body = static_cast<BodyId>(object->number);
+    BodyData data{};
+    if (!GetBodyData(&data, body, site, LocalInstant(site, m.year, m.month, m.day, m.hour, m.minute, m.second, options),
+                     options))
+      return false;
+    object->ra = static_cast<float>(data.ra);
+    object->dec = static_cast<float>(data.dec);
+    object->distance = static_cast<float>(data.distance);
+    object->magnitude = static_cast<float>(BodyDisplayMagnitude(body, &data));
+    object->size1 = static_cast<float>(data.diameter);
+    object->size2 = static_cast<float>(body == kBodyEarthShadow ? data.illumination : data.diameter);
+    object->constellation = GetConstellation(data.ra, data.dec, jd);
+    return true;
+  }
+  if (object->catalog != kCatComet) return true;
+  CometRecord comet;
+  if (object->number < 0 || object->number > 0xFFFF || computeCometPositionHook == nullptr ||
+      !GetCometData(static_cast<uint16_t>(object->number), &comet))
+    return false;
+  FillCometWorkArea(&comet);
+  float ra = 0, dec = 0, delta = 0, r = 0, elongation = 0, phase = 0;
+  // Elements the solver cannot use give no place.
+  if (!computeCometPositionHook(&comet, jd, m.year, &ra, &dec, &delta, &r, &elongation, &phase)) return true;
+  object->ra = ra;
+  object->dec = dec;
+  object->magnitude = static_cast<float>(CometMagnitude(comet, delta, r, phase));
+  object->size1 = object->size2 = 0.5f;
+  object->distance = delta;
+  object->constellation = GetConstellation(ra, dec, jd);
+  return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
 
 // Pages, rows of the form's catalog popup.
@@ -53,3 +54,11 @@ int ObjInfoStepNumber(int page, int number, int delta);
 // stays). Any other category is taken as the page itself. The caller then
 // opens form 112.
 void SetInfoObject(const ObjectRecord* object, int category);
+
+// Places a planet (catalog 45) or a comet or minor planet (catalog 12) anew
+// for a local date and time at the program's place, with the options given:
+// its place, distance, magnitude, size and constellation, as a resolution of
+// its entry gives them for the program's moment. Every other object keeps its
+// place. False when a planet has no place then (its theory does not reach
+// the date) or a comet's record cannot be read; the record is left as it was.
+bool PlaceObjectAt(ObjectRecord* object, const CivilTime& moment, const Options& options);

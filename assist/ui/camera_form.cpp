@@ -8,6 +8,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
@@ -18,6 +19,7 @@
 #include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "assist/camera.h"
+#include "assist/ui/form_moment.h"
 #include "astro/numtext.h"
 #include "platform/win/controls.h"
 #include "scope/serial.h"
@@ -136,18 +138,24 @@ void SetNumber(int id, int value) {
   SetField(id, text);
 }
 
-void ShowDate(int day, int month, int year) {
-  char text[kDateTextSize];
-  FormatDate(text, sizeof text, day, month, year);
+// The moment of the series: the clock's now when Start releases the
+// shutter, or a date and time the user sets for the log; never the program's
+// moment. Unset, a saved log takes the clock's now.
+FormMoment cameraMoment;
+bool cameraMomentSet = false;
+
+void ShowDate(const CivilTime& m) {
+  char text[kFootTimeSize];
+  FormatDate(text, sizeof text, m.day, m.month, m.year);
   SetField(kCamDate, text);
+  FormatFootTime(text, sizeof text, m);
+  SetField(kCamTime, text);
 }
 
 void Start() {
-  GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  ShowDate(curDay, curMonth, curYear);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
-  SetField(kCamTime, text);
+  cameraMoment.SetToClock();
+  cameraMomentSet = true;
+  ShowDate(cameraMoment.moment);
   const int shots = FieldNumber(kCamShots);
   const int exposure = FieldNumber(kCamExposure);
   const int delay = FieldNumber(kCamDelay);
@@ -169,11 +177,13 @@ void Stop() {
 void Save() {
   if (!CameraLogAlloc()) return;
   CameraLogRecord& r = *cameraLog;
-  r.year = curYear;
-  r.month = curMonth;
-  r.day = curDay;
-  r.hour = curHour;
-  r.minute = curMinute;
+  if (!cameraMomentSet) cameraMoment.SetToClock();
+  const CivilTime& m = cameraMoment.moment;
+  r.year = m.year;
+  r.month = m.month;
+  r.day = m.day;
+  r.hour = m.hour;
+  r.minute = m.minute;
   const int iso = GetListSelection(kCamIsoList);
   r.iso = iso >= 0 && iso < kIsoCount ? iso : 0;
   r.shots = FieldNumber(kCamShots);
@@ -208,10 +218,7 @@ void Delete() {
 void ShowRecord() {
   if (!CameraLogEdit(GetListSelection(kCamList))) return;
   const CameraLogRecord& r = *cameraLog;
-  ShowDate(r.day, r.month, r.year);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d LT", r.hour, r.minute);
-  SetField(kCamTime, text);
+  ShowDate(CivilTime{r.year, r.month, r.day, r.hour, r.minute, 0});
   SetNumber(kCamShots, r.shots);
   SetNumber(kCamExposure, r.exposure);
   SetNumber(kCamDelay, r.delay);
@@ -329,13 +336,11 @@ void CameraLabelTap(HWND form, int id) {
     case kCamDescription: EditFieldInDialog(form, id, "Description:", 250); break;
     case kCamDate:
     case kCamTime: {
-      if (curYear == 0) GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-      DateTimeDialog(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-      if (!IsWindow(form) || currentFormWnd != form) return;
-      ShowDate(curDay, curMonth, curYear);
-      char text[16];
-      std::snprintf(text, sizeof text, "%02d:%02d:%02d LT", curHour, curMinute, curSecond);
-      SetField(kCamTime, text);
+      if (!cameraMomentSet) cameraMoment.SetToClock();
+      // false: the form went while the box was up.
+      if (!cameraMoment.Edit() || !IsWindow(form) || currentFormWnd != form) return;
+      cameraMomentSet = true;
+      ShowDate(cameraMoment.moment);
       break;
     }
     default: break;
@@ -363,6 +368,8 @@ const FormDesc kCameraControlForm{
     .listRows = kCamRows,
     .message = CameraMessage,
     .release = CameraReleaseControls,
+    // The date and time are the series' and the log's own.
+    .shows = kShowsNothing,
 };
 
 }  // namespace

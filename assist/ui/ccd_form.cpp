@@ -18,6 +18,7 @@
 #include "drawing/draw.h"
 #include "drawing/formstyle.h"
 #include "app/forms.h"
+#include "state/moment.h"
 #include "assist/ccd_fov.h"
 #include "astro/numtext.h"
 #include "catalog/objects.h"
@@ -118,7 +119,8 @@ void DrawExample() {
   if (area.width <= 0 || area.height <= 0 || !GetMessierRecord(30, &m31)) return;
   const int saved = prefs.chartCcdFov;
   prefs.chartCcdFov = 1;
-  DrawFinderChart(&m31, "M31", &area, 9, curYear, curMonth, curDay, curHour, curMinute);
+  const CivilTime m = ProgramMoment();
+  DrawFinderChart(&m31, "M31", &area, 9, m.year, m.month, m.day, m.hour, m.minute);
   prefs.chartCcdFov = saved;
   ccdExampleDrawn = 1;
 }
@@ -277,6 +279,9 @@ const FormDesc kCcdForm{
     .command = CcdCommand,
     .labelTap = CcdLabelTap,
     .release = CcdRelease,
+    // The example chart on large screens is drawn anew for the program's
+    // moment at each opening.
+    .shows = kShowsNothing,
 };
 
 }  // namespace

@@ -236,6 +236,7 @@ FormDesc MakeDesc(int page) {
       .command = Command,
       .labelTap = LabelTap,
       .release = Release,
+      .shows = kShowsNothing,
   };
 }
 

@@ -10,6 +10,7 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -22,6 +23,7 @@
 #include "app/helpers_draw.h"
 #include "app/home.h"
 #include "assist/objinfo.h"
+#include "assist/ui/form_moment.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/images.h"
@@ -34,6 +36,7 @@
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "ephem/bodies.h"
+#include "ephem/bodydata.h"
 #include "platform/win/controls.h"
 
 using namespace platform;
@@ -52,11 +55,19 @@ namespace {
 
 int firstPaint = 1;
 ShellActivateInfo activateInfo;
+// The moment the chart shows: the program's until the user sets another with
+// the date box or the clock button.
+FormMoment compassMoment;
+const CivilTime& M() { return compassMoment.moment; }
+// The chosen entry as the selection holds it, placed anew for the chart's
+// moment when it is a planet or a comet.
+ObjectRecord compassEntry;
 int screenWidth = 240, screenHeight = 320;
 void (*sharedOffscreenRelease)() = nullptr;
 
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr double kRad = 0.0174532925199433;
+constexpr int kPlanetKind = 27, kCometKind = 13, kMinorPlanetKind = 18;
 
 const DialogItem kCompassItems[] = {
     {kButtonClass, "CompassChart", kCompassTitle, kVis, 0, 0, 62, 10},
@@ -224,12 +235,14 @@ void DrawEntryRow(int16_t row, const Rectangle* bounds, int) {
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
   if (r.kind == 30) {
-    DrawStar(GetDrawWindow(), 2, r.magnitude / 16, static_cast<uint8_t>(r.extra), bounds->x + 6, bounds->y + 6);
-    if (r.catalog == kCatHr) DrawStarName(r.number, bounds->x + 18, bounds->y, 1);
+    DrawStar(GetDrawWindow(), 2, r.magnitude / 16, static_cast<uint8_t>(r.extra), bounds->x + SX(6),
+             bounds->y + SY(6));
+    if (r.catalog == kCatHr) DrawStarName(r.number, bounds->x + SX(18), bounds->y, 1);
     return;
   }
-  DrawObjectSymbol(r.kind, r.index, bounds->x + 7, bounds->y + 8);
-  Text(r.label, bounds->x + 18, bounds->y);
+  // The symbol grows with the screen's density, its place with it.
+  DrawObjectSymbol(r.kind, r.index, bounds->x + SX(7), bounds->y + SY(8));
+  Text(r.label, bounds->x + SX(18), bounds->y);
 }
 
 // Takes record r of the selection as the chosen entry.
@@ -244,14 +257,16 @@ void TakeEntry(int r) {
   compassObjectIndex = rec.index;
   compassHighlight = 2;
   UnpackSelectionRecord(&currentObject, &rec);
+  compassEntry = currentObject;
+  compassEntry.number = rec.number;  // the body or the comet's record
   compassObjectCategory = rec.category;
 }
 
 void WriteClock() {
-  char text[kDateTextSize];
-  FormatDateShort(text, sizeof text, curDay, curMonth, curYear);
+  char text[kFootTimeSize];
+  FormatDateShort(text, sizeof text, M().day, M().month, M().year);
   SetField(kCompassDateField, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
+  compassMoment.Foot(text, sizeof text);
   SetField(kCompassTimeField, text);
 }
 
@@ -267,14 +282,18 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
                          int hour, int minute) {
   compassDrawing.panorama = true;
   compassDrawing.pathPoints = 0;
+  // The target's own font is whatever the last drawing on it left.
+  SetDrawFont(fontStd);
   Frame(x, y, width, height);
   const ColorRef ink = Black();
   SetTextColorRef(ink);
   SetBackColor(Background());
   auto rowOf = [&](double alt) { return y + static_cast<int>((90 - alt) * height / 135); };
   for (int a : {90, 45, 0, -45}) DrawLineColor(x, rowOf(a), x + width, rowOf(a), ink);
-  Text("45\xB0", x + 2, rowOf(45) - SY(12));
-  Text("T", x + 2, rowOf(0) - SY(12));
+  // The texts stand inside the frame.
+  const int inLeft = x + 4 * WholeScale(), inRight = x + width - 4 * WholeScale();
+  Text("45\xB0", inLeft + 1, rowOf(45) - SY(12));
+  Text("T", inLeft + 1, rowOf(0) - SY(12));
   // The axis starts at the body's azimuth two hours before, cut to tens.
   int y0 = year, mo0 = month, d0 = day, h0 = hour, mi0 = minute;
   AddMinutes(&y0, &mo0, &d0, &h0, &mi0, -120);
@@ -288,7 +307,6 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
   char text[16];
   // The points' names stay whole inside the frame: one at either end is
   // moved in from its tick, and one that would then cover another is left out.
-  const int inLeft = x + 4 * WholeScale(), inRight = x + width - 4 * WholeScale();
   int spans[8][2], spanCount = 0;
   for (int a = 0; a < 360; a += 10) {
     const int cx = x + colOf(a);
@@ -314,7 +332,8 @@ void CompassDrawPanorama(int x, int y, int width, int height, double ra, double 
     DrawLineColor(cx, rowOf(0) - SY(2), cx, rowOf(0) + SY(2), ink);
     if ((k + 2) % 2 == 0 && k < 22) {
       std::snprintf(text, sizeof text, "%02d", ((hour + k) % 24 + 24) % 24);
-      Text(text, cx + 1, rowOf(0) + 1);
+      // The first, two hours before, would stand on the frame.
+      if (cx + 1 >= inLeft) Text(text, cx + 1, rowOf(0) + 1);
     }
   }
   int lastX = -1, lastY = 0;
@@ -342,7 +361,8 @@ void CompassDraw() {
   const int W = screenWidth, H = screenHeight;
   compassDrawing = CompassDrawing{};
   for (int i = 0; i < 3; ++i) compassDrawing.bodyX[i] = compassDrawing.bodyY[i] = -1;
-  const double lst = LocalSidereal(curYear, curMonth, curDay, curHour, curMinute);
+  const CivilTime& t = M();
+  const double lst = LocalSidereal(t.year, t.month, t.day, t.hour, t.minute);
   const int R = std::min(W, H) / 3 - 3;
   const int designWidth = static_cast<int>(W / screenScaleX);
   const int m = (designWidth - 240) / 3;
@@ -362,14 +382,25 @@ void CompassDraw() {
 
   Body bodies[3];
   bodies[0].shown = true;
-  ComputeSunPosition(&bodies[0].ra, &bodies[0].dec, curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  ComputeSunPosition(&bodies[0].ra, &bodies[0].dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  // The Moon seen from the site.
   BodyData moon{};
-  const int savedCorrection = prefs.correctionMode;
-  prefs.correctionMode = 2;
-  GetBodyData(&moon, kBodyMoon, curYear, curMonth, curDay, curHour, curMinute, curSecond);
-  prefs.correctionMode = savedCorrection;
+  const Site site = ProgramSite();
+  Options fromSite = ProgramOptions();
+  fromSite.correctionMode = kCorrectionTopocentric;
+  GetBodyData(&moon, kBodyMoon, site, LocalInstant(site, t.year, t.month, t.day, t.hour, t.minute, t.second, fromSite),
+              fromSite);
   bodies[1] = Body{true, moon.ra, moon.dec, 27, 1};
-  if (compassObjectRa >= 0) bodies[2] = Body{true, compassObjectRa, compassObjectDec, compassObjectKind, compassObjectIndex};
+  if (compassObjectRa >= 0) {
+    // A planet or a comet of the list moves: it is placed for the chart's
+    // moment and the program's options.
+    ObjectRecord entry = compassEntry;
+    entry.ra = compassObjectRa;
+    entry.dec = compassObjectDec;
+    if (compassObjectKind == kPlanetKind || compassObjectKind == kCometKind || compassObjectKind == kMinorPlanetKind)
+      PlaceObjectAt(&entry, t, ProgramOptions());
+    bodies[2] = Body{true, entry.ra, entry.dec, compassObjectKind, compassObjectIndex};
+  }
   if (!bodies[compassHighlight].shown) compassHighlight = 0;
 
   SetBackColor(Background());
@@ -383,7 +414,7 @@ void CompassDraw() {
   }
   if (H >= SX(320)) {
     const Body& b = bodies[compassHighlight];
-    CompassDrawPanorama(0, SY(205), W - SX(10), SY(85), b.ra, b.dec, curYear, curMonth, curDay, curHour, curMinute);
+    CompassDrawPanorama(0, SY(205), W - SX(10), SY(85), b.ra, b.dec, t.year, t.month, t.day, t.hour, t.minute);
   }
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
@@ -402,25 +433,17 @@ int CompassFormHandleControl(int id) {
       OpenFinder(kCompassChartFormId, -1);
       return 0;
     case kCompassDateField:
-    case kCompassTimeField: {
-      int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, sec = curSecond;
-      // 0: the form went while the box was up, and another form is open now.
-      if (!DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) return 1;
-      SetCurrentDateTime(y, mo, d, h, mi, sec);
-      GetMoonBitmap(curYear, curMonth, curDay, curHour);
-      UpdateSelectionPositions(curYear, curMonth, curDay, curHour, curMinute, curSecond);
-      UpdateChartClock(1);
+    case kCompassTimeField:
+      // false: the form went while the box was up, and another form is open now.
+      if (!compassMoment.Edit()) return 1;
+      GetMoonBitmap(M().year, M().month, M().day, M().hour);
       CompassDraw();
       return 1;
-    }
-    case kCompassClockButton: {
-      int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-      GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
-      SetCurrentDateTime(y, mo, d, h, mi, sec);
-      GetMoonBitmap(curYear, curMonth, curDay, curHour);
+    case kCompassClockButton:
+      compassMoment.SetToClock();
+      GetMoonBitmap(M().year, M().month, M().day, M().hour);
       CompassDraw();
       return 1;
-    }
     case kCompassEntryList: {
       currentSelection = GetListSelection(kCompassEntryList);
       if (currentSelection < 0) {
@@ -453,7 +476,7 @@ namespace {
 void CompassFormInit() {
   HWND form = currentFormWnd;
   PushFormHistory(kCompassChartFormId);
-  GetMoonBitmap(curYear, curMonth, curDay, curHour);
+  GetMoonBitmap(M().year, M().month, M().day, M().hour);
   ObjectRecord found{};
   if (compassFromFinder && IsObjectSelected()) {
     compassObjectCategory = GetSelectedObject(&found, nullptr);
@@ -549,6 +572,11 @@ void CompassLabelTap(HWND form, int labelId) {
   PaintCycleEnd(form);
 }
 
+// The chart's moment at each activation: the program's after a change of
+// the program's state or while it follows it. The chosen entry is the
+// selection's and stays.
+void CompassRefresh(bool changed) { compassMoment.Refresh(changed); }
+
 const FormListRows kCompassRows[] = {{kCompassEntryList, DrawEntryRow}};
 
 const FormDesc kCompassForm{
@@ -569,6 +597,8 @@ const FormDesc kCompassForm{
     .listRows = kCompassRows,
     .release = CompassRelease,
     .closing = [](HWND) { FreeOffscreen(); },
+    .shows = kShowsProgramState,
+    .refresh = CompassRefresh,
 };
 
 }  // namespace

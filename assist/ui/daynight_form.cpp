@@ -24,6 +24,7 @@
 #include "app/helpers_draw.h"
 #include "assist/daynight.h"
 #include "assist/ui/daynight_map.h"
+#include "assist/ui/form_moment.h"
 #include "astro/fixtrig.h"
 #include "astro/sidereal.h"
 #include "catalog/selection_record.h"
@@ -87,8 +88,13 @@ bool OnMap(int x, int y) {
   return x >= 0 && x < dayNightWidth && y >= SY(24) && y < SY(24) + SY(120);
 }
 
+// The moment the map shows: the program's until the user sets another (the
+// date box, the clock button, a drag, the date keys).
+FormMoment dayNightMoment;
+const CivilTime& M() { return dayNightMoment.moment; }
+
 void SetCurrent(int year, int month, int day, int hour, int minute, int second) {
-  SetCurrentDateTime(year, month, day, hour, minute, second);
+  dayNightMoment.Set(CivilTime{year, month, day, hour, minute, second});
 }
 
 void Text(int x, int y, const char* text) {
@@ -105,18 +111,18 @@ void WriteFields() {
   DegToStr(text, sizeof text, std::fabs(currentLocation.longitude));
   std::strncat(text, currentLocation.longitude < 0 ? "E" : "W", sizeof text - std::strlen(text) - 1);
   SetField(kDnLongitudeField, text);
-  FormatDate(text, sizeof text, curDay, curMonth, curYear);
+  FormatDate(text, sizeof text, M().day, M().month, M().year);
   SetField(kDnDateField, text);
   const int offset = currentLocation.gmtOffset;
   std::snprintf(text, sizeof text, "%+d", offset / 60);
   SetField(kDnGmtField, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", curHour, curMinute);
+  std::snprintf(text, sizeof text, "%02d:%02d", M().hour, M().minute);
   SetField(kDnTimeField, text);
-  int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute;
+  int y = M().year, mo = M().month, d = M().day, h = M().hour, mi = M().minute;
   AddMinutes(&y, &mo, &d, &h, &mi, -offset);
   std::snprintf(text, sizeof text, "%02d:%02d", h, mi);
   SetField(kDnUtField, text);
-  const double lst = LocalSiderealTime(curYear, curMonth, curDay, curHour, curMinute, 0, currentLocation.longitude,
+  const double lst = LocalSiderealTime(M().year, M().month, M().day, M().hour, M().minute, 0, currentLocation.longitude,
                                        offset);
   const int lstHours = static_cast<int>(std::trunc(lst));
   std::snprintf(text, sizeof text, "%02d:%02d", lstHours, static_cast<int>(std::trunc(60 * lst - 60.0 * lstHours)));
@@ -124,7 +130,7 @@ void WriteFields() {
   FormatEquationOfTime(text, sizeof text, dayNightEotMinutes);
   SetField(kDnEotField, text);
   double ra = 0, dec = 0;
-  ComputeSunPosition(&ra, &dec, curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  ComputeSunPosition(&ra, &dec, M().year, M().month, M().day, M().hour, M().minute, M().second);
   std::snprintf(text, sizeof text, "%d\xB0", static_cast<int>(std::trunc(dec)));
   SetField(kDnSunDecField, text);
 }
@@ -234,7 +240,7 @@ void DrawSky(const SunPlace& sun) {
   prefs.zoomView[2] = 0;
   prefs.chartHideInfoBar = 1;
   prefs.chartHideCompass = 1;
-  SetChartTime(1, curYear, curMonth, curDay, curHour, curMinute, curSecond, 1);
+  SetChartTime(1, M().year, M().month, M().day, M().hour, M().minute, M().second, 1);
   int32_t x = 0, y = 0, z = 0;
   EqToHorFixed(static_cast<FixAngle>(sun.ra * hourToFix), static_cast<FixAngle>(sun.dec * degToFix), &x, &y, &z);
   const double lon = std::atan2(x * fixToRad, y * fixToRad) * 57.29577951308232;
@@ -262,7 +268,7 @@ void PaintCycleEnd(HWND form) {
 // One reading of the pen during a drag.
 void DragTo(int x, int y) {
   const int dx = x - lastPenX, dy = y - lastPenY;
-  int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute;
+  int year = M().year, month = M().month, day = M().day, hour = M().hour, minute = M().minute;
   if (std::abs(dx) > 2 * std::abs(dy)) {
     AddMinutes(&year, &month, &day, &hour, &minute, -5 * dx);
   } else if (std::abs(dy) > 2 * std::abs(dx)) {
@@ -270,13 +276,15 @@ void DragTo(int x, int y) {
   } else {
     return;
   }
-  SetCurrent(year, month, day, hour, minute, curSecond);
+  SetCurrent(year, month, day, hour, minute, M().second);
   DayNightDraw();
   lastPenX = x;
   lastPenY = y;
 }
 
 }  // namespace
+
+CivilTime DayNightMoment() { return dayNightMoment.moment; }
 
 void DayNightFormInit() {
   HWND form = currentFormWnd;
@@ -292,13 +300,13 @@ void DayNightFormInit() {
 void DayNightDraw() {
   ++dayNightRedraws;
   BeginFormOffscreen(0);
-  DrawDayNightShadow(dayNightMapX, SY(24), curYear, curMonth, curDay, curHour, curMinute, curSecond);
+  DrawDayNightShadow(dayNightMapX, SY(24), M().year, M().month, M().day, M().hour, M().minute, M().second);
   WriteFields();
   // The Sun at 0 h local of the days d-2 .. d+1.
   SunPlace days[4];
   int dates[4][3];
   for (int i = 0; i < 4; ++i) {
-    int y = curYear, m = curMonth, d = curDay;
+    int y = M().year, m = M().month, d = M().day;
     AddDays(&y, &m, &d, i - 2);
     dates[i][0] = y, dates[i][1] = m, dates[i][2] = d;
     ComputeSunPosition(&days[i].ra, &days[i].dec, y, m, d, 0, 0, 0);
@@ -325,19 +333,15 @@ int DayNightHandleControl(int id) {
                 "your stylus on the map.");
       return 1;
     case kDnDateField:
-    case kDnTimeField: {
-      int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, sec = 0;
-      if (DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) SetCurrent(y, mo, d, h, mi, sec);
+    case kDnTimeField:
+      // false: the form went while the box was up.
+      if (!dayNightMoment.Edit()) return 1;
       DayNightDraw();
       return 1;
-    }
-    case kDnClockButton: {
-      int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-      GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
-      SetCurrent(y, mo, d, h, mi, curSecond);
+    case kDnClockButton:
+      dayNightMoment.SetToClock();
       DayNightDraw();
       return 1;
-    }
     case kDnPlaceField: SwitchToForm(kLocationFormId); return 1;
     default: return 0;
   }
@@ -385,9 +389,9 @@ int DayNightHandleKey(int key) {
   const int step = key == VK_PRIOR ? -1 : 1;
   dayNightFastDraw = 1;
   for (;;) {
-    int year = curYear, month = curMonth, day = curDay;
+    int year = M().year, month = M().month, day = M().day;
     AddDays(&year, &month, &day, step);
-    SetCurrent(year, month, day, curHour, curMinute, curSecond);
+    SetCurrent(year, month, day, M().hour, M().minute, M().second);
     DayNightDraw();
     SleepMs(kKeyRepeatMs);
     if (!IsArrowKeyDown()) break;
@@ -470,6 +474,10 @@ bool DnMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
   }
 }
 
+// The map's moment at each activation: the program's after a change of the
+// program's state or while it follows it.
+void DnRefresh(bool changed) { dayNightMoment.Refresh(changed); }
+
 const FormDesc kDnForm{
     .formId = kDayNightFormId,
     .dialog = &kDnTemplate,
@@ -489,6 +497,8 @@ const FormDesc kDnForm{
     .message = DnMessage,
     .release = DnRelease,
     .closing = [](HWND) { FreeSkyWindow(); },
+    .shows = kShowsProgramState,
+    .refresh = DnRefresh,
 };
 
 }  // namespace

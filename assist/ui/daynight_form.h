@@ -3,11 +3,13 @@
 // and the Sun's declination; on taller screens the lengths of day and night
 // and the Sun's rise and set at three altitudes; on large screens the Sun in
 // a sky view. A drag on the map moves the time, page up and down step the
-// date; all of it acts on the program's current date and time.
+// date. It shows a moment of its own: the program's moment until the user
+// sets another there, which never becomes the program's.
 #pragma once
 
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/selection_record.h"
 
 enum DayNightControl {
@@ -60,6 +62,9 @@ struct DayNightTable {
 extern DayNightTable dayNightTable;
 // The Sun as the sky view drew it (its screen position set by the drawing).
 extern SelectionRecord dayNightSunRecord;
+
+// The moment the map shows.
+CivilTime DayNightMoment();
 
 void DayNightFormInit();
 void DayNightDraw();

@@ -12,6 +12,8 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -23,6 +25,7 @@
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "assist/ephemeris.h"
+#include "assist/ui/form_moment.h"
 #include "astro/constellation.h"
 #include "astro/numtext.h"
 #include "astro/riseset.h"
@@ -46,10 +49,26 @@ bool penDown = false;
 // The object OpenEphemeris named: its catalog row and entry, kept while it
 // stays the selected object (a user object's record number is not its entry).
 int openedCatalog = -1, openedIndex = 0, openedNumber = 0;
-// The opener's date and time, taken by the next first paint instead of the
-// program's current date.
+// The opener's date and time, taken by the next activation instead of the
+// program's moment.
 bool openedStartPending = false;
 EphemerisStart openedStart;
+// The start is the program's moment (taken again at each activation) until
+// the user or an opener sets another.
+bool startFollows = true;
+// The start was taken anew at this activation (a shower's table then starts
+// at its peak); the object the table showed last (its step is the user's).
+bool startTaken = true;
+int shownCatalog = -1, shownIndex = -1;
+
+CivilTime StartMoment() {
+  const EphemerisStart& s = ephemerisStart;
+  return CivilTime{s.year, s.month, s.day, s.hour, s.minute, s.second};
+}
+void SetStart(const CivilTime& m, bool follows) {
+  ephemerisStart = EphemerisStart{m.year, m.month, m.day, m.hour, m.minute, m.second};
+  startFollows = follows;
+}
 // The choice OpenEphemeris replaced by the table's object (none, or the
 // opener's own): given back when the table goes back to its opener while its
 // object is still the one chosen, so that the opener shows what it showed.
@@ -194,20 +213,12 @@ TableColumns FitColumns(bool position, int width) {
 }
 
 void WriteStartLabels() {
-  char text[kDateTextSize];
+  char text[kFootTimeSize];
   FormatDate(text, sizeof text, ephemerisStart.day, ephemerisStart.month, ephemerisStart.year);
   SetField(kEphDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", ephemerisStart.hour, ephemerisStart.minute);
+  FormatFootTime(text, sizeof text, StartMoment());
   SetField(kEphTimeLabel, text);
 }
-
-void SetChartToStart(int frame, int second) {
-  const EphemerisStart& s = ephemerisStart;
-  SetChartTime(frame, s.year, s.month, s.day, s.hour, s.minute, second, 1);
-}
-
-// The chart's own frame for a time set here.
-int ChartFrame() { return prefs.chartType == 4 ? 0 : 1; }
 
 void PaintCycleEnd(HWND form) {
   if (UnderlineOpenForm(form)) SaveScreen();
@@ -262,15 +273,37 @@ void OpenEphemeris(int index, int catalog, int year, int month, int day, int hou
   SwitchToForm(kEphemerisAssistantFormId);
 }
 
-void ForgetEphemerisOpener() { openerChoice = OpenerChoice{}; }
+void ForgetEphemerisOpener() {
+  openerChoice = OpenerChoice{};
+  openedStartPending = false;
+  startFollows = true;
+  shownCatalog = shownIndex = -1;
+}
+
+// The start follows the program's moment until the user or an opener sets
+// another; after a change of the program's state the table starts at the
+// program's moment again. The step and the mode are the user's and stay.
+void EphemerisRefresh(bool changed) {
+  startTaken = false;
+  if (openedStartPending) {
+    const EphemerisStart& o = openedStart;
+    const CivilTime now = ProgramMoment();
+    SetStart(CivilTime{o.year, o.month, o.day, o.hour, o.minute, o.second},
+             o.year == now.year && o.month == now.month && o.day == now.day && o.hour == now.hour &&
+                 o.minute == now.minute);
+    openedStartPending = false;
+    shownCatalog = shownIndex = -1;
+    startTaken = true;
+  } else if (changed || startFollows) {
+    CivilTime m = ProgramMoment();
+    m.second = 0;
+    SetStart(m, true);
+    startTaken = true;
+  }
+}
 
 void EphemerisInit() {
   HWND form = Form();
-  // The same form built again (a turned screen, a changed night mode), not
-  // opened for an object: the user's step and start stay.
-  const bool rebuilt = FormRebuiltInPlace() && !openedStartPending;
-  ephemerisStart = openedStartPending ? openedStart : EphemerisStart{curYear, curMonth, curDay, curHour, curMinute, 0};
-  openedStartPending = false;
   PushFormHistory(kEphemerisAssistantFormId);
   GetDisplayExtent(&ephemerisDisplayWidth, &ephemerisDisplayHeight);
   for (int id : {kEphBackButton, kEphFinderButton, kEphStepTrigger, kEphDateLabel, kEphTimeLabel, kEphNowButton})
@@ -289,15 +322,19 @@ void EphemerisInit() {
     ephemerisCatalog = ephemerisObject.catalog;
     ephemerisIndex = ephemerisObject.number;
   }
-  if (rebuilt) {
-  } else if (ephemerisCatalog == kCatMeteor && ephemerisIndex >= 0 && ephemerisIndex < kMeteorShowerCount) {
-    ephemerisStepIndex = 0;
+  // Another object (the Finder's choice, an opener's) starts with its own
+  // step; a shower's table starts at its peak of the start's year.
+  const bool otherObject = ephemerisCatalog != shownCatalog || ephemerisIndex != shownIndex;
+  shownCatalog = ephemerisCatalog;
+  shownIndex = ephemerisIndex;
+  const bool shower = ephemerisCatalog == kCatMeteor && ephemerisIndex >= 0 && ephemerisIndex < kMeteorShowerCount;
+  if (otherObject) ephemerisStepIndex = shower ? 0 : 3;
+  if (shower && (otherObject || startTaken)) {
     int day = 0, month = 0;
     MeteorShowerDate(ephemerisIndex, &day, &month);
     ephemerisStart.day = day;
     ephemerisStart.month = month;
-  } else {
-    ephemerisStepIndex = 3;
+    startFollows = false;
   }
   EphemerisDraw();
 }
@@ -315,7 +352,7 @@ void EphemerisDraw() {
   const int maxRows = (H - SY(22) - SY(50)) / SY(20);
   std::vector<EphemerisRow> rows;
   char title[kSelectedNameSize], alt[kSelectedNameSize];
-  if (!BuildEphemerisRows(maxRows, GetHorizonDeg(), &rows, title, alt)) return;
+  if (!BuildEphemerisRows(ephemerisStart, ProgramOptions(), maxRows, GetHorizonDeg(), &rows, title, alt)) return;
 
   const RgbColor black{};
   const ColorRef ink = prefs.nightMode ? GetForeColor() : RgbToColorRef(&black);
@@ -421,17 +458,17 @@ int EphemerisHandleControl(int id) {
     }
     case kEphDateLabel:
     case kEphTimeLabel: {
-      EphemerisStart& s = ephemerisStart;
-      int y = s.year, mo = s.month, d = s.day, h = s.hour, mi = s.minute, sec = s.second;
-      if (DateTimeDialog(&y, &mo, &d, &h, &mi, &sec)) s = EphemerisStart{y, mo, d, h, mi, sec};
-      SetChartToStart(ChartFrame(), 0);
+      FormMoment start{StartMoment(), startFollows};
+      // false: the form went while the box was up.
+      if (!start.Edit()) return 1;
+      SetStart(start.moment, start.follows);
       EphemerisDraw();
       return 1;
     }
     case kEphNowButton: {
-      EphemerisStart& s = ephemerisStart;
-      GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
-      SetChartToStart(ChartFrame(), s.second);
+      FormMoment start;
+      start.SetToClock();
+      SetStart(start.moment, start.follows);
       EphemerisDraw();
       return 1;
     }
@@ -458,6 +495,7 @@ void EphemerisPenMove(int x, int y) {
   const int days = (y - penY) / 10;
   if (days == 0) return;
   AddDays(&ephemerisStart.year, &ephemerisStart.month, &ephemerisStart.day, days);
+  startFollows = false;
   penX = x;
   penY = y;
   EphemerisDraw();
@@ -571,6 +609,8 @@ const FormDesc kEphForm{
     .labelTap = EphLabelTap,
     .message = EphMessage,
     .release = EphReleaseControls,
+    .shows = kShowsProgramState,
+    .refresh = EphemerisRefresh,
 };
 
 }  // namespace

@@ -30,8 +30,14 @@ extern int32_t ephemerisFirstPaint;
 // Rise/Set, and opens form 2530.
 void OpenEphemeris(int index, int catalog, int year, int month, int day, int hour, int minute);
 // Forgets the choice OpenEphemeris replaced (nothing is given back by the
-// next Back).
+// next Back) and the start and object of the last opening: the next opening
+// is the first of a run.
 void ForgetEphemerisOpener();
+
+// The form's refresh at each activation: the start the program's moment
+// again after a change of the program's state, or while it follows it; the
+// opener's start after OpenEphemeris.
+void EphemerisRefresh(bool changed);
 
 void EphemerisInit();
 void EphemerisDraw();

@@ -12,6 +12,7 @@
 #include "state/getters.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -29,6 +30,7 @@
 #include "assist/objinfo.h"
 #include "assist/orbitstate.h"
 #include "assist/ui/ephemeris_form.h"
+#include "assist/ui/form_moment.h"
 #include "astro/altaz.h"
 #include "state/angleprefs.h"
 #include "astro/calendar.h"
@@ -69,6 +71,13 @@ int32_t objInfoFirstPaint = 1;
 namespace {
 
 ShellActivateInfo objInfoActivateInfo;
+// The moment the form shows: the program's until the user sets another with
+// the date box or the clock button; an opener may hand its own (the orbit
+// assistant's date), which the next activation takes.
+FormMoment objInfoMoment;
+bool handedMomentPending = false;
+CivilTime handedMoment;
+CivilTime& M() { return objInfoMoment.moment; }
 int objInfoPhotoLeft = 0;  // the photo button's place in the layout (screen x)
 
 // The symbol button takes its bitmap's size, which can be wider than its place
@@ -197,45 +206,23 @@ void SelectObjectRow(int row) {
   }
 }
 
-// The program's current date and time for the form: the device clock with
-// automatic time; with manual time as it is, unless its year is 0 (then the
-// selection criteria's date while the selection list has entries, else the
-// device clock).
-void FixDateTime(bool zeroSecond) {
-  if (prefs.timeUpdate == 0) {
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  } else if (curYear == 0) {
-    if (selectionRecordCount > 0) {
-      const SelectionCriteria& c = selectionCriteria;
-      curYear = c.year;
-      curMonth = c.month;
-      curDay = c.day;
-      curHour = c.hour;
-      curMinute = c.minute;
-      if (zeroSecond) curSecond = 0;
-    } else {
-      GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-    }
-  }
-}
-
 void WriteDateTime() {
-  char text[kDateTextSize];
-  FormatDate(text, sizeof text, curDay, curMonth, curYear);
+  char text[kFootTimeSize];
+  FormatDate(text, sizeof text, M().day, M().month, M().year);
   SetField(kObjInfoDateField, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", curHour, curMinute);
+  objInfoMoment.Foot(text, sizeof text);
   SetField(kObjInfoTimeField, text);
 }
 
-// The time field read back into the current time; false when it does not parse.
+// The time field read back into the form's moment; false when it does not parse.
 bool ReadTimeField() {
   char text[24];
   GetField(kObjInfoTimeField, text, sizeof text);
   int h = 0, m = 0;
   if (!ParseSexagesimal(text, ':', &h, &m, nullptr)) return false;
-  // The box shows the minute: the current time keeps its seconds.
-  curHour = h;
-  curMinute = m;
+  // The box shows the minute: the moment keeps its seconds.
+  M().hour = h;
+  M().minute = m;
   return true;
 }
 
@@ -244,9 +231,9 @@ void ReadDateField() {
   GetField(kObjInfoDateField, text, sizeof text);
   int d = 0, m = 0, y = 0;
   if (ParseDate(text, &d, &m, &y)) {
-    curDay = d;
-    curMonth = m;
-    curYear = y;
+    M().day = d;
+    M().month = m;
+    M().year = y;
   }
 }
 
@@ -272,8 +259,9 @@ int TypePicture(const ObjectRecord& o) {
 }
 
 int ConstellationNow(const ObjectRecord& o) {
+  const CivilTime& m = M();
   return GetConstellation(o.ra, o.dec,
-                          DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset));
+                          DateTimeToJD(m.year, m.month, m.day, m.hour, m.minute, m.second, currentLocation.gmtOffset));
 }
 
 // The page's category and kind of a selection entry.
@@ -365,6 +353,8 @@ bool ResolveEntry(int page, int n, char* designation, int size, int* symbol) {
       break;
     }
   }
+  // Planets and comets for the form's moment.
+  PlaceObjectAt(&o, M(), ProgramOptions());
   if (page != objInfoConstellations) o.constellation = ConstellationNow(o);
   currentObject = o;
   return true;
@@ -393,26 +383,15 @@ void PictureName(int page, int n, char* name, int size, int* catalog) {
   }
 }
 
-// The place of the current object at the device clock: planets and comets
+// The place of the current object at a local moment: planets and comets
 // placed anew, every other object where it is.
-void PlaceNow(double* ra, double* dec, double* lst) {
-  int y, mo, d, h, mi, s;
-  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-  *ra = currentObject.ra;
-  *dec = currentObject.dec;
-  if (currentObject.kind == kPlanetKind || currentObject.catalog == kCatComet) {
-    const int saved[6] = {curYear, curMonth, curDay, curHour, curMinute, curSecond};
-    curYear = y, curMonth = mo, curDay = d, curHour = h, curMinute = mi, curSecond = s;
-    ObjectRecord o;
-    const int catalog = currentObject.kind == kPlanetKind ? kCatPlanet : kCatComet;
-    if (ResolveObject(catalog, currentObject.number, &o, nullptr, nullptr, 1, nullptr)) {
-      *ra = o.ra;
-      *dec = o.dec;
-    }
-    curYear = saved[0], curMonth = saved[1], curDay = saved[2];
-    curHour = saved[3], curMinute = saved[4], curSecond = saved[5];
-  }
-  *lst = LocalSiderealTime(y, mo, d, h, mi, s, currentLocation.longitude, currentLocation.gmtOffset);
+void PlaceAt(const CivilTime& m, double* ra, double* dec, double* lst) {
+  ObjectRecord o = currentObject;
+  PlaceObjectAt(&o, m, ProgramOptions());
+  *ra = o.ra;
+  *dec = o.dec;
+  *lst = LocalSiderealTime(m.year, m.month, m.day, m.hour, m.minute, m.second, currentLocation.longitude,
+                           currentLocation.gmtOffset);
 }
 
 void PaintCycleEnd(HWND form) {
@@ -473,7 +452,6 @@ void ObjInfoSizeText(const ObjectRecord* o, char* out, int size) {
 
 void ObjInfoSelectPage(int page) {
   SetPopupList(kObjInfoPageTrigger, kObjInfoPageList, page >= 0 && page < kObjInfoPageCount ? page : objInfoFinder);
-  FixDateTime(true);
   WriteDateTime();
   const int count = page >= 0 && page < objInfoFinder ? ObjInfoPageCount(page) : 0;
   if (count == 0 && page >= objInfoFinder) objInfoIndex = 0;
@@ -504,7 +482,6 @@ void ObjInfoPageChosen() {
 
 void ObjInfoTitle() {
   HWND form = Form();
-  FixDateTime(true);
   HideObject(form, kObjInfoPictureButton);
   EraseForm();
   WriteDateTime();
@@ -573,7 +550,7 @@ namespace {
 // and the planet with its moons at the program's moment.
 void ObjInfoDrawJupiter(int W, int s) {
   int hours[3], minutes[3];
-  JupiterCentralMeridian(curYear, curMonth, curDay, hours, minutes);
+  JupiterCentralMeridian(M().year, M().month, M().day, hours, minutes);
   SetTextColorRef(MakeColorRef(prefs.nightMode > 0 ? GetNightRedLevel() & 0xFF : 255, 0, 0));
   DrawTextSmall("Red Spot Transit :", 17, 2 * s, 216 * s);
   int x = 85 * s;
@@ -585,7 +562,7 @@ void ObjInfoDrawJupiter(int W, int s) {
     x += (8 * len + 5) * s;
   }
   if (solarsysServices.drawJupiterMoons)
-    solarsysServices.drawJupiterMoons(W, 226 * s, curYear, curMonth, curDay, curHour, curMinute, nullptr, nullptr,
+    solarsysServices.drawJupiterMoons(W, 226 * s, M().year, M().month, M().day, M().hour, M().minute, nullptr, nullptr,
                                       nullptr, 1, 1, 1);
   SetTextColorRef(GetForeColor());
 }
@@ -595,7 +572,7 @@ void ObjInfoDrawSaturn() {
   if (solarsysServices.drawSaturnMoons == nullptr) return;
   const ColorRef fore = GetForeColor(), back = GetBackColor();
   const Rectangle& a = objInfoDrawArea;
-  solarsysServices.drawSaturnMoons(curYear, curMonth, curDay, curHour, curMinute, a.x, a.y, a.width, a.height,
+  solarsysServices.drawSaturnMoons(M().year, M().month, M().day, M().hour, M().minute, a.x, a.y, a.width, a.height,
                                    nullptr, nullptr, nullptr, 2, 1, 1);
   SetForeColor(fore);
   SetBackColor(back);
@@ -608,7 +585,7 @@ void ObjInfoDrawSaturn() {
 bool ShowNoPlace(const ObjectRecord* o) {
   if (o->kind != kPlanetKind || o->catalog != kCatPlanet) return false;
   const char* reason =
-      BodyNotComputedReason(static_cast<BodyId>(o->number), curYear, curMonth, curDay, curHour, curMinute, curSecond);
+      BodyNotComputedReason(static_cast<BodyId>(o->number), M().year, M().month, M().day, M().hour, M().minute, M().second);
   if (reason == nullptr) return false;
   objInfoGauge = 0;
   ClearVisibilityGauge(kObjInfoGaugeButton);
@@ -662,20 +639,20 @@ void ObjInfoFill(const ObjectRecord* o) {
     return;
   }
   if (ShowNoPlace(o)) return;
-  const double now = curHour + curMinute / 60.0 + curSecond / 3600.0;
+  const double now = M().hour + M().minute / 60.0 + M().second / 3600.0;
   const int s = WholeScale();
 
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
-  DrawYearVisibilityChart(SX(98), SY(202), SX(130), SY(15), curYear, curMonth, curDay, o->ra, o->dec);
+  DrawYearVisibilityChart(SX(98), SY(202), SX(130), SY(15), M().year, M().month, M().day, o->ra, o->dec);
 
   char text[64];
   for (int id : {kObjInfoRaField, kObjInfoDecField, kObjInfoAzField, kObjInfoAltField}) SetField(id, "");
   const int page = IsObjectSelected() ? objInfoFinder : objInfoPage;
   const int correction = page == objInfoPlanets || page == objInfoComets ? -1 : prefs.correctionMode;
   double ra = o->ra, dec = o->dec, alt = 0, az = 0;
-  ApparentAltAz(o->ra, o->dec, &ra, &dec, &alt, &az, correction, curYear, curMonth, curDay, curHour, curMinute,
-                curSecond);
+  ApparentAltAz(o->ra, o->dec, &ra, &dec, &alt, &az, correction, M().year, M().month, M().day, M().hour, M().minute,
+                M().second);
   HMSToStr(text, sizeof text, ra);
   SetField(kObjInfoRaField, text);
   DegToStr(text, sizeof text, dec);
@@ -693,15 +670,15 @@ void ObjInfoFill(const ObjectRecord* o) {
   double rise = 0, transit = 0, set = 0;
   if (o->kind == kPlanetKind && o->number == 0) {
     double dusk = 0;
-    SunRiseSet(curYear, curMonth, curDay, &rise, &transit, &set, &dusk);
+    SunRiseSet(M().year, M().month, M().day, &rise, &transit, &set, &dusk);
   } else if (o->kind == kPlanetKind && o->number == 1) {
-    MoonRiseSet(curYear, curMonth, curDay, &rise, &transit, &set);
+    MoonRiseSet(M().year, M().month, M().day, &rise, &transit, &set);
     if (rise < 0) rise += 24.0;
     if (rise > 24) rise -= 24.0;
     if (set < 0) set += 24.0;
     if (set > 24) set -= 24.0;
   } else {
-    QuickRiseSet(curYear, curMonth, curDay, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
+    QuickRiseSet(M().year, M().month, M().day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
                  currentLocation.height, GetHorizonDeg(), o->ra, o->dec, &rise, &transit, &set);
   }
   objInfoRise = rise;
@@ -772,8 +749,8 @@ void ObjInfoFill(const ObjectRecord* o) {
     } else {
       objInfoDrawArea = Rectangle{0, 220 * s, 240 * s, H - SY(24) - 220 * s};
     }
-    DrawFinderChart(&currentObject, objInfoName, &objInfoDrawArea, objInfoFinderMode, curYear, curMonth, curDay,
-                    curHour, curMinute);
+    DrawFinderChart(&currentObject, objInfoName, &objInfoDrawArea, objInfoFinderMode, M().year, M().month, M().day,
+                    M().hour, M().minute);
     SetTextColorRef(GetForeColor());
     SetBackColor(GetBackColor());
   }
@@ -843,8 +820,10 @@ void ObjInfoGoto() {
   }
   // The telescope points now: the altitude is judged at the device clock,
   // whatever moment the form shows.
+  CivilTime now;
+  GetLocalDateTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second);
   double ra = 0, dec = 0, lst = 0;
-  PlaceNow(&ra, &dec, &lst);
+  PlaceAt(now, &ra, &dec, &lst);
   if (AltitudeFromEQ(lst, ra, dec, currentLocation.latitude) <= 2.0) {
     ShowAlert("This object is below the horizon now", "");
     return;
@@ -861,10 +840,9 @@ void ObjInfoCenterChart() {
     ShowAlert("Please select at least one object.", "");
     return;
   }
-  FixDateTime(false);
-  const double lst =
-      LocalSiderealTime(curYear, curMonth, curDay, curHour, curMinute, 0, currentLocation.longitude,
-                        currentLocation.gmtOffset);
+  // The chart shows the program's moment, whatever moment the form shows:
+  // the object is placed and judged for it.
+  const CivilTime m = ProgramMoment();
   const int page = IsObjectSelected() ? objInfoFinder : objInfoPage;
   int category = 0, kind = 0;
   if (page == objInfoFinder) {
@@ -879,9 +857,13 @@ void ObjInfoCenterChart() {
     currentObject.number = objInfoIndex - 1;
     if (page == objInfoComets || page == objInfoMeteors || page == objInfoPlanets) currentObject.kind = kind;
   }
+  double ra = 0, dec = 0, lst = 0;
+  PlaceAt(CivilTime{m.year, m.month, m.day, m.hour, m.minute, 0}, &ra, &dec, &lst);
+  currentObject.ra = static_cast<float>(ra);
+  currentObject.dec = static_cast<float>(dec);
   InitSelectionContext(0, category, kind);
   if (selectionListCount == -1) selectionListCount = 0;
-  SetChartDateTime(&currentObject, curYear, curMonth, curDay, curHour, curMinute);
+  SetChartDateTime(&currentObject, m.year, m.month, m.day, m.hour, m.minute);
   const int most = GetMaxSelectedItems();
   if (selectionRecordCount >= most) selectionRecordCount = most - 1;
   currentSelection = AddObjectToSelection(&currentObject, category);
@@ -910,7 +892,7 @@ void ObjInfoBack() {
 }
 
 void ObjInfoSetNow() {
-  GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
+  objInfoMoment.SetToClock();
   WriteDateTime();
   ObjInfoTitle();
 }
@@ -972,11 +954,8 @@ void ShowDescription() {
 }
 
 void EditDateTime() {
-  if (curYear == 0) GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, s = curSecond;
-  // 0: the form went while the box was up, and another form is open now.
-  if (!DateTimeDialog(&y, &mo, &d, &h, &mi, &s)) return;
-  curYear = y, curMonth = mo, curDay = d, curHour = h, curMinute = mi, curSecond = s;
+  // false: the form went while the box was up, and another form is open now.
+  if (!objInfoMoment.Edit()) return;
   WriteDateTime();
   if (objInfoValid) ObjInfoTitle();
 }
@@ -1038,7 +1017,7 @@ int ObjInfoHandleControl(int id) {
       OpenEphemeris(objInfoIndex - 1,
                     objInfoPage >= objInfoFinder || IsObjectSelected() ? currentObject.catalog
                                                                        : ObjInfoPageCatalog(objInfoPage),
-                    curYear, curMonth, curDay, curHour, curMinute);
+                    M().year, M().month, M().day, M().hour, M().minute);
       return 1;
     case kObjInfoBestPeriodButton: {
       if (!objInfoValid) return 1;
@@ -1047,7 +1026,7 @@ int ObjInfoHandleControl(int id) {
                        objInfoPage >= objInfoFinder || IsObjectSelected() ? currentObject.catalog
                                                                           : ObjInfoPageCatalog(objInfoPage),
                        objInfoIndex - 1, currentObject.ra, currentObject.dec, planet ? currentObject.number : -1,
-                       curYear, curMonth);
+                       M().year, M().month);
       return 1;
     }
     case kObjInfoConstField:
@@ -1168,6 +1147,19 @@ bool ObjInfoMessage(HWND form, UINT msg, WPARAM wParam, LPARAM, LRESULT* result)
   return true;
 }
 
+// The form's moment at each activation: an opener's, else the program's
+// after a change of the program's state or while it follows it. The page and
+// the entry are the user's and stay.
+void ObjInfoRefresh(bool changed) {
+  if (handedMomentPending) {
+    handedMomentPending = false;
+    objInfoMoment.Set(handedMoment);
+    if (MomentIsNow(handedMoment) && ProgramMomentIsNow()) objInfoMoment.follows = true;
+    return;
+  }
+  objInfoMoment.Refresh(changed);
+}
+
 const FormListRows kObjInfoRows[] = {{kObjInfoObjectList, ObjInfoDrawListRow}};
 
 const FormDesc kObjInfoForm{
@@ -1188,8 +1180,15 @@ const FormDesc kObjInfoForm{
     .listRows = kObjInfoRows,
     .message = ObjInfoMessage,
     .release = ObjInfoReleaseControls,
+    .shows = kShowsProgramState,
+    .refresh = ObjInfoRefresh,
 };
 
 }  // namespace
+
+void HandObjInfoMoment(const CivilTime& moment) {
+  handedMoment = moment;
+  handedMomentPending = true;
+}
 
 void RegisterObjectInfoForm() { RegisterForm(kObjInfoForm); }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "drawing/draw.h"
 #include "catalog/records.h"
 
@@ -81,5 +82,9 @@ void ObjInfoGoto();
 void ObjInfoCenterChart();
 void ObjInfoBack();
 void ObjInfoSetNow();
+
+// The moment the form shows at its next opening, handed by the form that
+// opens it (the orbit assistant's date): the form's own, not the program's.
+void HandObjInfoMoment(const CivilTime& moment);
 
 void RegisterObjectInfoForm();

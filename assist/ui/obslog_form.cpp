@@ -444,6 +444,8 @@ const FormDesc kObserverLogForm{
     .listRows = kObsLogRows,
     .release = ObsLogRelease,
     .closing = [](HWND) { obsLogReturnBack = 0; },
+    // A log's date and time are its own.
+    .shows = kShowsNothing,
 };
 
 }  // namespace

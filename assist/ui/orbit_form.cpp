@@ -25,6 +25,8 @@
 #include "app/widgets.h"
 #include "assist/objinfo.h"
 #include "assist/orbitstate.h"
+#include "assist/ui/form_moment.h"
+#include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_update.h"
 #include "state/moment.h"
 #include "astro/calendar.h"
@@ -41,6 +43,7 @@
 #include "chart/taps.h"
 #include "chart/view.h"
 #include "ephem/bodies.h"
+#include "ephem/bodydata.h"
 #include "ephem/comet.h"
 #include "platform/gfx/dc.h"
 #include "platform/win/controls.h"
@@ -170,19 +173,6 @@ ColorRef Ref(uint8_t r, uint8_t g, uint8_t b) {
   return RgbToColorRef(&rgb);
 }
 
-// A program setting replaced for one drawing and put back on every way out.
-class SettingGuard {
- public:
-  SettingGuard(int32_t* setting, int32_t value) : setting_(setting), saved_(*setting) { *setting = value; }
-  ~SettingGuard() { *setting_ = saved_; }
-  SettingGuard(const SettingGuard&) = delete;
-  SettingGuard& operator=(const SettingGuard&) = delete;
-
- private:
-  int32_t* setting_;
-  int32_t saved_;
-};
-
 OrbitDate AssistantDate() {
   return OrbitDate{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, currentLocation.gmtOffset};
 }
@@ -190,8 +180,16 @@ int DateStep() { return orbitDateSteps[std::clamp(dateStepIndex, 0, 8)]; }
 
 void ScreenSize(int* width, int* height) { GetDisplayExtent(width, height); }
 
-// The assistant was opened anew (not come back to from a form it opened).
-bool orbitOpenedAnew = true;
+// The assistant's date follows the program's moment until the user sets
+// another (its date box, a step, a drag, a row of its lists).
+bool orbitFollows = true;
+
+CivilTime OrbitMoment() { return CivilTime{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, orbitSecond}; }
+void SetOrbitMoment(const FormMoment& m) {
+  orbitYear = m.moment.year, orbitMonth = m.moment.month, orbitDay = m.moment.day;
+  orbitHour = m.moment.hour, orbitMinute = m.moment.minute, orbitSecond = m.moment.second;
+  orbitFollows = m.follows;
+}
 
 void ShowDate() {
   char text[32];
@@ -199,7 +197,7 @@ void ShowDate() {
   SetField(kOrbitDate, text);
 }
 void ShowTime() {
-  char text[16];
+  char text[kFootTimeSize];
   FormatFootTime(text, sizeof text, orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute);
   SetField(kOrbitTime, text);
 }
@@ -435,6 +433,7 @@ void CometMagEntrySelected() {
   // A row's date and time are local (a best date is the closest approach's
   // moment in local time): the assistant takes both.
   orbitYear = e.year, orbitMonth = e.month, orbitDay = e.day, orbitHour = e.hour, orbitMinute = e.minute;
+  orbitFollows = false;
   ShowDate();
   ShowTime();
   char text[64];
@@ -623,7 +622,6 @@ void DrawOrbitDiagram(DrawWindow* offscreen, const Rectangle* rectIn, const Orbi
                       int angle1, int angle2, int angle3, int zoom) {
   if (!objects || !rectIn) return;
   orbitLabelBoxes.clear();
-  SettingGuard background(&prefs.chartBackground, 0);
   const Rectangle rect = *rectIn;
   DrawWindow* target = offscreen ? offscreen : GetDrawWindow();
   DrawWindow* previous = SetDrawWindow(target);
@@ -729,12 +727,13 @@ void CentreOn(const SelectionRecord& r) {
 void OrbitSkyView(int index) {
   CometRecord rec;
   if (!ReadRecord(index, &rec) || !skyRecords) return;
+  // The Sun and the Moon seen from the site.
+  const Site site = ProgramSite();
+  Options fromSite = ProgramOptions();
+  fromSite.correctionMode = kCorrectionTopocentric;
   for (int b = 0; b < 2; ++b) {
     BodyData data{};
-    {
-      SettingGuard topocentric(&prefs.correctionMode, 2);
-      GetBodyData(&data, b, orbitYear, orbitMonth, orbitDay, 0, 0, 0);
-    }
+    GetBodyData(&data, b, site, LocalInstant(site, orbitYear, orbitMonth, orbitDay, 0, 0, 0, fromSite), fromSite);
     SelectionRecord& s = skyRecords[b];
     s = SelectionRecord{};
     std::snprintf(s.label, sizeof s.label, "%s", b == 0 ? "Sun" : "Moon");
@@ -802,7 +801,7 @@ void ShowPageControls(int page) {
   for (int id = kDataLabelFirst; id <= kDataLabelLast; ++id) Show(form, id, 0);
   std::vector<int> shown;
   switch (page) {
-    case 0: shown = {kOrbitDate, kOrbitStepTrigger, kOrbitZoomIn, kOrbitZoomOut, kOrbitClock}; break;
+    case 0: shown = {kOrbitDate, kOrbitTime, kOrbitClock, kOrbitStepTrigger, kOrbitZoomIn, kOrbitZoomOut}; break;
     case 1: shown = {kOrbitDate, kOrbitTime, kOrbitClock, kOrbitStepTrigger, kOrbitFovTrigger}; break;
     case 2: shown = {kOrbitDate, kOrbitTime, kOrbitClock, kOrbitStepTrigger}; break;
     case 3:
@@ -840,6 +839,7 @@ int OrbitFormUpdate(int index) {
     SetPopupList(kOrbitCometTrigger, kOrbitCometList, index);
   SetPopupList(kOrbitPageTrigger, kOrbitPageList, orbitPage);
   ShowDate();
+  ShowTime();
   int width = 0, height = 0;
   ScreenSize(&width, &height);
   orbitDiagramRect = Rectangle{0, SY(46), width, height - SY(68)};
@@ -867,6 +867,7 @@ int OrbitFormUpdate(int index) {
 }
 
 void OrbitStepDate(int days) {
+  orbitFollows = false;
   do {
     AddDays(&orbitYear, &orbitMonth, &orbitDay, days);
     ShowDate();
@@ -938,9 +939,11 @@ void SkyViewDrag(int x, int y) {
 
 void EphemerisDrag(int x, int y) {
   (void)x;
-  prefs.timeUpdate = 1;
   const int days = EphemerisDragDays(DateStep(), dragY0, y);
-  if (days != 0) AddDays(&orbitYear, &orbitMonth, &orbitDay, days);
+  if (days != 0) {
+    AddDays(&orbitYear, &orbitMonth, &orbitDay, days);
+    orbitFollows = false;
+  }
   dragY0 = y;
   ShowDate();
   OrbitDrawEphemeris();
@@ -1052,25 +1055,29 @@ void OrbitFormHandleEvent(int id) {
     case kOrbitZoomOut: Orbit3DZoomStep(-1); break;
     case kOrbitDate:
     case kOrbitTime: {
-      int y = orbitYear, mo = orbitMonth, d = orbitDay, h = orbitHour, mi = orbitMinute, s = orbitSecond;
-      if (DateTimeDialog(&y, &mo, &d, &h, &mi, &s)) {
-        orbitYear = y, orbitMonth = mo, orbitDay = d, orbitHour = h, orbitMinute = mi, orbitSecond = s;
-        SetChartTime(prefs.chartType > 2 ? 1 : 0, y, mo, d, h, mi, s, 1);
-      }
+      FormMoment m{OrbitMoment(), orbitFollows};
+      // false: the form went while the box was up.
+      if (!m.Edit()) break;
+      SetOrbitMoment(m);
+      SetChartTime(prefs.chartType > 2 ? 1 : 0, orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, orbitSecond, 1);
       ResetSkyCentre();
       if (id == kOrbitTime) ShowTime();
       OrbitFormUpdate(orbitCometIndex);
       break;
     }
-    case kOrbitClock:
-      GetLocalDateTime(&orbitYear, &orbitMonth, &orbitDay, &orbitHour, &orbitMinute, &orbitSecond);
+    case kOrbitClock: {
+      FormMoment m;
+      m.SetToClock();
+      SetOrbitMoment(m);
       SetChartTime(prefs.chartType > 2 ? 1 : 0, orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, orbitSecond, 1);
       ShowDate();
       OrbitFormUpdate(orbitCometIndex);
       break;
+    }
     case kOrbitInfo: {
-      curYear = orbitYear, curMonth = orbitMonth, curDay = orbitDay;
-      curHour = orbitHour, curMinute = orbitMinute, curSecond = orbitSecond;
+      // The object information shows the comet at the assistant's date, as
+      // its own moment.
+      HandObjInfoMoment(OrbitMoment());
       currentSelection = -1;
       ObjectRecord object{};
       object.catalog = 12;
@@ -1121,7 +1128,6 @@ void FitPageTrigger(HWND form) {
 }
 
 void OrbitSetUp(HWND form) {
-  orbitOpenedAnew = !FormInHistory(kOrbitAssistantFormId);
   orbitForm = form;
   for (int i = 5; i >= 0; --i) AddListItem(form, kOrbitPageList, kPageNames[i]);
   InitPopup(form, kOrbitPageTrigger, kOrbitPageList, -1, 6, 0);
@@ -1156,13 +1162,6 @@ void OrbitLayout(HWND form, int width, int height) {
 
 void OrbitFormInit() {
   SetChartTracks(1);
-  // Opened anew, the assistant shows the program's moment, as every form
-  // does; come back to (from the chart, the object information), it keeps its
-  // own.
-  if (orbitYear == -1 || orbitOpenedAnew) {
-    ProgramMoment(&orbitYear, &orbitMonth, &orbitDay, &orbitHour, &orbitMinute, &orbitSecond);
-    orbitSecond = 0;
-  }
   if (!settingsSaved) {
     savedChartType = prefs.chartType;
     savedChartObjNames = prefs.chartObjNames;
@@ -1284,6 +1283,15 @@ bool OrbitMessage(HWND form, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
   }
 }
 
+// The assistant's date at each activation: the program's moment after a
+// change of the program's state or while it follows it; a date of its own
+// stays. The page, the record, the step and the views are the user's.
+void OrbitRefresh(bool changed) {
+  FormMoment m{OrbitMoment(), orbitFollows || orbitYear == -1};
+  m.Refresh(changed, true);
+  SetOrbitMoment(m);
+}
+
 const FormListRows kOrbitRows[] = {{kOrbitMagList, DrawCometMagRow}, {kOrbitCometList, DrawCometListRow}};
 
 const FormDesc kOrbitForm{
@@ -1306,6 +1314,8 @@ const FormDesc kOrbitForm{
     .listRows = kOrbitRows,
     .message = OrbitMessage,
     .release = OrbitReleaseControls,
+    .shows = kShowsProgramState,
+    .refresh = OrbitRefresh,
 };
 
 }  // namespace

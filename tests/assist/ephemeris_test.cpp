@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
@@ -35,7 +36,7 @@ class EphemerisTable : public ::testing::Test {
     ephemerisStart = start;
     ephemerisStepIndex = step;
     std::vector<EphemerisRow> rows;
-    EXPECT_TRUE(BuildEphemerisRows(maxRows, 0, &rows, nullptr, nullptr));
+    EXPECT_TRUE(BuildEphemerisRows(start, ProgramOptions(), maxRows, 0, &rows, nullptr, nullptr));
     return rows;
   }
   static std::vector<std::pair<int, int>> Dates(const std::vector<EphemerisRow>& rows) {
@@ -89,11 +90,9 @@ TEST_F(EphemerisTable, ShowerRowsRunThroughTheActivityPeriodOnly) {
     const std::vector<EphemerisRow> rows = Rows(kCatMeteor, c.row, c.start, c.step);
     EXPECT_EQ(Dates(rows), c.dates);
   }
-  // After the table the start is the program's current date and time.
-  EXPECT_EQ(curYear, 2024);
-  EXPECT_EQ(curMonth, 12);
-  EXPECT_EQ(curDay, 20);
-  EXPECT_EQ(curHour, 22);
+  // The table is worked out for its start: the program's moment is not touched.
+  EXPECT_EQ(curYear, 2000);
+  EXPECT_EQ(curMonth, 1);
 }
 
 TEST_F(EphemerisTable, NinetyDayStepsCrossYearEnds) {
@@ -177,7 +176,7 @@ TEST_F(EphemerisTable, AnEntryThatDoesNotResolveGivesNoTable) {
   ephemerisCatalog = kCatMeteor;
   ephemerisIndex = kMeteorShowerCount;
   std::vector<EphemerisRow> rows(3);
-  EXPECT_FALSE(BuildEphemerisRows(12, 0, &rows, nullptr, nullptr));
+  EXPECT_FALSE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
   EXPECT_TRUE(rows.empty());
 }
 

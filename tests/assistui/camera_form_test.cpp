@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -94,10 +95,10 @@ TEST_F(CameraFormTest, ASeriesRunsFromStartAndItsSettingsGoToTheCameraLog) {
   EXPECT_TRUE(camera.exposing);
   EXPECT_TRUE(Visible(kCamStop));
   EXPECT_FALSE(Visible(kCamStart));
-  // Start set the program's date and time to the device clock, shown as
-  // the place's local time.
-  EXPECT_EQ(curYear, 2024);
+  // Start takes the device clock, shown as now; the program's time stays
+  // its own (here the clock's).
   EXPECT_EQ(formtest::Text(kCamTime), "21:30 LT");
+  EXPECT_TRUE(ProgramMomentIsNow());
   RunSeries();
   EXPECT_FALSE(camera.seriesRunning);
   EXPECT_TRUE(Visible(kCamStart));
@@ -106,10 +107,11 @@ TEST_F(CameraFormTest, ASeriesRunsFromStartAndItsSettingsGoToTheCameraLog) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "startTimer"), 2);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "stopTimer"), 2);
 
-  // A record shown, then saved: the program's date, the next name, a fifth row.
+  // A record shown, then saved: the series' date, the next name, a fifth row.
+  // A stored time is not now.
   ChooseRow(1);
   EXPECT_EQ(formtest::Text(kCamFileName), "Series 1");
-  EXPECT_EQ(formtest::Text(kCamTime).substr(5), " LT");
+  EXPECT_EQ(formtest::Text(kCamTime).substr(5), " set");
   EXPECT_EQ(formtest::Text(kCamShots), "2");
   formtest::Type(kCamFileName, "");
   formtest::Tap(kCamSave);

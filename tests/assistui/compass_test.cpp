@@ -8,14 +8,17 @@
 
 #include "state/formids.h"
 #include "state/globals.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
+#include "app/datetime.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "assist/ui/compass_form.h"
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "tests/assistui/assist_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 
@@ -127,6 +130,37 @@ TEST_F(CompassTest, AnEntryTakenOnceStaysThroughAStartWithoutOne) {
   // Info shows the entry in the object information form.
   formtest::Tap(kCompassInfoButton);
   EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+}
+
+// A date chosen in the chart is the chart's: its foot says "set", the
+// bodies move, and the program's time is still the clock's; the clock
+// button gives now ("LT") again.
+TEST_F(CompassTest, ADateChosenHereIsTheChartsOwn) {
+  StartProgram();
+  formtest::Open(kCompassChartFormId);
+  ASSERT_EQ(GetActiveFormId(), kCompassChartFormId);
+  EXPECT_EQ(formtest::Text(kCompassTimeField), "21:30 LT");
+  const int sunY = compassDrawing.bodyY[0];
+  uitest::ModalProbe probe([] {
+    HWND dialog = GetActiveForm();
+    RunUntilIdle();
+    SetListSelection(dtMonthList, 6);  // July: the Sun far higher at noon, elsewhere at 21:30
+    SendMessage(dialog, WM_COMMAND, MakeWParam(dtMonthTrigger, dtMonthList), 0);
+    SendMessage(dialog, WM_COMMAND, cmdTitleTap, 0);
+  });
+  formtest::Tap(kCompassDateField);
+  ASSERT_EQ(GetActiveFormId(), kCompassChartFormId);
+  EXPECT_EQ(formtest::Text(kCompassTimeField), "21:30 set");
+  EXPECT_NE(compassDrawing.bodyY[0], sunY);
+  formtest::Open(kHomeFormId);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().month, 3);
+  // Opened again without a change it keeps its date; the clock button: now.
+  formtest::Open(kCompassChartFormId);
+  EXPECT_EQ(formtest::Text(kCompassTimeField), "21:30 set");
+  formtest::Tap(kCompassClockButton);
+  EXPECT_EQ(formtest::Text(kCompassTimeField), "21:30 LT");
+  EXPECT_EQ(compassDrawing.bodyY[0], sunY);
 }
 
 TEST_F(CompassTest, Screenshots) {

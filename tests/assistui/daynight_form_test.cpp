@@ -9,6 +9,7 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -26,10 +27,11 @@ namespace {
 
 class DayNightTest : public assisttest::AssistTest {
  protected:
-  // The program's date and time (the location's own clock).
+  // The program's date and time set by hand (the location's own clock).
   static void SetNow(int year, int month, int day, int hour, int minute) {
-    SetCurrentDateTime(year, month, day, hour, minute, 0);
+    SetProgramMoment(year, month, day, hour, minute, 0);
   }
+  static CivilTime Shown() { return DayNightMoment(); }
   static void Drag(int fromX, int fromY, int toX, int toY) {
     HWND form = GetActiveForm();
     SendMessage(form, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(fromX, fromY));
@@ -153,23 +155,26 @@ TEST_F(DayNightTest, DraggingOnTheMapMovesTheTimeAndTheDate) {
   formtest::Open(kDayNightFormId);
   // 12 pixels to the left: an hour later.
   Drag(120, 80, 108, 80);
-  EXPECT_EQ(curHour, 22);
-  EXPECT_EQ(curMinute, 30);
+  EXPECT_EQ(Shown().hour, 22);
+  EXPECT_EQ(Shown().minute, 30);
   // To the right: earlier, across midnight.
   Drag(100, 80, 100 + 12 * 23, 80);
-  EXPECT_EQ(curDay, 4);
-  EXPECT_EQ(curHour, 23);
+  EXPECT_EQ(Shown().day, 4);
+  EXPECT_EQ(Shown().hour, 23);
   // Mostly down: five days on; mostly up: five days back; diagonal: nothing.
   Drag(100, 50, 102, 70);
-  EXPECT_EQ(curDay, 9);
+  EXPECT_EQ(Shown().day, 9);
   Drag(100, 100, 101, 60);
-  EXPECT_EQ(curDay, 4);
+  EXPECT_EQ(Shown().day, 4);
   Drag(100, 60, 110, 70);
-  EXPECT_EQ(curDay, 4);
-  EXPECT_EQ(curHour, 23);
+  EXPECT_EQ(Shown().day, 4);
+  EXPECT_EQ(Shown().hour, 23);
   // Below the map the pen changes nothing.
   Drag(100, 200, 80, 200);
-  EXPECT_EQ(curHour, 23);
+  EXPECT_EQ(Shown().hour, 23);
+  // The map's moment is its own: the program's stays.
+  EXPECT_EQ(ProgramMoment().day, 5);
+  EXPECT_EQ(ProgramMoment().hour, 21);
 }
 
 TEST_F(DayNightTest, AHeldDateKeyStepsOneDayPerFastRedrawThenDrawsInFull) {
@@ -181,18 +186,18 @@ TEST_F(DayNightTest, AHeldDateKeyStepsOneDayPerFastRedrawThenDrawsInFull) {
   InjectKeyUp(VK_NEXT, 450);
   AdvanceTime(600);
   RunUntilIdle();
-  const int days = curDay - 5;
+  const int days = Shown().day - 5;
   EXPECT_GE(days, 2);
   EXPECT_EQ(dayNightRedraws - before, days + 1);
   EXPECT_EQ(dayNightFastDraw, 0);
   // Page up: back one day; an arrow alone changes nothing.
   InjectKey(VK_PRIOR);
   RunUntilIdle();
-  EXPECT_EQ(curDay - 5, days - 1);
+  EXPECT_EQ(Shown().day - 5, days - 1);
   InjectKey(VK_LEFT);
   RunUntilIdle();
-  EXPECT_EQ(curDay - 5, days - 1);
-  EXPECT_EQ(curHour, 21);
+  EXPECT_EQ(Shown().day - 5, days - 1);
+  EXPECT_EQ(Shown().hour, 21);
 }
 
 TEST_F(DayNightTest, FarNorthTheSunStaysUpInJuneAndDownInDecember) {
@@ -287,7 +292,8 @@ TEST_F(DayNightTest, TheControlsReachTheirForms) {
   formtest::Open(kDayNightFormId);
   SetNow(2001, 1, 1, 1, 1);
   formtest::Tap(kDnClockButton);
-  EXPECT_EQ(curYear, 2024);  // the harness clock's date
+  EXPECT_EQ(Shown().year, 2024);  // the harness clock's date
+  EXPECT_EQ(ProgramMoment().year, 2001);
   formtest::Tap(kDnBackButton);
   EXPECT_NE(GetActiveFormId(), kDayNightFormId);
 }

@@ -7,6 +7,7 @@
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "app/forms.h"
+#include "state/moment.h"
 #include "app/home.h"
 #include "assist/ui/ccd_form.h"
 #include "assist/ui/checklist_form.h"
@@ -56,19 +57,21 @@ TEST_F(ObservingToolsTest, AWalkThroughEachTool) {
   // Day and night: a drag, the date keys, the clock.
   formtest::Open(kHomeFormId);
   formtest::Pick(homeToolsTrigger, homeToolsList, 4);
-  const int hour = curHour;
+  const int hour = DayNightMoment().hour;
   InjectPenDown(120, 80);
   InjectPenMove(96, 80, 20);
   InjectPenUp(96, 80, 20);
   AdvanceTime(100);
   RunUntilIdle();
-  EXPECT_EQ((curHour - hour + 24) % 24, 2);
-  const int day = curDay;
+  EXPECT_EQ((DayNightMoment().hour - hour + 24) % 24, 2);
+  const int day = DayNightMoment().day;
   InjectKey(VK_NEXT);
   RunUntilIdle();
-  EXPECT_NE(curDay, day);
+  EXPECT_NE(DayNightMoment().day, day);
+  // The map's moment is its own: the program's time is still the clock's.
+  EXPECT_TRUE(ProgramMomentIsNow());
   formtest::Tap(kDnClockButton);
-  EXPECT_EQ(curDay, 5);
+  EXPECT_EQ(DayNightMoment().day, 5);
   formtest::Tap(kDnBackButton);
   // Compass: an entry, its information, back.
   formtest::Open(kHomeFormId);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/moment.h"
+#include "state/observer.h"
 #include "state/prefs.h"
 #include "app/datetime.h"
 #include "app/forms.h"
@@ -101,9 +103,9 @@ TEST_F(EphemerisFormTest, ShowersOpenOnTheirPeakOneDayAStep) {
     EXPECT_EQ(ephemerisStart.day, c.day);
     EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), c.step);
     EXPECT_EQ(ephemerisRowsDrawn, c.rows);
-    // The table leaves its start the program's current date.
-    EXPECT_EQ(curMonth, c.month);
-    EXPECT_EQ(curDay, c.day);
+    // The table's start is its own: the program's moment stays.
+    EXPECT_EQ(ProgramMoment().month, 3);
+    EXPECT_EQ(ProgramMoment().day, 5);
   }
   // The help follows the mode.
   formtest::ClearAlerts();
@@ -119,7 +121,7 @@ TEST_F(EphemerisFormTest, ShowersOpenOnTheirPeakOneDayAStep) {
   EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "90d");
 }
 
-TEST_F(EphemerisFormTest, DragsMoveTheStartByTenPixelsADayAndNowMovesTheChart) {
+TEST_F(EphemerisFormTest, DragsMoveTheStartByTenPixelsADayAndNowTakesTheClock) {
   StartProgram();
   ClearSelectedObject();
   formtest::Open(kEphemerisAssistantFormId);
@@ -130,21 +132,22 @@ TEST_F(EphemerisFormTest, DragsMoveTheStartByTenPixelsADayAndNowMovesTheChart) {
   EXPECT_EQ(ephemerisStart.day, 7);
   Drag(125, 95);
   EXPECT_EQ(ephemerisStart.day, 4);
-  EXPECT_EQ(curDay, 4);
-  // Now: the device clock, for the table and the chart.
+  // The start is the table's own: the program's time is still the clock's,
+  // and the chart keeps its time.
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().day, 5);
   chartTimeCache[2] = 0;
+  EXPECT_EQ(formtest::Text(kEphTimeLabel), "21:30 set");
+  // Now: the device clock, for the table alone.
   formtest::Tap(kEphNowButton);
   EXPECT_EQ(ephemerisStart.day, 5);
   EXPECT_EQ(ephemerisStart.hour, 21);
   EXPECT_EQ(ephemerisStart.minute, 30);
-  EXPECT_EQ(chartTimeCache[0], 2024);
-  EXPECT_EQ(chartTimeCache[1], 3);
-  EXPECT_EQ(chartTimeCache[2], 5);
-  EXPECT_EQ(chartTimeCache[3], 21);
-  EXPECT_EQ(chartFrame, prefs.chartType == 4 ? 0 : 1);
+  EXPECT_EQ(formtest::Text(kEphTimeLabel), "21:30 LT");
+  EXPECT_EQ(chartTimeCache[2], 0);
 }
 
-TEST_F(EphemerisFormTest, TheDateBoxMovesTheStartAndTheChart) {
+TEST_F(EphemerisFormTest, TheDateBoxMovesTheStartAlone) {
   StartProgram();
   ClearSelectedObject();
   formtest::Open(kEphemerisAssistantFormId);
@@ -161,11 +164,22 @@ TEST_F(EphemerisFormTest, TheDateBoxMovesTheStartAndTheChart) {
   ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
   EXPECT_EQ(ephemerisStart.year, 2025);
   EXPECT_EQ(ephemerisStart.day, 5);
-  EXPECT_EQ(curYear, 2025);
-  EXPECT_EQ(chartTimeCache[0], 2025);
-  EXPECT_EQ(chartTimeCache[2], 5);
   EXPECT_NE(formtest::Text(kEphDateLabel).find("2025"), std::string::npos);
   EXPECT_EQ(ephemerisRowsDrawn, 12);
+  // Neither the program's moment nor the chart's time moved.
+  EXPECT_EQ(ProgramMoment().year, 2024);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(chartTimeCache[0], 0);
+  // Left and opened again without a change of the program's state, the
+  // table keeps its own start; after one, it starts at the program's moment.
+  formtest::Open(kHomeFormId);
+  formtest::Open(kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisStart.year, 2025);
+  SetProgramMoment(2026, 7, 14, 22, 0, 0);
+  formtest::Open(kEphemerisAssistantFormId);
+  EXPECT_EQ(ephemerisStart.year, 2026);
+  EXPECT_EQ(ephemerisStart.month, 7);
+  EXPECT_EQ(formtest::Text(kEphTimeLabel), "22:00 set");
 }
 
 TEST_F(EphemerisFormTest, TheFindersEphemerisButtonOpensItOnTheChosenObject) {
@@ -217,7 +231,7 @@ TEST_F(EphemerisFormTest, VegaCulminatesAtEightyThreeDegreesOverLyon) {
   RunUntilIdle();
   ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
   std::vector<EphemerisRow> rows;
-  ASSERT_TRUE(BuildEphemerisRows(3, 0, &rows, nullptr, nullptr));
+  ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 3, 0, &rows, nullptr, nullptr));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_NEAR(rows[0].transitAltitude, 83.0, 0.1);
   // A week later it culminates 28 minutes earlier (sidereal day).
@@ -342,7 +356,7 @@ TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
       if (row >= 0 && row < 12) cells[row].push_back(t.text);
     }
     std::vector<EphemerisRow> rows;
-    ASSERT_TRUE(BuildEphemerisRows(12, 0, &rows, nullptr, nullptr));
+    ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
     ASSERT_EQ(rows.size(), 12u);
     int row = 0;
     for (const Reference& want : references) {
@@ -383,9 +397,11 @@ TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
   }
 }
 
-// A step chosen stays while the form lives: built again in place (a turned
-// screen, a changed night mode) the table keeps it and its start; opened
-// again from elsewhere it starts at seven days.
+// A step chosen stays: built again in place (a turned screen) the table
+// keeps it and its start; after a change of the program's preferences (the
+// night mode) it keeps the step and starts at the program's moment again;
+// opened again from elsewhere it keeps the step, and another object starts
+// at seven days.
 TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
   StartProgram();
   ClearSelectedObject();
@@ -394,9 +410,13 @@ TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
   formtest::Pick(kEphStepTrigger, kEphStepList, 6);  // 30d
   Drag(100, 130);  // three days on: 8 March
   ASSERT_EQ(ephemerisStart.day, 8);
-  for (const char* how : {"turned screen", "night mode"}) {
-    SCOPED_TRACE(how);
-    if (std::string(how) == "turned screen") {
+  struct Case {
+    const char* how;
+    int startDay, secondMonth, secondDay;
+  } cases[] = {{"turned screen", 8, 4, 7}, {"night mode", 5, 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (std::string(c.how) == "turned screen") {
       SendMessage(GetActiveForm(), WM_SETTINGCHANGE, kSettingScreenRotated, 0);
     } else {
       prefs.nightMode = 1;
@@ -406,16 +426,18 @@ TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
     ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
     EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "30d");
     EXPECT_EQ(ephemerisStepIndex, 6);
-    EXPECT_EQ(ephemerisStart.day, 8);
+    EXPECT_EQ(ephemerisStart.day, c.startDay);
     std::vector<EphemerisRow> rows;
-    ASSERT_TRUE(BuildEphemerisRows(2, 0, &rows, nullptr, nullptr));
-    EXPECT_EQ(rows[1].month, 4);
-    EXPECT_EQ(rows[1].day, 7);
+    ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 2, 0, &rows, nullptr, nullptr));
+    EXPECT_EQ(rows[1].month, c.secondMonth);
+    EXPECT_EQ(rows[1].day, c.secondDay);
   }
-  // Opened again from the home form: seven days.
   SwitchToForm(kHomeFormId);
   RunUntilIdle();
   formtest::Open(kEphemerisAssistantFormId);
+  EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "30d");
+  OpenEphemeris(4, kCatPlanet, 2024, 3, 5, 21, 30);
+  RunUntilIdle();
   EXPECT_EQ(assisttest::PopupText(kEphStepTrigger), "7d");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -491,9 +492,8 @@ TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
   // The form shows the next morning (manual time); the point is 35 degrees up
   // then but below the horizon by the device clock, which the slew is for.
   StartProgram();
-  prefs.timeUpdate = 1;
   const ObjectRecord point = PointAt(-4.8, 20.0, 2024, 3, 5, 21, 30, 17);
-  curYear = 2024, curMonth = 3, curDay = 6, curHour = 9, curMinute = 30, curSecond = 17;
+  SetProgramMoment(2024, 3, 6, 9, 30, 17);
   ShowSelected(point);
   EXPECT_GT(std::stod(formtest::Text(kObjInfoAltField)), 30.0);
   formtest::ClearAlerts();
@@ -506,10 +506,16 @@ TEST_F(ObjInfoTest, GotoJudgesTheAltitudeAtTheDeviceClock) {
   EXPECT_TRUE(formtest::AlertContaining("Magnitude:"));
 }
 
+// The date box and the clock button set the form's own moment: the
+// program's time stays the clock's, and the home form shows it so. The foot
+// says "set" for the form's moment and "LT" for now. Opened again without a
+// change the form keeps its moment; after a change of the program's moment
+// it takes that.
 TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   StartProgram();
   ShowEntry(objInfoPlanets, 5);
   const std::string ra2024 = formtest::Text(kObjInfoRaField);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 LT");
   uitest::ModalProbe probe([] {
     HWND dialog = GetActiveForm();
     RunUntilIdle();
@@ -519,26 +525,33 @@ TEST_F(ObjInfoTest, TheDateBoxAndTheClockButtonSetTheFormsMoment) {
   });
   formtest::Tap(kObjInfoDateField);
   ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
-  EXPECT_EQ(curYear, 2025);
-  EXPECT_EQ(prefs.timeUpdate, 1);
   EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 set");
   // Mars a year later stands elsewhere.
   EXPECT_EQ(objInfoValid, 1);
   EXPECT_NE(formtest::Text(kObjInfoRaField), ra2024);
+  // The program's moment is as it was: the clock's, on the home form too.
+  formtest::Open(kHomeFormId);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().year, 2024);
+  EXPECT_EQ(curYear, 2024);
+  formtest::Open(kObjectInfoFormId);
+  EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
   // The clock button: the device clock again.
   formtest::Tap(kObjInfoNowButton);
-  EXPECT_EQ(curYear, 2024);
   // The box shows the minute; the moment keeps its seconds.
   EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 LT");
-  EXPECT_EQ(curSecond, 17);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
-  // A manual date of year 0 with an empty selection list: the device clock.
-  prefs.timeUpdate = 1;
-  curYear = 0;
-  selectionRecordCount = 0;
+  // Another moment set on the home form: the form takes it.
+  SetProgramMoment(2025, 6, 1, 23, 0, 0);
+  formtest::Open(kObjectInfoFormId);
+  EXPECT_NE(formtest::Text(kObjInfoDateField).find("2025"), std::string::npos);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "23:00 set");
+  // Now on the home form: the form follows the clock again.
+  SetProgramMomentToClock();
   ShowEntry(objInfoPlanets, 5);
-  EXPECT_EQ(curYear, 2024);
   EXPECT_EQ(formtest::Text(kObjInfoRaField), ra2024);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 LT");
 }
 
 // The date box of Object Info or of the Compass Chart is up when another
@@ -613,8 +626,7 @@ TEST_F(ObjInfoTest, APlanetPastItsTheoryShowsDashesAndWhy) {
                {6, 2296, 12, 12, "outside 1694-2296"}, {3, 1694, 8, 1, "outside 1694-2296"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "entry " << c.entry << " " << c.year << "-" << c.month << "-" << c.day);
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(c.year, c.month, c.day, 21, 30, 0);
+    SetProgramMoment(c.year, c.month, c.day, 21, 30, 0);
     std::vector<TextDrawn> drawn;
     drawn = everypage::TextsDrawnDuring([&] { ShowEntry(objInfoPlanets, c.entry); });
     ASSERT_EQ(objInfoValid, 1);
@@ -651,8 +663,7 @@ TEST_F(ObjInfoTest, TheEphemerisOfAPlanetPastItsTheoryShowsDashesAndWhy) {
     const char* reason;
   } cases[] = {{10, 2099, 12, 3, 5, "outside 1885-2099"}, {9, 2296, 11, 20, 3, "outside 1694-2296"}};
   for (const Case& c : cases) {
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(c.year, c.month, c.day, 21, 30, 0);
+    SetProgramMoment(c.year, c.month, c.day, 21, 30, 0);
     ShowEntry(objInfoPlanets, c.entry);
     formtest::Tap(kObjInfoRiseSetButton);
     ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
@@ -795,8 +806,8 @@ namespace {
 // gives three stars the name "Al Kaff al Jidhma": each shows its own place.
 TEST_F(ObjInfoTest, ANamedStarTappedOnTheChartShowsItsOwnData) {
   prefs.chartType = 0;  // Sky Map
-  prefs.timeUpdate = 1;  // the chart keeps the moment set
   StartProgram();
+  SetProgramMoment(ProgramMoment());  // the chart keeps the moment set
   skymapstar::OpenAtFiveDegrees();
   struct Case {
     int hr;

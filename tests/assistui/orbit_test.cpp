@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/prefs.h"
@@ -27,6 +28,7 @@
 #include "app/helpers_draw.h"
 #include "app/home.h"
 #include "assist/orbitstate.h"
+#include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_form.h"
 #include "assist/ui/orbit_update.h"
 #include "catalog/cometupdate.h"
@@ -422,9 +424,42 @@ TEST_F(OrbitTest, FirstOpeningThenTheLastPageRecordDateAndZoom) {
   formtest::Tap(homeComet);
   EXPECT_EQ(orbitPage, 2);
   EXPECT_EQ(orbitCometIndex, 2);
-  EXPECT_EQ(orbitDay, 5);  // opened from the home form: the program's moment, not the date stepped to
+  EXPECT_EQ(orbitDay, 12);  // nothing of the program's changed: the date stepped to stays
   EXPECT_EQ(orbit3DZoom, 6);
   EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitPageTrigger)->selection, 2);  // "Ephemeris"
+  // The step was the assistant's own: the program's time is still the clock's.
+  EXPECT_TRUE(ProgramMomentIsNow());
+  // After a change of the program's moment the assistant takes it; its page
+  // and record stay.
+  formtest::Tap(kOrbitClose);
+  SetProgramMoment(2025, 1, 20, 22, 0, 0);
+  formtest::Tap(homeComet);
+  EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay, orbitHour}), std::vector<int>({2025, 1, 20, 22}));
+  EXPECT_EQ(orbitPage, 2);
+  EXPECT_EQ(orbitCometIndex, 2);
+}
+
+// The 3D view's foot shows the time beside the date, "LT" while it is now
+// and "set" for a date of the assistant's own; the object information it
+// opens shows the comet at that date, and the program's time stays the
+// clock's.
+TEST_F(OrbitTest, TheThreeDViewsFootShowsTheTimeAndInfoTakesTheAssistantsDate) {
+  Start();
+  formtest::Tap(homeComet);
+  ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+  ASSERT_EQ(orbitPage, 0);
+  EXPECT_TRUE(IsWindowVisible(formtest::Control(kOrbitTime)));
+  EXPECT_EQ(formtest::Text(kOrbitTime), "21:30 LT");
+  Key(39);  // seven days on
+  EXPECT_EQ(formtest::Text(kOrbitTime), "21:30 set");
+  const std::string date = formtest::Text(kOrbitDate);
+  EXPECT_NE(date.find("12"), std::string::npos);
+  formtest::Tap(kOrbitInfo);
+  ASSERT_EQ(GetActiveFormId(), kObjectInfoFormId);
+  EXPECT_EQ(formtest::Text(kObjInfoDateField), date);
+  EXPECT_EQ(formtest::Text(kObjInfoTimeField), "21:30 set");
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().day, 5);
 }
 
 TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
