@@ -28,11 +28,12 @@ uint64_t Mix(uint64_t hash, const void* data, std::size_t size) {
 
 // The preferences a result may depend on: the whole block but the words the
 // program keeps there for itself (the moment saved at the stop, the last form,
-// the last satellite and zoom, the telescope's alignment).
+// the last satellite and zoom, the telescope's alignment) and the night mode,
+// which changes the colours and no result.
 uint64_t PreferencesDigest() {
   static const char* const kOwn[] = {"savedDateTime", "currentFormId", "lastSatelliteIndex", "savedChartZoom",
                                      "alignmentJD",   "alignStar1",    "alignStar2",         "encoderOffsetAlt",
-                                     "encoderOffsetAz"};
+                                     "encoderOffsetAz", "nightMode"};
   PrefsBlob blob;
   BuildPrefsBlob(&blob);
   std::size_t count = 0;

@@ -19,7 +19,7 @@
 #include "drawing/formstyle.h"
 #include "app/forms.h"
 #include "assist/camera.h"
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 #include "astro/numtext.h"
 #include "platform/win/controls.h"
 #include "scope/serial.h"

@@ -23,7 +23,7 @@
 #include "app/helpers_draw.h"
 #include "app/home.h"
 #include "assist/objinfo.h"
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/images.h"

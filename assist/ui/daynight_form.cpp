@@ -24,7 +24,7 @@
 #include "app/helpers_draw.h"
 #include "assist/daynight.h"
 #include "assist/ui/daynight_map.h"
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 #include "astro/fixtrig.h"
 #include "astro/sidereal.h"
 #include "catalog/selection_record.h"

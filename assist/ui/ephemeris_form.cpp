@@ -25,7 +25,7 @@
 #include "app/getters.h"
 #include "app/helpers_draw.h"
 #include "assist/ephemeris.h"
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 #include "astro/constellation.h"
 #include "astro/numtext.h"
 #include "astro/riseset.h"

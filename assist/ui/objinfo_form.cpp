@@ -30,7 +30,7 @@
 #include "assist/objinfo.h"
 #include "assist/orbitstate.h"
 #include "assist/ui/ephemeris_form.h"
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 #include "astro/altaz.h"
 #include "state/angleprefs.h"
 #include "astro/calendar.h"

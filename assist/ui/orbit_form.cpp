@@ -25,7 +25,7 @@
 #include "app/widgets.h"
 #include "assist/objinfo.h"
 #include "assist/orbitstate.h"
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 #include "assist/ui/objinfo_form.h"
 #include "assist/ui/orbit_update.h"
 #include "state/moment.h"

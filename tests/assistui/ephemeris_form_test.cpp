@@ -397,11 +397,10 @@ TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
   }
 }
 
-// A step chosen stays: built again in place (a turned screen) the table
-// keeps it and its start; after a change of the program's preferences (the
-// night mode) it keeps the step and starts at the program's moment again;
-// opened again from elsewhere it keeps the step, and another object starts
-// at seven days.
+// A step chosen stays: built again in place (a turned screen, the night mode
+// turned on, which changes no result) the table keeps it and its start;
+// opened again from elsewhere it keeps the step, and another object starts at
+// seven days.
 TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
   StartProgram();
   ClearSelectedObject();
@@ -413,7 +412,7 @@ TEST_F(EphemerisFormTest, TheChosenStepStaysWhenTheFormIsBuiltAgain) {
   struct Case {
     const char* how;
     int startDay, secondMonth, secondDay;
-  } cases[] = {{"turned screen", 8, 4, 7}, {"night mode", 5, 4, 4}};
+  } cases[] = {{"turned screen", 8, 4, 7}, {"night mode", 8, 4, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     if (std::string(c.how) == "turned screen") {

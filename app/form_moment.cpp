@@ -1,4 +1,4 @@
-#include "assist/ui/form_moment.h"
+#include "app/form_moment.h"
 
 #include "app/datetime.h"
 #include "state/helpers.h"

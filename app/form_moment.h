@@ -1,5 +1,5 @@
-// The moment an assistant shows: its own, which is the program's moment until
-// the user sets another in the form (its date box, its clock button, a step,
+// The moment a form shows: its own, which is the program's moment until the
+// user sets another in the form (its date box, its clock button, a step,
 // a drag). A moment set in a form stays the form's and never becomes the
 // program's; after a change of the program's moment, place or preferences the
 // form takes the program's moment again (its descriptor's refresh).
