@@ -706,6 +706,35 @@ void PaintCycleEnd(HWND form) {
   if (UnderlineOpenForm(form)) SaveScreen();
 }
 
+// The time view shows the list's day from its midnight (the axis runs from
+// noon to noon); leaving it gives the list the moment it had before, unless
+// it has taken another since.
+struct TimeViewMoment {
+  CivilTime before, midnight;
+  bool beforeOwn = false;
+} timeViewMoment;
+
+void TimeViewTakesMidnight() {
+  TimeViewMoment& t = timeViewMoment;
+  t.before = ListMoment();
+  t.beforeOwn = ListMomentIsOwn();
+  t.midnight = t.before;
+  t.midnight.hour = t.midnight.minute = 0;
+  SetListMoment(t.midnight);
+}
+
+void TimeViewGivesMomentBack() {
+  const TimeViewMoment& t = timeViewMoment;
+  const CivilTime now = ListMoment();
+  if (!ListMomentIsOwn() || now.year != t.midnight.year || now.month != t.midnight.month ||
+      now.day != t.midnight.day || now.hour != 0 || now.minute != 0)
+    return;
+  if (t.beforeOwn)
+    SetListMoment(t.before);
+  else
+    ListMomentFollowsProgram();
+}
+
 // The lists show whole rows only: the part of a row below the last whole one
 // would be cut by the lists' foot (the Add and Del buttons leave no room for
 // one more).
@@ -931,12 +960,10 @@ int VazevOzerperHandleControl(int id) {
     }
     case kTripTimeView:
       if (!tripperTimeView) {
-        // The list's day from its midnight: the axis runs from noon to noon.
-        CivilTime midnight = ListMoment();
-        midnight.hour = midnight.minute = 0;
-        SetListMoment(midnight);
+        TimeViewTakesMidnight();
         tripperTimeView = 1;
       } else {
+        TimeViewGivesMomentBack();
         tripperTimeView = 0;
       }
       Show(form, kTripList, 0);

@@ -523,6 +523,11 @@ TEST_F(SearchForms, TheTimeViewRunsFromNoonToNoon) {
   EXPECT_EQ(at(rise - 0.2), twilight);
   EXPECT_EQ(morning, day);
   EXPECT_EQ(at(set - 0.3), day);
+  // Leaving the time view gives the list its moment back: the program's.
+  formtest::Tap(kTripTimeView);
+  EXPECT_EQ(tripperTimeView, 0);
+  EXPECT_FALSE(ListMomentIsOwn());
+  EXPECT_EQ(ListMoment().hour, 14);
 }
 
 namespace {
