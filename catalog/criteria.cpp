@@ -64,8 +64,8 @@ void SetListMoment(const CivilTime& moment) {
 
 void ListMomentFollowsProgram() { listMomentOwn = false; }
 
-void ListMomentAfterChanges() {
-  if (listMomentOwn && ProgramStateChanges() != listMomentSince) listMomentOwn = false;
+void ListMomentRefresh(bool changed) {
+  if (changed && listMomentOwn && ProgramStateChanges() != listMomentSince) listMomentOwn = false;
 }
 
 ListMomentKept::ListMomentKept() { ++listMomentKept; }

@@ -33,7 +33,7 @@ float TelescopeLimitForAperture(int apertureMm);
 // the criteria form (a date typed there, the night trip's sunset, the time
 // view's midnight). The list's own moment never becomes the program's: it
 // holds until the program's moment, place or preferences next change, then
-// the list takes the program's moment again (ListMomentAfterChanges). Its
+// the list takes the program's moment again (ListMomentRefresh). Its
 // seconds are 0.
 CivilTime ListMoment();
 bool ListMomentIsOwn();
@@ -41,10 +41,10 @@ void SetListMoment(const CivilTime& moment);
 // The list takes the program's moment again (a search another form starts, a
 // list loaded, Now in the criteria form while the program's time is now).
 void ListMomentFollowsProgram();
-// The forms that show the list call this from their refresh when the
-// program's state changed since they last drew: a moment of the list's own
-// set before the change gives way to the program's.
-void ListMomentAfterChanges();
+// The refresh (FormDesc::refresh) of the forms that show the list's moment:
+// when the program's state changed since the form last drew, a moment of the
+// list's own set before that change gives way to the program's.
+void ListMomentRefresh(bool changed);
 
 // While one lives, a search that another form's selection runs for the
 // criteria form (the night trip's tonight's best objects) keeps the list's

@@ -9,7 +9,6 @@
 #include "state/getters.h"
 #include "state/globals.h"
 #include "state/helpers.h"
-#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "astro/calendar.h"

@@ -485,8 +485,8 @@ int CompareCatalogNumber(const SelectionRecord* a, const SelectionRecord* b) {
   return 0;
 }
 
-// The altitude at the list's moment, which its entries show.
-float AltitudeNow(const SelectionRecord* r) {
+// The altitude at the list's moment, which the observing list shows.
+float AltitudeAtListMoment(const SelectionRecord* r) {
   const CivilTime m = ListMoment();
   const double lst = LocalSiderealTime(m.year, m.month, m.day, m.hour, m.minute, 0, currentLocation.longitude,
                                        currentLocation.gmtOffset);
@@ -554,7 +554,7 @@ int CompareSelectionByNightTime(const SelectionRecord* a, const SelectionRecord*
 }
 
 int CompareSelectionByAltitude(const SelectionRecord* a, const SelectionRecord* b) {
-  return CompareAltitudeKeys(AltitudeNow(a), AltitudeNow(b), a, b);
+  return CompareAltitudeKeys(AltitudeAtListMoment(a), AltitudeAtListMoment(b), a, b);
 }
 
 void SortSelectionWith(SelectionCompare compare) {
@@ -571,7 +571,7 @@ void SortSelectionWith(SelectionCompare compare) {
   const bool altitude = compare == CompareSelectionByAltitude;
   for (int i = 0; i < count; ++i) {
     items[i].rec = selectionPtr[i];
-    items[i].key = night ? SelectionNightTimeKey(&selectionPtr[i]) : altitude ? AltitudeNow(&selectionPtr[i]) : 0;
+    items[i].key = night ? SelectionNightTimeKey(&selectionPtr[i]) : altitude ? AltitudeAtListMoment(&selectionPtr[i]) : 0;
   }
   std::stable_sort(items.begin(), items.end(), [&](const Keyed& x, const Keyed& y) {
     if (night) return CompareNightKeys(x.key, y.key, &x.rec, &y.rec) < 0;

@@ -357,9 +357,7 @@ const FormDesc kSelectionCriteriaForm{
     .release = SelectionCriteriaReleaseControls,
     // The list's moment in the date and time fields, read at each opening.
     .shows = kShowsMoment | kShowsPlace,
-    .refresh = [](bool changed) {
-      if (changed) ListMomentAfterChanges();
-    },
+    .refresh = ListMomentRefresh,
 };
 
 }  // namespace

@@ -350,9 +350,7 @@ const FormDesc kListManagerForm{
     .release = ListManagerReleaseControls,
     // The Lists page shows the list's moment, read at each opening.
     .shows = kShowsMoment | kShowsPlace,
-    .refresh = [](bool changed) {
-      if (changed) ListMomentAfterChanges();
-    },
+    .refresh = ListMomentRefresh,
 };
 
 }  // namespace

@@ -820,10 +820,9 @@ const FormDesc kTripperForm{
     // place, turned with the program's correction.
     .shows = kShowsProgramState,
     .refresh = [](bool changed) {
-      if (!changed) return;
-      ListMomentAfterChanges();
+      ListMomentRefresh(changed);
       // Places of another place, Delta T or site height: worked out again.
-      ForgetSelectionPositions();
+      if (changed) ForgetSelectionPositions();
     },
 };
 
