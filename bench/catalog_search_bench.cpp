@@ -15,6 +15,7 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "drawing/draw.h"
 #include "catalog/criteria.h"
@@ -63,8 +64,7 @@ class ShippedSearch {
       return false;
     }
     prefs.maxSelectedItems = 10;  // 500 entries
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(2024, 3, 5, 21, 30, 0);
+    SetProgramMoment(2024, 3, 5, 21, 30, 0);
     selectionCriteria = SelectionCriteria{};
     InitSelectionContext(0, 0, 0);
     selectionCriteria.elevation = 0;
@@ -105,7 +105,7 @@ void BM_TimeViewRedraw(benchmark::State& state) {
   selectionCriteria.magnitude = 4;  // < 6
   selectionListCount = 0;
   SearchObjects();
-  selectionCriteria.hour = selectionCriteria.minute = 0;  // the time view's day
+  SetListMoment(CivilTime{2024, 3, 5, 0, 0, 0});  // the time view's day
   constexpr int kRows = 19, kRowHeight = 16;
   if (selectionListCount < kRows) {
     state.SkipWithError("fewer entries than the view's rows");

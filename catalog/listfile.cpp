@@ -12,6 +12,7 @@
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "catalog/bytes.h"
+#include "catalog/criteria.h"
 #include "catalog/dbfile.h"
 #include "catalog/opendb.h"
 #include "catalog/selection.h"
@@ -130,26 +131,14 @@ void LoadListFile(const char* fileName, bool setAside) {
   }
   // A list is shown at the program's moment, as the one restored at the
   // start: its Sun, Moon, planets and comets are worked out again for it,
-  // not kept where they stood when the list was saved (the file's moment is
-  // kept only when the program has none yet).
-  if (curYear != 0) {
-    selectionCriteria.year = static_cast<int16_t>(curYear);
-    selectionCriteria.month = static_cast<int16_t>(curMonth);
-    selectionCriteria.day = static_cast<int16_t>(curDay);
-    selectionCriteria.hour = static_cast<int16_t>(curHour);
-    selectionCriteria.minute = static_cast<int16_t>(curMinute);
-  } else {
-    selectionCriteria.year = GetI16(bytes.data() + 44);
-    selectionCriteria.month = GetI16(bytes.data() + 48);
-    selectionCriteria.day = GetI16(bytes.data() + 52);
-    selectionCriteria.hour = GetI16(bytes.data() + 56);
-    selectionCriteria.minute = GetI16(bytes.data() + 60);
-  }
+  // not kept where they stood when the list was saved.
+  ListMomentFollowsProgram();
   currentSelection = n > 0 ? 0 : -1;
   if (n < selectionCapacity) selectionPtr[n].number = -1;
   InvalidateSelectionOnChart();
   ForgetSelectionPositions();
-  RefreshSelectionPositions(curYear, curMonth, curDay, curHour, curMinute);
+  const CivilTime moment = ListMoment();
+  RefreshSelectionPositions(moment.year, moment.month, moment.day, moment.hour, moment.minute);
   selectionListCount = SetKindFilter(selectionCategory, selectionPtr, n);
 }
 
@@ -163,11 +152,12 @@ int WriteList(const char* name, bool evenEmpty, bool atStop = false) {
 
   std::vector<uint8_t> bytes(kListHeaderSize + std::size_t(count) * kSelectionRecordSize, 0);
   std::strncpy(reinterpret_cast<char*>(bytes.data() + 4), name, kListNameSize - 1);
-  PutI32(bytes.data() + 44, selectionCriteria.year);
-  PutI32(bytes.data() + 48, selectionCriteria.month);
-  PutI32(bytes.data() + 52, selectionCriteria.day);
-  PutI32(bytes.data() + 56, selectionCriteria.hour);
-  PutI32(bytes.data() + 60, selectionCriteria.minute);
+  const CivilTime moment = ListMoment();
+  PutI32(bytes.data() + 44, moment.year);
+  PutI32(bytes.data() + 48, moment.month);
+  PutI32(bytes.data() + 52, moment.day);
+  PutI32(bytes.data() + 56, moment.hour);
+  PutI32(bytes.data() + 60, moment.minute);
   PutI32(bytes.data() + 64, count);
   for (int i = 0; i < count; ++i)
     SelectionRecordToBytes(selectionPtr[i], bytes.data() + kListHeaderSize + std::size_t(i) * kSelectionRecordSize);

@@ -1,6 +1,6 @@
 // Object list files: the selection list kept on the device as
-// userlists\<name>.lst (a 68-byte header with the list's name and the
-// criteria's date and time, then the 76-byte selection records), and the
+// userlists\<name>.lst (a 68-byte header with the list's name and moment,
+// ListMoment, then the 76-byte selection records), and the
 // entry point that makes a user catalog, location or eyepiece file current.
 #pragma once
 

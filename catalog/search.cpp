@@ -35,6 +35,37 @@ namespace {
 
 constexpr double kFixOne = 16777216.0;  // 2^24
 
+// What one search works with: the criteria at the list's moment (its date and
+// the limiting magnitudes of that moment) and that moment's sky at the
+// program's place.
+struct SearchSky {
+  SelectionCriteria criteria;
+  double lst = 0.0;  // local sidereal time of the moment, hours
+  double jd = 0.0;   // the moment, UT
+  Site site;
+  Options bodies;    // the bodies' places: topocentric, as the list keeps them
+  Instant instant;
+};
+
+SearchSky SkyOfListMoment() {
+  const CivilTime m = ListMoment();
+  SearchSky s;
+  s.criteria = selectionCriteria;
+  s.criteria.year = static_cast<int16_t>(m.year);
+  s.criteria.month = static_cast<int16_t>(m.month);
+  s.criteria.day = static_cast<int16_t>(m.day);
+  s.criteria.hour = static_cast<int16_t>(m.hour);
+  s.criteria.minute = static_cast<int16_t>(m.minute);
+  s.lst = LimitingMagnitudesAt(m, &s.criteria);
+  s.site = ProgramSite();
+  s.bodies = ProgramOptions();
+  s.bodies.correctionMode = kCorrectionTopocentric;
+  s.instant = LocalInstant(s.site, m.year, m.month, m.day, m.hour, m.minute, 0, s.bodies);
+  s.jd = DateTimeToJD(m.year, m.month, m.day, m.hour, m.minute, 0, s.site.zoneMinutes);
+  ComputeCriteriaLatitude();
+  return s;
+}
+
 void Progress(const char* title, const char* second = "", int narrow = 0) {
   if (selectionServices.searchProgress) selectionServices.searchProgress(title, second, narrow);
 }
@@ -49,8 +80,8 @@ bool ListFull() { return selectionListCount >= selectionLimit; }
 
 // Appends the object when it meets the criteria; the label is replaced by
 // `label` when one is given. 1 added.
-int Offer(ObjectRecord* obj, int index, int category, const char* label = nullptr) {
-  if (!ObjectMatchesCriteria(selectionCriteria, obj)) return 0;
+int Offer(const SearchSky& s, ObjectRecord* obj, int index, int category, const char* label = nullptr) {
+  if (!ObjectMatchesCriteria(s.criteria, s.lst, obj)) return 0;
   const int n = selectionListCount < 0 ? 0 : selectionListCount;
   selectionListCount = n;
   if (!AddSelectionRecord(n, index, category, selectionPtr, obj)) return 0;
@@ -76,22 +107,19 @@ bool IsFixedListCatalog(int catalog) {
   return catalog == kCatMessier || catalog == kCatCaldwell || catalog == kCatHerschel || catalog == kCatBestNgc;
 }
 
-bool PassAllowed(int catalog) {
-  const SelectionCriteria& c = selectionCriteria;
+bool PassAllowed(const SelectionCriteria& c, int catalog) {
   return (c.catalog == 0 || c.catalog == catalog) && c.type != 27 && c.kindGroup != kGroupStar;
 }
 
-void PlanetPass(double jd) {
-  const SelectionCriteria& c = selectionCriteria;
+void PlanetPass(const SearchSky& s) {
+  const SelectionCriteria& c = s.criteria;
   if (!((c.type == 0 || c.type == 27) && (c.catalog == 0 || c.catalog == kCatPlanet) && c.kindGroup != kGroupStar))
     return;
   Progress("Checking Planets");
-  const int32_t saved = prefs.correctionMode;
-  prefs.correctionMode = 2;
   for (int body = kBodySun; body <= kBodyPluto && !ListFull(); ++body) {
     BodyData data{};
     // A body outside its theory's range at the time has no place to match.
-    if (!GetBodyData(&data, body, c.year, c.month, c.day, c.hour, c.minute, 0)) continue;
+    if (!GetBodyData(&data, static_cast<BodyId>(body), s.site, s.instant, s.bodies)) continue;
     ObjectRecord obj{};
     obj.catalog = kCatPlanet;
     obj.kind = 27;
@@ -101,14 +129,13 @@ void PlanetPass(double jd) {
     obj.magnitude = static_cast<float>(BodyDisplayMagnitude(static_cast<BodyId>(body), &data));
     obj.distance = static_cast<float>(data.distance);
     obj.size1 = obj.size2 = static_cast<float>(data.diameter);
-    obj.constellation = GetConstellation(obj.ra, obj.dec, jd);
-    Offer(&obj, body, kCategoryPlanet);
+    obj.constellation = GetConstellation(obj.ra, obj.dec, s.jd);
+    Offer(s, &obj, body, kCategoryPlanet);
   }
-  prefs.correctionMode = saved;
 }
 
-void ConstellationPass() {
-  const SelectionCriteria& c = selectionCriteria;
+void ConstellationPass(const SearchSky& s) {
+  const SelectionCriteria& c = s.criteria;
   if (c.catalog != kCatConstellation && c.type != 14) return;
   Progress("Checking Constellation");
   for (int row = 0; row < kConstellationCount && !ListFull(); ++row) {
@@ -120,23 +147,23 @@ void ConstellationPass() {
     obj.ra = static_cast<float>(e.labelRa / 1000.0);
     obj.dec = static_cast<float>(e.labelDec / 100.0);
     obj.magnitude = 0.1f;
-    Offer(&obj, row, kCategoryConstellation, e.name);
+    Offer(s, &obj, row, kCategoryConstellation, e.name);
   }
 }
 
-void MeteorPass() {
-  const SelectionCriteria& c = selectionCriteria;
+void MeteorPass(const SearchSky& s) {
+  const SelectionCriteria& c = s.criteria;
   if (c.catalog != kCatMeteor && c.type != 29) return;
   Progress("Checking Meteor Showers", "", 1);
   for (int row = 0; row < kMeteorShowerCount && !ListFull(); ++row) {
     ObjectRecord obj{};
     if (!ResolveObject(kCatMeteor, row, &obj, nullptr, nullptr, 1, nullptr)) continue;
-    Offer(&obj, row, kCategoryMeteor, meteorShowerTable[row].name);
+    Offer(s, &obj, row, kCategoryMeteor, meteorShowerTable[row].name);
   }
 }
 
-void CometPass(double jd) {
-  const SelectionCriteria& c = selectionCriteria;
+void CometPass(const SearchSky& s) {
+  const SelectionCriteria& c = s.criteria;
   if (c.catalog != kCatComet && c.type != 13 && c.type != 18) return;
   Progress("Checking Comets&Asteroid", "", 1);
   const int count = NumComets();
@@ -147,7 +174,7 @@ void CometPass(double jd) {
     if (!computeCometPositionHook) continue;
     FillCometWorkArea(&comet);
     float ra = 0, dec = 0, delta = 0, r = 0, elongation = 0, phase = 0;
-    if (!computeCometPositionHook(&comet, jd, c.year, &ra, &dec, &delta, &r, &elongation, &phase)) continue;
+    if (!computeCometPositionHook(&comet, s.jd, c.year, &ra, &dec, &delta, &r, &elongation, &phase)) continue;
     ObjectRecord obj{};
     obj.catalog = kCatComet;
     obj.number = i;
@@ -162,26 +189,26 @@ void CometPass(double jd) {
       obj.size2 = static_cast<float>(std::min(10.0 * std::pow(a, 1.5), 32767.0));
     }
     obj.distance = delta;
-    obj.constellation = GetConstellation(ra, dec, jd);
+    obj.constellation = GetConstellation(ra, dec, s.jd);
     char name[sizeof comet.name + 1];
     std::memcpy(name, comet.name, sizeof comet.name);
     name[sizeof comet.name] = '\0';
-    Offer(&obj, i, kCategoryComet, name);
+    Offer(s, &obj, i, kCategoryComet, name);
   }
 }
 
 // One of the four fixed lists: candidates are the deep-sky records of its
 // entries; the list entry itself goes to the selection.
-void FixedListPass(int catalog, const char* title, int count, int busyEvery, int (*get)(int, ObjectRecord*),
-                   int category) {
-  if (!PassAllowed(catalog)) return;
+void FixedListPass(const SearchSky& s, int catalog, const char* title, int count, int busyEvery,
+                   int (*get)(int, ObjectRecord*), int category) {
+  if (!PassAllowed(s.criteria, catalog)) return;
   Progress(title);
   for (int i = 0; i < count && !ListFull(); ++i) {
     Busy(i, busyEvery);
     ObjectRecord obj{};
     // An entry whose record is a placeholder names no object.
     if (!get(i, &obj)) continue;
-    if (!ObjectMatchesCriteria(selectionCriteria, &obj)) continue;
+    if (!ObjectMatchesCriteria(s.criteria, s.lst, &obj)) continue;
     obj.catalog = catalog;
     obj.number = i;
     obj.name[0] = '\0';
@@ -189,8 +216,8 @@ void FixedListPass(int catalog, const char* title, int count, int busyEvery, int
   }
 }
 
-void UserPass() {
-  const SelectionCriteria& c = selectionCriteria;
+void UserPass(const SearchSky& s) {
+  const SelectionCriteria& c = s.criteria;
   const int count = NumUserObjects();
   if (count == 0) {
     if (c.catalog == kCatUser) ShowAlert("No personnal object found.", "");
@@ -209,12 +236,12 @@ void UserPass() {
     char name[sizeof obj.name];
     std::memcpy(name, obj.name, sizeof name);
     name[sizeof name - 1] = '\0';
-    Offer(&obj, i, CategoryOfKind(obj.kind), name);
+    Offer(s, &obj, i, CategoryOfKind(obj.kind), name);
   }
 }
 
-void ObjectDatabasePass() {
-  const SelectionCriteria& c = selectionCriteria;
+void ObjectDatabasePass(const SearchSky& s) {
+  const SelectionCriteria& c = s.criteria;
   if (IsFixedListCatalog(c.catalog)) return;
   switch (c.catalog) {
     case kCatComet: case kCatConstellation: case kCatMeteor: case kCatBrightStars: return;
@@ -247,13 +274,12 @@ void ObjectDatabasePass() {
     // catalog number would be taken for a position in the list and another
     // object added in its place, one the criteria never saw.
     if (IsFixedListCatalog(obj.catalog)) continue;
-    Offer(&obj, rec, CategoryOfKind(obj.kind));
+    Offer(s, &obj, rec, CategoryOfKind(obj.kind));
   }
 }
 
-void BrightStarPass(double jd) {
-  SelectionCriteria& c = selectionCriteria;
-  if (c.catalog != kCatBrightStars || c.type != 0) return;
+void BrightStarPass(const SearchSky& sky) {
+  if (sky.criteria.catalog != kCatBrightStars || sky.criteria.type != 0) return;
   const int names = NumBrightStarNames();
   if (names <= 0) {
     ShowAlert("Could not find noctivane_brightstar.ppc catalog.", "");
@@ -261,7 +287,9 @@ void BrightStarPass(double jd) {
   }
   Progress("Checking Bright Stars");
   LoadDefaultStars(0);
-  c.type = 30;
+  // The pass offers stars: the kind criterion is the star's.
+  SearchSky s = sky;
+  s.criteria.type = 30;
   selectionLimit = std::min(GetMaxSelectedItems() + names, selectionCapacity);
   for (int i = 0; i < names && !ListFull(); ++i) {
     Busy(i, 15);
@@ -283,16 +311,15 @@ void BrightStarPass(double jd) {
     obj.typeCode = star.colour;
     obj.size1 = obj.size2 = 0.1f;
     SetObjectName(&obj, name.name);
-    obj.constellation = GetConstellation(obj.ra, obj.dec, jd);
-    Offer(&obj, i, kCategoryStar);
+    obj.constellation = GetConstellation(obj.ra, obj.dec, s.jd);
+    Offer(s, &obj, i, kCategoryStar);
   }
-  c.type = 0;
 }
 
 bool InLeadingRun(int category) { return category >= kCategoryPlanet && category <= kCategoryCaldwell; }
 
-void OrderRecords(int count) {
-  if (count < 2 || selectionCriteria.catalog == kCatUser) return;
+void OrderRecords(const SelectionCriteria& c, int count) {
+  if (count < 2 || c.catalog == kCatUser) return;
   std::stable_sort(selectionPtr, selectionPtr + count, [](const SelectionRecord& a, const SelectionRecord& b) {
     return CompareSelectionByCategory(&a, &b) < 0;
   });
@@ -326,8 +353,8 @@ void ComputeCriteriaSinLimit() {
 void InitSelectionContext(int kindGroup, int catalog, int kind) {
   ClearSelectedObject();
   ComputeCriteriaLatitude();
-  if (prefs.timeUpdate == 0 || curYear == 0)
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
+  // Another form's search is for the program's moment.
+  if (!ListMomentKept::Active()) ListMomentFollowsProgram();
   SelectionCriteria& c = selectionCriteria;
   c.catalog = static_cast<int16_t>(catalog);
   c.type = static_cast<int16_t>(kind);
@@ -370,6 +397,10 @@ int IsAboveElevation(double lst, double ra, double dec, int32_t limit) {
 }
 
 int ObjectMatchesCriteria(const SelectionCriteria& c, ObjectRecord* obj) {
+  return ObjectMatchesCriteria(c, criteriaLst, obj);
+}
+
+int ObjectMatchesCriteria(const SelectionCriteria& c, double lst, ObjectRecord* obj) {
   if (obj == nullptr) return 0;
   if (c.kindGroup > 0) {
     if (obj->kind < 0 || obj->kind >= kObjectKindCount || objectKindTable[obj->kind].group != c.kindGroup) return 0;
@@ -409,7 +440,7 @@ int ObjectMatchesCriteria(const SelectionCriteria& c, ObjectRecord* obj) {
   }
 
   if (c.elevation > 0) {
-    const int above = IsAboveElevation(criteriaLst, obj->ra, obj->dec, criteriaSinLimit);
+    const int above = IsAboveElevation(lst, obj->ra, obj->dec, criteriaSinLimit);
     if (c.elevation == 10) {
       if (above) return 0;
     } else {
@@ -423,32 +454,32 @@ int ObjectMatchesCriteria(const SelectionCriteria& c, ObjectRecord* obj) {
 void SearchObjects() {
   if (selectionPtr == nullptr && !AllocSelection()) return;
   if (selectionListCount < 0) selectionListCount = 0;
-  SelectionCriteria& c = selectionCriteria;
+  const SearchSky s = SkyOfListMoment();
+  const SelectionCriteria& c = s.criteria;
   selectionLimit = std::min(GetMaxSelectedItems(), selectionCapacity);
   double rise = 0, transit = 0, set = 0, dusk = 0;
   SunRiseSet(c.year, c.month, c.day, &rise, &transit, &set, &dusk);
   searchSunRise = rise;
   searchSunSet = set;
-  const double jd = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, currentLocation.gmtOffset);
 
-  PlanetPass(jd);
-  ConstellationPass();
-  MeteorPass();
-  CometPass(jd);
-  FixedListPass(kCatMessier, "Checking Messier  ", kMessierCount, 30, GetMessierRecord, kCategoryMessier);
-  UserPass();
+  PlanetPass(s);
+  ConstellationPass(s);
+  MeteorPass(s);
+  CometPass(s);
+  FixedListPass(s, kCatMessier, "Checking Messier  ", kMessierCount, 30, GetMessierRecord, kCategoryMessier);
+  UserPass(s);
   // An alert's loop may have run the program's stop, which lets the list go:
   // nothing more is written into it.
   if (selectionPtr == nullptr) {
     HideWaitCursor(0);
     return;
   }
-  FixedListPass(kCatCaldwell, "Checking Caldwell   ", kCaldwellCount, 15, GetCaldwellRecord, kCategoryCaldwell);
-  FixedListPass(kCatBestNgc, "Checking Best SAC", kBestNgcCount, 10, GetBestNgcRecord, kCategoryBestNgc);
-  FixedListPass(kCatHerschel, "Checking Herschel", kHerschelCount, 10, GetHerschelRecord, kCategoryHerschel);
-  ObjectDatabasePass();
-  OrderRecords(selectionListCount);
-  BrightStarPass(jd);
+  FixedListPass(s, kCatCaldwell, "Checking Caldwell   ", kCaldwellCount, 15, GetCaldwellRecord, kCategoryCaldwell);
+  FixedListPass(s, kCatBestNgc, "Checking Best SAC", kBestNgcCount, 10, GetBestNgcRecord, kCategoryBestNgc);
+  FixedListPass(s, kCatHerschel, "Checking Herschel", kHerschelCount, 10, GetHerschelRecord, kCategoryHerschel);
+  ObjectDatabasePass(s);
+  OrderRecords(c, selectionListCount);
+  BrightStarPass(s);
   if (selectionPtr == nullptr) {
     HideWaitCursor(0);
     return;
@@ -469,7 +500,8 @@ void SearchObjects() {
 int RemoveMatchingObjects() {
   selectionLimit = GetMaxSelectedItems();
   if (selectionPtr == nullptr || selectionRecordCount < 1) return 0;
-  const SelectionCriteria& c = selectionCriteria;
+  const SearchSky s = SkyOfListMoment();
+  const SelectionCriteria& c = s.criteria;
   int only = 0;
   switch (c.catalog) {
     case kCatMessier: only = kCategoryMessier; break;
@@ -486,7 +518,7 @@ int RemoveMatchingObjects() {
     obj.number = rec.number;
     obj.size1 *= 100.0f;
     obj.size2 *= 100.0f;
-    if (!ObjectMatchesCriteria(c, &obj)) continue;
+    if (!ObjectMatchesCriteria(c, s.lst, &obj)) continue;
     if (only != 0 && rec.category != only) continue;
     RemoveSelectionItem(i);
   }

@@ -26,13 +26,15 @@ void ComputeCriteriaLatitude();
 void ComputeCriteriaSinLimit();
 
 // Prepares the criteria for a search another form starts (home form, chart):
-// the selected object forgotten, the date and time from the device clock when
-// they follow it, catalog, kind and kind group from the arguments, the other
+// the selected object forgotten, the list at the program's moment again
+// (ListMoment), catalog, kind and kind group from the arguments, the other
 // criteria cleared, "Visible" for the chart types that show the horizon.
 void InitSelectionContext(int kindGroup, int catalog, int kind);
 
-// 1 when the object meets the criteria. An object without magnitude (0) gets
-// 99.0 written into it and fails every magnitude criterion.
+// 1 when the object meets the criteria, its height judged at local sidereal
+// time lst (hours; criteriaLst when not given). An object without magnitude
+// (0) gets 99.0 written into it and fails every magnitude criterion.
+int ObjectMatchesCriteria(const SelectionCriteria& c, double lst, ObjectRecord* obj);
 int ObjectMatchesCriteria(const SelectionCriteria& c, ObjectRecord* obj);
 // 1 when the altitude's sine (2^24 fixed point) at local sidereal time lst
 // (hours) is at least limit.
@@ -40,8 +42,10 @@ int IsAboveElevation(double lst, double ra, double dec, int32_t limit);
 // The magnitude limit of a `magnitude` criterion 1..8; 0 for none.
 double CriteriaMagnitudeLimit(const SelectionCriteria& c);
 
-// Scans the catalogs with selectionCriteria and appends what matches to the
-// selection list (the caller empties it first or keeps it to add).
+// Scans the catalogs with selectionCriteria at the list's moment (ListMoment)
+// and appends what matches to the selection list (the caller empties it first
+// or keeps it to add).
 void SearchObjects();
-// Removes every record that meets the criteria; returns the records left.
+// Removes every record that meets the criteria at the list's moment; returns
+// the records left.
 int RemoveMatchingObjects();

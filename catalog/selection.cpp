@@ -19,6 +19,7 @@
 #include "astro/riseset.h"
 #include "astro/sidereal.h"
 #include "catalog/bytes.h"
+#include "catalog/criteria.h"
 #include "catalog/database.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
@@ -419,7 +420,13 @@ int GetSelectionItem(int position) {
 
 void UpdateSelectionPositions(int year, int month, int day, int hour, int minute, int second) {
   if (!selectionPtr) return;
-  const double jd = DateTimeToJD(year, month, day, hour, minute, second, currentLocation.gmtOffset);
+  const Site site = ProgramSite();
+  // The list keeps its bodies' topocentric places, whatever the correction
+  // the forms turn them with.
+  Options options = ProgramOptions();
+  options.correctionMode = kCorrectionTopocentric;
+  const Instant instant = LocalInstant(site, year, month, day, hour, minute, second, options);
+  const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
   placesJd = MinuteJd(year, month, day, hour, minute);
   placesLatitude = currentLocation.latitude;
   placesLongitude = currentLocation.longitude;
@@ -428,11 +435,8 @@ void UpdateSelectionPositions(int year, int month, int day, int hour, int minute
     if (rec.catalog == kCatPlanet) {
       const int body = rec.index;
       if (!((body >= kBodySun && body <= kBodyPluto) || body == kBodyEarthShadow)) continue;
-      const int32_t saved = prefs.correctionMode;
-      prefs.correctionMode = 2;
       BodyData data{};
-      const bool placed = GetBodyData(&data, body, year, month, day, hour, minute, second);
-      prefs.correctionMode = saved;
+      const bool placed = GetBodyData(&data, static_cast<BodyId>(body), site, instant, options);
       // Outside its theory the body keeps no place: the chart leaves it out.
       rec.noPlace = placed ? 0 : 1;
       if (!placed) continue;
@@ -481,9 +485,11 @@ int CompareCatalogNumber(const SelectionRecord* a, const SelectionRecord* b) {
   return 0;
 }
 
-float AltitudeNow(const SelectionRecord* r) {
-  const double lst = LocalSiderealTime(curYear, curMonth, curDay, curHour, curMinute, curSecond,
-                                       currentLocation.longitude, currentLocation.gmtOffset);
+// The altitude at the list's moment, which the observing list shows.
+float AltitudeAtListMoment(const SelectionRecord* r) {
+  const CivilTime m = ListMoment();
+  const double lst = LocalSiderealTime(m.year, m.month, m.day, m.hour, m.minute, 0, currentLocation.longitude,
+                                       currentLocation.gmtOffset);
   return static_cast<float>(AltitudeFromEQ(lst, r->ra, r->dec, currentLocation.latitude));
 }
 
@@ -530,10 +536,10 @@ int CompareSelectionByRa(const SelectionRecord* a, const SelectionRecord* b) {
 }
 
 double SelectionNightTimeKey(const SelectionRecord* rec) {
+  const CivilTime m = ListMoment();
   double rise = 0, transit = 0, set = 0;
-  QuickRiseSet(selectionCriteria.year, selectionCriteria.month, selectionCriteria.day, 0, 0,
-               currentLocation.longitude, currentLocation.gmtOffset, currentLocation.height, 0.0, rec->ra, rec->dec,
-               &rise, &transit, &set);
+  QuickRiseSet(m.year, m.month, m.day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
+               currentLocation.height, 0.0, rec->ra, rec->dec, &rise, &transit, &set);
   const double span = set - rise;
   if (span == 0) return set + 96;
   if (span > 23) return set + 24;
@@ -548,7 +554,7 @@ int CompareSelectionByNightTime(const SelectionRecord* a, const SelectionRecord*
 }
 
 int CompareSelectionByAltitude(const SelectionRecord* a, const SelectionRecord* b) {
-  return CompareAltitudeKeys(AltitudeNow(a), AltitudeNow(b), a, b);
+  return CompareAltitudeKeys(AltitudeAtListMoment(a), AltitudeAtListMoment(b), a, b);
 }
 
 void SortSelectionWith(SelectionCompare compare) {
@@ -565,7 +571,7 @@ void SortSelectionWith(SelectionCompare compare) {
   const bool altitude = compare == CompareSelectionByAltitude;
   for (int i = 0; i < count; ++i) {
     items[i].rec = selectionPtr[i];
-    items[i].key = night ? SelectionNightTimeKey(&selectionPtr[i]) : altitude ? AltitudeNow(&selectionPtr[i]) : 0;
+    items[i].key = night ? SelectionNightTimeKey(&selectionPtr[i]) : altitude ? AltitudeAtListMoment(&selectionPtr[i]) : 0;
   }
   std::stable_sort(items.begin(), items.end(), [&](const Keyed& x, const Keyed& y) {
     if (night) return CompareNightKeys(x.key, y.key, &x.rec, &y.rec) < 0;

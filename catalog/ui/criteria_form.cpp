@@ -11,6 +11,7 @@
 #include "state/arrays.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -153,27 +154,27 @@ int Row(int listId) {
   return row < 0 ? 0 : row;
 }
 
+// The list's moment in the date and time fields.
 void ShowDateTime() {
   char text[kDateTextSize];
-  const SelectionCriteria& c = selectionCriteria;
-  FormatDate(text, sizeof text, c.day, c.month, c.year);
+  const CivilTime m = ListMoment();
+  FormatDate(text, sizeof text, m.day, m.month, m.year);
   SetField(kCritDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", c.hour, c.minute);
+  std::snprintf(text, sizeof text, "%02d:%02d", m.hour, m.minute);
   SetField(kCritTimeLabel, text);
 }
 
-void CriteriaFromCurrent() {
-  SelectionCriteria& c = selectionCriteria;
-  c.year = static_cast<int16_t>(curYear);
-  c.month = static_cast<int16_t>(curMonth);
-  c.day = static_cast<int16_t>(curDay);
-  c.hour = static_cast<int16_t>(curHour);
-  c.minute = static_cast<int16_t>(curMinute);
-}
-
-void SetCriteriaDateTimeNow() {
-  GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  CriteriaFromCurrent();
+// Now: the clock's moment for the list. While the program's time is the
+// clock's the list follows it again; after a time set by hand the list has
+// the clock's minute of its own, and the program keeps its time.
+void CriteriaNow() {
+  if (ProgramMomentIsNow()) {
+    ListMomentFollowsProgram();
+  } else {
+    CivilTime now;
+    GetLocalDateTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second);
+    SetListMoment(now);
+  }
   ShowDateTime();
 }
 
@@ -213,10 +214,6 @@ void FillSelectionCriteriaForm() {
   if (selectionListCount < 1) {
     EmptyList();
     selectionRecordCount = 0;
-    if (prefs.timeUpdate == 1 && curYear != 0)
-      CriteriaFromCurrent();
-    else
-      SetCriteriaDateTimeNow();
   }
   // The catalog row of the criterion; none when the list does not offer it.
   int catalogRow = 0;
@@ -235,7 +232,6 @@ void FillSelectionCriteriaForm() {
   SetPopupList(kCritConstTrigger, kCritConstList, ConstellationListRow(c.constellation));
   SetPopupList(kCritElevationTrigger, kCritElevationList, c.elevation);
   SetEyepiecePopup(c.eyepiece, kCritEyepieceTrigger, kCritEyepieceList, "No Criteria");
-  if (prefs.timeUpdate == 0) SetCriteriaDateTimeNow();
   ShowDateTime();
   (void)form;
 }
@@ -359,6 +355,9 @@ const FormDesc kSelectionCriteriaForm{
     },
     .listRows = kCriteriaRows,
     .release = SelectionCriteriaReleaseControls,
+    // The list's moment in the date and time fields, read at each opening.
+    .shows = kShowsMoment | kShowsPlace,
+    .refresh = ListMomentRefresh,
 };
 
 }  // namespace
@@ -393,83 +392,43 @@ void ReadSelectionCriteria() {
   ComputeCriteriaSinLimit();
   const int catalogRow = Row(kCritCatalogList);
   c.catalog = static_cast<int16_t>(catalogRow < catalogIds.count ? catalogIds.items[catalogRow] : 0);
-
-  c.year = c.month = c.day = c.hour = c.minute = 0;
-  char text[64];
-  GetField(kCritDateLabel, text, sizeof text);
-  int a = 0, b = 0, y = 0;
-  if (!ParseSexagesimal(text, '/', &a, &b, &y)) return;
-  if (GetDateFormatOrder(0) == 2) {
-    curMonth = a;
-    curDay = b;
-  } else {
-    curDay = a;
-    curMonth = b;
-  }
-  curYear = y;
-  c.year = static_cast<int16_t>(curYear);
-  c.month = static_cast<int16_t>(curMonth);
-  c.day = static_cast<int16_t>(curDay);
-  GetField(kCritTimeLabel, text, sizeof text);
-  int h = 0, m = 0, s = 0;
-  if (ParseSexagesimal(text, ':', &h, &m, &s)) {
-    curHour = h;
-    curMinute = m;
-    curSecond = s;
-    c.hour = static_cast<int16_t>(h);
-    c.minute = static_cast<int16_t>(m);
-  }
-  // The sidereal time and the limiting magnitudes of the criteria's moment.
-  const int16_t hour = c.hour, minute = c.minute;
-  const int savedHour = curHour, savedMinute = curMinute;
-  curHour = hour;
-  curMinute = minute;
-  ComputeLimitingMagnitudes();
-  curHour = savedHour;
-  curMinute = savedMinute;
 }
 
 namespace {
 
-// The night trip: a daylight time moves to the sunset of its date, and the
-// home form's tonight's best objects are chosen for that moment.
+// The night trip: a daylight time of the list moves to the sunset of its
+// date, and the home form's tonight's best objects are chosen for the list's
+// moment; the program keeps its own.
 void NightTrip() {
   ReadSelectionCriteria();
-  SelectionCriteria& c = selectionCriteria;
+  CivilTime m = ListMoment();
   double rise = 0, transit = 0, set = 0, dusk = 0;
-  SunRiseSet(c.year, c.month, c.day, &rise, &transit, &set, &dusk);
-  const double t = c.hour + c.minute / 60.0;
+  SunRiseSet(m.year, m.month, m.day, &rise, &transit, &set, &dusk);
+  const double t = m.hour + m.minute / 60.0;
   if (t > rise && t < set) {
     const int minutes = static_cast<int>(set * 60.0);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    SetField(kCritTimeLabel, text);
-    ReadSelectionCriteria();
+    m.hour = minutes / 60;
+    m.minute = minutes % 60;
+    SetListMoment(m);
+    ShowDateTime();
   }
-  const int32_t savedUpdate = prefs.timeUpdate;
-  prefs.timeUpdate = 1;
-  SetCurrentDateTime(c.year, c.month, c.day, c.hour, c.minute, 0);
   PopFormHistory();
+  const ListMomentKept kept;
   SelectTonightBest();
-  prefs.timeUpdate = savedUpdate;
 }
 
+// The date and time dialog on the list's moment; what it gives is the
+// list's own (Now in it: as the form's Now).
 void EditDateTime() {
-  if (selectionCriteria.year == 0)
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  else {
-    curYear = selectionCriteria.year;
-    curMonth = selectionCriteria.month;
-    curDay = selectionCriteria.day;
-    curHour = selectionCriteria.hour;
-    curMinute = selectionCriteria.minute;
+  const CivilTime shown = ListMoment();
+  int y = shown.year, mo = shown.month, d = shown.day, h = shown.hour, mi = shown.minute, s = 0;
+  if (!DateTimeDialog(&y, &mo, &d, &h, &mi, &s) || DateTimeDialogCancelled()) return;
+  if (DateTimeDialogTookNow()) {
+    CriteriaNow();
+    return;
   }
-  int y = curYear, mo = curMonth, d = curDay, h = curHour, mi = curMinute, s = 0;
-  if (DateTimeDialog(&y, &mo, &d, &h, &mi, &s) && (y != curYear || mo != curMonth || d != curDay || h != curHour ||
-                                                   mi != curMinute)) {
-    curYear = y, curMonth = mo, curDay = d, curHour = h, curMinute = mi, curSecond = s;
-  }
-  CriteriaFromCurrent();
+  if (y != shown.year || mo != shown.month || d != shown.day || h != shown.hour || mi != shown.minute)
+    SetListMoment(CivilTime{y, mo, d, h, mi, 0});
   ShowDateTime();
 }
 
@@ -499,7 +458,7 @@ int SelectionCriteriaHandleControl(int id) {
     }
     case kCritDateLabel:
     case kCritTimeLabel: EditDateTime(); return 1;
-    case kCritNow: SetCriteriaDateTimeNow(); return 1;
+    case kCritNow: CriteriaNow(); return 1;
     case kCritBack:
       PopFormHistory();
       SwitchToForm(kVazevOzerperFormId);

@@ -40,8 +40,9 @@ enum SelectionCriteriaCtl : int {
 // Registers the form and its template with the switcher.
 void RegisterSelectionCriteriaForm();
 
-// Reads the open form into selectionCriteria (the date and time from the
-// texts of 1713 and 1714; a date that does not read leaves them 0).
+// Reads the open form's popups into selectionCriteria. The date and time
+// fields show the list's moment (ListMoment), which the form's date dialog,
+// Now and the night trip set.
 void ReadSelectionCriteria();
 // The form's actions by control id; 1 when the id is one of them.
 int SelectionCriteriaHandleControl(int id);

@@ -15,6 +15,7 @@
 #include "state/getters.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -167,8 +168,9 @@ void ComputePosition() {
   // A planet's place is already the apparent one of now (the place GoTo sends):
   // it is only turned to the horizon.
   const int mode = PlaceIsOfDate(selectedObject.catalog, selectedObject.kind) ? -1 : prefs.correctionMode;
-  if (ApparentAltAz(selectedObject.ra, selectedObject.dec, &ra, &dec, &alt, &az, mode, curYear,
-                    curMonth, curDay, curHour, curMinute, curSecond) == 0) {
+  const CivilTime m = ProgramMoment();
+  if (ApparentAltAz(selectedObject.ra, selectedObject.dec, &ra, &dec, &alt, &az, mode, m.year, m.month, m.day, m.hour,
+                    m.minute, m.second) == 0) {
     finderApparentRa = ra;
     finderApparentDec = dec;
     finderAltitude = alt;
@@ -211,8 +213,20 @@ void FinderSizeText(char* out, size_t size, double arcminutes) {
 // does not reach it); nullptr for every other object.
 const char* ChosenObjectNoPlace() {
   if (selectedObject.catalog != kCatPlanet || selectedObject.kind != kPlanetKind) return nullptr;
-  return BodyNotComputedReason(static_cast<BodyId>(selectedObject.number), curYear, curMonth, curDay, curHour,
-                               curMinute, curSecond);
+  const CivilTime m = ProgramMoment();
+  return BodyNotComputedReason(static_cast<BodyId>(selectedObject.number), m.year, m.month, m.day, m.hour, m.minute,
+                               m.second);
+}
+
+// Under the column, the moment its places, rise and set are of: the
+// program's.
+void DrawFinderMoment(const CivilTime& m) {
+  char text[kFootTimeSize];
+  FormatFootTime(text, sizeof text, m, true);
+  const int previousFont = GetCurrentFontId();
+  SetDrawFont(fontSmall);
+  DrawTextSmall(text, static_cast<int>(std::strlen(text)), SX(122), SY(214));
+  SetDrawFont(previousFont);
 }
 
 }  // namespace
@@ -488,6 +502,8 @@ void FinderDrawInfo() {
   // The page writes in the form's own colours (and leaves them set).
   SetTextColorRef(GetForeColor());
   SetBackColor(GetBackColor());
+  const CivilTime moment = ProgramMoment();
+  DrawFinderMoment(moment);
   if (!finderObjectChosen) {
     // The gauge and the object's popup stand in the erased areas.
     RedrawObject(form, kFinderGaugeButton);
@@ -603,11 +619,11 @@ void FinderDrawInfo() {
     DrawTextSmall("Rise & Set", 10, x, y);
     y += SY(12);
     double rise = 0, transit = 0, set = 0;
-    QuickRiseSet(curYear, curMonth, curDay, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
+    QuickRiseSet(moment.year, moment.month, moment.day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
                  currentLocation.height, GetHorizonDeg(), o.ra, o.dec, &rise, &transit, &set);
     // Whole pixels per hour, the bar and its last "0h" inside the screen.
     const int hourWidth = std::max(1, (W - x - SX(6)) / 24);
-    DrawDayTimeBar(x, y, 24 * hourWidth, SY(10), static_cast<float>(curHour + curMinute / 60.0), static_cast<float>(rise),
+    DrawDayTimeBar(x, y, 24 * hourWidth, SY(10), static_cast<float>(moment.hour + moment.minute / 60.0), static_cast<float>(rise),
                    static_cast<float>(transit), static_cast<float>(set));
   }
   SetDrawFont(previousFont);
@@ -620,7 +636,8 @@ void FinderDrawInfo() {
     // On a screen taller than the design the description takes the room below the chart.
     const bool withDreyer = H > SY(320);
     const Rectangle chart{SX(2), SY(240), W - SX(2), withDreyer ? SY(80) : H - SY(240)};
-    DrawFinderChart(&record, selectedObjectName, &chart, 4, curYear, curMonth, curDay, curHour, curMinute);
+    DrawFinderChart(&record, selectedObjectName, &chart, 4, moment.year, moment.month, moment.day, moment.hour,
+                    moment.minute);
     if (withDreyer) {
       Rectangle area{2, SY(322), W - 4, H - SY(322)};
       SetTextColorRef(GetForeColor());
@@ -741,7 +758,8 @@ int FinderHandleControl(int id) {
       if (finderObjectChosen && selectionServices.openEphemeris) {
         // A user object is named by its entry; every other object by its number.
         const int index = finderCatalog == kCatUser ? finderRow : selectedObject.number;
-        selectionServices.openEphemeris(index, selectedObject.catalog, curYear, curMonth, curDay, curHour, curMinute);
+        const CivilTime m = ProgramMoment();
+        selectionServices.openEphemeris(index, selectedObject.catalog, m.year, m.month, m.day, m.hour, m.minute);
       }
       return 1;
     case kFinderClearButton:
@@ -855,6 +873,9 @@ const FormDesc kFinderForm{
     .labelTap = FinderLabelTap,
     .listRows = kFinderRows,
     .release = FinderAssistantReleaseControls,
+    // The chosen object's places, rise and set and chart at the program's
+    // moment and place, worked out at each drawing.
+    .shows = kShowsProgramState,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -18,6 +19,7 @@
 #include "app/forms.h"
 #include "app/home.h"
 #include "catalog/bytes.h"
+#include "catalog/criteria.h"
 #include "catalog/listfile.h"
 #include "catalog/memo.h"
 #include "catalog/selection.h"
@@ -123,11 +125,12 @@ void SelectRow(int row) {
   EnsureListItemVisible(list, row);
 }
 
+// A list's moment: "21:30 LT" while it is now, "21:30 set" for another.
 void ShowDateTime(int day, int month, int year, int hour, int minute) {
-  char text[kDateTextSize];
+  char text[kDateTextSize];  // room for the foot's time too
   FormatDate(text, sizeof text, day, month, year);
   SetField(kLmDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", hour, minute);
+  FormatFootTime(text, sizeof text, year, month, day, hour, minute);
   SetField(kLmTime, text);
 }
 
@@ -253,16 +256,6 @@ void Download() {
 
 void ListManagerInit() {
   tripperMaxItems = GetMaxSelectedItems();
-  SelectionCriteria& c = selectionCriteria;
-  if (c.year == 0) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-    c.year = static_cast<int16_t>(year);
-    c.month = static_cast<int16_t>(month);
-    c.day = static_cast<int16_t>(day);
-    c.hour = static_cast<int16_t>(hour);
-    c.minute = static_cast<int16_t>(minute);
-  }
   if (ValidPage(listManagerPage)) SetPopupList(kLmPageTrigger, kLmPageList, listManagerPage);
   HWND form = Form();
   for (int id : {kLmList, kLmBack, kLmLoad, kLmSave, kLmDelete}) Show(form, id, 1);
@@ -355,6 +348,9 @@ const FormDesc kListManagerForm{
     },
     .listRows = kLmRows,
     .release = ListManagerReleaseControls,
+    // The Lists page shows the list's moment, read at each opening.
+    .shows = kShowsMoment | kShowsPlace,
+    .refresh = ListMomentRefresh,
 };
 
 }  // namespace
@@ -371,8 +367,8 @@ void RefreshListManager() {
                    kLmDelete, kLmMemo})
       Show(form, id, 1);
     SetField(kLmName, kNewListName);
-    const SelectionCriteria& c = selectionCriteria;
-    ShowDateTime(c.day, c.month, c.year, c.hour, c.minute);
+    const CivilTime m = ListMoment();
+    ShowDateTime(m.day, m.month, m.year, m.hour, m.minute);
   } else if (ValidPage(page)) {
     SetField(kLmName, kDefaultNames[page]);
     ListManagerScan(page);

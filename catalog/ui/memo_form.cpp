@@ -172,6 +172,7 @@ const FormDesc kImportMemoForm{
     .command = MemoCommand,
     .listRows = kMemoRows,
     .release = MemoRelease,
+    .shows = kShowsNothing,  // the memo files in the lists folder
 };
 
 // ---- the form over another one while a data request waits -----------------------------
@@ -219,6 +220,7 @@ const FormDesc kImportMemoDialog{
     .listRows = kMemoRows,
     .message = MemoDialogMessage,
     .release = MemoRelease,
+    .shows = kShowsNothing,
 };
 
 void RunMemoImport() {

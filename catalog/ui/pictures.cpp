@@ -302,6 +302,7 @@ const FormDesc kImageViewForm{
     .formId = kImageViewFormId,
     .dialog = &kImageViewTemplate,
     .message = ImageViewMessage,
+    .shows = kShowsNothing,  // a picture of an object: of no moment or place
 };
 
 }  // namespace

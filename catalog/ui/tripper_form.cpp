@@ -13,6 +13,7 @@
 #include "state/getters.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -117,6 +118,9 @@ const DialogItem kTripItems[] = {
     {kStaticClass, "Alt at Transit", 141, kVis, 2, 148, 50, 9},
     {kStaticClass, ":", 142, kVis, 52, 148, 3, 9},
     {kStaticClass, "", kTripTransitAlt, kField, 56, 148, 20, 9},
+    // Under the year's chart, the moment the panel's places, rise and set are
+    // of: the list's.
+    {kStaticClass, "", kTripMoment, kVis, 56, 171, 81, 9},
     {kButtonClass, "<", kTripBack, kVis, 1, 184, 14, 11},
     {kButtonClass, "Map", kTripChart, kVis, 16, 184, 16, 11},
     {kButtonClass, "Go", kTripGoto, kVis, 33, 184, 14, 11},
@@ -136,7 +140,8 @@ const int kButtons[] = {kTripHelp,  kTripAdd,         kTripDelete,  kTripBack,  
 const int kFields[] = {kTripName, kTripRa,   kTripDec,      kTripAz,   kTripAlt,      kTripTransitAlt,
                        kTripMag,  kTripConst, kTripKind,    kTripEyepiece, kTripSize, kTripDistance};
 const int kLowerRows[] = {kTripDistanceLabel, kTripDistance, kTripEyepieceLabel, kTripEyepiece,
-                          140,                141,           142,                kTripTransitAlt};
+                          140,                141,           142,                kTripTransitAlt,
+                          kTripMoment};
 
 HWND Form() { return currentFormWnd; }
 
@@ -152,7 +157,7 @@ void ClearObjectInfo() {
 
 // The object of a record, as the detail panel shows it; the name into name.
 void ObjectOfRecord(const SelectionRecord& rec, ObjectRecord* obj, char* name, std::size_t nameSize) {
-  const SelectionCriteria& c = selectionCriteria;
+  const CivilTime c = ListMoment();
   *obj = ObjectRecord{};
   switch (rec.category) {
     case kCategoryPlanet: {
@@ -288,13 +293,7 @@ void FormatObjectInfo() {
   SetField(kTripDistanceLabel, meteor ? "Zhr" : "Dist");
   SetField(kTripSizeLabel, meteor ? "End" : rec.kind == 31 ? "Sep." : rec.catalog == kCatComet ? "Period" : "Size");
 
-  SelectionCriteria& c = selectionCriteria;
-  if (c.year == 0) {
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-    c.year = static_cast<int16_t>(curYear), c.month = static_cast<int16_t>(curMonth);
-    c.day = static_cast<int16_t>(curDay), c.hour = static_cast<int16_t>(curHour);
-    c.minute = static_cast<int16_t>(curMinute);
-  }
+  const CivilTime c = ListMoment();
   char text[64];
   double ra = shownObject.ra, dec = shownObject.dec, alt = 0, az = 0;
   // A body's, a comet's or a minor planet's place is of date already (and
@@ -495,7 +494,18 @@ void ShowLists() {
   }
 }
 
+// The list's Sun, Moon, planets and comets where the sky has them at the
+// list's moment, and the moment under the panel.
+void PlaceListAtItsMoment() {
+  const CivilTime m = ListMoment();
+  if (RefreshSelectionPositions(m.year, m.month, m.day, m.hour, m.minute)) InvalidateSelectionOnChart();
+  char text[kFootTimeSize];
+  FormatFootTime(text, sizeof text, m, true);
+  SetField(kTripMoment, text);
+}
+
 void VazevOzerperRefresh() {
+  PlaceListAtItsMoment();
   if (IsObjectSelected()) {
     // A choice that found no object leaves an empty record (catalog "None",
     // number 0): that is no entry for the list.
@@ -569,7 +579,7 @@ void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) 
   if (DrawEmptyListLine(row, bounds)) return;
   if (bounds == nullptr || row < 0 || row >= selectionListCount || selectionListPtr == nullptr) return;
   const SelectionRecord& rec = *selectionListPtr[row];
-  const SelectionCriteria& c = selectionCriteria;
+  const CivilTime c = ListMoment();
   const int w = bounds->width, h = bounds->height;
   const double pxPerHour = w / 24.0;
   const double axisStart = c.hour + c.minute / 60.0 - 12.0;
@@ -644,8 +654,10 @@ void DrawTripperTimeRow(int16_t row, const Rectangle* bounds, int /*selected*/) 
 
 namespace {
 
+// The chart shows the program's moment: a moment of the list's own stays the
+// list's, and the object is shown (and asked about) at the chart's.
 void ShowObjectOnChart() {
-  const SelectionCriteria& c = selectionCriteria;
+  const CivilTime c = ProgramMoment();
   const int32_t kept = currentSelection;
   SetChartDateTime(&shownObject, c.year, c.month, c.day, c.hour, c.minute);
   currentSelection = kept;
@@ -692,6 +704,35 @@ void EraseForm(HWND form) {
 
 void PaintCycleEnd(HWND form) {
   if (UnderlineOpenForm(form)) SaveScreen();
+}
+
+// The time view shows the list's day from its midnight (the axis runs from
+// noon to noon); leaving it gives the list the moment it had before, unless
+// it has taken another since.
+struct TimeViewMoment {
+  CivilTime before, midnight;
+  bool beforeOwn = false;
+} timeViewMoment;
+
+void TimeViewTakesMidnight() {
+  TimeViewMoment& t = timeViewMoment;
+  t.before = ListMoment();
+  t.beforeOwn = ListMomentIsOwn();
+  t.midnight = t.before;
+  t.midnight.hour = t.midnight.minute = 0;
+  SetListMoment(t.midnight);
+}
+
+void TimeViewGivesMomentBack() {
+  const TimeViewMoment& t = timeViewMoment;
+  const CivilTime now = ListMoment();
+  if (!ListMomentIsOwn() || now.year != t.midnight.year || now.month != t.midnight.month ||
+      now.day != t.midnight.day || now.hour != 0 || now.minute != 0)
+    return;
+  if (t.beforeOwn)
+    SetListMoment(t.before);
+  else
+    ListMomentFollowsProgram();
 }
 
 // The lists show whole rows only: the part of a row below the last whole one
@@ -775,6 +816,14 @@ const FormDesc kTripperForm{
     .command = TripCommand,
     .listRows = kTripRows,
     .release = TripRelease,
+    // The entries' places, rise and set at the list's moment and the program's
+    // place, turned with the program's correction.
+    .shows = kShowsProgramState,
+    .refresh = [](bool changed) {
+      ListMomentRefresh(changed);
+      // Places of another place, Delta T or site height: worked out again.
+      if (changed) ForgetSelectionPositions();
+    },
 };
 
 }  // namespace
@@ -910,10 +959,10 @@ int VazevOzerperHandleControl(int id) {
     }
     case kTripTimeView:
       if (!tripperTimeView) {
-        selectionCriteria.hour = 0;
-        selectionCriteria.minute = 0;
+        TimeViewTakesMidnight();
         tripperTimeView = 1;
       } else {
+        TimeViewGivesMomentBack();
         tripperTimeView = 0;
       }
       Show(form, kTripList, 0);

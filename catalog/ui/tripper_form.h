@@ -24,6 +24,7 @@ enum TripperCtl : int {
   kTripGauge = 1808,
   kTripImage = 1809,
   kTripTransitAlt = 1817,
+  kTripMoment = 1818,
   kTripMag = 1819,
   kTripConst = 1821,
   kTripKind = 1822,

@@ -3,6 +3,7 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "astro/sidereal.h"
 #include "catalog/criteria.h"
@@ -30,11 +31,8 @@ TEST(Criteria, LimitsAndMomentFollowTheProgramsDateAndSite) {
   currentLocation.longitude = -2.0f;  // 2 E, west positive
   currentLocation.gmtOffset = 60;
   prefs.scopeDiameter = 10;  // 203 mm
-  SetCurrentDateTime(2025, 1, 15, 22, 0, 0);
+  SetProgramMoment(2025, 1, 15, 22, 0, 0);
   ComputeLimitingMagnitudes();
-  EXPECT_EQ(selectionCriteria.year, 2025);
-  EXPECT_EQ(selectionCriteria.day, 15);
-  EXPECT_EQ(selectionCriteria.hour, 22);
   EXPECT_DOUBLE_EQ(criteriaLst, LocalSiderealTime(2025, 1, 15, 22, 0, 0, -2.0, 60));
   EXPECT_NEAR(selectionCriteria.telescopeLimit, 14.0f, 1e-4f);
   // A dark winter night: the model's naked-eye limit, never above 7.0.

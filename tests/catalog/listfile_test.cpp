@@ -57,12 +57,17 @@ TEST_F(ListFileTest, SavedListLoadsBackUnchanged) {
   Fill(30);
   selectionPtr[3].screenX = 123;  // chart fields travel with the record
   const std::vector<SelectionRecord> saved(selectionPtr, selectionPtr + 30);
+  // The file keeps the list's moment: one of its own (typed in the criteria
+  // form), not the program's.
+  SetListMoment(CivilTime{2025, 3, 1, 20, 15, 0});
   ASSERT_EQ(SaveUserList("my list"), 1);
 
   const std::vector<uint8_t> bytes = ReadBytes(ListPath("my list.lst"));
   ASSERT_EQ(bytes.size(), kListHeaderSize + 30 * kSelectionRecordSize);
   EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4), "my list");
-  EXPECT_EQ(GetI32(bytes.data() + 44), 2024);
+  EXPECT_EQ(std::vector<int32_t>({GetI32(bytes.data() + 44), GetI32(bytes.data() + 48), GetI32(bytes.data() + 52),
+                                  GetI32(bytes.data() + 56), GetI32(bytes.data() + 60)}),
+            std::vector<int32_t>({2025, 3, 1, 20, 15}));
   EXPECT_EQ(GetI32(bytes.data() + 64), 30);
   // Record fields at their offsets.
   const uint8_t* r1 = bytes.data() + kListHeaderSize + kSelectionRecordSize;
@@ -76,17 +81,16 @@ TEST_F(ListFileTest, SavedListLoadsBackUnchanged) {
   // The program has moved on since: the list loaded is of the program's
   // moment, not of the one in its file.
   SetCurrentDate(2026, 12, 27, 23, 0);
-  selectionCriteria.year = 2000;
+  SetListMoment(CivilTime{2000, 1, 1, 0, 0, 0});
   LoadUserFile("my list.lst", 0);
   ASSERT_EQ(selectionRecordCount, 30);
   EXPECT_EQ(selectionListCount, 30);
   EXPECT_EQ(currentSelection, 0);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(0, std::memcmp(&selectionPtr[i], &saved[i], sizeof saved[i])) << i;
   EXPECT_EQ(selectionPtr[30].number, -1);
-  EXPECT_EQ(selectionCriteria.year, 2026);
-  EXPECT_EQ(selectionCriteria.month, 12);
-  EXPECT_EQ(selectionCriteria.day, 27);
-  EXPECT_EQ(selectionCriteria.hour, 23);
+  EXPECT_FALSE(ListMomentIsOwn());
+  const CivilTime m = ListMoment();
+  EXPECT_EQ(std::vector<int>({m.year, m.month, m.day, m.hour, m.minute}), std::vector<int>({2026, 12, 27, 23, 0}));
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -113,9 +117,9 @@ TEST_F(ListFileTest, EmptyListsAndOtherKinds) {
   LoadUserFile("zero.lst", 0);
   EXPECT_EQ(selectionRecordCount, 0);
   EXPECT_EQ(selectionListCount, 0);
-  EXPECT_EQ(selectionCriteria.year, 2024);  // the program's moment, not the file's 2023
-  EXPECT_EQ(selectionCriteria.hour, 22);
-  EXPECT_EQ(selectionCriteria.minute, 0);
+  // The program's moment, not the file's 2023-11-05 21:30.
+  const CivilTime m = ListMoment();
+  EXPECT_EQ(std::vector<int>({m.year, m.hour, m.minute}), std::vector<int>({2024, 22, 0}));
 
   Fill(3);
   LoadUserFile("zero.lst", 4);  // no such kind
@@ -164,6 +168,7 @@ TEST_F(ListFileTest, DamagedFilesAreRefusedAndLeaveTheList) {
     Fill(3);
     const SelectionRecord first = selectionPtr[0];
     SetCurrentDate(2024, 8, 12, 22, 0);
+    SetListMoment(CivilTime{2024, 8, 13, 3, 10, 0});
     platform::ClearRecordedBoxes();
     WriteBytes(ListPath("bad.lst"), c.bytes);
     LoadUserFile("bad.lst", 0);
@@ -172,7 +177,9 @@ TEST_F(ListFileTest, DamagedFilesAreRefusedAndLeaveTheList) {
         << c.what;
     EXPECT_EQ(selectionRecordCount, 3) << c.what;
     EXPECT_EQ(0, std::memcmp(&selectionPtr[0], &first, sizeof first)) << c.what;
-    EXPECT_EQ(selectionCriteria.year, 2024) << c.what;
+    // The list's own moment stays with the list.
+    EXPECT_TRUE(ListMomentIsOwn()) << c.what;
+    EXPECT_EQ(ListMoment().hour, 3) << c.what;
     EXPECT_TRUE(platform::FileExists(ListPath("bad.lst"))) << c.what;
   }
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/moment.h"
 #include "state/prefs.h"
+#include "catalog/criteria.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
 #include "catalog/object.h"
@@ -131,21 +133,14 @@ class SelectionState : public ::testing::Test {
     selectionCriteria = savedCriteria;
     int* date[6] = {&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond};
     for (int i = 0; i < 6; ++i) *date[i] = savedDate[i];
+    ListMomentFollowsProgram();
     platform::SetProgramFolder("");
   }
 
+  // The program's moment, set by hand as the date form sets it; the list follows it.
   static void SetCurrentDate(int year, int month, int day, int hour, int minute) {
-    curYear = year;
-    curMonth = month;
-    curDay = day;
-    curHour = hour;
-    curMinute = minute;
-    curSecond = 0;
-    selectionCriteria.year = int16_t(year);
-    selectionCriteria.month = int16_t(month);
-    selectionCriteria.day = int16_t(day);
-    selectionCriteria.hour = int16_t(hour);
-    selectionCriteria.minute = int16_t(minute);
+    SetProgramMoment(year, month, day, hour, minute, 0);
+    ListMomentFollowsProgram();
   }
 
   // The deep-sky and cross-reference databases, opened as the program opens them.

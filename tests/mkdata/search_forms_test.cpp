@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
+#include "app/datetime.h"
 #include "app/forms.h"
 #include "app/getters.h"
 #include "app/home.h"
@@ -44,6 +47,7 @@
 #include "catalog/records.h"
 #include "tools/mkdata/mkdata.h"
 #include "platform/gfx/dc.h"
+#include "platform/hooks.h"
 #include "platform/serial/serial_port.h"
 #include "platform/win/controls.h"
 #include "platform/win/headless.h"
@@ -51,6 +55,7 @@
 #include "scope/serial.h"
 #include "tests/support/csv.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/scope_sim.h"
 #include "tests/support/source_packages.h"
 
@@ -495,8 +500,10 @@ TEST_F(SearchForms, TheTimeViewRunsFromNoonToNoon) {
   ASSERT_EQ(tripperTimeView, 0);
   formtest::Tap(kTripTimeView);
   EXPECT_EQ(tripperTimeView, 1);
-  EXPECT_EQ(selectionCriteria.hour, 0);
-  EXPECT_EQ(selectionCriteria.minute, 0);
+  // The list's day from its midnight, a moment of the list's own.
+  EXPECT_EQ(ListMoment().hour, 0);
+  EXPECT_EQ(ListMoment().minute, 0);
+  EXPECT_EQ(formtest::Text(kTripMoment).substr(formtest::Text(kTripMoment).find(' ') + 1), "00:00 set");
   HWND list = formtest::Control(kTripTimeList);
   ASSERT_TRUE(IsWindowVisible(list));
   Rect r;
@@ -516,6 +523,11 @@ TEST_F(SearchForms, TheTimeViewRunsFromNoonToNoon) {
   EXPECT_EQ(at(rise - 0.2), twilight);
   EXPECT_EQ(morning, day);
   EXPECT_EQ(at(set - 0.3), day);
+  // Leaving the time view gives the list its moment back: the program's.
+  formtest::Tap(kTripTimeView);
+  EXPECT_EQ(tripperTimeView, 0);
+  EXPECT_FALSE(ListMomentIsOwn());
+  EXPECT_EQ(ListMoment().hour, 14);
 }
 
 namespace {
@@ -712,8 +724,11 @@ TEST_F(SearchForms, ClrAsksBeforeTheListIsEmptied) {
   EXPECT_TRUE(formtest::Alerts().empty());
 }
 
+// The night trip started in daylight moves the list's time to the sunset of
+// its date and lists tonight's best objects for it; the program's time stays
+// the clock's, and the observing list says which moment it shows.
 TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
-  SetClock({2024, 3, 5, 12, 0, 0});
+  SetClock({2024, 3, 5, 12, 0, 0});  // 13:00 at Lyon
   StartProgram();
   formtest::Open(kSelectionCriteriaFormId);
   formtest::Tap(kCritNightTrip);
@@ -722,9 +737,86 @@ TEST_F(SearchForms, ANightTripInDaylightMovesToSunset) {
   double rise = 0, transit = 0, set = 0, dusk = 0;
   SunRiseSet(2024, 3, 5, &rise, &transit, &set, &dusk);
   const int minutes = static_cast<int>(set * 60.0);
-  EXPECT_EQ(selectionCriteria.hour, minutes / 60);
-  EXPECT_EQ(selectionCriteria.minute, minutes % 60);
+  EXPECT_EQ(ListMoment().hour, minutes / 60);
+  EXPECT_EQ(ListMoment().minute, minutes % 60);
   EXPECT_GT(selectionRecordCount, 0);
+  char sunset[16];
+  std::snprintf(sunset, sizeof sunset, "%02d:%02d set", minutes / 60, minutes % 60);
+  const std::string foot = formtest::Text(kTripMoment);
+  EXPECT_EQ(foot.substr(foot.find(' ') + 1), sunset);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().hour, 13);
+}
+
+namespace {
+
+// A tap on the control opens the date dialog; another day is chosen in it
+// (the rows of its year, month and day lists), then Ok.
+void ChooseDayInDateDialog(int control, int year, int month, int day) {
+  uitest::ModalProbe probe([year, month, day] {
+    HWND box = GetActiveForm();
+    RunUntilIdle();
+    const auto choose = [box](int trigger, int list, int row) {
+      SetListSelection(list, row);
+      SendMessage(box, WM_COMMAND, MakeWParam(trigger, list), 0);
+    };
+    choose(dtYearTrigger, dtYearList, year - 1885);
+    choose(dtMonthTrigger, dtMonthList, month - 1);
+    choose(dtDayTrigger, dtDayList, day - 1);
+    SendMessage(box, WM_COMMAND, static_cast<WPARAM>(dtOkButton), 0);
+  });
+  InjectTapOn(formtest::Control(control));
+  RunUntilIdle();
+}
+
+std::string DateText(int year, int month, int day) {
+  char text[kDateTextSize];
+  FormatDate(text, sizeof text, day, month, year);
+  return text;
+}
+
+}  // namespace
+
+// A date typed in the criteria form is the list's own: the program's time
+// stays the clock's, the list is searched and shown for the typed date, and
+// the form keeps it from one opening to the next while the clock runs on. A
+// moment then set on the home form is the list's again.
+TEST_F(SearchForms, ACriteriaDateIsTheListsOwnUntilTheProgramsMomentChanges) {
+  SetClock({2024, 3, 5, 20, 0, 0});  // 21:00 at Lyon
+  StartProgram();
+  formtest::Open(kSelectionCriteriaFormId);
+  EXPECT_EQ(formtest::Text(kCritDateLabel), DateText(2024, 3, 5));
+  ChooseDayInDateDialog(kCritDateLabel, 2025, 7, 15);
+  ASSERT_EQ(GetActiveFormId(), kSelectionCriteriaFormId);
+  EXPECT_EQ(formtest::Text(kCritDateLabel), DateText(2025, 7, 15));
+  EXPECT_EQ(formtest::Text(kCritTimeLabel), "21:00");
+  EXPECT_TRUE(ProgramMomentIsNow());
+  formtest::Tap(kCritNew);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_EQ(formtest::Text(kTripMoment), DateText(2025, 7, 15) + " 21:00 set");
+
+  // Home, and the clock on by 7 minutes: the program's time follows it, the
+  // list keeps its day.
+  formtest::Open(kHomeFormId);
+  UseManualClock({2024, 3, 5, 20, 7, 0}, TickCountMs());
+  AdvanceTime(1500);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().minute, 7);
+  formtest::Open(kSelectionCriteriaFormId);
+  EXPECT_EQ(formtest::Text(kCritDateLabel), DateText(2025, 7, 15));
+  EXPECT_EQ(formtest::Text(kCritTimeLabel), "21:00");
+
+  // The home form's date box: 21 November 2027. The criteria and the list
+  // take the program's new moment.
+  formtest::Open(kHomeFormId);
+  ChooseDayInDateDialog(homeClock, 2027, 11, 21);
+  ASSERT_EQ(ProgramMoment().year, 2027);
+  formtest::Open(kSelectionCriteriaFormId);
+  EXPECT_EQ(formtest::Text(kCritDateLabel), DateText(2027, 11, 21));
+  EXPECT_EQ(formtest::Text(kCritTimeLabel), "21:07");
+  formtest::Tap(kCritBack);
+  ASSERT_EQ(GetActiveFormId(), kVazevOzerperFormId);
+  EXPECT_EQ(formtest::Text(kTripMoment), DateText(2027, 11, 21) + " 21:07 set");
 }
 
 // The observing list at 96 and 192 dpi, in the list and the time view: every

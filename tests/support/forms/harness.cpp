@@ -23,6 +23,7 @@
 #include "drawing/draw.h"
 #include "app/forms.h"
 #include "catalog/listfile.h"
+#include "catalog/criteria.h"
 #include "catalog/ui/tripper_form.h"
 #include "app/prefs_store.h"
 #include "app/startup.h"
@@ -249,8 +250,10 @@ void ResetProgramState() {
   controlRegistry.count = 0;
   LoadPrefsFromBytes(nullptr, 0);
   ResetDrawingState();
-  // The search's criteria, which a program keeps from one search to the next.
+  // The search's criteria, which a program keeps from one search to the next,
+  // and the list's moment, the program's again.
   selectionCriteria = SelectionCriteria{};
+  ListMomentFollowsProgram();
   // The moment the list's body places were worked out for, and the choice
   // the ephemeris assistant would give back to its opener.
   ForgetSelectionPositions();
