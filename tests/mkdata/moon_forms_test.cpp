@@ -21,7 +21,6 @@
 #include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/home.h"
-#include "app/location.h"
 #include "app/startup.h"
 #include "astro/calendar.h"
 #include "catalog/database.h"
@@ -37,6 +36,7 @@
 #include "solarsys/ui/moon_assistant.h"
 #include "solarsys/ui/moon_image.h"
 #include "solarsys/ui/moon_map.h"
+#include "tests/support/forms/another_place.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
@@ -268,14 +268,7 @@ TEST_F(MoonForms, AMonthSteppedHereStaysTheAssistantsUntilTheProgramsStateChange
   EXPECT_TRUE(ProgramMomentIsNow());
   EXPECT_EQ(ProgramMoment().month, 1);
 
-  formtest::Open(kHomeFormId);
-  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
-  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
-  formtest::Type(kLocNameField, "Sydney");
-  formtest::Type(kLocLatField, "33 52 00 S");
-  formtest::Type(kLocLonField, "151 12 30 E");
-  formtest::Type(kLocGmtField, "600");
-  formtest::Tap(kLocOkButton);
+  formtest::StoreSydneyFromHome();
   formtest::Tap(homeMoon);
   ASSERT_EQ(GetActiveFormId(), kMoonAssistantFormId);
   // 21:00 UT on 8 January is 07:00 on the 9th in Sydney.

@@ -22,7 +22,6 @@
 #include "drawing/draw.h"
 #include "app/forms.h"
 #include "app/home.h"
-#include "app/location.h"
 #include "astro/calendar.h"
 #include "catalog/object.h"
 #include "catalog/objects.h"
@@ -35,6 +34,7 @@
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/risesetgraph.h"
+#include "tests/support/forms/another_place.h"
 #include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/ui_fixture.h"
@@ -81,19 +81,6 @@ class PlanetAssistant : public ProgramTest {
     platform::RunUntilIdle();
   }
   static int DayNumber() { return static_cast<int>(JulianDay(assistantYear, assistantMonth, assistantDay)); }
-  // Another place, Sydney, stored in the Location form of the home form's
-  // settings menu; back on the home form.
-  static void StoreSydneyFromHome() {
-    formtest::Open(kHomeFormId);
-    formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
-    ASSERT_EQ(GetActiveFormId(), kLocationFormId);
-    formtest::Type(kLocNameField, "Sydney");
-    formtest::Type(kLocLatField, "33 52 00 S");
-    formtest::Type(kLocLonField, "151 12 30 E");
-    formtest::Type(kLocGmtField, "600");
-    formtest::Tap(kLocOkButton);
-    ASSERT_EQ(GetActiveFormId(), kHomeFormId);
-  }
 };
 
 // A page chosen from the drop-down list redraws the page below the title; the
@@ -509,7 +496,7 @@ TEST_F(PlanetAssistant, AChosenEventIsTheAssistantsOwnUntilTheProgramsStateChang
   EXPECT_EQ(ProgramMoment().day, program.day);
   EXPECT_EQ(ProgramMoment().hour, program.hour);
 
-  StoreSydneyFromHome();
+  formtest::StoreSydneyFromHome();
   OpenAssistant();
   // Searched again from the program's moment (20:30 UT is 06:30 the next
   // day in Sydney), nothing chosen, every kind listed.
@@ -784,7 +771,7 @@ TEST_F(PlanetAssistant, AMonthChosenInTheGraphIsItsOwnUntilTheProgramsStateChang
   EXPECT_EQ(formtest::Text(kRsDate), first);
   EXPECT_TRUE(ProgramMomentIsNow());
 
-  StoreSydneyFromHome();
+  formtest::StoreSydneyFromHome();
   openGraph();
   EXPECT_EQ(riseSetMonth, 3);
   char today[kDateTextSize];
