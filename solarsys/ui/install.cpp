@@ -18,11 +18,9 @@
 
 namespace {
 
-// A view opened for its planet (the home form's buttons, the object's
-// information) shows the program's current moment, not the one it was left
-// at: its date is taken again as it opens.
+// The view of a planet, for the home form's buttons and the object's
+// information.
 void SelectPlanetView(int body) {
-  planetViewNeedsDate = 1;
   if (body == 4) SelectMarsView();
   if (body == 5) SelectJupiterView();
   if (body == 6) SelectSaturnView();

@@ -7,6 +7,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/datetime.h"
@@ -225,7 +226,8 @@ void DrawRedSpotTransits() {
 }
 
 void CalibrateRedSpot() {
-  int year = curYear, month = curMonth, day = curDay, hour = 0, minute = 0, second = 0;
+  const CivilTime today = ProgramMoment();
+  int year = today.year, month = today.month, day = today.day, hour = 0, minute = 0, second = 0;
   ShowAlert("Please select the date and time when a transit of GRS occured.",
             "When done, then press OK or Cancel to abandon.");
   DateTimeDialog(&year, &month, &day, &hour, &minute, &second);

@@ -5,6 +5,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -17,6 +18,7 @@
 #include "platform/win/controls.h"
 #include "solarsys/moon_features.h"
 #include "solarsys/ui/moon_image.h"
+#include "solarsys/ui/own_moment.h"
 
 using namespace platform;
 
@@ -35,6 +37,8 @@ namespace {
 
 int moonFormFirstPaint = 0;
 ShellActivateInfo moonActivate;
+// The Moon date is the program's moment until the user moves it here.
+bool moonDateFollows = true;
 
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kDrawnListStyle = kPopupListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
@@ -61,7 +65,7 @@ const DialogItem kMoonItems[] = {
     {kButtonClass, "", kMoonPictureButton, 0, 124, 14, 10, 10},
     {kButtonClass, "", kMoonBackButton, kVis, 2, 184, 10, 10},
     {kButtonClass, "", kMoonHiddenBack, 0, 126, 184, 10, 10},
-    // The date and the local time ("21:30 LT").
+    // The date and its time ("21:30 LT" now, "21:30 set" otherwise).
     {kEditClass, "", kMoonDateLabel, kVis | ES_READONLY, 53, 184, 38, 12},
     {kEditClass, "", kMoonTimeLabel, kVis | ES_READONLY, 92, 184, 33, 12},
     {kButtonClass, "", kMoonNowButton, kVis, 126, 184, 10, 10},
@@ -110,7 +114,17 @@ void EraseForm() {
   EraseRectangle(&r, 0);
 }
 
-void MoonDateFromClock() { GetLocalDateTime(&moonYear, &moonMonth, &moonDay, &moonHour, &moonMinute, &moonSecond); }
+CivilTime MoonDate() { return CivilTime{moonYear, moonMonth, moonDay, moonHour, moonMinute, moonSecond}; }
+
+void SetMoonDate(const CivilTime& m) {
+  moonYear = m.year, moonMonth = m.month, moonDay = m.day, moonHour = m.hour, moonMinute = m.minute,
+  moonSecond = m.second;
+}
+
+void MoonDateFromClock() {
+  GetLocalDateTime(&moonYear, &moonMonth, &moonDay, &moonHour, &moonMinute, &moonSecond);
+  moonDateFollows = FollowsAfterNow();
+}
 
 // The month steps keep the day and the time of the Moon date.
 void StepMonth(int delta) {
@@ -122,10 +136,13 @@ void StepMonth(int delta) {
     moonMonth = 12;
     --moonYear;
   }
+  moonDateFollows = false;
 }
 
 void MoonEditDate() {
+  const CivilTime before = MoonDate();
   if (DateTimeDialog(&moonYear, &moonMonth, &moonDay, &moonHour, &moonMinute, &moonSecond)) {
+    moonDateFollows = FollowsAfterDateBox(moonDateFollows, before, MoonDate());
     moonPagePicture = nullptr;
     FreeMoonImage();
     terminatorRow = -1;
@@ -134,17 +151,21 @@ void MoonEditDate() {
   }
 }
 
-void MoonFormInit() {
-  if (prefs.timeUpdate == 0) {
-    MoonDateFromClock();
-  } else if (moonYear == -1) {
-    moonYear = curYear;
-    moonMonth = curMonth;
-    moonDay = curDay;
-    moonHour = curHour;
-    moonMinute = curMinute;
-    moonSecond = 0;
+// After a change of the program's moment, place or preferences the Moon date
+// is the program's moment again, and the terminator row and the lit Moon
+// worked out for the old one go; without a change a date the user chose here
+// stays.
+void MoonRefresh(bool changed) {
+  if (changed || moonYear < 0) {
+    moonDateFollows = true;
+    terminatorRow = -1;
+    moonPagePicture = nullptr;
+    FreeMoonImage();
   }
+  if (moonDateFollows) SetMoonDate(ProgramMoment());
+}
+
+void MoonFormInit() {
   PushFormHistory(kMoonAssistantFormId);
   GetDisplayExtent(&moonFormWidth, &moonFormHeight);
   if (moonTypeFilter == 0) moonIndexCount = NumMoonFeatures();
@@ -305,6 +326,8 @@ const FormDesc kMoonAssistantForm{
     .message = MoonMessage,
     .release = MoonAssistantReleaseControls,
     .closing = [](HWND) { MoonAssistantRelease(); },
+    .shows = kShowsProgramState,
+    .refresh = MoonRefresh,
 };
 
 bool NeedsDatabase() {

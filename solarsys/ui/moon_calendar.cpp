@@ -9,6 +9,7 @@
 #include "state/angleprefs.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -39,15 +40,10 @@ void FillBand(const Rectangle& r, platform::ColorRef colour) {
   FillRectangle(&r, 0);
 }
 
+// The program's day: marked in its month.
 void Today(int* y, int* m, int* d) {
-  if (prefs.timeUpdate == 1) {
-    *y = curYear;
-    *m = curMonth;
-    *d = curDay;
-    return;
-  }
-  int h, mi, s;
-  GetLocalDateTime(y, m, d, &h, &mi, &s);
+  const CivilTime today = ProgramMoment();
+  *y = today.year, *m = today.month, *d = today.day;
 }
 
 // Shows a box over the whole screen and puts the screen back after it.

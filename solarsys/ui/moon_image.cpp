@@ -6,6 +6,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "drawing/colors.h"
 #include "app/helpers_draw.h"
@@ -83,14 +84,13 @@ double PreviousNewMoon(int year, int month, int day, int hour, int minute) {
   return newMoon;
 }
 
-void MoonPhaseInfoLines(char* line1, int size1, char* line2, int size2) {
-  // The program's moment is local, the new Moon's is UT: each says which.
+void MoonPhaseInfoLines(const CivilTime& m, char* line1, int size1, char* line2, int size2) {
+  // The moment is local, the new Moon's is UT: each says which.
   char date[32];
-  FormatDate(date, sizeof date, curDay, curMonth, curYear);
-  std::snprintf(line1, static_cast<size_t>(size1), "%s %02d:%02d LT", date, curHour, curMinute);
+  FormatFootTime(line1, size1, m, true);
   int uy, um, ud, uh, umin, us;
-  JDToDate(DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, 0, currentLocation.gmtOffset), &uy, &um, &ud,
-           &uh, &umin, &us);
+  JDToDate(DateTimeToJD(m.year, m.month, m.day, m.hour, m.minute, 0, currentLocation.gmtOffset), &uy, &um, &ud, &uh,
+           &umin, &us);
   const double newMoon = PreviousNewMoon(uy, um, ud, uh, umin);
   int ny, nm, nd, nh, nmin, ns;
   JDToDateCarry(newMoon, &ny, &nm, &nd, &nh, &nmin, &ns);
@@ -98,12 +98,12 @@ void MoonPhaseInfoLines(char* line1, int size1, char* line2, int size2) {
   std::snprintf(line2, static_cast<size_t>(size2), "New: %s %02d:%02d UT", date, nh, nmin);
 }
 
-void DrawMoonPhaseInfo(int y) {
+void DrawMoonPhaseInfo(int y, const CivilTime& moment) {
   const platform::ColorRef oldText =
       SetTextColorRef(prefs.nightMode ? platform::MakeColorRef(GetNightRedLevel(), 0, 0) : platform::MakeColorRef(255, 255, 255));
   const platform::ColorRef oldBack = SetBackColor(platform::MakeColorRef(0, 0, 0));
   char line1[64], line2[64];
-  MoonPhaseInfoLines(line1, sizeof line1, line2, sizeof line2);
+  MoonPhaseInfoLines(moment, line1, sizeof line1, line2, sizeof line2);
   const int oldFont = GetCurrentFontId();
   if (GetScreenScale() > 1) SetDrawFont(fontMediumBold);
   DrawTextSmall(line1, static_cast<int>(std::strlen(line1)), 0, y);

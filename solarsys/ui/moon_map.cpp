@@ -9,6 +9,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -30,6 +31,7 @@
 #include "solarsys/moon_features.h"
 #include "solarsys/ui/moon_assistant.h"
 #include "solarsys/ui/moon_image.h"
+#include "solarsys/ui/own_moment.h"
 
 using namespace platform;
 
@@ -41,6 +43,7 @@ int moonMapLastPenX = -12345, moonMapLastPenY = -1;
 int moonMapWidth = 0, moonMapHeight = 0, moonMapTop = 0;
 int moonMapDestX = 0, moonMapDestY = 0;
 Rectangle moonMapView{0, 0, 0, 0};
+int moonMapYear = 2000, moonMapMonth = 1, moonMapDay = 1, moonMapHour = 0, moonMapMinute = 0;
 
 namespace {
 
@@ -48,6 +51,8 @@ int moonMapDragStartX = 0, moonMapDragStartY = 0;
 uint8_t moonMapPenIsDown = 0, moonMapDragged = 0;
 int moonMapFirstPaint = 0;
 ShellActivateInfo moonMapActivate;
+// The map's time is the program's moment until the user moves it here.
+bool moonMapTimeFollows = true;
 
 constexpr uint32_t kPopupListStyle = LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER;
 constexpr uint32_t kDrawnListStyle = kPopupListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
@@ -77,6 +82,22 @@ const char* const kTypeNames[] = {"All", "Catena", "Crater", "Lacus", "Mare", "M
 constexpr int kFlips[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 HWND Form() { return currentFormWnd; }
+
+CivilTime MapMoment() { return CivilTime{moonMapYear, moonMapMonth, moonMapDay, moonMapHour, moonMapMinute, 0}; }
+
+void SetMapMoment(const CivilTime& m) {
+  moonMapYear = m.year, moonMapMonth = m.month, moonMapDay = m.day, moonMapHour = m.hour, moonMapMinute = m.minute;
+}
+
+// After a change of the program's moment, place or preferences the map's
+// time is the program's moment again; without one a time the user set here
+// stays.
+void MoonMapRefreshMoment(bool changed) {
+  if (changed) moonMapTimeFollows = true;
+  if (moonMapTimeFollows) SetMapMoment(ProgramMoment());
+}
+
+void DrawHeading() { DrawMoonPhaseInfo(SY(24), MapMoment()); }
 
 Rectangle MapArea() { return {0, SY(24), moonMapWidth, moonMapHeight - SY(22) - SY(24)}; }
 bool InMapArea(int x, int y) {
@@ -125,8 +146,8 @@ int MakeMoonMapImage() {
       HideObject(Form(), kMoonMapZoomIn);
     }
   }
-  return DrawMoonImage(moonMapZoom, curYear, curMonth, curDay, curHour, curMinute, moonMapFlipX, moonMapFlipY) !=
-         nullptr;
+  return DrawMoonImage(moonMapZoom, moonMapYear, moonMapMonth, moonMapDay, moonMapHour, moonMapMinute, moonMapFlipX,
+                       moonMapFlipY) != nullptr;
 }
 
 void DrawMoonMapView(int position) {
@@ -142,7 +163,7 @@ void DrawMoonMapView(int position) {
   if (!found) {
     if (Form() != nullptr) HideObject(Form(), kMoonMapPictureButton);
     CopyView();
-    DrawMoonPhaseInfo(SY(24));
+    DrawHeading();
     return;
   }
   int X = 0, Y = 0;
@@ -162,7 +183,7 @@ void DrawMoonMapView(int position) {
     else HideObject(Form(), kMoonMapPictureButton);
   }
   CopyView();
-  DrawMoonPhaseInfo(SY(24));
+  DrawHeading();
   ClipRectangle(&area);
   const int cx = X - moonMapScrollX + moonMapDestX, cy = Y + SY(24) - moonMapScrollY + moonMapDestY;
   int radius = rec.radius + 4;
@@ -240,10 +261,6 @@ void ReopenOrLeave() {
 void MoonMapFormInit() {
   moonMapTop = SY(22);
   if (prefs.nightMode) SetNightSystemColors(prefs.nightMode);
-  if (curYear == 0) {
-    int s = 0;
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &s);
-  }
   PushFormHistory(kMoonMapFormId);
   GetDisplayExtent(&moonMapWidth, &moonMapHeight);
   if (moonMapOrientation < 0) moonMapOrientation = 0;
@@ -407,6 +424,8 @@ const FormDesc kMoonMapForm{
     .message = MoonMapMessage,
     .release = MoonMapReleaseControls,
     .closing = [](HWND) { FreeMoonImage(); },
+    .shows = kShowsProgramState,
+    .refresh = MoonMapRefreshMoment,
 };
 
 }  // namespace
@@ -452,12 +471,12 @@ int MoonMapPenDrag(int x, int y) {
   if (!moonMapPenIsDown) return 0;
   if (std::abs(x - moonMapLastPenX) < SX(4) && std::abs(y - moonMapLastPenY) < SX(4)) return 0;
   ScrollMoonMap(x, y);
-  DrawMoonPhaseInfo(SY(24));
+  DrawHeading();
   return 1;
 }
 
 int MoonMapPenUp(int x, int y) {
-  DrawMoonPhaseInfo(SY(24));
+  DrawHeading();
   if (!InMapArea(x, y)) return 0;
   if (moonMapPenIsDown && !moonMapDragged) MoonMapTapFeature(x, y);
   else if (moonMapDragged) ShowIds({kMoonMapInfoButton, kMoonMapDateButton});
@@ -489,7 +508,8 @@ int MoonMapHandleKey(int key) {
       case 37:
       case 39: {
         moonFeatureSel = -1;
-        AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, key == 39 ? 60 : -60);
+        AddMinutes(&moonMapYear, &moonMapMonth, &moonMapDay, &moonMapHour, &moonMapMinute, key == 39 ? 60 : -60);
+        moonMapTimeFollows = false;
         if (!MakeMoonMapImage()) {
           SwitchToForm(kMoonMapFormId);
           return 1;
@@ -523,7 +543,8 @@ void MoonMapFeatureInfo(char* out, int outSize) {
   FormatDouble(lat, sizeof lat, -rec.latitude, 1);
   FormatDouble(lon, sizeof lon, rec.longitude, 1);
   FormatDouble(diam, sizeof diam, rec.diameter, 0);
-  const double jd = DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, 0, currentLocation.gmtOffset);
+  const double jd =
+      DateTimeToJD(moonMapYear, moonMapMonth, moonMapDay, moonMapHour, moonMapMinute, 0, currentLocation.gmtOffset);
   const double rise = MoonFeatureSunrise(jd, rec.longitude, -rec.latitude);
   const double set = MoonFeatureSunset(rise + 0.05, rec.longitude, -rec.latitude);
   char riseText[48], setText[48];
@@ -597,10 +618,16 @@ int MoonMapHandleControl(int id) {
         MoonMapRefresh();
       }
       return 0;
-    case kMoonMapDateButton:
-      DateTimeDialog(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
+    case kMoonMapDateButton: {
+      // The map's own time; the form opens again on it.
+      const CivilTime before = MapMoment();
+      int second = 0;
+      if (DateTimeDialog(&moonMapYear, &moonMapMonth, &moonMapDay, &moonMapHour, &moonMapMinute, &second) == 0)
+        return 0;
+      moonMapTimeFollows = FollowsAfterDateBox(moonMapTimeFollows, before, MapMoment());
       SwitchToForm(kMoonMapFormId);
       return 0;
+    }
     case kMoonMapFeatureList: {
       const int row = GetListSelection(kMoonMapFeatureList);
       if (row != moonFeatureSel) {

@@ -1,5 +1,8 @@
-// The Moon map (form 6020): the Moon lit for the program's date, whole or as
-// the 960-pixel map under the pen, its features named by a tap or a list.
+// The Moon map (form 6020): the Moon lit for the map's time, whole or as the
+// 960-pixel map under the pen, its features named by a tap or a list. The
+// map's time is its own: the program's moment until the keys or the map's
+// date box move it, and the program's moment again after a change of the
+// program's moment, place or preferences.
 #pragma once
 
 #include "drawing/draw.h"
@@ -29,6 +32,7 @@ extern int moonMapLastPenX, moonMapLastPenY;
 extern int moonMapWidth, moonMapHeight, moonMapTop;
 extern int moonMapDestX, moonMapDestY;
 extern Rectangle moonMapView;
+extern int moonMapYear, moonMapMonth, moonMapDay, moonMapHour, moonMapMinute;  // the map's time, local
 
 // The map point (0..960) under a screen point of the view.
 void MoonMapTapPoint(int x, int y, int* mx, int* my);

@@ -8,6 +8,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -60,7 +61,7 @@ void ShowDateLabels() {
   char text[32];
   FormatDate(text, sizeof text, moonDay, moonMonth, moonYear);
   SetField(kMoonDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", moonHour, moonMinute);
+  FormatFootTime(text, sizeof text, moonYear, moonMonth, moonDay, moonHour, moonMinute);
   SetField(kMoonTimeLabel, text);
 }
 

@@ -22,6 +22,9 @@ const char* const eclipseTypeNames[6] = {"", "Penumbral", "Partial", "Annular", 
 
 namespace {
 
+PlanetEvent chosenEvent{};
+bool eventChosen = false;
+
 constexpr double kDeg = M_PI / 180.0;
 // Days within which two finds of one body's conjunction or opposition are one
 // event: Mercury stays within the search's 3 degrees for some five days.
@@ -190,7 +193,22 @@ int FirstFilteredEvent() {
   return eventCount;
 }
 
+void ChooseEventRow(int row) {
+  const int e = FirstFilteredEvent() + row;
+  eventChosen = row >= 0 && eventRecords != nullptr && e < eventCount;
+  if (eventChosen) chosenEvent = eventRecords[e];
+}
+
+int ChosenEventRow() {
+  if (!eventChosen || eventRecords == nullptr) return -1;
+  for (int i = 0; i < eventCount; ++i)
+    if (std::memcmp(&eventRecords[i], &chosenEvent, sizeof chosenEvent) == 0)
+      return FilterTakes(eventFilter, chosenEvent.kind) ? i - FirstFilteredEvent() : -1;
+  return -1;
+}
+
 void FreeEventList() {
+  eventChosen = false;
   eventFilter = 0;
   std::free(eventRecords);
   eventRecords = nullptr;

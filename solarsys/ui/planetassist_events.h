@@ -40,7 +40,15 @@ int CompareEvents(const PlanetEvent* a, const PlanetEvent* b);
 // Sorts the records; returns the number of rows the filter shows.
 int SortEventRecords();
 int FirstFilteredEvent();
+// Frees the list, the event chosen in it and its filter.
 void FreeEventList();
+
+// The event the user chose in the list, kept with the list (its rows move
+// as the filter sorts them): ChooseEventRow takes the row of the list as the
+// filter shows it (-1: none); ChosenEventRow gives its row now, -1 when none
+// is chosen or the filter hides it.
+void ChooseEventRow(int row);
+int ChosenEventRow();
 
 // Searches `days` days from the local date (year, month, day) at the current
 // location. progress, when given, is called at every step.

@@ -34,12 +34,12 @@
 #include "solarsys/sphere.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
+#include "solarsys/ui/own_moment.h"
 #include "solarsys/ui/planetview.h"
 
 using namespace platform;
 
 int assistantYear = -1, assistantMonth = 0, assistantDay = -1, assistantHour = 0, assistantMinute = 0;
-int rememberedYear = -1, rememberedMonth = -1, rememberedDay = -1, rememberedHour = 0, rememberedMinute = 0;
 int planetPage = 0, periodIndex = 1, chartKind = 0, skyStepIndex = 2, skyZoomLevel = 2;
 const int skyStepDays[9] = {1, 2, 5, 7, 10, 14, 30, 60, 90};
 float skyViewAzimuth = 0.0f, skyViewAltitude = 0.0f;
@@ -57,6 +57,8 @@ int paPenTracking = 0;
 bool paOpen = false;  // the preference words are held
 int savedChartObjNames = 0, savedChartType = 0, savedChartViewOption = 0;
 ShellActivateInfo paActivate;
+// The assistant's date is the program's moment until the user moves it here.
+bool assistantFollows = true;
 
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
 
@@ -147,17 +149,30 @@ void RewriteDate() {
 
 void RewriteTime() { ShowAssistantTime(); }
 
-void Remember() {
-  rememberedYear = assistantYear;
-  rememberedMonth = assistantMonth;
-  rememberedDay = assistantDay;
-  rememberedHour = assistantHour;
-  rememberedMinute = assistantMinute;
+CivilTime AssistantMoment() {
+  return CivilTime{assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute, 0};
+}
+
+void SetAssistantMoment(const CivilTime& m) {
+  assistantYear = m.year, assistantMonth = m.month, assistantDay = m.day, assistantHour = m.hour,
+  assistantMinute = m.minute;
 }
 
 void ClockDate() {
   int s = 0;
   GetLocalDateTime(&assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &s);
+}
+
+// After a change of the program's moment, place or preferences the assistant
+// shows the program's moment again: the events searched for the old state
+// go, with the one chosen among them. Without a change the date, the event
+// and the filter the user chose here stay.
+void AssistantRefresh(bool changed) {
+  if (changed || assistantDay < 0) {
+    assistantFollows = true;
+    FreeEventList();
+  }
+  if (assistantFollows) SetAssistantMoment(ProgramMoment());
 }
 
 void HoldChartWords() {
@@ -171,9 +186,11 @@ void HoldChartWords() {
   paOpen = true;
 }
 
-// Frees the event list when the Events page shows (its date changed).
-void DateChanged() {
-  Remember();
+// The user moved the assistant's date: it is the assistant's own (or the
+// program's again after Now), and the event list goes when the Events page
+// shows.
+void DateChanged(bool follows = false) {
+  assistantFollows = follows;
   if (planetPage == kPageEvents) FreeEventList();
 }
 
@@ -208,34 +225,10 @@ void PlanetAssistantInit() {
   FreePlanetOffscreen();
   FreeIconStrips();
   HoldChartWords();
-  eventFilter = 0;
-  const bool openedAnew = !FormInHistory(kPlanetsAssistantFormId);
   PushFormHistory(kPlanetsAssistantFormId);
   SetChartFontSizes(skyZoomLevel);
   SetChartTracks(1);
   skyViewAzimuth = skyViewAltitude = 0;
-  if (assistantDay < 0 || openedAnew) {
-    // Opened anew, the assistant shows the program's moment, as every form
-    // does; come back to (from the chart), it keeps its own.
-    int s = 0;
-    ProgramMoment(&assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &s);
-    Remember();
-  } else {
-    assistantHour = curHour;
-    assistantMinute = curMinute;
-    if (rememberedYear >= 0) {
-      assistantYear = rememberedYear;
-      assistantMonth = rememberedMonth;
-      assistantDay = rememberedDay;
-      assistantHour = rememberedHour;
-      assistantMinute = rememberedMinute;
-    } else {
-      assistantYear = curYear;
-      assistantMonth = curMonth;
-      assistantDay = curDay;
-    }
-    Remember();
-  }
   GetDisplayExtent(&planetScreenWidth, &planetScreenHeight);
   if (skyObjects == nullptr) skyObjects = static_cast<SelectionRecord*>(std::calloc(60, sizeof(SelectionRecord)));
   RewriteDate();
@@ -425,6 +418,8 @@ const FormDesc kPlanetAssistantForm{
           PlanetAssistantClose();
           AssistantRelease(form);
         },
+    .shows = kShowsProgramState,
+    .refresh = AssistantRefresh,
 };
 
 // The sky point under (skyCentreX, skyCentreY) as the new centre.
@@ -574,12 +569,23 @@ int PlanetAssistantHandleControl(int id) {
       sphereScrollX = sphereScrollY = 0;
       PlanetAssistantDrawPage();
       return 1;
-    case kPaEventList: DrawEventVisibilityMap(); return 1;
+    case kPaEventList:
+      // The event's moment becomes the assistant's, its own.
+      ChooseEventRow(GetListSelection(kPaEventList));
+      DrawEventVisibilityMap();
+      assistantFollows = false;
+      return 1;
     case kPaDate:
     case kPaTime: {
       int s = 0;
+      const CivilTime before = AssistantMoment();
       if (DateTimeDialog(&assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &s)) {
-        DateChanged();
+        const CivilTime after = AssistantMoment();
+        const bool follows = FollowsAfterDateBox(assistantFollows, before, after);
+        if (!SameMinute(before, after))
+          DateChanged(follows);
+        else
+          assistantFollows = follows;
         RewriteDate();
         RewriteTime();
       }
@@ -588,35 +594,17 @@ int PlanetAssistantHandleControl(int id) {
     }
     case kPaNow:
       ClockDate();
-      DateChanged();
+      DateChanged(FollowsAfterNow());
       RewriteDate();
       RewriteTime();
       PlanetAssistantDrawPage();
       return 1;
     case kPaChart: {
-      Remember();
-      char text[24] = {};
-      if (GetField(kPaDate, text, 20)) {
-        int d = assistantDay, m = assistantMonth, y = assistantYear;
-        if (ParseDate(text, &d, &m, &y)) {
-          assistantDay = d;
-          assistantMonth = m;
-          assistantYear = y;
-        }
-      }
-      selectionCriteria.year = static_cast<int16_t>(assistantYear);
-      selectionCriteria.month = static_cast<int16_t>(assistantMonth);
-      selectionCriteria.day = static_cast<int16_t>(assistantDay);
-      selectionCriteria.hour = static_cast<int16_t>(assistantHour);
-      selectionCriteria.minute = static_cast<int16_t>(assistantMinute);
-      curYear = assistantYear;
-      curMonth = assistantMonth;
-      curDay = assistantDay;
-      curHour = assistantHour;
-      curMinute = assistantMinute;
-      prefs.timeUpdate = 1;
+      // The sky chart shows the program's moment with the planets listed,
+      // the chosen event's planet selected; the assistant's own date stays
+      // the assistant's.
       SelectObjects(7, 0, 27);
-      SetChartDateTime(nullptr, assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute);
+      currentSelection = 0;
       if (planetPage == kPageEvents && eventCount > 0) {
         const int row = GetListSelection(kPaEventList);
         if (row >= 0) {
@@ -715,7 +703,6 @@ int PlanetAssistantPenMove(int x, int y) {
     case kPageInfo:
       if (dy == 0) return 0;
       StepDate(dy);
-      prefs.timeUpdate = 1;
       penDownY = y;
       RewriteDate();
       PlanetAssistantDrawPage();
@@ -725,7 +712,6 @@ int PlanetAssistantPenMove(int x, int y) {
     case kPageRiseSet:
       if (dy == 0) return 0;
       StepMinutes(10 * dy);
-      prefs.timeUpdate = 1;
       penDownY = y;
       RewriteDate();
       RewriteTime();
@@ -755,7 +741,6 @@ int PlanetAssistantPenUp(int x, int y) {
 
 void PlanetAssistantClose() {
   if (!paOpen) return;
-  Remember();
   SetChartTracks(0);
   prefs.chartObjNames = savedChartObjNames;
   prefs.chartType = savedChartType;

@@ -48,8 +48,11 @@ enum PlanetPageId {
 };
 
 // ---- program-wide state, kept between visits ------------------------------------
+// The assistant's own date and time, local: the program's moment until the
+// user moves it in the assistant (a key, a drag, an event chosen, its date
+// box or Now), and the program's moment again after a change of the
+// program's moment, place or preferences. assistantDay -1: not taken yet.
 extern int assistantYear, assistantMonth, assistantDay, assistantHour, assistantMinute;
-extern int rememberedYear, rememberedMonth, rememberedDay, rememberedHour, rememberedMinute;
 extern int planetPage, periodIndex, chartKind, skyStepIndex, skyZoomLevel;
 extern const int skyStepDays[9];
 extern float skyViewAzimuth, skyViewAltitude;  // centre of the Sky View, degrees

@@ -948,6 +948,8 @@ void DrawEventsPage() {
   const int rows = SortEventRecords();
   HWND list = GetDlgItem(form, kPaEventList);
   if (list != nullptr) SetListChoices(list, nullptr, rows);
+  // The event chosen before, come back to.
+  if (const int chosen = ChosenEventRow(); chosen >= 0) SetListSelection(kPaEventList, chosen);
   DrawEventVisibilityMap();
 }
 

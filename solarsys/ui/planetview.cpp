@@ -28,13 +28,13 @@
 #include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/marsview.h"
+#include "solarsys/ui/own_moment.h"
 #include "solarsys/ui/strip_pages.h"
 
 using namespace platform;
 
 int planetViewMode = 0, planetViewPage = 0;
 int planetViewYear = 2000, planetViewMonth = 1, planetViewDay = 1, planetViewHour = 0, planetViewMinute = -1;
-int planetViewNeedsDate = 1;
 int monthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 int planetViewOrientation = 0, planetViewFlipX = 1, planetViewFlipY = 1;
 double planetViewZoom = 4.0;
@@ -52,6 +52,8 @@ namespace {
 int planetFirstPaint = 1;
 bool chartBackgroundHeld = false;  // chartBackground reads 0 for the open form
 ShellActivateInfo planetActivate;
+// The view's date is the program's moment until the user moves it here.
+bool planetViewFollows = true;
 
 constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED;
 
@@ -65,18 +67,19 @@ const DialogItem kPlanetItems[] = {
     {kListViewClass, "", kPvOrientList, kRowListStyle, 15, 110, 18, 58},
     {kButtonClass, "", kPvZoom, 0, 33, 184, 12, 11},
     {kButtonClass, "Adjust", kPvAdjust, 0, 15, 184, 30, 11},
-    {kButtonClass, "", kPvSaturnTrigger, 0, 15, 184, 32, 11},
+    {kButtonClass, "", kPvSaturnTrigger, 0, 14, 184, 31, 11},  // ends before the date
     {kListViewClass, "", kPvSaturnList, kListStyle, 15, 90, 50, 78},
     {kButtonClass, "", kPvKindTrigger, 0, 15, 184, 36, 11},
     {kListViewClass, "", kPvKindList, kListStyle, 15, 70, 50, 98},
     {kButtonClass, "", kPvFeatureTrigger, 0, 53, 184, 70, 11},
     {kListViewClass, "", kPvFeatureList, kRowListStyle, 40, 14, 96, 154},
     {kButtonClass, "", kPvPicture, 0, 125, 184, 12, 11},
-    // The date and the local time ("21:30 LT"), each as wide as its text.
-    {kStaticClass, "", kPvDate, kField, 46, 185, 38, 10},
-    {kStaticClass, "", kPvTime, kField, 84, 185, 29, 10},
+    // The date and its time ("21:30 LT" now, "21:30 set" otherwise), each as
+    // wide as its longest text.
+    {kStaticClass, "", kPvDate, kField, 46, 185, 37, 10},
+    {kStaticClass, "", kPvTime, kField, 84, 185, 30, 10},
     {kStaticClass, "", kPvGrs, kField, 90, 185, 21, 10},
-    {kButtonClass, "", kPvNow, 0, 113, 184, 10, 11},
+    {kButtonClass, "", kPvNow, 0, 114, 184, 9, 11},
     {kButtonClass, "", kPvSpanTrigger, 0, 124, 184, 13, 11},
     {kListViewClass, "", kPvSpanList, kListStyle, 120, 118, 17, 50},
 };
@@ -155,6 +158,30 @@ bool OnStripPage() {
 
 void SetFebruary() { monthLengths[2] = IsLeapYear(planetViewYear) ? 29 : 28; }
 
+CivilTime ViewMoment() {
+  return CivilTime{planetViewYear, planetViewMonth, planetViewDay, planetViewHour, planetViewMinute, 0};
+}
+
+void SetViewMoment(const CivilTime& m) {
+  planetViewYear = m.year, planetViewMonth = m.month, planetViewDay = m.day, planetViewHour = m.hour,
+  planetViewMinute = m.minute;
+  SetFebruary();
+}
+
+// The user moved the view's date: it is the view's own.
+void ViewMomentMoved() { planetViewFollows = false; }
+
+// After a change of the program's moment, place or preferences the view
+// shows the program's moment again and the moons' events worked out for the
+// old state go; without one a date the user chose here stays.
+void PlanetViewRefresh(bool changed) {
+  if (changed) {
+    planetViewFollows = true;
+    ClearMoonEvents();
+  }
+  if (planetViewFollows) SetViewMoment(ProgramMoment());
+}
+
 void RefreshDateLabels() {
   char text[32];
   FormatDate(text, sizeof text, planetViewDay, planetViewMonth, planetViewYear);
@@ -168,10 +195,11 @@ void DateFromLabel(int maxLength) {
   char text[40];
   if (!GetField(kPvDate, text, maxLength + 1)) return;
   int d = planetViewDay, m = planetViewMonth, y = planetViewYear;
-  if (ParseDate(text, &d, &m, &y)) {
+  if (ParseDate(text, &d, &m, &y) && (d != planetViewDay || m != planetViewMonth || y != planetViewYear)) {
     planetViewDay = d;
     planetViewMonth = m;
     planetViewYear = y;
+    ViewMomentMoved();
   }
 }
 
@@ -179,6 +207,7 @@ void ClockDate() {
   int s = 0;
   GetLocalDateTime(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, &s);
   SetFebruary();
+  planetViewFollows = FollowsAfterNow();
 }
 
 void SetOrientationIcon(HWND form) {
@@ -424,6 +453,8 @@ const FormDesc kPlanetViewForm{
           PlanetViewRelease();
           PlanetReleaseControls(form);
         },
+    .shows = kShowsProgramState,
+    .refresh = PlanetViewRefresh,
 };
 
 }  // namespace
@@ -488,13 +519,6 @@ void SelectPhaseView() {
 
 void ShowPlanetViewPage() {
   HWND form = Form();
-  if (planetViewNeedsDate) {
-    SetPlanetMapColors();
-    int second = 0;
-    ProgramMoment(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, &second);
-    SetFebruary();
-    planetViewNeedsDate = 0;
-  }
   RefreshDateLabels();
   if (form == nullptr) return;
   SetPopupList(kPvPageTrigger, kPvPageList, planetViewPage);
@@ -606,8 +630,10 @@ int PlanetViewOnControl(int id) {
     case kPvDate:
     case kPvTime: {
       DateFromLabel(12);
+      const CivilTime before = ViewMoment();
       int second = 0;
       DateTimeDialog(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, &second);
+      planetViewFollows = FollowsAfterDateBox(planetViewFollows, before, ViewMoment());
       SetFebruary();
       if (currentFormWnd == form && form != nullptr) BindFormAsDrawTarget(form);
       ShowPlanetViewPage();
@@ -629,9 +655,11 @@ int PlanetViewOnControl(int id) {
       DateFromLabel(30);
       char text[16];
       int h = planetViewHour, m = planetViewMinute, s = 0;
-      if (GetField(kPvTime, text, sizeof text) && ParseSexagesimal(text, ':', &h, &m, &s)) {
+      if (GetField(kPvTime, text, sizeof text) && ParseSexagesimal(text, ':', &h, &m, &s) &&
+          (h != planetViewHour || m != planetViewMinute)) {
         planetViewHour = h;
         planetViewMinute = m;
+        ViewMomentMoved();
       }
       ShowPlanetViewPage();
       return 1;
@@ -674,6 +702,7 @@ int PlanetViewKey(int key) {
       AddMinutes(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute,
                  groupA ? -60 : 60);
       SetFebruary();
+      ViewMomentMoved();
       ShowPlanetViewPage();
       ++steps;
     } else if (PlanetStripDrawn()) {
@@ -688,6 +717,7 @@ int PlanetViewKey(int key) {
     } else if (planetViewMode == kViewJupiter && planetViewPage == 1) {
       AddDays(&planetViewYear, &planetViewMonth, &planetViewDay, groupA ? -1 : 1);
       SetFebruary();
+      ViewMomentMoved();
       ShowPlanetViewPage();
       ++steps;
     } else {
@@ -736,6 +766,7 @@ int PlanetViewPenMove(int x, int y) {
     if (days == 0) return 0;
     AddDays(&planetViewYear, &planetViewMonth, &planetViewDay, days);
     SetFebruary();
+    ViewMomentMoved();
     planetPenX = x;
     planetPenY = y;
     RefreshDateLabels();
@@ -747,6 +778,7 @@ int PlanetViewPenMove(int x, int y) {
   if (minutes == 0) return 0;
   AddMinutes(&planetViewYear, &planetViewMonth, &planetViewDay, &planetViewHour, &planetViewMinute, minutes);
   SetFebruary();
+  ViewMomentMoved();
   planetPenX = x;
   RefreshDateLabels();
   DrawMarsView();

@@ -36,8 +36,11 @@ enum PlanetViewControl {
 
 // ---- program-wide state, kept between openings ------------------------------------
 extern int planetViewMode, planetViewPage;
+// The view's own date and time, local: the program's moment until the user
+// moves it in the view (keys, drags, the strip cursor, its date box or Now),
+// and the program's moment again after a change of the program's moment,
+// place or preferences.
 extern int planetViewYear, planetViewMonth, planetViewDay, planetViewHour, planetViewMinute;
-extern int planetViewNeedsDate;
 extern int monthLengths[13];
 extern int planetViewOrientation, planetViewFlipX, planetViewFlipY;
 extern double planetViewZoom;

@@ -1,7 +1,9 @@
 // Form 2410 "Twilight": the rise/transit/set graph of one object over about a
 // year (two on wide screens) from a chosen month, three time bases, a planet
 // popup, the Finder and a date cursor moved by the pen and the Left and Right
-// keys.
+// keys. The graph begins with the program's month, its day in the date
+// label, until the user chooses another month in the form's own date box.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "state/alert.h"
 #include "state/formids.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -23,6 +26,7 @@
 #include "catalog/records.h"
 #include "catalog/tables.h"
 #include "platform/win/controls.h"
+#include "solarsys/ui/own_moment.h"
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/risesetgraph.h"
 
@@ -38,6 +42,11 @@ namespace {
 
 int riseSetFirstPaint = 1;
 ShellActivateInfo riseSetActivate;
+// The graph begins with the program's month, its day marked, until the user
+// chooses another month here; a month handed in by RiseSetGraphOpen is taken
+// as it is.
+bool riseSetFollows = true;
+bool riseSetMonthGiven = false;
 
 const DialogItem kGraphItems[] = {
     {kButtonClass, "", kRsTitle, kVis, 0, 0, 50, 10},
@@ -66,6 +75,37 @@ void CopyName(const char* text) {
 void ClockMonth() {
   int d = 0, h = 0, mi = 0, s = 0;
   GetLocalDateTime(&riseSetYear, &riseSetMonth, &d, &h, &mi, &s);
+}
+
+void TakeProgramMonth() {
+  const CivilTime m = ProgramMoment();
+  riseSetYear = m.year;
+  riseSetMonth = m.month;
+}
+
+// After a change of the program's moment, place or preferences the graph
+// begins with the program's month again; without one a month the user chose
+// here stays.
+void GraphRefresh(bool changed) {
+  if (riseSetMonthGiven) {
+    const CivilTime m = ProgramMoment();
+    riseSetFollows = riseSetYear == m.year && riseSetMonth == m.month;
+    riseSetMonthGiven = false;
+  } else if (changed || riseSetMonth < 0) {
+    riseSetFollows = true;
+  }
+  if (riseSetFollows) TakeProgramMonth();
+}
+
+// The program's day in the date label when the graph begins with its month;
+// the keys' cursor starts from its column.
+void MarkProgramDay() {
+  const CivilTime m = ProgramMoment();
+  if (!riseSetFollows || dayPixelWidth <= 0.0f || m.year != riseSetYear || m.month != riseSetMonth) return;
+  riseSetCursorX = static_cast<int>(20 * screenScaleX + 0.5) + static_cast<int>(std::ceil((m.day - 1) * dayPixelWidth));
+  char text[kDateTextSize];
+  FormatDate(text, sizeof text, m.day, m.month, m.year);
+  SetField(kRsDate, text);
 }
 
 // The object chosen in the Finder, named by the list it came from.
@@ -100,7 +140,6 @@ void TakeFinderObject() {
 void RiseSetGraphInit() {
   FreePlanetOffscreen();
   PushFormHistory(kRiseSetGraphFormId);
-  if (riseSetMonth < 0) ClockMonth();
   if (riseSetFromFinder && IsObjectSelected()) TakeFinderObject();
   riseSetFromFinder = 0;
   if (!riseSetHasObject) riseSetRa = -1.0f;
@@ -246,6 +285,8 @@ const FormDesc kRiseSetGraphForm{
     .labelTap = GraphLabelTap,
     .message = GraphMessage,
     .release = GraphRelease,
+    .shows = kShowsProgramState,
+    .refresh = GraphRefresh,
 };
 
 }  // namespace
@@ -259,6 +300,7 @@ void RiseSetGraphOpen(const char* name, int catalog, int index, float raHours, f
   riseSetPlanet = planet;
   riseSetYear = year;
   riseSetMonth = month;
+  riseSetMonthGiven = true;
   CopyName(name);
   riseSetHasObject = 1;
   SwitchToForm(kRiseSetGraphFormId);
@@ -273,6 +315,7 @@ void RiseSetGraphRedraw() {
   SetField(kRsDate, text);
   DrawRiseSetGraph(riseSetName, riseSetCatalog, riseSetIndex, riseSetRa, riseSetDec, riseSetPlanet, riseSetYear,
                    riseSetMonth, riseSetTimeBase);
+  MarkProgramDay();
 }
 
 int RiseSetGraphOnControl(int id) {
@@ -287,13 +330,18 @@ int RiseSetGraphOnControl(int id) {
     case kRsDate: {
       riseSetDay = 1;
       int h = 0, mi = 0, s = 0;
+      const CivilTime before{riseSetYear, riseSetMonth, riseSetDay, 0, 0, 0};
       DateTimeDialog(&riseSetYear, &riseSetMonth, &riseSetDay, &h, &mi, &s);
+      const CivilTime after{riseSetYear, riseSetMonth, riseSetDay, h, mi, 0};
+      riseSetFollows = FollowsAfterDateBox(riseSetFollows, before, after);
+      if (riseSetFollows) TakeProgramMonth();
       RiseSetGraphRedraw();
       riseSetDay = 1;
       return 1;
     }
     case kRsNow:
       ClockMonth();
+      riseSetFollows = FollowsAfterNow();
       RiseSetGraphRedraw();
       return 1;
     case kRsFinder:

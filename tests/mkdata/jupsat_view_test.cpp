@@ -60,7 +60,6 @@ class JupiterViewReal : public RealDataProgram {
     planetStripSpan = 2;
     saturnMoonFilter = 0;
     ClearMoonEvents();
-    planetViewNeedsDate = 1;
     fs::create_directory_symlink(RealData::home + "/img", Path("home/img"));
   }
   void OpenJupiter() {

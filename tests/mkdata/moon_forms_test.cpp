@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -34,6 +36,7 @@
 #include "solarsys/ui/moon_assistant.h"
 #include "solarsys/ui/moon_image.h"
 #include "solarsys/ui/moon_map.h"
+#include "tests/support/forms/another_place.h"
 #include "tests/support/forms/harness.h"
 #include "tests/support/forms/every_page.h"
 #include "tests/support/forms/ui_fixture.h"
@@ -242,21 +245,37 @@ TEST_F(MoonForms, TheCalendarLeavesNothingBelowTheMonthsLastWeek) {
   }
 }
 
-TEST_F(MoonForms, ManualModeKeepsItsOwnMoonDate) {
-  prefs.timeUpdate = 1;
+// A month stepped in the assistant is the assistant's own: it stays after
+// the Moon map and back, and the program's time stays the clock's; another
+// place stored in the Location form drops it for the program's moment.
+TEST_F(MoonForms, AMonthSteppedHereStaysTheAssistantsUntilTheProgramsStateChanges) {
   StartProgram();
-  curYear = 2020;
-  curMonth = 6;
-  curDay = 3;
   formtest::Tap(homeMoon);
-  EXPECT_EQ(moonYear, 2020);
-  EXPECT_EQ(moonMonth, 6);
+  ASSERT_EQ(moonMonth, 1);
   Key(34);
-  formtest::Open(kHomeFormId);
-  curYear = 2021;
+  Key(34);
+  ASSERT_EQ(moonMonth, 3);
+  Page(kMoonPageMap);
+  ASSERT_EQ(GetActiveFormId(), kMoonMapFormId);
+  EXPECT_EQ(moonMapMonth, 1);  // the map shows the program's moment
+  formtest::Tap(kMoonMapBackButton);
+  ASSERT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+  EXPECT_EQ(moonYear, 2014);
+  EXPECT_EQ(moonMonth, 3);
+  char date[kDateTextSize];
+  FormatDate(date, sizeof date, 1, 3, 2014);
+  EXPECT_EQ(formtest::Text(kMoonDateLabel), date);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().month, 1);
+
+  formtest::StoreSydneyFromHome();
   formtest::Tap(homeMoon);
-  EXPECT_EQ(moonYear, 2020);
-  EXPECT_EQ(moonMonth, 7);
+  ASSERT_EQ(GetActiveFormId(), kMoonAssistantFormId);
+  // 21:00 UT on 8 January is 07:00 on the 9th in Sydney.
+  EXPECT_EQ(moonMonth, 1);
+  EXPECT_EQ(moonDay, 9);
+  EXPECT_EQ(moonHour, 7);
+  EXPECT_TRUE(ProgramMomentIsNow());
 }
 
 TEST_F(MoonForms, FeatureAndTerminatorPagesFollowTheirListsAndFreeThemAtTheStop) {
@@ -432,16 +451,22 @@ TEST_F(MoonForms, MapZoomsTapsStepsTheHourAndDescribesTheFeature) {
   EXPECT_EQ(formtest::Alerts()[0].rfind(std::string("Crater  ") + crater.name + "\n", 0), 0u) << formtest::Alerts()[0];
   EXPECT_TRUE(formtest::AlertContaining("Dates of best visibility"));
 
-  // Right steps the program's time by an hour, left back.
-  const int hour = curHour;
+  // Right steps the map's own time by an hour, left back; the program's
+  // time stays the clock's.
+  const int hour = moonMapHour;
   for (int i = 0; i < 3; ++i) Key(39);
-  EXPECT_EQ(curHour, (hour + 3) % 24);
+  EXPECT_EQ(moonMapHour, (hour + 3) % 24);
   Key(37);
-  EXPECT_EQ(curHour, (hour + 2) % 24);
+  EXPECT_EQ(moonMapHour, (hour + 2) % 24);
   EXPECT_EQ(moonFeatureSel, -1);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().hour, hour);
   formtest::Tap(kMoonMapBackButton);
   EXPECT_EQ(GetActiveFormId(), kMoonAssistantFormId);
   EXPECT_EQ(moonImageWindow, nullptr);
+  // The map again: the hour the keys chose is still its own.
+  Page(kMoonPageMap);
+  EXPECT_EQ(moonMapHour, (hour + 2) % 24);
 }
 
 // The Moon map's heading says which time is which: the program's moment in
@@ -461,7 +486,8 @@ TEST_F(MoonForms, TheMapHeadingMarksLocalAndUniversalTimes) {
     formtest::Open(kMoonMapFormId);
     ASSERT_EQ(GetActiveFormId(), kMoonMapFormId);
     char line1[64], line2[64];
-    MoonPhaseInfoLines(line1, sizeof line1, line2, sizeof line2);
+    MoonPhaseInfoLines(CivilTime{moonMapYear, moonMapMonth, moonMapDay, moonMapHour, moonMapMinute, 0}, line1,
+                       sizeof line1, line2, sizeof line2);
     const std::string local = line1, ut = line2;
     char hm[8];
     std::snprintf(hm, sizeof hm, "%02d:%02d", c.now.hour + 1, c.now.minute);  // local

@@ -75,7 +75,6 @@ class PlanetViewReal : public ProgramTest {
     planetViewPage = 0;
     planetViewOrientation = 0;
     planetViewFlipX = planetViewFlipY = 1;
-    planetViewNeedsDate = 1;
     marsSelectedFeature = -1;
     marsMapOffsetX = marsMapOffsetY = 0;
     fs::create_directory_symlink(RealData::home + "/img", Path("home/img"));

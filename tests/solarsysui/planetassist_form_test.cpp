@@ -13,9 +13,11 @@
 #include "state/formids.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
+#include "app/datetime.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
 #include "app/forms.h"
@@ -32,8 +34,10 @@
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/risesetgraph.h"
+#include "tests/support/forms/another_place.h"
 #include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace {
 
@@ -49,7 +53,6 @@ class PlanetAssistant : public ProgramTest {
     ProgramTest::SetUp();
     // Nothing kept from an earlier test of this process.
     assistantYear = assistantDay = -1;
-    rememberedYear = rememberedMonth = rememberedDay = -1;
     planetPage = 0;
     skyStepIndex = 2;
     skyZoomLevel = 2;
@@ -269,21 +272,25 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
       int page;
       const char* scale;
     } pages[] = {{0, " LT"}, {7, " LT"}, {2, " LT"}};
+    // The time fits its field and the date's field ends before it.
+    const auto expectWholeTime = [] {
+      const std::string time = formtest::Text(kPaTime);
+      platform::HWND field = formtest::Control(kPaTime);
+      platform::Dc* dc = platform::GetDC(field);
+      ASSERT_NE(dc, nullptr);
+      const int width = platform::GetTextExtent(dc, time.c_str(), static_cast<int>(time.size())).cx;
+      platform::ReleaseDC(field, dc);
+      EXPECT_LE(width, platform::RectWidth(platform::GetWindowRect(field))) << time;
+      EXPECT_LE(platform::GetWindowRect(formtest::Control(kPaDate)).right, platform::GetWindowRect(field).left);
+      EXPECT_GT(formtest::ColoursIn(kPaTime), 1);
+    };
     for (const auto& p : pages) {
       SCOPED_TRACE(p.page);
       Page(p.page);
       const std::string time = formtest::Text(kPaTime);
       ASSERT_EQ(time.size(), 8u) << time;
       EXPECT_EQ(time.substr(5), p.scale);
-      // The text fits its field and the date's field ends before it.
-      platform::HWND field = formtest::Control(kPaTime);
-      platform::Dc* dc = platform::GetDC(field);
-      ASSERT_NE(dc, nullptr);
-      const int width = platform::GetTextExtent(dc, time.c_str(), static_cast<int>(time.size())).cx;
-      platform::ReleaseDC(field, dc);
-      EXPECT_LE(width, platform::RectWidth(platform::GetWindowRect(field)));
-      EXPECT_LE(platform::GetWindowRect(formtest::Control(kPaDate)).right, platform::GetWindowRect(field).left);
-      EXPECT_GT(formtest::ColoursIn(kPaTime), 1);
+      expectWholeTime();
       if (dpi == 96 && p.page == 7) {
         EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_ut"));
       }
@@ -303,6 +310,7 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
     char want[16];
     std::snprintf(want, sizeof want, "%02d:%02d set", (ev.hour + 1) % 24, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
+    expectWholeTime();
     Page(0);
     std::snprintf(want, sizeof want, "%02d:%02d set", (ev.hour + 1) % 24, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
@@ -417,9 +425,9 @@ TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   const int chartType = prefs.chartType;
   OpenAssistant();
   EXPECT_EQ(formtest::Text(kPaTitle), "PlanetAssistant");
-  EXPECT_EQ(assistantYear, curYear);
-  EXPECT_EQ(assistantMonth, curMonth);
-  EXPECT_EQ(assistantDay, curDay);
+  EXPECT_EQ(assistantYear, ProgramMoment().year);
+  EXPECT_EQ(assistantMonth, ProgramMoment().month);
+  EXPECT_EQ(assistantDay, ProgramMoment().day);
   // While the form is open the chart shows the whole sky without labels.
   EXPECT_EQ(prefs.chartType, 2);
   // The 3D View needs the maps: its screenshot is taken with the real data.
@@ -443,8 +451,13 @@ TEST_F(PlanetAssistant, HomeOpensItAtTheProgramDateAndEveryPageDraws) {
   EXPECT_EQ(eventCount, 0);
 }
 
-TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) {
+// A chosen event moves the assistant's date, never the program's: the event
+// stays chosen after the planet view (Phase) and back, the chart button
+// shows the sky at the program's moment, and another place stored in the
+// Location form drops the event for the program's moment.
+TEST_F(PlanetAssistant, AChosenEventIsTheAssistantsOwnUntilTheProgramsStateChanges) {
   StartProgram();
+  const CivilTime program = ProgramMoment();
   OpenAssistant();
   Page(7);
   formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
@@ -452,21 +465,47 @@ TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) 
   formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);  // "Moon": 13 + 13
   EXPECT_EQ(SortEventRecords(), 26);
   SetListSelection(kPaEventList, 1);
-  ASSERT_EQ(GetListSelection(kPaEventList), 1);
-  BindFormAsDrawTarget(currentFormWnd);
-  PlanetAssistantHandleControl(kPaEventList);
-  const PlanetEvent& e = eventRecords[FirstFilteredEvent() + 1];
+  platform::SendMessage(GetActiveForm(), platform::WM_COMMAND, kPaEventList, 0);
+  platform::RunUntilIdle();
+  const PlanetEvent e = eventRecords[FirstFilteredEvent() + 1];
   EXPECT_EQ(e.kind, kEventMoonPhase);
   // The event's UT moment, one hour later in Lyon's local time.
   int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
   JDToDateCarry(DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0) + 60 / 1440.0, &y, &m, &d, &h, &mi, &sec);
-  EXPECT_EQ(assistantDay, d);
-  EXPECT_EQ(assistantHour, h);
+  const auto expectTheEvent = [&](const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(assistantMonth, m);
+    EXPECT_EQ(assistantDay, d);
+    EXPECT_EQ(assistantHour, h);
+    EXPECT_EQ(eventFilter, 2);
+    EXPECT_EQ(GetListSelection(kPaEventList), 1);
+    EXPECT_TRUE(ProgramMomentIsNow());
+    EXPECT_EQ(ProgramMoment().day, program.day);
+  };
+  expectTheEvent("chosen");
+
+  Page(8);  // "Phase"
+  ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+  formtest::Tap(kPvBack);
+  ASSERT_EQ(GetActiveFormId(), kPlanetsAssistantFormId);
+  expectTheEvent("back from the planet view");
+
   formtest::Tap(kPaChart);
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  EXPECT_EQ(curDay, d);
-  EXPECT_EQ(curHour, h);
-  EXPECT_EQ(prefs.timeUpdate, 1);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_EQ(ProgramMoment().day, program.day);
+  EXPECT_EQ(ProgramMoment().hour, program.hour);
+
+  formtest::StoreSydneyFromHome();
+  OpenAssistant();
+  // Searched again from the program's moment (20:30 UT is 06:30 the next
+  // day in Sydney), nothing chosen, every kind listed.
+  EXPECT_EQ(planetPage, 7);
+  EXPECT_EQ(assistantDay, program.day + 1);
+  EXPECT_EQ(assistantHour, 6);
+  EXPECT_EQ(eventFilter, 0);
+  EXPECT_EQ(GetListSelection(kPaEventList), -1);
+  EXPECT_GT(eventCount, 26);
 }
 
 // A year of events searched across the end of the planets' theory (late in
@@ -475,8 +514,7 @@ TEST_F(PlanetAssistant, AnEventRowMovesTheDateAndTheChartButtonShowsTheSkyThen) 
 // planets both at 0h/0 deg made a conjunction 0 deg apart).
 TEST_F(PlanetAssistant, TheEventsStopWhereThePlanetsTheoryEnds) {
   StartProgram();
-  prefs.timeUpdate = 1;
-  SetCurrentDateTime(2296, 6, 1, 21, 30, 0);
+  SetProgramMoment(2296, 6, 1, 21, 30, 0);
   OpenAssistant();
   Page(7);
   formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
@@ -582,8 +620,7 @@ TEST_F(PlanetAssistant, ABodyPastItsTheoryShowsDashesAndWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.year);
     StartProgram();
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(c.year, c.month, c.day, 21, 30, 0);
+    SetProgramMoment(c.year, c.month, c.day, 21, 30, 0);
     OpenAssistant();
     Page(3);
     formtest::Pick(kPaStepTrigger, kPaStepList, 0);  // "1d"
@@ -676,6 +713,9 @@ TEST_F(PlanetAssistant, TwilightFromTheToolsListStartsOnTheClockMonthWithoutObje
   EXPECT_EQ(formtest::Text(kRsTitle), "Twilight");
   EXPECT_EQ(riseSetYear, 2024);
   EXPECT_EQ(riseSetMonth, 3);
+  char today[kDateTextSize];
+  FormatDate(today, sizeof today, 5, 3, 2024);
+  EXPECT_EQ(formtest::Text(kRsDate), today);  // the program's day
   EXPECT_LT(riseSetRa, 0.0f);
   EXPECT_STREQ(riseSetName, "");
   // 240 x 320: 380 days at 232 / 380 pixels a day, one column per drawn pixel.
@@ -699,6 +739,44 @@ TEST_F(PlanetAssistant, TwilightFromTheToolsListStartsOnTheClockMonthWithoutObje
   // A stroke under three pixels is a tap.
   RiseSetGraphPenDown(100, 120);
   EXPECT_EQ(RiseSetGraphTrackPen(102, 122), 0);
+}
+
+// A month chosen in the graph's own date box is the graph's: it stays when
+// the graph is opened again without a change, and the program's time stays
+// the clock's; another place stored drops it for the program's month.
+TEST_F(PlanetAssistant, AMonthChosenInTheGraphIsItsOwnUntilTheProgramsStateChanges) {
+  StartProgram();
+  const auto openGraph = [] {
+    formtest::Open(kHomeFormId);
+    formtest::Pick(homeToolsTrigger, homeToolsList, 2);
+    ASSERT_EQ(GetActiveFormId(), kRiseSetGraphFormId);
+  };
+  openGraph();
+  {
+    uitest::ModalProbe probe([] {
+      platform::HWND box = GetActiveForm();
+      platform::RunUntilIdle();
+      SetListSelection(dtMonthList, 6);  // July
+      platform::SendMessage(box, platform::WM_COMMAND, platform::MakeWParam(dtMonthTrigger, dtMonthList), 0);
+      platform::SendMessage(box, platform::WM_COMMAND, static_cast<platform::WPARAM>(dtOkButton), 0);
+    });
+    formtest::Tap(kRsDate);
+  }
+  ASSERT_EQ(riseSetMonth, 7);
+  openGraph();
+  EXPECT_EQ(riseSetYear, 2024);
+  EXPECT_EQ(riseSetMonth, 7);
+  char first[kDateTextSize];
+  FormatDate(first, sizeof first, 1, 7, 2024);
+  EXPECT_EQ(formtest::Text(kRsDate), first);
+  EXPECT_TRUE(ProgramMomentIsNow());
+
+  formtest::StoreSydneyFromHome();
+  openGraph();
+  EXPECT_EQ(riseSetMonth, 3);
+  char today[kDateTextSize];
+  FormatDate(today, sizeof today, 6, 3, 2024);  // 20:30 UT is the 6th in Sydney
+  EXPECT_EQ(formtest::Text(kRsDate), today);
 }
 
 // The object's name heads the graph in the strip above its first hour line,

@@ -2,9 +2,12 @@
 // form, a view shows the program's moment of then, not the one it was left at.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
@@ -19,13 +22,7 @@
 
 namespace {
 
-class PlanetViewTime : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    planetViewNeedsDate = 1;  // as at a program start
-  }
-};
+using PlanetViewTime = ProgramTest;
 
 // Mars, Jupiter and Saturn from the home form at 21:30 (Lyon), back home, and
 // the same button again after 400 s on the home form: the view's time is the
@@ -35,8 +32,8 @@ TEST_F(PlanetViewTime, AViewOpenedAgainFromTheHomeFormShowsTheProgramsMoment) {
     SCOPED_TRACE(button);
     if (running_) StopProgram();
     SetClock({2024, 3, 5, 20, 30, 17});
-    prefs.timeUpdate = 0;  // the clock's time
     StartProgram();
+    ASSERT_TRUE(ProgramMomentIsNow());
     formtest::Tap(button);
     ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
     EXPECT_EQ(formtest::Text(kPvTime), "21:30 LT");
@@ -49,6 +46,55 @@ TEST_F(PlanetViewTime, AViewOpenedAgainFromTheHomeFormShowsTheProgramsMoment) {
     formtest::Tap(button);
     ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
     EXPECT_EQ(formtest::Text(kPvTime), "21:36 LT");
+  }
+}
+
+// The time the view's foot draws in its box while act runs, with the texts
+// drawn there that are cut or shortened or that cover another.
+std::string FootTimeDrawn(const std::function<void()>& act, std::string* faults) {
+  const platform::Rect box = platform::GetWindowRect(formtest::Control(kPvTime));
+  std::string shown;
+  std::vector<platform::TextDrawn> inBox;
+  for (const platform::TextDrawn& t : everypage::TextsDrawnDuring(act))
+    if (!platform::RectEmpty(platform::IntersectRects(t.cell, box))) {
+      shown = t.text;
+      inBox.push_back(t);
+    }
+  *faults = everypage::TextFaults(inBox, everypage::TitleArea{}, GetActiveForm());
+  return shown;
+}
+
+// The feet of the Mars, Jupiter and Saturn views show the view's time whole
+// at 96 and 192 dpi: "21:30 LT" while it is the clock's, and, once a key
+// moved it (Mars' view an hour on, the moons' strip cursor a row down), the
+// time moved to with "set".
+TEST_F(PlanetViewTime, TheFeetShowTheWholeTimeAndLTOnlyForNow) {
+  for (int dpi : {96, 192}) {
+    for (int button : {homeMars, homeJupiter, homeSaturn}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, button " << button);
+      if (running_) StopProgram();
+      SetClock({2024, 3, 5, 20, 30, 17});
+      StartProgram(dpi);
+      formtest::Tap(button);
+      ASSERT_EQ(GetActiveFormId(), kPlanetViewFormId);
+      std::string faults;
+      EXPECT_EQ(FootTimeDrawn([] { everypage::PaintAfresh(GetActiveForm()); }, &faults), "21:30 LT");
+      EXPECT_EQ(faults, "");
+      const std::string drawn = FootTimeDrawn(
+          [button] {
+            platform::InjectKey(button == homeMars ? platform::VK_UP : platform::VK_DOWN);
+            platform::RunUntilIdle();
+          },
+          &faults);
+      const std::string time = formtest::Text(kPvTime);
+      ASSERT_EQ(time.size(), 9u) << time;
+      EXPECT_EQ(time.substr(5), " set");
+      if (button == homeMars) {
+        EXPECT_EQ(time, "22:30 set");
+      }
+      EXPECT_EQ(drawn, time);
+      EXPECT_EQ(faults, "");
+    }
   }
 }
 
@@ -72,10 +118,8 @@ TEST_F(PlanetViewTime, AViewPastThePlanetsTheorySaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.button << " page " << c.page);
     if (running_) StopProgram();
-    planetViewNeedsDate = 1;
     StartProgram();
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(2296, 12, 12, 21, 30, 0);
+    SetProgramMoment(2296, 12, 12, 21, 30, 0);
     const std::vector<platform::TextDrawn> texts = everypage::TextsDrawnDuring([&] {
       if (c.button != 0) {
         formtest::Tap(c.button);
@@ -105,10 +149,8 @@ TEST_F(PlanetViewTime, AViewPastThePlanetsTheorySaysWhy) {
 TEST_F(PlanetViewTime, TheShortSeriesPagesPastThePlanetsTheorySayWhy) {
   auto start = [&](int year) {
     if (running_) StopProgram();
-    planetViewNeedsDate = 1;
     StartProgram();
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(year, 6, 1, 21, 30, 0);
+    SetProgramMoment(year, 6, 1, 21, 30, 0);
   };
   for (int page : {1, 3}) {  // "Sun View", "Sky View"
     SCOPED_TRACE(page);

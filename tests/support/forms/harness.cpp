@@ -336,16 +336,15 @@ void ResetProgramState() {
   finderNumberText[0] = '\0';
   // The planet view as it first opens: Jupiter's view, its first page, unturned
   // and unmirrored at its first zoom, the moons' strip over its first span,
-  // no moon filtered, the date still to take.
+  // no moon filtered. (The dates of the planet and Moon forms are taken again
+  // at their first opening, as in a new run.)
   planetViewMode = planetViewPage = planetViewOrientation = 0;
   planetViewFlipX = planetViewFlipY = 1;
   planetViewZoom = 4.0;
   planetStripSpan = 2;
   saturnMoonFilter = 0;
-  planetViewNeedsDate = 1;
-  // The planet assistant takes the program's date again, none remembered.
+  // The planet assistant's date not taken yet.
   assistantYear = assistantDay = -1;
-  rememberedYear = rememberedMonth = rememberedDay = -1;
   // The telescope's run: no alignment, no pointing model, the encoder box not
   // set up, the drives' emulations and the telescope forms as they first show.
   ResetTelescopeState();
