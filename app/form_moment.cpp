@@ -4,6 +4,18 @@
 #include "state/helpers.h"
 #include "state/moment.h"
 
+bool SameMinute(const CivilTime& a, const CivilTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
+bool FollowsAfterDateBox(bool follows, const CivilTime& before, const CivilTime& after) {
+  if (DateTimeDialogCancelled()) return follows;
+  if (DateTimeDialogTookNow()) return FollowsAfterNow();
+  return SameMinute(before, after) ? follows : false;
+}
+
+bool FollowsAfterNow() { return ProgramMomentIsNow(); }
+
 void FormMoment::Refresh(bool changed, bool zeroSecond) {
   if (!changed && !follows) return;
   moment = ProgramMoment();
@@ -18,15 +30,14 @@ void FormMoment::Set(const CivilTime& m) {
 
 void FormMoment::SetToClock() {
   GetLocalDateTime(&moment.year, &moment.month, &moment.day, &moment.hour, &moment.minute, &moment.second);
-  follows = ProgramMomentIsNow();
+  follows = FollowsAfterNow();
 }
 
 bool FormMoment::Edit() {
   CivilTime m = moment;
   if (!DateTimeDialog(&m.year, &m.month, &m.day, &m.hour, &m.minute, &m.second)) return false;
-  if (DateTimeDialogCancelled()) return true;
-  moment = m;
-  follows = DateTimeDialogTookNow() && ProgramMomentIsNow();
+  follows = FollowsAfterDateBox(follows, moment, m);
+  if (!DateTimeDialogCancelled()) moment = m;
   return true;
 }
 

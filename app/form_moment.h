@@ -7,6 +7,20 @@
 
 #include "astro/observer.h"
 
+// True when two moments are one to the minute.
+bool SameMinute(const CivilTime& a, const CivilTime& b);
+
+// Whether a form's moment still follows the program's after the user's answer
+// in the form's own date box (before: the moment handed to the box, after:
+// what it gave back): Now taken there follows while the program's time is the
+// clock's; a moment moved there is the form's own; Cancel, or Ok on the
+// moment as it was, leaves it as it was.
+bool FollowsAfterDateBox(bool follows, const CivilTime& before, const CivilTime& after);
+
+// Whether a form's moment follows the program's after the form's own Now (the
+// clock's now): while the program's time is the clock's.
+bool FollowsAfterNow();
+
 struct FormMoment {
   CivilTime moment;
   // The program's moment: taken again at each activation (the clock's now

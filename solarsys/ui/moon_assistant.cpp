@@ -18,7 +18,7 @@
 #include "platform/win/controls.h"
 #include "solarsys/moon_features.h"
 #include "solarsys/ui/moon_image.h"
-#include "solarsys/ui/own_moment.h"
+#include "app/form_moment.h"
 
 using namespace platform;
 

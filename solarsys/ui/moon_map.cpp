@@ -31,7 +31,7 @@
 #include "solarsys/moon_features.h"
 #include "solarsys/ui/moon_assistant.h"
 #include "solarsys/ui/moon_image.h"
-#include "solarsys/ui/own_moment.h"
+#include "app/form_moment.h"
 
 using namespace platform;
 

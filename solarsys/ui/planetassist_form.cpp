@@ -34,7 +34,7 @@
 #include "solarsys/sphere.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
-#include "solarsys/ui/own_moment.h"
+#include "app/form_moment.h"
 #include "solarsys/ui/planetview.h"
 
 using namespace platform;

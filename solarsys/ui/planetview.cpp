@@ -28,7 +28,7 @@
 #include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/jupiter_view.h"
 #include "solarsys/ui/marsview.h"
-#include "solarsys/ui/own_moment.h"
+#include "app/form_moment.h"
 #include "solarsys/ui/strip_pages.h"
 
 using namespace platform;

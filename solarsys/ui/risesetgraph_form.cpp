@@ -26,7 +26,7 @@
 #include "catalog/records.h"
 #include "catalog/tables.h"
 #include "platform/win/controls.h"
-#include "solarsys/ui/own_moment.h"
+#include "app/form_moment.h"
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/risesetgraph.h"
 
