@@ -421,7 +421,7 @@ void NStarAddLimited() {
       obj.ra = selectionPtr[0].ra;
       obj.dec = selectionPtr[0].dec;
       currentSelection = 0;
-      SetChartDateTime(&obj, nstarDate[0], nstarDate[1], nstarDate[2], nstarDate[3], nstarDate[4]);
+      CentreChartOn(&obj);
       currentSelection = 0;
     }
   } else {

@@ -365,7 +365,7 @@ void TwoStarPickStar1() {
         obj.ra = selectionPtr[0].ra;
         obj.dec = selectionPtr[0].dec;
         currentSelection = 0;
-        SetChartDateTime(&obj, c.year, c.month, c.day, c.hour, c.minute);
+        CentreChartOn(&obj);
         currentSelection = 0;
       }
       InvalidateChartList();
