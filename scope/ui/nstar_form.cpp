@@ -570,6 +570,11 @@ const FormDesc kNStarForm{
     .timer = NStarAddTimer,
     .listRows = kNStarRows,
     .release = NStarRelease,
+    // The table follows the mount and the alignment method. The set's stars,
+    // their readings and the model are the alignment's own; the field of the
+    // chosen star is drawn at each paint for the program's moment and place,
+    // and an empty set shows none.
+    .shows = kShowsPreferences,
 };
 
 }  // namespace

@@ -499,6 +499,9 @@ const FormDesc kTwoStarForm{
     .timerId = kScopeWorkTimer,
     .timer = TwoStarScopeTimer,
     .release = TwoStarRelease,
+    // The captions follow the mount. The stars, their times and readings are
+    // the alignment's own, taken by the device clock when the user takes them.
+    .shows = kShowsPreferences,
 };
 
 }  // namespace
