@@ -12,6 +12,7 @@
 #include "state/angleprefs.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -571,6 +572,14 @@ const FormDesc kSkyChartForm{
     .listRows = kSkyChartRows,
     .message = SkyChartMessage,
     .release = SkyChartReleaseControls,
+    // The sky, the list's bodies and the feet are of the program's moment and
+    // place, drawn as the preferences say. After a change the chart works
+    // them out afresh and keeps its own centre, zoom, type and turn; without
+    // one its clock takes the clock's new minute at the first drawing.
+    .shows = kShowsProgramState,
+    .refresh = [](bool changed) {
+      if (changed) ChartTakeProgramState();
+    },
 };
 
 }  // namespace
@@ -628,8 +637,7 @@ void SkyChartInit() {
     SelectObjects(7, 45, 27);
     if (selectionPtr != nullptr && selectionRecordCount > 0) {
       SetChartObjectFromSelection(&selectionPtr[0]);
-      SetChartDateTime(&chartObject, selectionCriteria.year, selectionCriteria.month, selectionCriteria.day,
-                       selectionCriteria.hour, selectionCriteria.minute);
+      CentreChartOn(&chartObject);
     }
     currentSelection = 0;
   }
@@ -659,6 +667,30 @@ void SkyChartInit() {
 }
 
 // ---- controls ----------------------------------------------------------------------------------
+namespace {
+
+// The program's moment in the date and time box: a moment moved there and
+// accepted is a time set by hand; Now accepted gives the time back to the
+// clock; Ok on the moment as it was, or Cancel, changes nothing.
+void AskChartMoment() {
+  const CivilTime shown = ProgramMoment();
+  int year = shown.year, month = shown.month, day = shown.day, hour = shown.hour, minute = shown.minute,
+      second = shown.second;
+  if (!DateTimeDialog(&year, &month, &day, &hour, &minute, &second) || DateTimeDialogCancelled()) return;
+  if (DateTimeDialogTookNow())
+    SetProgramMomentToClock();
+  else if (year != shown.year || month != shown.month || day != shown.day || hour != shown.hour ||
+           minute != shown.minute || second != shown.second)
+    SetProgramMoment(year, month, day, hour, minute, 0);
+  else
+    return;
+  const CivilTime m = ProgramMoment();
+  UpdateSelectionPositions(m.year, m.month, m.day, m.hour, m.minute, 0);
+  UpdateChartClock(1);
+}
+
+}  // namespace
+
 void ChartOnControl(int listId) {
   const int row = GetListSelection(listId);
   switch (listId) {
@@ -733,17 +765,10 @@ int ChartOnButton(int id) {
         SwitchToForm(kObserverLogFormId);
       return 1;
     case chartClockButton:
-    case chartClockAlias: {
-      if (prefs.timeUpdate == 0) GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-      int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute, second = curSecond;
-      if (DateTimeDialog(&year, &month, &day, &hour, &minute, &second)) {
-        SetCurrentDateTime(year, month, day, hour, minute, 0);
-        UpdateSelectionPositions(year, month, day, hour, minute, 0);
-        UpdateChartClock(1);
-      }
+    case chartClockAlias:
+      AskChartMoment();
       RedrawChart();
       return 1;
-    }
     case chartFinderButton:
       OpenFinder(kSkyChartFormId, -1);
       return 1;
@@ -890,16 +915,12 @@ void ChartOnKey(int key) {
                  chartLeft, chartRight, chartTop, chartBottom);
 }
 
+// A step from the program's moment (the clock's now while the time is the
+// clock's): the moment stepped to is a time set by hand, which stays.
 void ChartStepTime(int direction) {
   if (prefs.timeStep == 0) return;
-  // A step leaves the device clock: the chart's time runs on from the moment
-  // stepped to, as after a time set in the date and time form; otherwise the
-  // clock step that redraws the chart would read the device clock back.
-  if (prefs.timeUpdate == 0) {
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-    prefs.timeUpdate = 1;
-  }
-  int year = curYear, month = curMonth, day = curDay, hour = curHour, minute = curMinute, second = curSecond;
+  int year, month, day, hour, minute, second;
+  ProgramMoment(&year, &month, &day, &hour, &minute, &second);
   StepChartTime(direction, &year, &month, &day, &hour, &minute, &second);
 }
 
@@ -944,7 +965,8 @@ void ChartMenu() {
     const int cy = chartRect.y + chartRect.height / 2;
     const int ok = ScreenToSkyFixed(cx, cy, &ra, &dec);
     prefs.chartType = t;
-    SetChartTime(t == chartEquatorialSky ? 0 : 1, curYear, curMonth, curDay, curHour, curMinute, 0, 0);
+    const CivilTime m = ProgramMoment();
+    SetChartTime(t == chartEquatorialSky ? 0 : 1, m.year, m.month, m.day, m.hour, m.minute, 0, 0);
     if (ok) {
       int32_t x = 0, y = 0, z = 0;
       EqToHorFixed(ra, dec, &x, &y, &z);

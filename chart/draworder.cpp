@@ -10,6 +10,7 @@
 #include "state/angleprefs.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
@@ -463,6 +464,19 @@ void ReprojectChartLists(float lstHours, int* listProjected, int* starsProjected
   }
 }
 
+namespace {
+
+// The moment of a foot's time line: the short date, then the time as every
+// foot shows it ("21:30 LT" when it is now, "21:30 set" otherwise).
+void FormatFootMoment(char* out, std::size_t size, const CivilTime& moment) {
+  char date[kDateTextSize], time[kFootTimeSize];
+  FormatDateShort(date, sizeof date, moment.day, moment.month, moment.year);
+  FormatFootTime(time, sizeof time, moment);
+  std::snprintf(out, size, "%s %s", date, time);
+}
+
+}  // namespace
+
 void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* line1, int size1, char* line2,
                           int size2) {
   char first[32], second[32], mag[16];
@@ -478,12 +492,11 @@ void FormatChartInfoLines(double lstHours, const ObjectRecord* centre, char* lin
     DegToStr(second, sizeof second, centreAzimuth);
     std::snprintf(line1, static_cast<size_t>(size1), "Alt %s Az %s %s", first, second, mag);
   }
-  char date[kDateTextSize];
-  FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
   const int lstH = static_cast<int>(lstHours);
   const int lstM = static_cast<int>(lstHours * 60 - lstH * 60);
-  std::snprintf(line2, static_cast<size_t>(size2), "%s %02d:%02d LT  LST:%02d:%02d  ", date, curHour, curMinute, lstH,
-                lstM);
+  char when[kDateTextSize + kFootTimeSize];
+  FormatFootMoment(when, sizeof when, CivilTime{curYear, curMonth, curDay, curHour, curMinute, curSecond});
+  std::snprintf(line2, static_cast<size_t>(size2), "%s  LST:%02d:%02d  ", when, lstH, lstM);
 }
 
 void ComputeCentrePlace(const ObjectRecord* centre) {
@@ -700,10 +713,14 @@ void DrawFieldInfoBar(const Rectangle* field, const SelectionRecord* entry, FixA
   int32_t lstFix = kFixPi - chartLstOffset;
   if (lstFix < 0) lstFix += 105414357;
   const int lstH = lstFix / 4392264, lstM = (lstFix % 4392264) / 73204;
-  char date[kDateTextSize];
-  FormatDateShort(date, sizeof date, curDay, curMonth, curYear);
+  // The moment the field's view was built for: the chart's, or that of the
+  // form that lends the field.
+  char when[kDateTextSize + kFootTimeSize];
+  FormatFootMoment(when, sizeof when,
+                   CivilTime{chartTimeCache[0], chartTimeCache[1], chartTimeCache[2], chartTimeCache[3],
+                             chartTimeCache[4], 0});
   char dateLine[96];
-  std::snprintf(dateLine, sizeof dateLine, "%s %02d:%02d LT  LST:%02d:%02d", date, curHour, curMinute, lstH, lstM);
+  std::snprintf(dateLine, sizeof dateLine, "%s  LST:%02d:%02d", when, lstH, lstM);
   const ChartFoot foot = ChartFootLayout(field->width, H);
   fieldTimeLine = Rectangle{foot.dateX, foot.dateY, std::max(0, field->width - ScaledX(31) - foot.dateX),
                             foot.placeY - foot.dateY};

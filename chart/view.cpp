@@ -5,6 +5,7 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "drawing/colors.h"
 #include "app/home.h"
@@ -78,30 +79,27 @@ void RedrawChart() {
   if (chartForm.redraw) chartForm.redraw();
 }
 
-// The moment (Julian date, UT) and the site the chart's view was last built
-// for; a Julian date of 0 before the first.
-double viewMomentJd = 0.0;
-float viewMomentLatitude = 0.0f, viewMomentLongitude = 0.0f;
+// The minute of the clock the chart's clock last took while the time was the
+// clock's: the chart takes each new minute, so that its sky and its feet read
+// now.
+CivilTime clockMinute{};
 
-double ProgramMomentJd() {
-  return DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset);
+bool SameMinute(const CivilTime& a, const CivilTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
 }
 
-// The program's moment or site is no longer the one the view was built for:
-// a date, a time or a place was set elsewhere since.
-bool ViewMomentMoved() {
-  return ProgramMomentJd() != viewMomentJd || viewMomentLatitude != currentLocation.latitude ||
-         viewMomentLongitude != currentLocation.longitude;
-}
-
-// The view is built for the program's moment and site from now on: the list's
-// Sun, Moon, planets and comets are worked out for it (when they were last of
-// another) and the list is projected again.
+// The sidereal time, the view's terms, the list's bodies and the Moon icon
+// of the program's moment at the program's place.
 void TakeProgramMoment() {
-  viewMomentJd = ProgramMomentJd();
-  viewMomentLatitude = currentLocation.latitude;
-  viewMomentLongitude = currentLocation.longitude;
-  if (RefreshSelectionPositions(curYear, curMonth, curDay, curHour, curMinute)) chartListProjected = 0;
+  const CivilTime m = ProgramMoment();
+  chartLst = ComputeChartLst(m.year, m.month, m.day, m.hour, m.minute, m.second);
+  chartLstFix = static_cast<FixAngle>(chartLst * hourToFix);
+  chartTimeValid = 0;
+  chartListProjected = 0;
+  RefreshSelectionPositions(m.year, m.month, m.day, m.hour, m.minute);
+  SetChartRotationFix(static_cast<int>(chartRotation));
+  GetMoonBitmap(m.year, m.month, m.day, m.hour);
+  clockMinute = ProgramMomentIsNow() ? m : CivilTime{};
 }
 
 }  // namespace
@@ -229,52 +227,31 @@ int UpdateChartClock(int force) {
   const uint32_t now = GetSeconds();
   if (chartClockTick == 0) chartClockTick = now;
   const uint32_t elapsed = now - chartClockTick;
-  const bool moved = ViewMomentMoved();
-  if (elapsed < 120 && force != 1 && !moved) return 0;
-  if (prefs.timeUpdate == 1 && chartLst != 0.0f) {
-    // A moment set since the last tick (the date and time form, a step, a
-    // place) is taken as it is: the time runs on from it, not from the one
-    // before.
-    if (!moved || viewMomentJd == 0.0) {
-      AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, static_cast<int>(elapsed / 60));
-      curSecond += static_cast<int>(elapsed % 60);
-      while (curSecond > 59) {
-        AddMinutes(&curYear, &curMonth, &curDay, &curHour, &curMinute, 1);
-        curSecond -= 60;
-      }
-    }
-  } else {
-    GetLocalDateTime(&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond);
-  }
-  chartLst = ComputeChartLst(curYear, curMonth, curDay, curHour, curMinute, curSecond);
-  chartLstFix = static_cast<FixAngle>(chartLst * hourToFix);
-  chartClockTick = now;
-  chartTimeValid = 0;
-  chartListProjected = 0;
+  // While the time is the clock's the program's moment is the clock's now; a
+  // time set by hand stays as it was set.
+  FollowProgramClock();
+  const bool newMinute = ProgramMomentIsNow() && !SameMinute(ProgramMoment(), clockMinute);
+  if (elapsed < 120 && force != 1 && !newMinute) return 0;
   TakeProgramMoment();
-  SetChartRotationFix(static_cast<int>(chartRotation));
-  GetMoonBitmap(curYear, curMonth, curDay, curHour);
+  chartClockTick = now;
   chartDragging = 0;
   return 1;
 }
 
-void SetChartDateTime(const ObjectRecord* object, int year, int month, int day, int hour, int minute) {
-  curYear = year;
-  curMonth = month;
-  curDay = day;
-  curHour = hour;
-  curMinute = minute;
-  chartLst = ComputeChartLst(year, month, day, hour, minute, 0);
+void CentreChartOn(const ObjectRecord* object) {
+  const CivilTime m = ProgramMoment();
+  chartLst = ComputeChartLst(m.year, m.month, m.day, m.hour, m.minute, m.second);
   chartLstFix = static_cast<FixAngle>(chartLst * hourToFix);
   if (chartLst != lastChartLst) {
     lastChartLst = chartLst;
     chartTimeValid = 0;
     chartListProjected = 0;
   }
-  TakeProgramMoment();
   if (object) chartObject = *object;
   currentSelection = 0;
 }
+
+void SetChartDateTime(const ObjectRecord* object, int, int, int, int, int) { CentreChartOn(object); }
 
 void GetChartLst(float* out) {
   if (out) *out = chartLst;
@@ -307,11 +284,6 @@ void ReapplyChartTime(int frame) {
 
 void InvalidateChartTime() { chartFrame = -1; }
 
-void ForgetViewMoment() {
-  viewMomentJd = 0.0;
-  viewMomentLatitude = viewMomentLongitude = 0.0f;
-}
-
 void ChartTimeStepSize(int timeStep, int* minutes, int* days) {
   static const int kStepMinutes[8] = {0, 1, 2, 5, 10, 15, 60, 360};
   *minutes = 0;
@@ -339,7 +311,7 @@ void StepChartTime(int direction, int* year, int* month, int* day, int* hour, in
   if (minutes == 0 && days == 0) return;
   if (days != 0) AddDays(year, month, day, days * direction);
   if (minutes != 0) AddMinutes(year, month, day, hour, minute, minutes * direction);
-  SetCurrentDateTime(*year, *month, *day, *hour, *minute, *second);
+  SetProgramMoment(*year, *month, *day, *hour, *minute, *second);
   UpdateSelectionPositions(*year, *month, *day, *hour, *minute, *second);
   UpdateChartClock(1);
   RedrawChart();
@@ -387,29 +359,24 @@ void SetChartTracks(int on) { chartTracks = on; }
 
 void SetChartStandalone(int on) { chartStandalone = on; }
 
-void ChartLocationChanged() {
-  chartLst = ComputeChartLst(curYear, curMonth, curDay, curHour, curMinute, curSecond);
-  chartLstFix = static_cast<FixAngle>(chartLst * hourToFix);
+void ChartTakeProgramState() {
+  // The view's matrices, the sidereal time's cache and the Moon's tilt (its
+  // icon is cached by the hour alone) are of the last moment and place.
   lastChartLst = -1.0f;
-  chartTimeValid = 0;
-  chartListProjected = 0;
   InvalidateChartTime();
-  TakeProgramMoment();
-  SetChartRotationFix(static_cast<int>(chartRotation));
-  // The Moon's tilt depends on the place, its cache only on the hour.
   moonIconInputs[0] = -1;
-  GetMoonBitmap(curYear, curMonth, curDay, curHour);
+  UpdateChartClock(1);
 }
 
 namespace {
 void ChartClockHook(int force) { UpdateChartClock(force); }
 void MoonBitmapHook(int year, int month, int day, int hour) { GetMoonBitmap(year, month, day, hour); }
 int ChartFollowsScope() { return chartScopeTracking; }
-void CentreChartAt(float ra, float dec, int year, int month, int day, int hour, int minute) {
+void CentreChartAt(float ra, float dec, int, int, int, int, int) {
   ObjectRecord centre;
   centre.ra = ra;
   centre.dec = dec;
-  SetChartDateTime(&centre, year, month, day, hour, minute);
+  CentreChartOn(&centre);
 }
 }  // namespace
 
@@ -421,7 +388,7 @@ void InstallChartHooks() {
   chartServices.setColours = SetChartColours;
   chartServices.freeScopeBoxBitmaps = FreeScopeBoxBitmaps;
   chartServices.setDateTime = CentreChartAt;
-  chartServices.locationChanged = ChartLocationChanged;
+  chartServices.locationChanged = ChartTakeProgramState;
   selectionServices.invalidateChartList = InvalidateChartList;
   selectionServices.clearStarHitBuffer = ClearStarHitBuffer;
   selectionServices.addObjectToSelection = AddObjectToSelection;

@@ -1,8 +1,9 @@
 // The sky chart's program-wide view state (zoom level and its tables, chart
-// type, orientation, the centre object) and the chart's own time: the clock
-// that steps every 120 seconds, the time setter that rebuilds the view
-// matrices only when the minute or the frame changes, the time keys and the
-// look direction.
+// type, orientation, the centre object) and the chart's time, which is the
+// program's moment (state/moment.h): the clock that takes it every 120
+// seconds and at each new minute while the time is the clock's, the time
+// setter that rebuilds the view matrices only when the minute or the frame
+// changes, the time keys and the look direction.
 #pragma once
 
 #include <cstdint>
@@ -77,18 +78,29 @@ void SetChartObject(const ObjectRecord* object);
 void SetChartObjectFromSelection(const SelectionRecord* record);
 void SetChartFieldCentre(float lon, float lat);
 void GetChartFieldCentre(float* lon, float* lat, Rectangle* rect);
+// The chart's clock: at least 120 seconds after its last step, at each new
+// minute while the program's time is the clock's, or with force 1, the chart
+// takes the program's moment (the clock's now while the time is the clock's;
+// a time set by hand stays as it was set): its sidereal time, the view's
+// terms, the list's bodies and the Moon icon. -> 1 when it stepped.
 int UpdateChartClock(int force);
+// Centres the chart on the object (null: its centre stays) at the program's
+// moment; the first entry of the list becomes the current one.
+void CentreChartOn(const ObjectRecord* object);
+// The same for the forms that give the moment they found the object at: the
+// chart shows the program's moment whatever the moment given (a form's own
+// moment never becomes the program's).
 void SetChartDateTime(const ObjectRecord* object, int year, int month, int day, int hour, int minute);
 void GetChartLst(float* out);
 void InvalidateChartList();
 void SetChartTime(int frame, int year, int month, int day, int hour, int minute, int second, int force);
 void ReapplyChartTime(int frame);
 void InvalidateChartTime();
-// Forgets the moment and site the view was built for: the next clock tick
-// builds it anew.
-void ForgetViewMoment();
 // The minutes (or days) of a timeStep preference value; 0 for none.
 void ChartTimeStepSize(int timeStep, int* minutes, int* days);
+// One time step of the timeStep preference from that moment: the moment
+// stepped to becomes the program's (a time set by hand), the list's bodies
+// and the chart follow it.
 void StepChartTime(int direction, int* year, int* month, int* day, int* hour, int* minute, int* second);
 void SetLookDirection(int row);
 void SetChartTracks(int on);
@@ -103,9 +115,11 @@ struct ChartLabelFonts {
 extern ChartLabelFonts chartLabelFonts;
 void SetChartFontSizes(int zoomLevel);
 void SetChartStandalone(int on);
-// The observing place changed: the sidereal time of the chart's clock, the
-// view matrices, the projected list and the Moon icon are computed afresh.
-void ChartLocationChanged();
+// The program's moment, place or preferences changed since the chart last
+// drew (the chart form's refresh, and a place stored): the sidereal time, the
+// view matrices, the projected list and the Moon icon are worked out afresh;
+// the chart's own choices (its centre, zoom, type and turn) stay.
+void ChartTakeProgramState();
 
 // Installs the chart's services in the hooks of the frame, the catalog and the
 // telescope layers (chart clock, Moon icon, chart bitmaps, list and hit-buffer

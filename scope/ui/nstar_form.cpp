@@ -421,7 +421,7 @@ void NStarAddLimited() {
       obj.ra = selectionPtr[0].ra;
       obj.dec = selectionPtr[0].dec;
       currentSelection = 0;
-      SetChartDateTime(&obj, nstarDate[0], nstarDate[1], nstarDate[2], nstarDate[3], nstarDate[4]);
+      CentreChartOn(&obj);
       currentSelection = 0;
     }
   } else {
@@ -570,6 +570,11 @@ const FormDesc kNStarForm{
     .timer = NStarAddTimer,
     .listRows = kNStarRows,
     .release = NStarRelease,
+    // The table follows the mount and the alignment method. The set's stars,
+    // their readings and the model are the alignment's own; the field of the
+    // chosen star is drawn at each paint for the program's moment and place,
+    // and an empty set shows none.
+    .shows = kShowsPreferences,
 };
 
 }  // namespace

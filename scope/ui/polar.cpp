@@ -8,6 +8,7 @@
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -30,6 +31,7 @@
 using namespace platform;
 
 int polarDate[6] = {-10, 1, 1, 0, 0, 0};
+int polarDateByHand = 0;
 int polarMethod = 0;
 
 namespace {
@@ -47,8 +49,8 @@ const DialogItem kPolarItems[] = {
     {kButtonClass, "", kPolarMethodTrigger, kVis, 15, 184, 26, 10},
     {kListViewClass, "", kPolarMethodList, kListStyle, 15, 166, 30, 20},
     {kStaticClass, "", kPolarDateLabel, 0, 44, 185, 42, 9},
-    {kStaticClass, "", kPolarTimeLabel, 0, 88, 185, 29, 9},
-    {kButtonClass, "", kPolarClockButton, 0, 118, 184, 10, 10},
+    {kStaticClass, "", kPolarTimeLabel, 0, 88, 185, 36, 9},
+    {kButtonClass, "", kPolarClockButton, 0, 126, 184, 10, 10},
 };
 const DialogTemplate kPolarTemplate{kPolarAssistantFormId, 0, 0, 0, 138, 180, "PolarAssistant", kPolarItems,
                                     static_cast<int>(sizeof kPolarItems / sizeof kPolarItems[0])};
@@ -60,11 +62,18 @@ void ReadDeviceClock() {
 }
 
 void ShowDateTime() {
-  char text[32];
+  char text[kFootTimeSize];
   FormatDate(text, sizeof text, polarDate[2], polarDate[1], polarDate[0]);
   SetField(kPolarDateLabel, text);
-  std::snprintf(text, sizeof text, "%02d:%02d LT", polarDate[3], polarDate[4]);
+  FormatFootTime(text, sizeof text, polarDate[0], polarDate[1], polarDate[2], polarDate[3], polarDate[4]);
   SetField(kPolarTimeLabel, text);
+}
+
+// The form's time while it is the clock's is the clock's now at the program's
+// place, taken at each opening (another place reads it in its zone); a date
+// and time set in the form's box stay as they were set.
+void PolarTakeClock(bool) {
+  if (!polarDateByHand) ReadDeviceClock();
 }
 
 void PolarRefresh() {
@@ -152,6 +161,9 @@ const FormDesc kPolarForm{
     .command = PolarCommand,
     .labelTap = PolarLabelTap,
     .release = PolarRelease,
+    // Polaris' hour angles at the place's longitude, at the form's own time.
+    .shows = kShowsPlace,
+    .refresh = PolarTakeClock,
 };
 
 }  // namespace
@@ -300,12 +312,21 @@ int PolarAssistantHandleControl(int id) {
     case kPolarDateLabel:
     case kPolarTimeLabel: {
       int second = curSecond;
-      DateTimeDialog(&polarDate[0], &polarDate[1], &polarDate[2], &polarDate[3], &polarDate[4], &second);
+      const int shown[5] = {polarDate[0], polarDate[1], polarDate[2], polarDate[3], polarDate[4]};
+      if (DateTimeDialog(&polarDate[0], &polarDate[1], &polarDate[2], &polarDate[3], &polarDate[4], &second) &&
+          !DateTimeDialogCancelled()) {
+        // Now accepted gives the form's time back to the clock.
+        if (DateTimeDialogTookNow())
+          polarDateByHand = 0;
+        else if (!std::equal(shown, shown + 5, polarDate))
+          polarDateByHand = 1;
+      }
       PolarRefresh();
       return 1;
     }
     case kPolarClockButton:
       ReadDeviceClock();
+      polarDateByHand = 0;
       PolarRefresh();
       return 1;
     case kPolarHelp:

@@ -15,6 +15,10 @@ constexpr int kPolarTitle = 8032;
 // The assistant's date and time: year, month, day, hour, minute, second. A
 // negative year means not set yet (the first paint takes the device clock).
 extern int polarDate[6];
+// 1 once a date and time was set in the assistant's box (kept until the clock
+// button or Now); 0 while its time is the clock's, which it takes again at
+// each opening.
+extern int polarDateByHand;
 extern int polarMethod;
 
 // One reticle of the chart.

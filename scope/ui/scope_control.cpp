@@ -428,6 +428,9 @@ const FormDesc kScopeControlForm{
     .message = ScopeMessage,
     .release = ScopeRelease,
     .closing = ScopeControlClose,
+    // The read-out is the telescope's place now (the device clock) at the
+    // program's place, read at each tick: nothing is kept.
+    .shows = kShowsPlace,
 };
 
 }  // namespace

@@ -365,7 +365,7 @@ void TwoStarPickStar1() {
         obj.ra = selectionPtr[0].ra;
         obj.dec = selectionPtr[0].dec;
         currentSelection = 0;
-        SetChartDateTime(&obj, c.year, c.month, c.day, c.hour, c.minute);
+        CentreChartOn(&obj);
         currentSelection = 0;
       }
       InvalidateChartList();
@@ -499,6 +499,9 @@ const FormDesc kTwoStarForm{
     .timerId = kScopeWorkTimer,
     .timer = TwoStarScopeTimer,
     .release = TwoStarRelease,
+    // The captions follow the mount. The stars, their times and readings are
+    // the alignment's own, taken by the device clock when the user takes them.
+    .shows = kShowsPreferences,
 };
 
 }  // namespace

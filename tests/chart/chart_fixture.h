@@ -11,6 +11,7 @@
 
 #include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
 #include "app/startup.h"
@@ -47,7 +48,6 @@ inline void ResetChartState() {
   prefs.nightMode = 0;
   prefs.chartBackground = 0;
   prefs.lineColor = 0;
-  prefs.timeUpdate = 0;
   prefs.starCatalog = 0;
   chartRotation = 0.0f;
   chartFrame = 0;
@@ -89,8 +89,7 @@ class ChartTargetTest : public ChartTest {
   void SetUp() override {
     ChartTest::SetUp();
     target = charttarget::Open({2024, 3, 20, 22, 30, 0}, std::string(NOCT_BINARY_DIR) + "/res");
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(2024, 3, 20, 22, 30, 0);
+    SetProgramMoment(2024, 3, 20, 22, 30, 0);
     chartClockTick = 0;
     UpdateChartClock(1);
     skyChartZoom = horizonZoom = 3;

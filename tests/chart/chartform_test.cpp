@@ -17,6 +17,7 @@
 #include "state/helpers.h"
 #include "state/prefs.h"
 #include "app/customctl.h"
+#include "app/datetime.h"
 #include "app/controls.h"
 #include "drawing/colors.h"
 #include "app/forms.h"
@@ -42,7 +43,9 @@
 #include "platform/win/win.h"
 #include "scope/dispatch.h"
 #include "scope/serial.h"
+#include "state/moment.h"
 #include "tests/support/forms/every_page.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -101,6 +104,13 @@ TEST(ChartFormPen, TitleBandToolbarStripAndCornerAreIgnored) {
 // The program started headless on its home form, with the chart registered.
 class ChartFormRun : public charttest::ChartProgramTest {
  protected:
+  // The last date line of the chart's foot drawn while act runs.
+  static std::string LastDateLineDrawnDuring(const std::function<void()>& act) {
+    std::string line;
+    for (const auto& t : everypage::TextsDrawnDuring(act))
+      if (t.text.find("LST:") != std::string::npos) line = t.text;
+    return line;
+  }
   void Shot(const char* page) { EXPECT_TRUE(formtest::WriteScreenshotOf("chartform", page)); }
   // The chart as a Sky Map, the program started again first at another dpi
   // than the 96 it starts at.
@@ -340,8 +350,7 @@ TEST_F(ChartBelowHorizon, ACentreThatSetsStaysNamedAndTheSkyMapSaysSoAt192Dpi) {
 // the map says why on its notice.
 // Pluto's series ends with 2099, the planets' theory late in 2296.
 TEST_F(ChartFormRun, ABodyPastItsTheoryIsLeftOutAndTheMapSaysWhy) {
-  prefs.timeUpdate = 1;
-  SetCurrentDateTime(2099, 12, 31, 21, 30, 0);
+  SetProgramMoment(2099, 12, 31, 21, 30, 0);
   prefs.timeStep = 8;  // "1 day"
   OpenTheSkyMapAt(96);
   ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
@@ -399,7 +408,7 @@ TEST_F(ChartFormRun, ABodyPastItsTheoryIsLeftOutAndTheMapSaysWhy) {
 
   // From 2296-12-09 no planet is computed (the list holds Mars, Uranus and
   // Pluto).
-  SetCurrentDateTime(2296, 12, 7, 21, 30, 0);
+  SetProgramMoment(2296, 12, 7, 21, 30, 0);
   InjectChar('+');
   RunUntilIdle();
   EXPECT_EQ(recordOf("Mars")->noPlace, 0);
@@ -484,12 +493,7 @@ TEST_F(ChartFormRun, TimeKeysAndDateLineStepTheChartTime) {
 // 21:30 on the 4th), before the sidereal time, on the field the chart opens
 // with and on the Sky Map the chart draws itself.
 TEST_F(ChartFormRun, TheFootsDateLineSaysItsTimeIsLocal) {
-  auto dateLineOf = [](const std::function<void()>& act) {
-    std::string line;
-    for (const auto& t : everypage::TextsDrawnDuring(act))
-      if (t.text.find("LST:") != std::string::npos) line = t.text;
-    return line;
-  };
+  const auto& dateLineOf = LastDateLineDrawnDuring;
   const std::string field = dateLineOf([] {
     SwitchToForm(kSkyChartFormId);
     RunUntilIdle();
@@ -500,6 +504,52 @@ TEST_F(ChartFormRun, TheFootsDateLineSaysItsTimeIsLocal) {
   const std::string skyMap = dateLineOf([] { Choose(chartMenuTrigger, chartMenuList, chartMenuFirstType); });
   ASSERT_EQ(prefs.chartType, chartSkyMap);
   EXPECT_NE(skyMap.find("21:30 LT  LST:"), std::string::npos) << skyMap;
+}
+
+// A time set in the chart's own date box (23:30) is the program's and stays
+// as it was set while the chart's clock runs on: 150 seconds later the chart
+// still shows 23:30, and its foot says the time is set. Now in the box gives
+// the time back to the clock: the foot says LT, and the chart takes the
+// clock's next minute.
+TEST_F(ChartFormRun, ATimeSetInTheChartStaysAsSetAndItsFootSaysSo) {
+  const auto& dateLineOf = LastDateLineDrawnDuring;
+  SwitchToForm(kSkyChartFormId);
+  RunUntilIdle();
+  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  auto answerTheDateBox = [](const std::function<void(HWND)>& inside) {
+    uitest::ModalProbe probe([&] {
+      HWND box = GetActiveForm();
+      RunUntilIdle();
+      inside(box);
+      SendMessage(box, WM_COMMAND, static_cast<WPARAM>(dtOkButton), 0);
+    });
+    formtest::Tap(chartClockButton);
+    RunUntilIdle();
+  };
+  const std::string set = dateLineOf([&] {
+    answerTheDateBox([](HWND box) {
+      SetListSelection(dtHourPmList, 11);
+      SendMessage(box, WM_COMMAND, static_cast<WPARAM>(dtHourPmList), 0);
+    });
+  });
+  EXPECT_FALSE(ProgramMomentIsNow());
+  EXPECT_NE(set.find("23:30 set  LST:"), std::string::npos) << set;
+  float lst = 0, lstLater = 0;
+  GetChartLst(&lst);
+  const std::string later = dateLineOf([] { AdvanceTime(150000); });
+  EXPECT_NE(later.find("23:30 set  LST:"), std::string::npos) << "the chart's clock did not step: " << later;
+  EXPECT_EQ(curHour * 3600 + curMinute * 60 + curSecond, 23 * 3600 + 30 * 60);
+  GetChartLst(&lstLater);
+  EXPECT_EQ(lstLater, lst);
+
+  const std::string now = dateLineOf([&] {
+    answerTheDateBox([](HWND box) { SendMessage(box, WM_COMMAND, static_cast<WPARAM>(dtNowButton), 0); });
+  });
+  EXPECT_TRUE(ProgramMomentIsNow());
+  EXPECT_NE(now.find("21:30 LT  LST:"), std::string::npos) << now;
+  platform::UseManualClock({2024, 3, 5, 20, 31, 20}, TickCountMs());
+  const std::string nextMinute = dateLineOf([] { AdvanceTime(11000); });
+  EXPECT_NE(nextMinute.find("21:31 LT  LST:"), std::string::npos) << nextMinute;
 }
 
 // The foot's place line names its frame: the Sky Map and the Horizon View

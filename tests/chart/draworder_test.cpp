@@ -245,7 +245,6 @@ TEST_F(ChartDraw, CentreBelowTheHorizonFallsBackToTheZenith) {
   EXPECT_NEAR(chartCursorX, chartWidth / 2, 1);
   EXPECT_NEAR(chartCursorY, chartHeight / 2, 1);
   char line1[96], line2[96];
-  curDay = 20;
   FormatChartInfoLines(6.5, &chartObject, line1, sizeof line1, line2, sizeof line2);
   EXPECT_NE(std::string(line1).find(" 16.0"), std::string::npos) << line1;
   EXPECT_NE(std::string(line2).find("22:30 LT  LST:06:30  "), std::string::npos) << line2;

@@ -191,7 +191,8 @@ TEST_F(MomentTest, AListLoadedFromTheListManagerShowsTheBodiesOfTheProgramsMomen
   EXPECT_NEAR(DMSStrToDeg(formtest::Text(kTripAlt).c_str()), p.alt, 1.0 / 60);
   EXPECT_EQ(formtest::Text(kTripConst), p.constellation);
   EXPECT_EQ(formtest::Text(kTripTransitAlt), std::to_string(std::lround(p.transitAlt)) + "\xB0");
-  // The record the chart draws is of the same moment.
+  // The chart opened on that list draws the Moon of the same moment.
+  formtest::Open(kSkyChartFormId);
   ExpectBodyAt(1, p);
 }
 

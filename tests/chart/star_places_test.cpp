@@ -8,6 +8,7 @@
 #include "astro/precnut.h"
 #include "chart/draworder.h"
 #include "chart_fixture.h"
+#include "state/moment.h"
 
 using charttest::ChartTest;
 
@@ -57,7 +58,7 @@ class StarPlaces : public ChartTest {
     SetLocationLatitude(45.75f);
     currentLocation.longitude = -4.85f;
     currentLocation.gmtOffset = 60;
-    ChartLocationChanged();
+    ChartTakeProgramState();
   }
 };
 
@@ -75,7 +76,8 @@ TEST_F(StarPlaces, CatalogStarsStandAtTheirApparentPlaceOfTheMoment) {
                                         << type << " float " << floatMath);
         int y = r.year, mo = r.month, d = r.day, h = r.hour, mi = r.minute;
         AddMinutes(&y, &mo, &d, &h, &mi, currentLocation.gmtOffset);
-        SetChartDateTime(nullptr, y, mo, d, h, mi);
+        SetProgramMoment(y, mo, d, h, mi, 0);
+        CentreChartOn(nullptr);
         SelectionRecord rec{};
         rec.catalog = 28;  // the HR stars
         rec.ra = static_cast<float>(r.raHours);
@@ -94,7 +96,8 @@ TEST_F(StarPlaces, CatalogStarsStandAtTheirApparentPlaceOfTheMoment) {
 // stands, next to the stars around it.
 TEST_F(StarPlaces, APlanetsPlaceOfDateIsNotTurnedAgain) {
   prefs.chartType = chartHorizonView;
-  SetChartDateTime(nullptr, 2050, 6, 1, 22, 30);
+  SetProgramMoment(2050, 6, 1, 22, 30, 0);
+  CentreChartOn(nullptr);
   // Vega's apparent place at that moment (ERFA's geocentric apparent place
   // without aberration is within 20" of it) given as a place of date.
   const Reference& vega = kReferences[3];

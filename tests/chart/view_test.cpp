@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "state/globals.h"
+#include "state/moment.h"
 #include "app/startup.h"
 #include "catalog/selection.h"
 #include "chart_fixture.h"
@@ -81,47 +82,59 @@ TEST_F(ChartViewTest, ZoomTablesAndTheirEdges) {
   chartZoom = -1;
 }
 
-TEST_F(ChartViewTest, ClockStepsAfterOneHundredTwentySeconds) {
-  prefs.timeUpdate = 1;
-  SetChartDateTime(nullptr, 2024, 3, 20, 22, 30);
-  curSecond = 45;
+// The chart's clock takes the program's moment 120 seconds after its last
+// step (not at 119): a time set by hand stays as it was set, seconds and all;
+// while the time is the clock's it takes the clock's now at each new minute.
+TEST_F(ChartViewTest, TheClockLeavesAHandSetTimeAndTakesEachMinuteOfTheClock) {
+  SetProgramMoment(2024, 3, 20, 21, 0, 45);
   EXPECT_EQ(UpdateChartClock(1), 1);  // first step sets the tick
+  const float handSetLst = chartLst;
   chartTimeValid = chartListProjected = 1;
   platform::AdvanceManualClock(119000);
   EXPECT_EQ(UpdateChartClock(0), 0);
   EXPECT_EQ(chartTimeValid, 1);
   platform::AdvanceManualClock(31000);  // 150 s in all
   EXPECT_EQ(UpdateChartClock(0), 1);
-  EXPECT_EQ(curMinute, 33);  // 22:30:45 + 2:30 = 22:33:15
-  EXPECT_EQ(curSecond, 15);
   EXPECT_EQ(chartTimeValid, 0);
   EXPECT_EQ(chartListProjected, 0);
-  // Automatic time reads the device clock.
-  prefs.timeUpdate = 0;
+  const CivilTime m = ProgramMoment();
+  EXPECT_EQ(m.hour * 3600 + m.minute * 60 + m.second, 21 * 3600 + 45);
+  EXPECT_FALSE(ProgramMomentIsNow());
+  EXPECT_EQ(chartLst, handSetLst);
+
+  // The clock's time: its next minute is taken at once, before 120 seconds.
+  SetProgramMomentToClock();  // 22:30:00
   EXPECT_EQ(UpdateChartClock(1), 1);
-  EXPECT_EQ(curMinute, 30);
-  EXPECT_EQ(curSecond, 0);
+  const float nowLst = chartLst;
+  chartTimeValid = 1;
+  platform::AdvanceManualClock(20000);
+  EXPECT_EQ(UpdateChartClock(0), 0);  // the same minute
+  EXPECT_EQ(chartTimeValid, 1);
+  platform::UseManualClock({2024, 3, 20, 22, 31, 10}, 1000000 + 150000 + 20000);
+  EXPECT_EQ(UpdateChartClock(0), 1);
+  EXPECT_EQ(curMinute, 31);
+  EXPECT_EQ(curSecond, 10);
+  EXPECT_NEAR((chartLst - nowLst) * 3600.0, 70.2, 0.2);  // sidereal seconds
 }
 
-TEST_F(ChartViewTest, ManualTimeWithNoSiderealTimeYetReadsTheDevice) {
-  prefs.timeUpdate = 1;
-  curYear = 2000;
-  chartLst = 0.0f;
-  UpdateChartClock(1);
-  EXPECT_EQ(curYear, 2024);
-}
-
-TEST_F(ChartViewTest, SetChartDateTimeInvalidatesOnlyOnANewSiderealTime) {
-  SetChartDateTime(nullptr, 2024, 3, 20, 22, 30);
+// Centring keeps the view at the same sidereal time and rebuilds it at
+// another; a moment a form gives with its object stays the form's: the chart
+// shows the program's moment.
+TEST_F(ChartViewTest, CentringInvalidatesOnlyOnANewSiderealTimeAndKeepsTheProgramsMoment) {
+  SetProgramMoment(2024, 3, 20, 22, 30, 0);
+  CentreChartOn(nullptr);
   chartTimeValid = chartListProjected = 1;
   ObjectRecord obj;
   obj.number = 77;
   currentSelection = 4;
-  SetChartDateTime(&obj, 2024, 3, 20, 22, 30);
+  SetChartDateTime(&obj, 2030, 1, 1, 3, 0);
   EXPECT_EQ(chartTimeValid, 1);
   EXPECT_EQ(chartObject.number, 77);
   EXPECT_EQ(currentSelection, 0);
-  SetChartDateTime(nullptr, 2024, 3, 20, 23, 30);
+  EXPECT_EQ(ProgramMoment().year, 2024);
+  EXPECT_EQ(curHour, 22);
+  SetProgramMoment(2024, 3, 20, 23, 30, 0);
+  CentreChartOn(nullptr);
   EXPECT_EQ(chartTimeValid, 0);
   EXPECT_EQ(chartListProjected, 0);
 }
@@ -158,6 +171,11 @@ TEST_F(ChartViewTest, TimeStepsOfEveryKind) {
     EXPECT_EQ(d, c.day) << c.step;
     EXPECT_EQ(h, c.hour) << c.step;
     EXPECT_EQ(mi, c.minute) << c.step;
+    // The moment stepped to is the program's, a time set by hand.
+    if (c.step != 0) {
+      EXPECT_EQ(curDay * 1440 + curHour * 60 + curMinute, d * 1440 + h * 60 + mi) << c.step;
+      EXPECT_FALSE(ProgramMomentIsNow()) << c.step;
+    }
   }
   prefs.timeStep = 0;
 }

@@ -4,14 +4,19 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "state/prefs.h"
 #include "drawing/colors.h"
 #include "app/forms.h"
+#include "app/datetime.h"
 #include "app/home.h"
+#include "app/location.h"
 #include "astro/sidereal.h"
 #include "scope/ui/polar.h"
 #include "tests/scopeui/scope_fixture.h"
+#include "tests/support/forms/ui_fixture.h"
 
 using namespace platform;
 
@@ -126,30 +131,53 @@ TEST_F(PolarTest, HourAngleLabelAndPolarisPlace) {
   currentLocation.longitude = savedLongitude;
 }
 
-// The assistant keeps its own date: the device clock at the first opening,
-// a set date when opened again, the clock again from the clock button.
-TEST_F(PolarTest, TheAssistantKeepsItsOwnDate) {
+// The assistant's own time: while it is the clock's, each opening takes the
+// clock's now (in the zone of the place), and says "LT"; a date and time set
+// in its box stay as they were set through leaving and another place, and say
+// "set"; the clock button gives the form's time back to the clock.
+TEST_F(PolarTest, TheAssistantKeepsATimeSetInItsBoxAndFollowsTheClockOtherwise) {
   StartProgram();
   formtest::Pick(homeScopeTrigger, homeScopeList, 3);
   ASSERT_EQ(GetActiveFormId(), kPolarAssistantFormId);
-  EXPECT_EQ(polarDate[0], 2024);
-  EXPECT_EQ(polarDate[3], 21);
-  EXPECT_EQ(polarDate[4], 30);
   EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30 LT");
-  // A date set by hand survives leaving and coming back.
-  polarDate[0] = 2025;
-  polarDate[3] = 4;
-  polarDate[4] = 5;
-  SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);  // the title is Ok
-  RunUntilIdle();
-  EXPECT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Tap(kPolarOk);
+  UseManualClock({2024, 3, 5, 20, 45, 17}, TickCountMs());
   formtest::Open(kPolarAssistantFormId);
-  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "04:05 LT");
-  EXPECT_EQ(polarDate[0], 2025);
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:45 LT");
+
+  // 04:05 on the 20th, set in the box the time opens.
+  {
+    uitest::ModalProbe probe([] {
+      HWND box = GetActiveForm();
+      RunUntilIdle();
+      SetListSelection(dtDayList, 19);
+      SendMessage(box, WM_COMMAND, MakeWParam(dtDayTrigger, dtDayList), 0);
+      for (const auto& [list, row] : {std::pair{dtHourAmList, 4}, std::pair{dtMinuteList, 1}}) {
+        SetListSelection(list, row);
+        SendMessage(box, WM_COMMAND, static_cast<WPARAM>(list), 0);
+      }
+      SendMessage(box, WM_COMMAND, static_cast<WPARAM>(dtOkButton), 0);
+    });
+    formtest::Tap(kPolarTimeLabel);
+    RunUntilIdle();
+  }
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "04:05 set");
   const std::vector<uint16_t> set = ScreenDigest();
+  formtest::Tap(kPolarOk);
+  formtest::Open(kLocationFormId);
+  formtest::Type(kLocNameField, "Sydney");
+  formtest::Type(kLocLatField, "33 52 00 S");
+  formtest::Type(kLocLonField, "151 12 30 E");
+  formtest::Type(kLocGmtField, "600");
+  formtest::Tap(kLocOkButton);
+  formtest::Open(kPolarAssistantFormId);
+  EXPECT_EQ(polarDate[2], 20);
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "04:05 set");
+
+  // The clock: 20:45 UT is 06:45 the next morning at Sydney.
   formtest::Tap(kPolarClockButton);
-  EXPECT_EQ(polarDate[0], 2024);
-  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "21:30 LT");
+  EXPECT_EQ(polarDate[2], 6);
+  EXPECT_EQ(formtest::Text(kPolarTimeLabel), "06:45 LT");
   EXPECT_FALSE(ScreenDigest() == set);  // the chart is drawn again for the clock
   formtest::Tap(kPolarOk);
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);

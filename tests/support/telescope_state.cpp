@@ -49,6 +49,7 @@ void ResetTelescopeState() {
   polarDate[0] = -10;
   polarDate[1] = polarDate[2] = 1;
   polarDate[3] = polarDate[4] = polarDate[5] = 0;
+  polarDateByHand = 0;
   polarMethod = 0;
   alignPickFields[0] = alignPickFields[1] = 0;
   alignPickPending = -1;

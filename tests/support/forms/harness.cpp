@@ -296,14 +296,12 @@ void ResetProgramState() {
   selectionCategory = 0;
   selectionEditedByUser = false;
   // The chart opens on its own first centre, not where the last one was left,
-  // and builds its view and projects the stars this start loaded, whatever
-  // moment the last run's view was built for.
+  // and builds its view and projects the stars this start loaded.
   chartObject = ObjectRecord{};
   std::fill(std::begin(chartTimeCache), std::end(chartTimeCache), 0);
   chartFrame = 0;
   chartTimeSecond = -1;
   lastChartLst = -1.0f;
-  ForgetViewMoment();
   chartTimeValid = chartListProjected = 0;
   // Nor does it keep the last run's view: the Sky Map unturned (the turn
   // toward a centre would otherwise start from the last one's), no zoom level

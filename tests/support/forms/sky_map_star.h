@@ -19,6 +19,7 @@
 #include "platform/win/win.h"
 #include "state/formids.h"
 #include "state/globals.h"
+#include "state/moment.h"
 #include "tests/support/forms/harness.h"
 
 namespace skymapstar {
@@ -33,8 +34,8 @@ inline void OpenAtFiveDegrees() {
   LoadDefaultStars(0);
 }
 
-// The map at the local time of 2024-03-05 when the star crosses the meridian,
-// centred a degree below it.
+// The map at the local time of 2024-03-05 when the star crosses the meridian
+// (set as the program's time), centred a degree below it.
 inline void TurnTo(const BrightStar& star) {
   const double ra = star.ra / hourToFix, dec = star.dec / degToFix;
   const double lst0 = LocalSiderealTime(2024, 3, 5, 0, 0, 0, currentLocation.longitude, currentLocation.gmtOffset);
@@ -45,7 +46,8 @@ inline void TurnTo(const BrightStar& star) {
   centre.number = star.hr;
   centre.ra = static_cast<float>(ra);
   centre.dec = static_cast<float>(dec - 1.0);
-  SetChartDateTime(&centre, 2024, 3, 5, minutes / 60, minutes % 60);
+  SetProgramMoment(2024, 3, 5, minutes / 60, minutes % 60, 0);
+  CentreChartOn(&centre);
   currentSelection = -1;
 }
 
