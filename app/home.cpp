@@ -180,7 +180,6 @@ void OpenDateTime() {
     else if (chosen.year != shown.year || chosen.month != shown.month || chosen.day != shown.day ||
              chosen.hour != shown.hour || chosen.minute != shown.minute || chosen.second != shown.second)
       SetProgramMoment(year, month, day, hour, minute, 0);
-    if (chartServices.updateClock) chartServices.updateClock(1);
   }
   if (homeForm != nullptr && IsWindow(homeForm)) {
     BindFormAsDrawTarget(homeForm);
@@ -500,9 +499,8 @@ void SelectObjects(int kindGroup, int catalog, int kind) {
   selectionEditedByUser = false;
   selectionCriteria.magnitude = static_cast<int16_t>(catalog == 12 ? 2 : 0);
   if (formServices.searchObjects) formServices.searchObjects();
-  if (selectionListCount > 0 && selectionPtr != nullptr && chartServices.setDateTime)
-    chartServices.setDateTime(selectionPtr[0].ra, selectionPtr[0].dec, selectionCriteria.year, selectionCriteria.month,
-                         selectionCriteria.day, selectionCriteria.hour, selectionCriteria.minute);
+  if (selectionListCount > 0 && selectionPtr != nullptr && chartServices.centreOn)
+    chartServices.centreOn(selectionPtr[0].ra, selectionPtr[0].dec);
 }
 
 void ReselectObjects(int kindGroup, int catalog, int kind) {

@@ -197,12 +197,10 @@ void SetLatitudeAndLongitude(double latitude, double longitude) {
 int zoneOfMoment = 0;
 
 // A place stored: the program's moment follows it (the owner's rule); the
-// chart's view, its list's bodies and its clock follow the place.
+// forms that show the place take it again when they next open.
 void PlaceChanged() {
   ProgramPlaceChanged(zoneOfMoment);
   zoneOfMoment = currentLocation.gmtOffset;
-  if (chartServices.updateClock) chartServices.updateClock(1);
-  if (chartServices.locationChanged) chartServices.locationChanged();
 }
 
 void SaveBlob() { SavePrefs(); }

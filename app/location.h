@@ -71,7 +71,7 @@ extern int locationMarkerX, locationMarkerY;
 extern CurrentLocationRecord locationAtOpen;
 extern int locationSlotAtOpen;
 
-// A change of place reaches the chart through chartServices.locationChanged (app/services.h).
+// A change of place reaches the forms that show it through their refresh (app/forms.h).
 
 // ---- conversions ---------------------------------------------------------------------
 // 60 x the whole number of hours nearest to -longitude / 15, halves away from zero.

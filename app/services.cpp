@@ -11,15 +11,14 @@ void ResetFormServices() { formServices = FormServices{}; }
 
 // An entry added to a table and not to its list below fails these checks.
 void ListEmptyChartServices(std::vector<std::string>* out) {
-  static_assert(sizeof(ChartServices) == 8 * sizeof(void (*)()), "list every entry of ChartServices");
+  static_assert(sizeof(ChartServices) == 7 * sizeof(void (*)()), "list every entry of ChartServices");
   NOCT_LIST_EMPTY(chartServices, setBitmaps);
   NOCT_LIST_EMPTY(chartServices, updateClock);
   NOCT_LIST_EMPTY(chartServices, getMoonBitmap);
   NOCT_LIST_EMPTY(chartServices, freeStarSprites);
   NOCT_LIST_EMPTY(chartServices, freeScopeBoxBitmaps);
   NOCT_LIST_EMPTY(chartServices, setColours);
-  NOCT_LIST_EMPTY(chartServices, setDateTime);
-  NOCT_LIST_EMPTY(chartServices, locationChanged);
+  NOCT_LIST_EMPTY(chartServices, centreOn);
 }
 
 void ListEmptyFormServices(std::vector<std::string>* out) {

@@ -19,10 +19,8 @@ struct ChartServices {
   void (*freeScopeBoxBitmaps)() = nullptr;
   // Every save of the colour page recomputes the chart colours.
   void (*setColours)() = nullptr;
-  // Centres the chart on ra (hours), dec (degrees) for a local date and time.
-  void (*setDateTime)(float ra, float dec, int year, int month, int day, int hour, int minute) = nullptr;
-  // Told that the observing place changed (the chart's clock and caches).
-  void (*locationChanged)() = nullptr;
+  // Centres the chart on ra (hours), dec (degrees) at the program's moment.
+  void (*centreOn)(float ra, float dec) = nullptr;
 };
 extern ChartServices chartServices;
 

@@ -251,8 +251,6 @@ void CentreChartOn(const ObjectRecord* object) {
   currentSelection = 0;
 }
 
-void SetChartDateTime(const ObjectRecord* object, int, int, int, int, int) { CentreChartOn(object); }
-
 void GetChartLst(float* out) {
   if (out) *out = chartLst;
 }
@@ -372,7 +370,7 @@ namespace {
 void ChartClockHook(int force) { UpdateChartClock(force); }
 void MoonBitmapHook(int year, int month, int day, int hour) { GetMoonBitmap(year, month, day, hour); }
 int ChartFollowsScope() { return chartScopeTracking; }
-void CentreChartAt(float ra, float dec, int, int, int, int, int) {
+void CentreChartAt(float ra, float dec) {
   ObjectRecord centre;
   centre.ra = ra;
   centre.dec = dec;
@@ -387,8 +385,7 @@ void InstallChartHooks() {
   chartServices.freeStarSprites = FreeStarSprites;
   chartServices.setColours = SetChartColours;
   chartServices.freeScopeBoxBitmaps = FreeScopeBoxBitmaps;
-  chartServices.setDateTime = CentreChartAt;
-  chartServices.locationChanged = ChartTakeProgramState;
+  chartServices.centreOn = CentreChartAt;
   selectionServices.invalidateChartList = InvalidateChartList;
   selectionServices.clearStarHitBuffer = ClearStarHitBuffer;
   selectionServices.addObjectToSelection = AddObjectToSelection;

@@ -87,10 +87,6 @@ int UpdateChartClock(int force);
 // Centres the chart on the object (null: its centre stays) at the program's
 // moment; the first entry of the list becomes the current one.
 void CentreChartOn(const ObjectRecord* object);
-// The same for the forms that give the moment they found the object at: the
-// chart shows the program's moment whatever the moment given (a form's own
-// moment never becomes the program's).
-void SetChartDateTime(const ObjectRecord* object, int year, int month, int day, int hour, int minute);
 void GetChartLst(float* out);
 void InvalidateChartList();
 void SetChartTime(int frame, int year, int month, int day, int hour, int minute, int second, int force);

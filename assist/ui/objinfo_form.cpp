@@ -863,7 +863,7 @@ void ObjInfoCenterChart() {
   currentObject.dec = static_cast<float>(dec);
   InitSelectionContext(0, category, kind);
   if (selectionListCount == -1) selectionListCount = 0;
-  SetChartDateTime(&currentObject, m.year, m.month, m.day, m.hour, m.minute);
+  CentreChartOn(&currentObject);
   const int most = GetMaxSelectedItems();
   if (selectionRecordCount >= most) selectionRecordCount = most - 1;
   currentSelection = AddObjectToSelection(&currentObject, category);

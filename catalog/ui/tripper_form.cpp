@@ -659,7 +659,7 @@ namespace {
 void ShowObjectOnChart() {
   const CivilTime c = ProgramMoment();
   const int32_t kept = currentSelection;
-  SetChartDateTime(&shownObject, c.year, c.month, c.day, c.hour, c.minute);
+  CentreChartOn(&shownObject);
   currentSelection = kept;
   const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, currentLocation.longitude,
                                        currentLocation.gmtOffset);

@@ -78,11 +78,11 @@ TEST_F(HarnessTest, TheDriverPicksTypesTapsAndAnswersOnTheRealForms) {
 TEST_F(HarnessTest, OneResetLeavesNothingOfTheRunAndTheProgramStartsAgain) {
   StartProgram();
   formtest::Open(kSkyChartFormId);
-  ASSERT_NE(chartServices.setDateTime, nullptr);
+  ASSERT_NE(chartServices.centreOn, nullptr);
   StopProgram();
   ResetProgramState();
   EXPECT_EQ(scopeFrame.chartTracking, nullptr);
-  EXPECT_EQ(chartServices.setDateTime, nullptr);
+  EXPECT_EQ(chartServices.centreOn, nullptr);
   EXPECT_EQ(GetActiveFormId(), 0);
   EXPECT_EQ(GetActiveForm(), nullptr);
   EXPECT_EQ(currentFormWnd, nullptr);
@@ -90,7 +90,7 @@ TEST_F(HarnessTest, OneResetLeavesNothingOfTheRunAndTheProgramStartsAgain) {
   EXPECT_EQ(formHistory[kFormHistorySize - 1], kHomeFormId);
   StartProgram();
   EXPECT_EQ(GetActiveFormId(), kHomeFormId);
-  EXPECT_NE(chartServices.setDateTime, nullptr);
+  EXPECT_NE(chartServices.centreOn, nullptr);
 }
 
 // What one run leaves for the rest of the process is gone after the reset: a

@@ -62,8 +62,7 @@ TEST_F(ProgramServices, TheStartUpFillsEveryService) {
   // What this program wires now, by name.
   EXPECT_NE(scopeFrame.chartTracking, nullptr);
   EXPECT_NE(chartServices.freeScopeBoxBitmaps, nullptr);
-  EXPECT_NE(chartServices.setDateTime, nullptr);
-  EXPECT_NE(chartServices.locationChanged, nullptr);
+  EXPECT_NE(chartServices.centreOn, nullptr);
   EXPECT_NE(selectionServices.finderSwitchToForm, nullptr);
   EXPECT_NE(selectionServices.savePrefs, nullptr);
   EXPECT_NE(selectionServices.openEphemeris, nullptr);

@@ -118,8 +118,7 @@ TEST_F(ChartViewTest, TheClockLeavesAHandSetTimeAndTakesEachMinuteOfTheClock) {
 }
 
 // Centring keeps the view at the same sidereal time and rebuilds it at
-// another; a moment a form gives with its object stays the form's: the chart
-// shows the program's moment.
+// another; it centres at the program's moment and changes nothing of it.
 TEST_F(ChartViewTest, CentringInvalidatesOnlyOnANewSiderealTimeAndKeepsTheProgramsMoment) {
   SetProgramMoment(2024, 3, 20, 22, 30, 0);
   CentreChartOn(nullptr);
@@ -127,7 +126,7 @@ TEST_F(ChartViewTest, CentringInvalidatesOnlyOnANewSiderealTimeAndKeepsTheProgra
   ObjectRecord obj;
   obj.number = 77;
   currentSelection = 4;
-  SetChartDateTime(&obj, 2030, 1, 1, 3, 0);
+  CentreChartOn(&obj);
   EXPECT_EQ(chartTimeValid, 1);
   EXPECT_EQ(chartObject.number, 77);
   EXPECT_EQ(currentSelection, 0);

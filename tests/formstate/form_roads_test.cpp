@@ -84,9 +84,13 @@ enum class Change { kMonth, kPlace, kCorrection };
 
 class FormRoads : public RealDataProgram, public ::testing::WithParamInterface<int> {
  protected:
+  // Lyon (the fixture's place) with a telescope: an LX200 on the first port,
+  // which the program drives in its emulation when no device answers, so
+  // that the telescope's forms open as they do for a user who has one.
   void SetUp() override {
     SetClock(kClock);
     RealDataProgram::SetUp();
+    prefs.scopeDrive = 5;
   }
 
   int Form() const { return GetParam(); }
