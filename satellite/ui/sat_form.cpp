@@ -255,8 +255,8 @@ void DrawEventListHeader() {
     // The rows' times are local, as everywhere on the form.
     Text("Name", SX(2), y);
     Text(satelliteViewMode == kSatViewFlare ? "Date (local)" : "Time (local)",
-         SX(satelliteViewMode == kSatViewFlare ? 107 : 120), y);
-    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(200), y);
+         SX(satelliteViewMode == kSatViewFlare ? 107 : 124), y);
+    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(202), y);
   }
 }
 
@@ -368,7 +368,7 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
   static const int kPassX[] = {2, 42, 97, 154, 178};
   static const int kTransitX[] = {2, 42, 97, 130, 178};
-  static const int kNextX[] = {2, 120, 200};
+  static const int kNextX[] = {2, 124, 202};
   static const int kFlareX[] = {2, 107};
   const int* xs = satelliteViewMode == kSatViewTransit ? kTransitX : passView ? kPassX : flareMode ? kFlareX : kNextX;
   const int columns = passView ? 5 : flareMode ? 2 : 3;
