@@ -2317,17 +2317,32 @@ void EclipseClose() {
 
 namespace {
 
-// At every opening: after a change of the program's moment, place or
-// preferences the form lets go of its own choices (the year stepped in it,
-// the eclipse chosen, the Info page's time and place, the map's and the
-// globe's views) and lists from January 1 of the program's year; the type
-// filter stays. Without a change it keeps them.
+// The program's moment the list's year was taken from: now (the clock's),
+// or the moment set by hand.
+bool eclipseTookNow = true;
+CivilTime eclipseTookMoment;
+
+// At every opening: once the program's moment changed (set by hand, or
+// given back to the clock) the form lets go of its own choices (the year
+// stepped in it, the eclipse chosen, the Info page's time and place, the
+// map's and the globe's views) and lists from January 1 of the program's
+// year; the type filter stays. A new place or new preferences leave them:
+// the list and the Info page's circumstances do not depend on them (the
+// pages' angle and time formats are applied at each drawing).
 void EclipseRefresh(bool changed) {
-  if (!changed && eclipseForm.year != -1) return;
+  const bool now = ProgramMomentIsNow();
+  const CivilTime moment = ProgramMoment();
+  const CivilTime& took = eclipseTookMoment;
+  const bool moved = now != eclipseTookNow ||
+                     (!now && (moment.year != took.year || moment.month != took.month || moment.day != took.day ||
+                               moment.hour != took.hour || moment.minute != took.minute));
+  if (eclipseForm.year != -1 && !(changed && moved)) return;
   const int filter = eclipseForm.filterIndex;
   eclipseForm = EclipseFormState{};
   eclipseForm.filterIndex = filter;
-  eclipseForm.year = ProgramMoment().year;
+  eclipseForm.year = moment.year;
+  eclipseTookNow = now;
+  eclipseTookMoment = moment;
 }
 
 void EclipsePaint() {

@@ -269,8 +269,9 @@ void SetProgramMomentOnHome(const char* jd) {
 }
 
 // The year stepped in the form and the eclipse chosen are the form's own:
-// they stay when the form is left and opened again, and go when the
-// program's moment changes, the list then starting in the program's year.
+// they stay when the form is left and opened again, also after a new place
+// (nothing the form shows depends on it), and go when the program's moment
+// changes, the list then starting in the program's year.
 TEST_F(EclipseFormTest, ItsOwnYearAndEclipseStayUntilTheProgramsMomentChanges) {
   OpenFromHome();
   SetYearThroughTheDateBox("2461406.458333");  // 2027 January 1, 0h at Lyon
@@ -280,6 +281,19 @@ TEST_F(EclipseFormTest, ItsOwnYearAndEclipseStayUntilTheProgramsMomentChanges) {
   ASSERT_EQ(GetActiveFormId(), kHomeFormId);
   formtest::Tap(homeEclipse);
   EXPECT_EQ(eclipseForm.year, 2027);
+  EXPECT_EQ(formtest::Text(kEclYear), "2027");
+  EXPECT_EQ(eclipseForm.selected, 3);
+
+  formtest::Tap(kEclBack);
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  formtest::Type(kLocLatField, "33 52 00 S");
+  formtest::Type(kLocLonField, "151 12 30 E");
+  formtest::Type(kLocGmtField, "600");
+  formtest::Tap(kLocOkButton);
+  ASSERT_EQ(currentLocation.gmtOffset, 600);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Tap(homeEclipse);
   EXPECT_EQ(formtest::Text(kEclYear), "2027");
   EXPECT_EQ(eclipseForm.selected, 3);
 
