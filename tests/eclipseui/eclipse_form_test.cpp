@@ -87,6 +87,15 @@ class EclipseFormTest : public ProgramTest {
     SendMessage(currentFormWnd, WM_COMMAND, kEclList, 0);
     RunUntilIdle();
   }
+  // The form opened from home on the Info page of the list's solar eclipse
+  // of that month.
+  void OpenSolarInfo(int year, int month) {
+    OpenFromHome();
+    const int row = SolarRow(year, month);
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  }
   // The row of the list's solar eclipse of that month, -1 when none.
   static int SolarRow(int year, int month) {
     for (int i = 0; i < eclipseCount; ++i)
@@ -687,11 +696,8 @@ TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
 // central line's texts never show a number that is none.
 TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
   SetClock({2026, 1, 5, 21, 30, 0});  // a program started in that year lists from it
-  OpenFromHome();
-  const int row = SolarRow(2026, 8);
-  ASSERT_GE(row, 0);
-  Select(row);
-  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  OpenSolarInfo(2026, 8);
+  ASSERT_FALSE(HasFatalFailure());
   formtest::Type(kEclLatitude, "39\xB0" "28.2 N");
   formtest::Type(kEclLongitude, "0\xB0" "22.6 W");
   formtest::Tap(kEclSetPlace);
@@ -1395,11 +1401,8 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceApplyAtOnceOrAreRefused) {
 // the page after a latitude typed is the page its Set button draws for the
 // same place, not the figures of the place before.
 TEST_F(EclipseFormTest, TheTypedPlaceAndItsCircumstancesBelongTogether) {
-  OpenFromHome();
-  const int row = SolarRow(2024, 4);
-  ASSERT_GE(row, 0);
-  Select(row);
-  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  OpenSolarInfo(2024, 4);
+  ASSERT_FALSE(HasFatalFailure());
   formtest::Type(kEclLongitude, "96\xB0" "48.0 W");
   const std::string before = Containing(TextsDrawnBy([] { formtest::Tap(kEclSetPlace); }), "m=");
   std::vector<std::string> typed = TextsDrawnBy([] { formtest::Type(kEclLatitude, "32\xB0" "46.8 N"); });

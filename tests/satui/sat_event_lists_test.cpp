@@ -301,21 +301,6 @@ TEST_F(SatTest, EscapeStopsTheNextSearch) {
   EXPECT_LE(passCount, 5);  // the first satellite's rows at most
 }
 
-// The form's time set in its date box by the Julian date (UT) typed there.
-void SetFormTimeByJd(const char* jd) {
-  bool seen = false;
-  uitest::ModalProbe probe([&] {
-    platform::HWND date = GetActiveForm();
-    if (date == nullptr || platform::GetDlgItem(date, dtJdField) == nullptr) return;
-    seen = true;
-    SetField(dtJdField, jd);
-    platform::SendMessage(date, platform::WM_COMMAND, dtJdButton, 0);
-    platform::SendMessage(date, platform::WM_COMMAND, dtOkButton, 0);
-  });
-  formtest::Tap(kSatTimeLabel);
-  EXPECT_TRUE(seen) << "no date box";
-}
-
 // With 18:00 set in the form (Lyon, 2008-09-20), ">5\xB0" on the Next page
 // lists the ISS's passes from then on: the five first of the reference
 // passes (tests/satellite/data/iss_passes.csv, python3-sgp4) rising after
@@ -327,7 +312,7 @@ TEST_F(SatTest, TheNextPageListsFromTheFormsMomentOn) {
   Start({Iss()});
   OpenForm();
   const double start = 2454730.208333;  // 17:00 UT
-  SetFormTimeByJd("2454730.208333");
+  EnterJdInTheDateBox(formtest::Control(kSatTimeLabel), "2454730.208333");
   ASSERT_EQ(satHour, 18);
   ASSERT_EQ(satMinute, 0);
   ChooseView(kSatViewNext);

@@ -123,24 +123,6 @@ TEST_F(SatTest, OnlyTheUserMovesTheFormsClock) {
   }
 }
 
-// The home form's clock: the date box with the Julian date (UT) typed, Ok.
-void SetTheProgramsMomentOnHome(const char* jd) {
-  SwitchToForm(kHomeFormId);
-  platform::RunUntilIdle();
-  bool seen = false;
-  uitest::ModalProbe probe([&] {
-    platform::HWND date = GetActiveForm();
-    if (date == nullptr || platform::GetDlgItem(date, dtJdField) == nullptr) return;
-    seen = true;
-    SetField(dtJdField, jd);
-    platform::SendMessage(date, platform::WM_COMMAND, dtJdButton, 0);
-    platform::SendMessage(date, platform::WM_COMMAND, dtOkButton, 0);
-  });
-  platform::InjectTapOn(platform::GetDlgItem(currentFormWnd, homeClock));
-  platform::RunUntilIdle();
-  EXPECT_TRUE(seen) << "no date box";
-}
-
 // A pass chosen brings the form's time to its rise, a time of the form's
 // own: the form left and opened again 20 minutes later keeps it, with its
 // pass list and the chosen row (no new search: the rows keep a mark). Once
@@ -171,7 +153,9 @@ TEST_F(SatTest, TheFormsOwnTimeAndPassesStayUntilTheProgramsMomentChanges) {
   ASSERT_GT(passCount, 2);
   EXPECT_EQ(passList[0].magnitude, 77) << "searched again";
 
-  SetTheProgramsMomentOnHome("2454733.5");  // 2008 September 24, 1:00 at Lyon
+  SwitchToForm(kHomeFormId);
+  platform::RunUntilIdle();
+  EnterJdInTheDateBox(formtest::Control(homeClock), "2454733.5");  // 2008 September 24, 1:00 at Lyon
   OpenForm();
   EXPECT_EQ(satDay, 24);
   EXPECT_EQ(formtest::Text(kSatTimeLabel), "01:00 set");
