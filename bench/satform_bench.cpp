@@ -156,7 +156,7 @@ void NextSearch(benchmark::State& state, int count, int elevationIndex) {
   int rows = 0;
   for (auto _ : state) {
     passCount = 0;
-    SearchFlares(2008, 9, 20);
+    SearchFlares(2008, 9, 20, 2, 0, 0);  // 0h UT at Lyon (summer time)
     rows = passCount;
   }
   state.counters["rows"] = rows;

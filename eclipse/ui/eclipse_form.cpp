@@ -10,8 +10,8 @@
 
 #include "state/alert.h"
 #include "state/angleprefs.h"
-#include "state/globals.h"
 #include "state/helpers.h"
+#include "state/moment.h"
 #include "state/prefs.h"
 #include "app/controls.h"
 #include "app/customctl.h"
@@ -1582,7 +1582,8 @@ int EclipseShowPage(int commandId) {
       double lat = 0, lon = 0;
       if (!ReadPlaceField(kEclLatitude, 'S', 90, &lat) || !ReadPlaceField(kEclLongitude, 'E', 180, &lon)) {
         ShowAlert("Please enter a valid location.", "");
-        EclipseShowLatLong(eclipseForm.placeLongitude, eclipseForm.placeLatitude);
+        // The fields show again the place the page's figures are for.
+        EclipseShowLatLong(eclipseShadow.observerLongitude, eclipseShadow.observerLatitude);
         return 1;
       }
       eclipseForm.placeLatitude = lat;
@@ -2316,11 +2317,39 @@ void EclipseClose() {
 
 namespace {
 
+// The program's moment the list's year was taken from: now (the clock's),
+// or the moment set by hand.
+bool eclipseTookNow = true;
+CivilTime eclipseTookMoment;
+
+// At every opening: once the program's moment changed (set by hand, or
+// given back to the clock) the form lets go of its own choices (the year
+// stepped in it, the eclipse chosen, the Info page's time and place, the
+// map's and the globe's views) and lists from January 1 of the program's
+// year; the type filter stays. A new place or new preferences leave them:
+// the list and the Info page's circumstances do not depend on them (the
+// pages' angle and time formats are applied at each drawing).
+void EclipseRefresh(bool changed) {
+  const bool now = ProgramMomentIsNow();
+  const CivilTime moment = ProgramMoment();
+  const CivilTime& took = eclipseTookMoment;
+  const bool moved = now != eclipseTookNow ||
+                     (!now && (moment.year != took.year || moment.month != took.month || moment.day != took.day ||
+                               moment.hour != took.hour || moment.minute != took.minute));
+  if (eclipseForm.year != -1 && !(changed && moved)) return;
+  const int filter = eclipseForm.filterIndex;
+  eclipseForm = EclipseFormState{};
+  eclipseForm.filterIndex = filter;
+  eclipseForm.year = moment.year;
+  eclipseTookNow = now;
+  eclipseTookMoment = moment;
+}
+
 void EclipsePaint() {
   eclipseForm.mapRect.y = SY(24);
   eclipseForm.page = kEclPageListIdx;
   if (eclipseForm.year == -1) {
-    eclipseForm.year = curYear;
+    eclipseForm.year = ProgramMoment().year;
     eclipseForm.month = eclipseForm.day = 1;
     eclipseForm.hour = eclipseForm.minute = 0;
   }
@@ -2424,6 +2453,19 @@ bool EclCommand(HWND form, int id, int listId, LRESULT* result) {
   return true;
 }
 
+// The text entry box on a field of the Info page; a text changed there goes
+// to the page through the field's Set button.
+void EditAndApply(HWND form, int id, const char* title, int length, int setButton) {
+  char before[32] = "", after[32] = "";
+  GetField(id, before, sizeof before);
+  EditFieldInDialog(form, id, title, length);
+  if (!IsWindow(form) || currentFormWnd != form) return;
+  GetField(id, after, sizeof after);
+  if (std::strcmp(before, after) == 0) return;
+  LRESULT result = 0;
+  EclCommand(form, setButton, 0, &result);
+}
+
 void EclLabelTap(HWND form, int id) {
   switch (id) {
     case kEclYear:
@@ -2432,9 +2474,11 @@ void EclLabelTap(HWND form, int id) {
       EclipseDrawPage();
       EclPaintEnd(form);
       break;
-    case kEclTime: EditFieldInDialog(form, id, "Time (UT):", 10); break;
-    case kEclLongitude: EditFieldInDialog(form, id, "Longitude:", 12); break;
-    case kEclLatitude: EditFieldInDialog(form, id, "Latitude:", 12); break;
+    // A time or a place typed is applied at once, as its Set button does:
+    // the page never shows a typed value beside the results of another.
+    case kEclTime: EditAndApply(form, id, "Time (UT):", 10, kEclSetTime); break;
+    case kEclLongitude: EditAndApply(form, id, "Longitude:", 12, kEclSetPlace); break;
+    case kEclLatitude: EditAndApply(form, id, "Latitude:", 12, kEclSetPlace); break;
     default: break;
   }
 }
@@ -2511,6 +2555,11 @@ const FormDesc kEclipseForm{
     .message = EclMessage,
     .release = EclRelease,
     .closing = [](HWND) { EclipseClose(); },
+    // The list starts in the program's year; the Info page's circumstances
+    // are for the form's own place and time, their angles and times in the
+    // program's formats.
+    .shows = kShowsMoment | kShowsPreferences,
+    .refresh = EclipseRefresh,
 };
 
 }  // namespace

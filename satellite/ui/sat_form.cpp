@@ -48,11 +48,21 @@ int satYear = -1, satMonth = 1, satDay = 1, satHour = 0, satMinute = 0, satSecon
 int satClockMode = 0;
 int satGlobeLon = 0, satGlobeLat = 0;
 
+void FormatDayAndMonth(int day, int month, char* out, int size);
+
 namespace {
 
 int satRedraw = 0;
 ShellActivateInfo satActivate;
 bool clockRunning = false;  // a view, date or clock choice started the clock
+// The form's date and time is its own (set in its date box, by its Now or
+// its clock, or brought to a chosen event): it stays until the program's
+// moment, place or preferences change. Otherwise it is the program's moment,
+// taken again at each opening.
+bool ownMoment = false;
+// What the rows in passList were searched for: the view, and for the Pass
+// and Transit views the satellite (-1: nothing).
+int listView = -1, listSatellite = -1;
 SatelliteRecord formSatellite;
 SatElements formElements;
 SatPassRecord formRows[kMaxPassRows];
@@ -172,16 +182,38 @@ bool ReadCurrent() {
   return true;
 }
 
-char emptyEventsReason[96];  // the one row of an empty event list
+// The event list is searched again at its next showing.
+void ForgetEventList() {
+  passCount = 0;
+  passSelection = -1;
+  listView = listSatellite = -1;
+}
+
+// The form's moment brought to one the user chose in the form.
+void SetOwnMoment(int year, int month, int day, int hour, int minute, int second) {
+  satYear = year, satMonth = month, satDay = day, satHour = hour, satMinute = minute, satSecond = second;
+  ownMoment = true;
+}
+
+// An empty event list says why in as many rows as its words need.
+constexpr int kReasonRows = 4;
+char emptyEventsReason[kReasonRows][96];
+int emptyEventsRows = 1;
 bool eventSearchRunning = false;  // the list waits for the search under way
 void EmptyEventsReason(char* out, int size);
+void WrapReason(const char* text);
 
 void SetRowCount() {
   HWND form = Form();
   if (form == nullptr) return;
-  if (passCount == 0) EmptyEventsReason(emptyEventsReason, sizeof emptyEventsReason);
-  // An empty list has one row: the reason it is empty.
-  SetListChoices(GetDlgItem(form, kSatRowList), nullptr, std::max(passCount, 1));
+  if (passCount == 0) {
+    passSelection = -1;
+    char reason[192];
+    EmptyEventsReason(reason, sizeof reason);
+    WrapReason(reason);
+  }
+  // An empty list has the rows of the reason it is empty.
+  SetListChoices(GetDlgItem(form, kSatRowList), nullptr, passCount > 0 ? passCount : emptyEventsRows);
   SetListSelection(kSatRowList, passCount > 0 ? passSelection : -1);
   RedrawObject(form, kSatRowList);
   BindFormAsDrawTarget(form);  // the rows were drawn on the list's own
@@ -223,9 +255,22 @@ void DrawEventListHeader() {
     // The rows' times are local, as everywhere on the form.
     Text("Name", SX(2), y);
     Text(satelliteViewMode == kSatViewFlare ? "Date (local)" : "Time (local)",
-         SX(satelliteViewMode == kSatViewFlare ? 107 : 127), y);
-    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(200), y);
+         SX(satelliteViewMode == kSatViewFlare ? 107 : 124), y);
+    if (satelliteViewMode == kSatViewNext) Text("Alt", SX(202), y);
   }
+}
+
+// The end of the Next and Flare searches, local: "09/22 01:12", the two
+// joined by a no-break space (a reason's rows keep them together).
+void EventSearchEnd(char* out, int size) {
+  const int zone = ProgramSite().zoneMinutes;
+  const double end = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, zone) +
+                     kEventSearchDays + zone / 1440.0;
+  int y, mo, d, h, mi, s;
+  JDToDateCarry(end, &y, &mo, &d, &h, &mi, &s);
+  char day[16];
+  FormatDayAndMonth(d, mo, day, sizeof day);
+  std::snprintf(out, size, "%s\xA0%02d:%02d", day, h, mi);
 }
 
 // Why the event list of the view has nothing to show.
@@ -236,21 +281,27 @@ void EmptyEventsReason(char* out, int size) {
   else
     std::snprintf(passes, sizeof passes, "sunlit pass above %d\xB0", MinElevationThreshold());
   const bool flares = satelliteViewMode == kSatViewFlare;
+  const char* events = flares ? "flare" : satelliteViewMode == kSatViewTransit ? "transit" : "pass";
   if (eventSearchRunning) {
     std::snprintf(out, size, "Searching...");
   } else if (NumSatellites() == 0) {
     std::snprintf(out, size, "No satellite in the database.");
+  } else if (SatSearchStopped()) {
+    // Stopped by a key: nothing is known of what the search had not reached.
+    std::snprintf(out, size, "Search stopped before a %s was found.", events);
   } else if (satelliteViewMode == kSatViewNext || flares) {
     bool any = false;  // a satellite the search takes (Iridium ones for flares)
     SatelliteRecord record;
     for (int i = 0; i < NumSatellites() && !any; ++i)
       any = GetSatelliteRecord(static_cast<uint16_t>(i), &record) && IsIridiumName(record.nameLine) == flares;
+    char end[32];
+    EventSearchEnd(end, sizeof end);
     if (!any)
       std::snprintf(out, size, flares ? "No Iridium satellite in the database." : "Only Iridium satellites here: see Flare.");
     else if (flares)
-      std::snprintf(out, size, "No flare above %d\xB0 by tomorrow night.", MinElevationThreshold());
+      std::snprintf(out, size, "No flare above %d\xB0 until %s.", MinElevationThreshold(), end);
     else
-      std::snprintf(out, size, "No %s by tomorrow night.", passes);
+      std::snprintf(out, size, "No %s until %s.", passes, end);
   } else if (!ReadCurrent()) {
     std::snprintf(out, size, "No satellite chosen.");
   } else if (IsGeostationary(satelliteElements)) {
@@ -264,9 +315,41 @@ void EmptyEventsReason(char* out, int size) {
   }
 }
 
+// The reason's words in the rows of the list, as many to a row as fit in
+// the list's own font, in which its rows are drawn.
+void WrapReason(const char* text) {
+  HWND list = GetDlgItem(Form(), kSatRowList);
+  Dc* dc = list != nullptr ? platform::GetDC(list) : nullptr;
+  if (dc != nullptr) SelectFont(dc, reinterpret_cast<platform::Font*>(SendMessage(list, WM_GETFONT, 0, 0)));
+  const int room = list != nullptr ? RectWidth(GetClientRect(list)) - SX(4) : 0;
+  auto width = [dc](const char* p, int n) { return dc != nullptr ? GetTextExtent(dc, p, n).cx : 0; };
+  emptyEventsRows = 0;
+  const char* p = text;
+  while (*p != 0 && emptyEventsRows < kReasonRows) {
+    char* line = emptyEventsReason[emptyEventsRows++];
+    int length = 0;
+    // Whole words while they fit; a word wider than the row alone on it.
+    for (const char* word = p; *word != 0;) {
+      const char* end = word;
+      while (*end != 0 && *end != ' ') ++end;
+      const int n = static_cast<int>(end - p);
+      if (length > 0 && width(p, n) > room) break;
+      length = n;
+      word = *end == ' ' ? end + 1 : end;
+    }
+    std::snprintf(line, sizeof emptyEventsReason[0], "%.*s", length, p);
+    p += length;
+    while (*p == ' ') ++p;
+  }
+  if (emptyEventsRows == 0) emptyEventsReason[emptyEventsRows++][0] = 0;
+  if (dc != nullptr) platform::ReleaseDC(list, dc);
+}
+
 void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
-  if (bounds != nullptr && row == 0 && passCount == 0) {
-    DrawChars(emptyEventsReason, static_cast<int>(std::strlen(emptyEventsReason)), bounds->x + SX(2), bounds->y);
+  if (bounds != nullptr && passCount == 0) {
+    if (row < 0 || row >= emptyEventsRows) return;
+    DrawChars(emptyEventsReason[row], static_cast<int>(std::strlen(emptyEventsReason[row])), bounds->x + SX(2),
+              bounds->y);
     return;
   }
   if (bounds == nullptr || row < 0 || row >= passCount) return;
@@ -285,7 +368,7 @@ void DrawEventRow(int16_t row, const Rectangle* bounds, int selected) {
   const bool passView = satelliteViewMode == kSatViewPass || satelliteViewMode == kSatViewTransit;
   static const int kPassX[] = {2, 42, 97, 154, 178};
   static const int kTransitX[] = {2, 42, 97, 130, 178};
-  static const int kNextX[] = {2, 127, 200};
+  static const int kNextX[] = {2, 124, 202};
   static const int kFlareX[] = {2, 107};
   const int* xs = satelliteViewMode == kSatViewTransit ? kTransitX : passView ? kPassX : flareMode ? kFlareX : kNextX;
   const int columns = passView ? 5 : flareMode ? 2 : 3;
@@ -308,7 +391,7 @@ void DrawEventDetails(int row, bool chosen) {
   if (chosen) {
     int y, mo, d, h, mi, s;
     JDToDateCarry(passList[row].aosLocal, &y, &mo, &d, &h, &mi, &s);
-    satYear = y, satMonth = mo, satDay = d, satHour = h, satMinute = mi, satSecond = 0;
+    SetOwnMoment(y, mo, d, h, mi, 0);
     ShowDateTimeLabels();
   }
   // Three lines between the list and the bottom row.
@@ -657,10 +740,15 @@ struct GlobeDrag {
 } globeDrag;
 
 // Page Up and the down arrow show the next satellite, Page Down and the up
-// arrow the previous one; nothing while the Flare list's mode holds.
+// arrow the previous one; nothing while the Flare list's mode holds. The
+// Next and Flare lists, of every satellite, are walked with the keys
+// instead: the form leaves them to the list, whose row choice shows the
+// row without a new search.
 bool SatKey(HWND form, WPARAM key) {
   if (key != VK_PRIOR && key != VK_NEXT && key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT)
     return false;
+  if (satelliteViewMode == kSatViewNext || satelliteViewMode == kSatViewFlare)
+    return key == VK_LEFT || key == VK_RIGHT;
   if (flareMode || key == VK_LEFT || key == VK_RIGHT) return true;
   const int count = NumSatellites();
   int index = currentSatelliteIndex;
@@ -814,8 +902,11 @@ void ShowSatelliteView(int index) {
     case kSatViewTransit:
       flareMode = 0;
       transitMode = satelliteViewMode == kSatViewTransit ? 1 : 0;
+      // The list is this view's of this satellite, or searched anew.
+      if (listView != satelliteViewMode || listSatellite != index) passCount = 0;
       ClearEventsForSearch();
       SearchPasses(index, satYear, satMonth, satDay, satHour, satMinute, satSecond);
+      listView = satelliteViewMode, listSatellite = index;
       eventSearchRunning = false;
       // A box of the search (old elements, the end of the search) painted
       // the form again from its saved screen, the page before: it goes.
@@ -830,8 +921,13 @@ void ShowSatelliteView(int index) {
     case kSatViewFlare:
       transitMode = 0;
       flareMode = satelliteViewMode == kSatViewFlare ? 1 : 0;
+      // The list is this view's, whatever satellites its rows are of, or
+      // searched anew.
+      if (listView != satelliteViewMode) passCount = 0;
       ClearEventsForSearch();
-      SearchFlares(satYear, satMonth, satDay);
+      // The events from the form's moment on, not from the start of its day.
+      SearchFlares(satYear, satMonth, satDay, satHour, satMinute, satSecond);
+      listView = satelliteViewMode, listSatellite = -1;
       eventSearchRunning = false;
       EraseForm();  // as after the pass search
       DrawEventListHeader();
@@ -875,7 +971,7 @@ void SelectSatellite(int index) {
   satSkySpanMode = -1;
   SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, index);
   ReadCurrent();
-  passCount = 0;
+  ForgetEventList();
   ForgetSatelliteReports();
   ShowSatelliteView(index);
 }
@@ -936,6 +1032,30 @@ void SatLayout(HWND form, int width, int height) {
 int savedChartType = 0, savedChartObjNames = 0;
 bool chartSettingsSaved = false;
 
+// At every opening: after a change of the program's moment, place or
+// preferences the form lets go of its own moment and of what it worked out
+// (the event list and its chosen row, the Sky View's path) and takes the
+// program's moment. Without one it keeps its own moment, or takes the
+// program's again (the clock's now while the time is the clock's), the
+// list going when that moved it.
+void SatRefresh(bool changed) {
+  if (changed) {
+    ownMoment = false;
+    ForgetEventList();
+    satSkyPathCount = 0;
+    satSkyCentreAz = satSkyCentreAlt = 0.0f;
+    satSkyFocusPoint = -1;
+    globeCentred = false;
+  }
+  if (ownMoment && satYear != -1) return;
+  const CivilTime m = ProgramMoment();
+  if (m.year != satYear || m.month != satMonth || m.day != satDay || m.hour != satHour || m.minute != satMinute) {
+    ForgetEventList();
+    satSkyPathCount = 0;
+  }
+  satYear = m.year, satMonth = m.month, satDay = m.day, satHour = m.hour, satMinute = m.minute, satSecond = m.second;
+}
+
 void SatFirstPaint() {
   if (!chartSettingsSaved) {
     savedChartType = prefs.chartType;
@@ -947,24 +1067,19 @@ void SatFirstPaint() {
   SetChartTracks(1);
   SetChartStandalone(0);
   SatSkyOpen();
-  const bool openedAnew = !FormInHistory(kSatellitesAssistantFormId);
   PushFormHistory(kSatellitesAssistantFormId);
   const int count = NumSatellites();
   if (currentSatelliteIndex == -1 && count > 0)
     currentSatelliteIndex = prefs.lastSatelliteIndex >= 0 && prefs.lastSatelliteIndex < count ? prefs.lastSatelliteIndex : 0;
   currentSatellite = &formSatellite;
   satelliteElements = &formElements;
+  // The event list and its chosen row stay from the last opening unless
+  // the refresh let them go.
   passList = formRows;
-  passCount = 0;
-  passSelection = -1;
   formSatellite = SatelliteRecord{};
   formElements = SatElements{};
   ReadCurrent();
-  // Opened anew, the form shows the program's moment, as every form does;
-  // come back to (from the chart), it keeps its own.
-  if (satYear == -1 || openedAnew) {
-    ProgramMoment(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
-  }
+  if (satYear == -1) ProgramMoment(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
   satSecond = 0;
   if (currentSatelliteIndex >= 0) SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
   ShowDateTimeLabels();
@@ -997,9 +1112,6 @@ void HandleControl(int id) {
     case kSatViewList: {
       const int view = GetListSelection(kSatViewList);
       if (view < 0 || view > 7 || view == satelliteViewMode) return;
-      const bool oldEvents = satelliteViewMode >= 2 && satelliteViewMode <= 5;
-      const bool newEvents = view >= 2 && view <= 5;
-      if (oldEvents && newEvents) passCount = 0;
       satelliteViewMode = view;
       SetPopupList(kSatViewTrigger, kSatViewList, view);
       Redraw();
@@ -1022,7 +1134,7 @@ void HandleControl(int id) {
       if (index < 0 || index == minElevationIndex) return;
       minElevationIndex = index;
       SetPopupList(kSatElevationTrigger, kSatElevationList, index);
-      passCount = 0;
+      ForgetEventList();
       Redraw();
       return;
     }
@@ -1033,6 +1145,15 @@ void HandleControl(int id) {
       clockRunning = satClockMode != 0;
       return;
     case kSatRowList:
+      // The rows of an empty list's reason choose nothing.
+      if (passCount == 0) {
+        passSelection = -1;
+        SetListSelection(kSatRowList, -1);
+        ListViewSetSelectionMark(GetDlgItem(form, kSatRowList), -1);
+        RedrawObject(form, kSatRowList);
+        BindFormAsDrawTarget(form);
+        return;
+      }
       passSelection = GetListSelection(kSatRowList);
       rowChosen = true;
       Redraw();
@@ -1053,6 +1174,7 @@ void HandleControl(int id) {
       EraseForm();
       ShowControlsOf(kSatViewSky);
       DrawSatelliteSkyView(currentSatelliteIndex, jd, span);
+      ownMoment = true;  // the event's
       ShowDateTimeLabels();
       for (int id : {kSatSatelliteTrigger, kSatFieldTrigger, kSatSpanTrigger, kSatDateLabel, kSatTimeLabel,
                      kSatNowButton, kSatBackButton})
@@ -1071,16 +1193,18 @@ void HandleControl(int id) {
     case kSatSpanList:
       satSkySpanEntry = std::max(0, GetListSelection(kSatSpanList));
       SetPopupList(kSatSpanTrigger, kSatSpanList, satSkySpanEntry);
-      passCount = 0;
+      ForgetEventList();
       satSkyPathCount = 0;
       Redraw();
       return;
     case kSatNowButton:
       GetLocalDateTime(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
+      // Now is the program's moment while its time is the clock's.
+      ownMoment = !ProgramMomentIsNow();
       satSkyPathCount = 0;
       satSkyCentreAz = satSkyCentreAlt = 0.0f;
       ShowDateTimeLabels();
-      passCount = 0;
+      ForgetEventList();
       Redraw();
       return;
     case kSatMemoButton:
@@ -1111,7 +1235,7 @@ void HandleControl(int id) {
         if (currentSatelliteIndex >= count) currentSatelliteIndex = count > 0 ? count - 1 : 0;
         SetListChoices(GetDlgItem(form, kSatSatelliteList), nullptr, count);
         SetPopupList(kSatSatelliteTrigger, kSatSatelliteList, currentSatelliteIndex);
-        passCount = 0;
+        ForgetEventList();
         Redraw();
       }
       return;
@@ -1133,10 +1257,18 @@ bool SatCommand(HWND form, int id, int listId, LRESULT* result) {
 
 void SatLabelTap(HWND form, int labelId) {
   if (labelId == kSatDateLabel || labelId == kSatTimeLabel) {
+    const CivilTime before{satYear, satMonth, satDay, satHour, satMinute, satSecond};
     if (DateTimeDialog(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond)) {
+      const bool moved = before.year != satYear || before.month != satMonth || before.day != satDay ||
+                         before.hour != satHour || before.minute != satMinute || before.second != satSecond;
+      if (!DateTimeDialogCancelled() && (moved || DateTimeDialogTookNow())) {
+        // A time typed or chosen is the form's own; Now in the box is the
+        // program's moment while its time is the clock's.
+        ownMoment = !(DateTimeDialogTookNow() && ProgramMomentIsNow());
+        ForgetEventList();
+        satSkyPathCount = 0;
+      }
       ShowDateTimeLabels();
-      passCount = 0;
-      satSkyPathCount = 0;
       Redraw();
       clockRunning = satClockMode != 0;
     }
@@ -1175,8 +1307,6 @@ void SatClosing(HWND) {
   SatSkyClose();
   FreeSphereMap();
   prefs.lastSatelliteIndex = currentSatelliteIndex;
-  passCount = 0;
-  passSelection = -1;
   satelliteViewMode = 0;
   clockRunning = false;
   currentSatellite = nullptr;
@@ -1220,6 +1350,11 @@ const FormDesc kSatForm{
     .message = SatPen,
     .release = SatRelease,
     .closing = SatClosing,
+    // The satellites' places and passes at the form's moment (the program's
+    // unless set in the form), seen from the program's place, the Sun and
+    // the Moon with the program's Delta T.
+    .shows = kShowsProgramState,
+    .refresh = SatRefresh,
 };
 
 }  // namespace
@@ -1229,17 +1364,21 @@ void SatellitesTimerTick() {
     return;
   static const int kStep[] = {0, 0, 1, 2, 5, 10};
   if (satClockMode < 1 || satClockMode > 5) return;
-  if (satClockMode == 1) {
-    if (prefs.timeUpdate) {
-      if (++satSecond >= 60) {
-        satSecond = 0;
-        AddMinutes(&satYear, &satMonth, &satDay, &satHour, &satMinute, 1);
-      }
-    } else {
-      GetLocalDateTime(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
+  // "Track" follows the clock while the program's time is the clock's and
+  // runs on from the form's own time otherwise; the steps move the form's
+  // time on: then it is its own.
+  if (satClockMode == 1 && ProgramMomentIsNow()) {
+    GetLocalDateTime(&satYear, &satMonth, &satDay, &satHour, &satMinute, &satSecond);
+    ownMoment = false;
+  } else if (satClockMode == 1) {
+    if (++satSecond >= 60) {
+      satSecond = 0;
+      AddMinutes(&satYear, &satMonth, &satDay, &satHour, &satMinute, 1);
     }
+    ownMoment = true;
   } else {
     AddMinutes(&satYear, &satMonth, &satDay, &satHour, &satMinute, kStep[satClockMode]);
+    ownMoment = true;
   }
   if (Form() == nullptr || currentSatellite == nullptr) return;
   ShowDateTimeLabels();
@@ -1296,9 +1435,10 @@ void FormatEventRow(int row, char* out, int size) {
     std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%02d:%02d:%02d\t%d\xB0\t%s", date, h, mi, s, h2, mi2, s2,
                   r.maxElevDeg, duration);
   } else if (!flareMode) {
-    // The Next list's time is the rise, as on the Pass page.
+    // The Next list's time is the rise, as on the Pass page, after its day
+    // of the month: the list runs on into the next day.
     JDToDateCarry(r.aosLocal, &y, &mo, &d, &h, &mi, &s);
-    std::snprintf(out, size, "%s\t%02d:%02d:%02d\t%d\xB0", r.name, h, mi, s, r.maxElevDeg);
+    std::snprintf(out, size, "%s\t%d %02d:%02d:%02d\t%d\xB0", r.name, d, h, mi, s, r.maxElevDeg);
   } else {
     JDToDateCarry(r.eventLocal, &y, &mo, &d, &h, &mi, &s);
     char date[16];
@@ -1412,6 +1552,8 @@ void FillSatelliteFigures(const SatElements& e, double speedKms, double formJd, 
 }
 
 void SatellitesFormReload() {
+  // The rows name their satellites by record: the list kept goes.
+  ForgetEventList();
   HWND form = Form();
   if (form == nullptr || GetActiveFormId() != kSatellitesAssistantFormId || currentSatellite == nullptr) return;
   const int count = NumSatellites();

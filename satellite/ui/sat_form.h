@@ -85,8 +85,8 @@ const char* AzimuthPoint(double azDeg);
 // One clock tick of views 0, 1 and 6.
 void SatellitesTimerTick();
 
-// After the database changed: the open form reloads its satellite list and
-// shows its current view again. Nothing when the form is not open.
+// After the database changed: the event list kept goes, and the open form
+// reloads its satellite list and shows its current view again.
 void SatellitesFormReload();
 
 // The flat world map of the Info view: equirectangular, longitude 180 west at

@@ -50,6 +50,12 @@ bool KeyHeld() {
   return searchStopped;
 }
 
+}  // namespace
+
+bool SatSearchStopped() { return searchStopped; }
+
+namespace {
+
 // A root of the elevation between a and b, where b is above the horizon and
 // the side of a is widened away from it (20 minutes at a time, up to 2 hours
 // or, for the high orbits whose passes last for hours, up to one period)
@@ -324,9 +330,8 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
   const Options options = ProgramOptions();
   const double jdStart = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
   if (passList == nullptr || currentSatellite == nullptr || satelliteElements == nullptr) return 0;
-  // Rows of several satellites (a Next or a Flare list) are not this search's.
-  if (passCount >= 2 && passList[0].satIndex != passList[1].satIndex) passCount = 0;
   if (passCount > 0) return 1;
+  searchStopped = false;
   if (satIndex < 0 || !GetSatelliteRecord(static_cast<uint16_t>(satIndex), currentSatellite)) return 0;
   ConvertTLEToElements(currentSatellite, satelliteElements);
   satelliteElements->aosJd = satelliteElements->losJd = 0.0;
@@ -356,7 +361,6 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     return 1;
   }
   passSelection = -1;
-  searchStopped = false;
   double jd = jdStart;
   const double window = transitMode ? 35.0 : 5.0;
   while (passCount < kMaxPassRows) {
@@ -407,17 +411,15 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
   return 1;
 }
 
-void SearchFlares(int year, int month, int day) {
+void SearchFlares(int year, int month, int day, int hour, int minute, int second) {
   const Site site = ProgramSite();
   const Options options = ProgramOptions();
-  const double jdStart = DateTimeToJD(year, month, day, 0, 0, 0, 0);
+  const double jdStart = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
   if (passList == nullptr || currentSatellite == nullptr || satelliteElements == nullptr) return;
-  // A Pass list (rows of one satellite) is replaced.
-  if (passCount >= 2 && passList[0].satIndex == passList[1].satIndex) passCount = 0;
   if (passCount > 0) return;
+  searchStopped = false;
   ForgetSatelliteReports();
   searchedElementsAgeDays = 0.0;
-  searchStopped = false;
   const int perSatellite = flareMode ? 3 : 5;
   const int count = NumSatellites();
   // The list keeps the earliest events over all the satellites: once it is
@@ -426,9 +428,9 @@ void SearchFlares(int year, int month, int day) {
   // row's place.
   const double zone = site.zoneMinutes / 1440.0;
   auto searchEnd = [&]() {
-    if (passCount < kMaxPassRows) return jdStart + 1.3;
+    if (passCount < kMaxPassRows) return jdStart + kEventSearchDays;
     const SatPassRecord& last = passList[kMaxPassRows - 1];
-    return std::min(jdStart + 1.3, (flareMode ? last.eventLocal : last.aosLocal) - zone);
+    return std::min(jdStart + kEventSearchDays, (flareMode ? last.eventLocal : last.aosLocal) - zone);
   };
   for (int s = 0; s < count && !searchStopped; ++s) {
     if (!GetSatelliteRecord(static_cast<uint16_t>(s), currentSatellite)) continue;

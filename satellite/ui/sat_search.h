@@ -76,14 +76,22 @@ int FlareMagnitude(double angleDeg);
 // list only the passes that can be seen (IsPassVisible).
 
 // The Pass search (transitMode 0) or the Transit search (transitMode 1) of
-// record satIndex from the local date and time given, into passList. A list
-// of this satellite's rows is kept as it is. Returns 0 when the record cannot
-// be read or its orbit refused (said once), else 1.
+// record satIndex from the local date and time given, into passList. Rows
+// already in passList (passCount above 0) are kept as they are: the form
+// empties the list when what it was searched for changes. Returns 0 when the
+// record cannot be read or its orbit refused (said once), else 1.
 int SearchPasses(int satIndex, int year, int month, int day, int hour, int minute, int second);
 
 // The Next search (flareMode 0) or the Flare search (flareMode 1) of every
-// satellite from 0h UT of the date given, into passList.
-void SearchFlares(int year, int month, int day);
+// satellite, of the events from the local date and time given to
+// kEventSearchDays later, into passList; rows already there are kept as
+// SearchPasses keeps them.
+constexpr double kEventSearchDays = 1.3;
+void SearchFlares(int year, int month, int day, int hour, int minute, int second);
+
+// True when the user stopped the last search (a held arrow or page key,
+// Escape): the list holds what was found before.
+bool SatSearchStopped();
 // Elements further than this many days from the date computed for give
 // positions that are plainly wrong; the views say so.
 constexpr int kOldElementsDays = 120;

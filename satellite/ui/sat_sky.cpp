@@ -6,9 +6,7 @@
 #include <cstring>
 
 #include "state/alert.h"
-#include "state/globals.h"
 #include "state/observer.h"
-#include "state/prefs.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
 #include "drawing/formlayout.h"
@@ -26,6 +24,7 @@
 #include "chart/projection.h"
 #include "chart/taps.h"
 #include "chart/view.h"
+#include "ephem/bodydata.h"
 #include "satellite/satpos.h"
 #include "satellite/ui/sat_form.h"
 #include "satellite/ui/sat_search.h"
@@ -49,19 +48,6 @@ int skyTapX = 0, skyTapY = 0;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A program setting replaced for one drawing and put back on every way out.
-class SettingGuard {
- public:
-  SettingGuard(int32_t* setting, int32_t value) : setting_(setting), saved_(*setting) { *setting = value; }
-  ~SettingGuard() { *setting_ = saved_; }
-  SettingGuard(const SettingGuard&) = delete;
-  SettingGuard& operator=(const SettingGuard&) = delete;
-
- private:
-  int32_t* setting_;
-  int32_t saved_;
-};
-
 void SkyRectangle() {
   int width = 0, height = 0;
   GetDisplayExtent(&width, &height);
@@ -76,17 +62,18 @@ void SkyRectangle() {
 
 void MakePath(int index) {
   const Site site = ProgramSite();
+  const Instant start = ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond);
   std::memset(static_cast<void*>(satSkyPath), 0, sizeof satSkyPath);
-  ComputeSatellitePosition(site, ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond),
-                           satelliteElements);
+  ComputeSatellitePosition(site, start, satelliteElements);
   const int span = SatSkySpanMinutes(satSkySpanEntry, satSkySpanMode, satelliteElements->periodMin);
   const double step = span / 39.0 / 1440.0;
+  // The Sun and the Moon where the observer sees them, whatever correction
+  // the chart is set to.
+  Options topocentric = ProgramOptions();
+  topocentric.correctionMode = kCorrectionTopocentric;
   for (int b = 0; b < 2; ++b) {
     BodyData data{};
-    {
-      SettingGuard topocentric(&prefs.correctionMode, 2);
-      GetBodyData(&data, b, satYear, satMonth, satDay, satHour, satMinute, satSecond);
-    }
+    GetBodyData(&data, b == 0 ? kBodySun : kBodyMoon, site, start, topocentric);
     SelectionRecord& s = satSkyPath[b];
     std::snprintf(s.label, sizeof s.label, "%s", b == 0 ? "Sun" : "Moon");
     s.number = b;
@@ -98,12 +85,10 @@ void MakePath(int index) {
     s.size1 = s.size2 = static_cast<int16_t>(data.diameter);
   }
   const double zone = site.zoneMinutes / 1440.0;
-  double jd = DateTimeToJD(satYear, satMonth, satDay, satHour, satMinute, satSecond, site.zoneMinutes);
-  for (int k = 2; k < kSatSkyPathSize; ++k, jd += step) {
+  Instant instant = start;
+  for (int k = 2; k < kSatSkyPathSize; ++k, instant.jdUT += step) {
     ShowWaitCursor(1);
-    Instant instant{};
-    instant.jdUT = jd;
-    instant.deltaT = ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond).deltaT;
+    const double jd = instant.jdUT;
     ComputeSatellitePosition(site, instant, satelliteElements);
     SelectionRecord& s = satSkyPath[k];
     SatSkyLabel(jd + zone, s.label, sizeof s.label);
@@ -115,8 +100,7 @@ void MakePath(int index) {
     s.dec = static_cast<float>(satelliteElements->decDeg);
   }
   HideWaitCursor(0);
-  ComputeSatellitePosition(site, ProgramInstant(satYear, satMonth, satDay, satHour, satMinute, satSecond),
-                           satelliteElements);
+  ComputeSatellitePosition(site, start, satelliteElements);
   satSkyPathCount = kSatSkyPathSize;
   satSkyCentreAz = satSkyCentreAlt = 0.0f;
 }
@@ -133,14 +117,9 @@ void CentreOn(const SelectionRecord& r) {
 int DrawField(int withStars) {
   if (satSkyPathCount == 0) return satSkyFocusPoint;
   selectionListCount = SetKindFilter(0, satSkyPath, satSkyPathCount);
-  // The field's date line is of the program's date and time: while it is
-  // drawn they are the form's, the time of the sky shown.
-  const int saved[5] = {curYear, curMonth, curDay, curHour, curMinute};
-  curYear = satYear, curMonth = satMonth, curDay = satDay, curHour = satHour, curMinute = satMinute;
-  const int focus = DrawSkyField(satSkyPath, satSkyPathCount, &skyRect, skyOffscreen, satSkyZoom, satSkyCentreAz,
-                                 satSkyCentreAlt, withStars);
-  curYear = saved[0], curMonth = saved[1], curDay = saved[2], curHour = saved[3], curMinute = saved[4];
-  return focus;
+  // The field's date line is the time the chart was set to: the form's.
+  return DrawSkyField(satSkyPath, satSkyPathCount, &skyRect, skyOffscreen, satSkyZoom, satSkyCentreAz,
+                      satSkyCentreAlt, withStars);
 }
 
 }  // namespace

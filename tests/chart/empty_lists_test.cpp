@@ -87,7 +87,7 @@ TEST_F(EmptyLists, SayWhyTheyAreEmpty) {
          formtest::Tap(homeSatellite);
          formtest::Pick(kSatViewTrigger, kSatViewList, kSatViewNext);
        },
-       "No visible pass by tomorrow night."},
+       "No visible pass until"},
       {"flares",
        [] {
          formtest::Tap(homeSatellite);

@@ -30,6 +30,8 @@
 #include "eclipse/eclipselist.h"
 #include "eclipse/shadow.h"
 #include "eclipse/ui/eclipse_form.h"
+#include "satellite/ui/sat_form.h"
+#include "state/moment.h"
 #include "ephem/samplecache.h"
 #include "ephem/moon_elp.h"
 #include "ephem/sun.h"
@@ -84,6 +86,15 @@ class EclipseFormTest : public ProgramTest {
     SetListSelection(kEclList, row);
     SendMessage(currentFormWnd, WM_COMMAND, kEclList, 0);
     RunUntilIdle();
+  }
+  // The form opened from home on the Info page of the list's solar eclipse
+  // of that month.
+  void OpenSolarInfo(int year, int month) {
+    OpenFromHome();
+    const int row = SolarRow(year, month);
+    ASSERT_GE(row, 0);
+    Select(row);
+    formtest::Pick(kEclPageTrigger, kEclPageList, 1);
   }
   // The row of the list's solar eclipse of that month, -1 when none.
   static int SolarRow(int year, int month) {
@@ -242,6 +253,93 @@ void SetYearThroughTheDateBox(const char* jd) {
   });
   formtest::Tap(kEclYear);
   EXPECT_TRUE(seen) << "no date box";
+}
+
+// The program's moment set on the home form's clock: the date box with the
+// Julian date typed (or its Now), then Ok.
+void SetProgramMomentOnHome(const char* jd) {
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  bool seen = false;
+  uitest::ModalProbe probe([&] {
+    HWND date = GetActiveForm();
+    if (!dateTimeFormModal || date == nullptr) return;
+    seen = true;
+    if (jd != nullptr) {
+      SetField(dtJdField, jd);
+      SendMessage(date, WM_COMMAND, dtJdButton, 0);
+    } else {
+      SendMessage(date, WM_COMMAND, dtNowButton, 0);
+    }
+    SendMessage(date, WM_COMMAND, dtOkButton, 0);
+  });
+  InjectTapOn(GetDlgItem(currentFormWnd, homeClock));
+  RunUntilIdle();
+  EXPECT_TRUE(seen) << "no date box";
+}
+
+// The year stepped in the form and the eclipse chosen are the form's own:
+// they stay when the form is left and opened again, also after a new place
+// (nothing the form shows depends on it), and go when the program's moment
+// changes, the list then starting in the program's year.
+TEST_F(EclipseFormTest, ItsOwnYearAndEclipseStayUntilTheProgramsMomentChanges) {
+  OpenFromHome();
+  SetYearThroughTheDateBox("2461406.458333");  // 2027 January 1, 0h at Lyon
+  ASSERT_EQ(formtest::Text(kEclYear), "2027");
+  Select(3);
+  formtest::Tap(kEclBack);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Tap(homeEclipse);
+  EXPECT_EQ(eclipseForm.year, 2027);
+  EXPECT_EQ(formtest::Text(kEclYear), "2027");
+  EXPECT_EQ(eclipseForm.selected, 3);
+
+  formtest::Tap(kEclBack);
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 1);
+  ASSERT_EQ(GetActiveFormId(), kLocationFormId);
+  formtest::Type(kLocLatField, "33 52 00 S");
+  formtest::Type(kLocLonField, "151 12 30 E");
+  formtest::Type(kLocGmtField, "600");
+  formtest::Tap(kLocOkButton);
+  ASSERT_EQ(currentLocation.gmtOffset, 600);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Tap(homeEclipse);
+  EXPECT_EQ(formtest::Text(kEclYear), "2027");
+  EXPECT_EQ(eclipseForm.selected, 3);
+
+  formtest::Tap(kEclBack);
+  SetProgramMomentOnHome("2460816.5");  // 2025 May 21
+  ASSERT_EQ(ProgramMoment().year, 2025);
+  formtest::Tap(homeEclipse);
+  EXPECT_EQ(formtest::Text(kEclYear), "2025");
+  EXPECT_EQ(eclipseForm.selected, 0);
+  EXPECT_EQ(Row(eclipseList[0]), "2025/03/14 Moon Total");
+}
+
+// The Info page's Set buttons work on the form's own time and place: the
+// program's time, given back to the clock by Now on the home form, still
+// follows it afterwards, and the satellites' foot says it is now.
+TEST_F(EclipseFormTest, InfoSetLeavesTheProgramsTimeTheClocks) {
+  StartProgram();
+  SetProgramMomentOnHome(nullptr);
+  ASSERT_TRUE(ProgramMomentIsNow());
+  formtest::Tap(homeEclipse);
+  SetYearThroughTheDateBox("2461406.458333");
+  const int row = SolarRow(2027, 8);
+  ASSERT_GE(row, 0);
+  Select(row);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  formtest::Tap(kEclSetPlace);
+  formtest::Tap(kEclSetTime);
+  formtest::Tap(kEclBack);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  EXPECT_TRUE(ProgramMomentIsNow());
+  UseManualClock({2024, 1, 5, 21, 37, 0}, TickCountMs());
+  AdvanceTime(1500);
+  const CivilTime now = ProgramMoment();
+  EXPECT_EQ(now.hour * 60 + now.minute, 22 * 60 + 37);  // Lyon, UT + 1
+  formtest::Tap(homeSatellite);
+  ASSERT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
+  EXPECT_EQ(formtest::Text(kSatTimeLabel), "22:37 LT");
 }
 
 TEST_F(EclipseFormTest, TheYearSetAgainWhileATotalSolarEclipseIsSelectedDrawsTheNewList) {
@@ -485,7 +583,7 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.year);
     eclipseForm = EclipseFormState{};
-    eclipseForm.year = c.year;
+    SetClock({c.year, 1, 5, 21, 30, 0});  // a program started in that year lists from it
     screenScaleInt = -1;
     StartIn({false, 96});
     formtest::Tap(homeEclipse);
@@ -560,7 +658,7 @@ TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
     SCOPED_TRACE(std::string(c.lat) + " " + c.lon);
     if (running_) StopProgram();
     eclipseForm = EclipseFormState{};
-    eclipseForm.year = c.year;
+    SetClock({c.year, 1, 5, 21, 30, 0});  // a program started in that year lists from it
     OpenFromHome();
     const int row = SolarRow(c.year, c.month);
     ASSERT_GE(row, 0);
@@ -597,12 +695,9 @@ TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
 // sunset): the Info page says where its values do not exist, and the
 // central line's texts never show a number that is none.
 TEST_F(EclipseFormTest, InfoNearTheEndOfTheCentralLine) {
-  eclipseForm.year = 2026;
-  OpenFromHome();
-  const int row = SolarRow(2026, 8);
-  ASSERT_GE(row, 0);
-  Select(row);
-  formtest::Pick(kEclPageTrigger, kEclPageList, 1);
+  SetClock({2026, 1, 5, 21, 30, 0});  // a program started in that year lists from it
+  OpenSolarInfo(2026, 8);
+  ASSERT_FALSE(HasFatalFailure());
   formtest::Type(kEclLatitude, "39\xB0" "28.2 N");
   formtest::Type(kEclLongitude, "0\xB0" "22.6 W");
   formtest::Tap(kEclSetPlace);
@@ -846,7 +941,7 @@ TEST_F(EclipseFormTest, PathMapDrawsTheCentralLineAndNoLinesFromPoleToPole) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(c.year) + (night ? " night" : " day"));
         screenScaleInt = -1;
         eclipseForm = EclipseFormState{};
-        eclipseForm.year = c.year;
+        SetClock({c.year, 1, 5, 21, 30, 0});  // a program started in that year lists from it
         StartIn({night, dpi});
         formtest::Tap(homeEclipse);
         int row = -1;
@@ -893,7 +988,7 @@ TEST_F(EclipseFormTest, MapTimesStandInOrderBesideTheirEllipses) {
       SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(year));
       screenScaleInt = -1;
       eclipseForm = EclipseFormState{};
-      eclipseForm.year = year;
+      SetClock({year, 1, 5, 21, 30, 0});  // a program started in that year lists from it
       StartIn({false, dpi});
       formtest::Tap(homeEclipse);
       int row = -1;
@@ -958,7 +1053,7 @@ TEST_F(EclipseFormTest, MapLimitsFollowThePathFromThePoleDownGreenland) {
   auto open = [&](const formtest::ScreenMode& mode) {
     screenScaleInt = -1;
     eclipseForm = EclipseFormState{};
-    eclipseForm.year = 2026;
+    SetClock({2026, 1, 5, 21, 30, 0});  // a program started in that year lists from it
     StartIn(mode);
     formtest::Tap(homeEclipse);
     const int row = SolarRow(2026, 8);
@@ -1172,7 +1267,7 @@ TEST_F(EclipseFormTest, InfoThenMapCentresOnThePlace) {
 // America: two steps on either side of the map's edge are joined only where
 // the edge runs through the page, never by a line across it.
 TEST_F(EclipseFormTest, TrackAcrossTheDateLineHasNoLineAcrossTheMap) {
-  eclipseForm.year = 2012;
+  SetClock({2012, 1, 5, 21, 30, 0});  // a program started in that year lists from it
   OpenFromHome();
   int row = -1;
   for (int i = 0; i < eclipseCount; ++i)
@@ -1252,30 +1347,37 @@ TEST_F(EclipseFormTest, ADragOnTheDiagramTurnsTheGlobeADegreeAPixel) {
   EXPECT_EQ(eclipseForm.viewLatitude, (lat - 50 + 360) % 360);
 }
 
-TEST_F(EclipseFormTest, SetTimeAndPlaceRefuseValuesOutOfRange) {
+// A time or a place typed on the Info page is applied as soon as its box is
+// closed, as its Set button applies it; one out of range is refused, and the
+// field shows again the value the page's figures are for.
+TEST_F(EclipseFormTest, TypedTimeAndPlaceApplyAtOnceOrAreRefused) {
   OpenFromHome();
   Select(1);
   formtest::Pick(kEclPageTrigger, kEclPageList, 1);
-  const double lat = eclipseForm.placeLatitude, lon = eclipseForm.placeLongitude;
+  const double lat = eclipseShadow.observerLatitude, lon = eclipseShadow.observerLongitude;
+  const std::string latShown = formtest::Text(kEclLatitude), lonShown = formtest::Text(kEclLongitude);
   const struct {
-    const char *latText, *lonText;
-  } badPlaces[] = {{"95\xB0" "00.0 N", "10\xB0" "00.0 W"}, {"10\xB0" "00.0 N", "181\xB0" "00.0 E"}, {"", ""}};
+    int field;
+    const char* text;
+  } badPlaces[] = {{kEclLatitude, "95\xB0" "00.0 N"}, {kEclLongitude, "181\xB0" "00.0 E"}, {kEclLatitude, ""}};
   for (const auto& c : badPlaces) {
-    SCOPED_TRACE(c.latText);
+    SCOPED_TRACE(c.text);
     formtest::ClearAlerts();
-    formtest::Type(kEclLatitude, c.latText);
-    formtest::Type(kEclLongitude, c.lonText);
-    formtest::Tap(kEclSetPlace);
+    formtest::Type(c.field, c.text);
     EXPECT_TRUE(formtest::AlertShown("Please enter a valid location.") ||
                 formtest::AlertContaining("Please enter a valid location."));
-    EXPECT_EQ(eclipseForm.placeLatitude, lat);
-    EXPECT_EQ(eclipseForm.placeLongitude, lon);
+    EXPECT_EQ(eclipseShadow.observerLatitude, lat);
+    EXPECT_EQ(eclipseShadow.observerLongitude, lon);
+    EXPECT_EQ(formtest::Text(kEclLatitude), latShown);
+    EXPECT_EQ(formtest::Text(kEclLongitude), lonShown);
   }
-  // South and east are negative.
+  // South and east are negative; each coordinate counts as soon as it is typed.
   formtest::Type(kEclLatitude, "45\xB0" "30.0 S");
+  EXPECT_NEAR(eclipseShadow.observerLatitude, -45.5, 1e-9);
+  EXPECT_NEAR(eclipseShadow.observerLongitude, lon, 0.1 / 60);  // as the field shows it, to a tenth of a minute
   formtest::Type(kEclLongitude, "73\xB0" "35.0 E");
-  formtest::Tap(kEclSetPlace);
-  EXPECT_NEAR(eclipseForm.placeLatitude, -45.5, 1e-9);
+  EXPECT_NEAR(eclipseShadow.observerLatitude, -45.5, 1e-9);
+  EXPECT_NEAR(eclipseShadow.observerLongitude, -73.5833, 1e-3);
   EXPECT_NEAR(eclipseForm.placeLongitude, -73.5833, 1e-3);
 
   const int hour = eclipseForm.hour, minute = eclipseForm.minute;
@@ -1283,18 +1385,33 @@ TEST_F(EclipseFormTest, SetTimeAndPlaceRefuseValuesOutOfRange) {
     SCOPED_TRACE(bad);
     formtest::ClearAlerts();
     formtest::Type(kEclTime, bad);
-    formtest::Tap(kEclSetTime);
     EXPECT_TRUE(formtest::AlertContaining("Please enter a valid time."));
     EXPECT_EQ(eclipseForm.hour, hour);
     EXPECT_EQ(eclipseForm.minute, minute);
   }
   formtest::Type(kEclTime, "18:20:00");
-  formtest::Tap(kEclSetTime);
   EXPECT_EQ(eclipseForm.hour, 18);
   EXPECT_EQ(eclipseForm.minute, 20);
   // The place follows the shadow's ground point at that time.
   EXPECT_EQ(eclipseShadow.observerLatitude, eclipseShadow.pointLatitude);
   EXPECT_NE(formtest::Text(kEclLatitude), "45\xB0" "30.0 S");
+}
+
+// The coordinates shown and the circumstances under them are of one place:
+// the page after a latitude typed is the page its Set button draws for the
+// same place, not the figures of the place before.
+TEST_F(EclipseFormTest, TheTypedPlaceAndItsCircumstancesBelongTogether) {
+  OpenSolarInfo(2024, 4);
+  ASSERT_FALSE(HasFatalFailure());
+  formtest::Type(kEclLongitude, "96\xB0" "48.0 W");
+  const std::string before = Containing(TextsDrawnBy([] { formtest::Tap(kEclSetPlace); }), "m=");
+  std::vector<std::string> typed = TextsDrawnBy([] { formtest::Type(kEclLatitude, "32\xB0" "46.8 N"); });
+  const std::string afterTyping = Containing(typed, "m=");
+  const std::string afterSet = Containing(TextsDrawnBy([] { formtest::Tap(kEclSetPlace); }), "m=");
+  EXPECT_NE(afterTyping, before);
+  EXPECT_EQ(afterTyping, afterSet);
+  EXPECT_NE(afterTyping.find("in the path"), std::string::npos) << afterTyping;  // Dallas saw the total phase
+  EXPECT_EQ(formtest::Text(kEclLatitude), "32\xB0" "46.8 N");
 }
 
 TEST_F(EclipseFormTest, LunarPagesShowTheContactsOf2025March14) {

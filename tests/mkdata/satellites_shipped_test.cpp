@@ -10,6 +10,8 @@
 
 #include "state/globals.h"
 #include "state/observer.h"
+#include "app/controls.h"
+#include "app/datetime.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "mkdata_real_fixture.h"
@@ -17,6 +19,7 @@
 #include "satellite/ui/sat_form.h"
 #include "satellite/ui/sat_search.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/support/source_packages.h"
 
 namespace {
@@ -36,11 +39,11 @@ class SatellitesShipped : public RealDataProgram {
 };
 
 // Columbus (Ohio) on the evening of 2018-01-26: the ISS rises a minute after
-// 0 h UT of the 27th, where the Next page's search of that date begins, and
-// passes nearly overhead, sunlit in a dark sky (tests/satellite/
-// make_iss_transits.py, python3-sgp4 and PyEphem). Among the visible passes
-// of all 979 satellites it is one of the first: the Next page lists it with
-// that rise.
+// 0 h UT of the 27th (19:00 local, the time set in the form, from which the
+// Next page lists), and passes nearly overhead, sunlit in a dark sky
+// (tests/satellite/make_iss_transits.py, python3-sgp4 and PyEphem). Among the
+// visible passes of all 979 satellites it is one of the first: the Next page
+// lists it with that rise.
 TEST_F(SatellitesShipped, TheNextPageListsTheIssWhereItPassesOver) {
   std::vector<std::string> next;
   std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/iss_transits.csv");
@@ -60,7 +63,16 @@ TEST_F(SatellitesShipped, TheNextPageListsTheIssWhereItPassesOver) {
   currentLocation.gmtOffset = -300;
   formtest::Tap(5028);
   ASSERT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
-  satYear = 2018, satMonth = 1, satDay = 27;
+  // The form's date box: the Julian date of 0 h UT typed, JD, Ok.
+  uitest::ModalProbe probe([] {
+    platform::HWND date = GetActiveForm();
+    if (date == nullptr || platform::GetDlgItem(date, dtJdField) == nullptr) return;
+    SetField(dtJdField, "2458145.5");
+    platform::SendMessage(date, platform::WM_COMMAND, dtJdButton, 0);
+    platform::SendMessage(date, platform::WM_COMMAND, dtOkButton, 0);
+  });
+  formtest::Tap(kSatTimeLabel);
+  ASSERT_EQ(satDay * 100 + satHour, 2619);
   formtest::Pick(kSatViewTrigger, kSatViewList, kSatViewNext);
   ASSERT_EQ(passCount, kMaxPassRows);
   const double zone = ProgramSite().zoneMinutes / 1440.0;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "state/helpers.h"
-#include "state/prefs.h"
 #include "app/forms.h"
 #include "app/home.h"
 #include "assist/orbitstate.h"
@@ -15,6 +14,7 @@
 #include "platform/win/headless.h"
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
+#include "state/moment.h"
 #include "tests/satui/sat_fixture.h"
 
 namespace sattest {
@@ -41,22 +41,17 @@ std::string TimeOpenedFromHome(const FormFoot& f) {
 }
 
 // Started at 14:00 (Lyon), each form opened, then 20 minutes later each
-// opened again: every one shows the clock's 14:20, a form's own date set by
-// hand in between (the satellites' date box) given up for the program's.
+// opened again: every one shows the clock's 14:20.
 TEST_F(SatTest, EveryFormOpenedFromHomeShowsTheProgramsMomentNow) {
   Start({Iss()});
   SetOrbitPage(2);  // the Ephemeris page, which shows the time
-  ASSERT_EQ(prefs.timeUpdate, 0);  // the clock's time
+  ASSERT_TRUE(ProgramMomentIsNow());
   for (const FormFoot& f : kForms) EXPECT_EQ(TimeOpenedFromHome(f), "14:00 LT") << f.name;
-  // The satellites' own moment moved by hand, then the program runs on.
-  TimeOpenedFromHome(kForms[0]);
-  satYear = 2008, satMonth = 9, satDay = 25, satHour = 3;
   SwitchToForm(kHomeFormId);
   platform::RunUntilIdle();
   platform::AdvanceTime(20 * 60 * 1000);
   platform::UseManualClock({2008, 9, 20, 13, 20, 0}, platform::TickCountMs());
   for (const FormFoot& f : kForms) EXPECT_EQ(TimeOpenedFromHome(f), "14:20 LT") << f.name;
-  EXPECT_EQ(satDay, 20);
   SetOrbitPage(0);
 }
 
@@ -65,8 +60,7 @@ TEST_F(SatTest, EveryFormOpenedFromHomeShowsTheProgramsMomentNow) {
 TEST_F(SatTest, EveryFormOpenedFromHomeShowsAMomentSetByHandAsNotNow) {
   Start({Iss()});
   SetOrbitPage(2);
-  prefs.timeUpdate = 1;
-  SetCurrentDateTime(2008, 10, 2, 21, 45, 0);
+  SetProgramMoment(2008, 10, 2, 21, 45, 0);
   for (const FormFoot& f : kForms) EXPECT_EQ(TimeOpenedFromHome(f), "21:45 set") << f.name;
   EXPECT_EQ(satDay, 2);
   SetOrbitPage(0);

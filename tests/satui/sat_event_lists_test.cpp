@@ -20,6 +20,10 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "satellite/satpos.h"
+#include "app/controls.h"
+#include "app/datetime.h"
+#include "tests/support/forms/ui_fixture.h"
+#include "satellite/ui/sat_search.h"
 #include "tests/satui/sat_fixture.h"
 #include "tests/support/forms/every_page.h"
 
@@ -295,6 +299,120 @@ TEST_F(SatTest, EscapeStopsTheNextSearch) {
   EXPECT_EQ(GetActiveFormId(), kSatellitesAssistantFormId);
   EXPECT_LT(passCount, whole);
   EXPECT_LE(passCount, 5);  // the first satellite's rows at most
+}
+
+// With 18:00 set in the form (Lyon, 2008-09-20), ">5\xB0" on the Next page
+// lists the ISS's passes from then on: the five first of the reference
+// passes (tests/satellite/data/iss_passes.csv, python3-sgp4) rising after
+// 18:00 that reach 5 degrees with the station sunlit at their rise or set
+// (iss_pass_light.csv, PyEphem), the evening's first; none before 18:00.
+TEST_F(SatTest, TheNextPageListsFromTheFormsMomentOn) {
+  const auto light = CsvRows("iss_pass_light.csv");
+  ASSERT_GT(light.size(), 10u) << "tests/satellite/data/iss_pass_light.csv unread";
+  Start({Iss()});
+  OpenForm();
+  const double start = 2454730.208333;  // 17:00 UT
+  EnterJdInTheDateBox(formtest::Control(kSatTimeLabel), "2454730.208333");
+  ASSERT_EQ(satHour, 18);
+  ASSERT_EQ(satMinute, 0);
+  ChooseView(kSatViewNext);
+  formtest::Pick(kSatElevationTrigger, kSatElevationList, 1);
+  std::vector<double> expected;
+  for (const auto& f : light) {
+    if (f[0] != "pass" || expected.size() == 5) continue;
+    const double rise = std::stod(f[1]), top = std::stod(f[2]);
+    if (rise < start || rise > start + kEventSearchDays) continue;
+    ASSERT_FALSE(std::fabs(top - 5.0) < 1.0 || f[3] != f[4] || f[5] != f[6]) << "a pass on the edge of a rule";
+    if (top >= 5.0 && (f[4] == "0" || f[5] == "0")) expected.push_back(rise);
+  }
+  ASSERT_EQ(expected.size(), 5u);
+  const double zone = ProgramSite().zoneMinutes / 1440.0;
+  ASSERT_EQ(passCount, 5);
+  for (int i = 0; i < passCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR((passList[i].aosLocal - zone - expected[static_cast<size_t>(i)]) * 86400.0, 0.0, 10.0);
+  }
+}
+
+// The arrow keys walk the Next list's rows: each shows its row's details and
+// brings the form's time to its rise, without a new search (the rows keep a
+// mark a search would not) and without another satellite.
+TEST_F(SatTest, TheArrowKeysWalkTheNextListWithoutANewSearch) {
+  const auto leo = Synthetic(30010, " 51.6416", "15.72125391", "0006703", "100.0000");
+  Start({Iss(), Record("LEO 1", leo[0], leo[1])});
+  OpenForm();
+  ChooseView(kSatViewNext);
+  ASSERT_GE(passCount, 4);
+  const int rows = passCount, satellite = currentSatelliteIndex;
+  for (int i = 0; i < passCount; ++i) passList[i].magnitude = 77;
+  const struct {
+    int key, row;
+  } steps[] = {{platform::VK_DOWN, 1}, {platform::VK_DOWN, 2}, {platform::VK_UP, 1}, {platform::VK_NEXT, rows - 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.row);
+    platform::InjectKey(step.key);
+    platform::RunUntilIdle();
+    ASSERT_EQ(passSelection, step.row);
+    EXPECT_EQ(GetListSelection(kSatRowList), step.row);
+    int y, mo, d, h, mi, sec;
+    JDToDateCarry(passList[step.row].aosLocal, &y, &mo, &d, &h, &mi, &sec);
+    EXPECT_EQ(satDay * 10000 + satHour * 100 + satMinute, d * 10000 + h * 100 + mi);
+  }
+  EXPECT_EQ(passCount, rows);
+  for (int i = 0; i < passCount; ++i) EXPECT_EQ(passList[i].magnitude, 77) << "searched again";
+  EXPECT_EQ(currentSatelliteIndex, satellite);
+  EXPECT_EQ(satelliteViewMode, kSatViewNext);
+}
+
+// An empty Next list says why, whole, in as many rows as its words need, and
+// what it says is so: the search's end, or that the user stopped it.
+TEST_F(SatTest, AnEmptyNextListSaysWhyInRowsThatFit) {
+  // A low inclination never rises over Lyon.
+  const auto equatorial = Synthetic(30020, " 10.0000", "15.72125391");
+  struct Case {
+    std::vector<SatelliteRecord> database;
+    int elevation;
+    bool stop;  // Escape at the search's first step
+    const char* reason;
+  } cases[] = {
+      {{Record("EQUATORIAL", equatorial[0], equatorial[1])}, 9, false, "No sunlit pass above 45\xB0 until 09/21\xA0" "21:12."},
+      {{Record("EQUATORIAL", equatorial[0], equatorial[1])}, 0, false, "No visible pass until 09/21\xA0" "21:12."},
+      {{Iss()}, 0, true, "Search stopped before a pass was found."},
+  };
+  for (int dpi : {96, 192}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, " << c.reason);
+      if (running_) StopProgram();
+      satelliteViewMode = kSatViewInfo;
+      passCount = 0;
+      minElevationIndex = c.elevation;
+      Start(c.database, dpi);
+      OpenForm();
+      duringSearch = DuringSearch{};
+      platform::BusyHooks hooks;
+      if (c.stop) hooks.show = PressEscape;
+      platform::SetBusyHooks(hooks);
+      ChooseView(kSatViewNext);
+      platform::SetBusyHooks(platform::BusyHooks{});
+      ASSERT_EQ(passCount, 0);
+      platform::HWND list = formtest::Control(kSatRowList);
+      std::string shown;
+      for (const platform::TextDrawn& t : everypage::TextsDrawnDuring([list] {
+             platform::InvalidateRect(list, nullptr, true);
+             platform::RunUntilIdle();
+           }))
+        shown += (shown.empty() ? "" : " ") + t.text;
+      EXPECT_EQ(shown, c.reason);
+      EXPECT_EQ(everypage::ListRowsCutOrCovered(currentFormWnd), "");
+      if (dpi == 96 && c.elevation == 9) {
+        EXPECT_TRUE(formtest::WriteScreenshotOf("satellites", "next_none"));
+      }
+      // A tap on the reason chooses nothing and searches nothing.
+      TapFirstRow();
+      EXPECT_EQ(passSelection, -1);
+      EXPECT_EQ(GetListSelection(kSatRowList), -1);
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "state/globals.h"
 #include "state/prefs.h"
+#include "app/controls.h"
+#include "app/datetime.h"
 #include "app/forms.h"
 #include "catalog/database.h"
 #include "catalog/dbfile.h"
@@ -22,6 +24,7 @@
 #include "satellite/ui/sat_search.h"
 #include "satellite/ui/sat_sky.h"
 #include "tests/support/forms/harness.h"
+#include "tests/support/forms/ui_fixture.h"
 
 namespace sattest {
 
@@ -81,6 +84,23 @@ inline void WriteSatelliteFile(const std::string& path, const std::vector<Satell
   put(12, kSatelliteRecordSize);
   for (size_t i = 0; i < records.size(); ++i) SatelliteRecordToBytes(records[i], bytes.data() + 16 + i * kSatelliteRecordSize);
   WriteFile(path, bytes);
+}
+
+// The date box a tap on the control opens, with the Julian date (UT) typed in
+// its JD field, JD, then Ok, as a user sets a moment to the minute.
+inline void EnterJdInTheDateBox(platform::HWND control, const char* jd) {
+  bool seen = false;
+  uitest::ModalProbe probe([&] {
+    platform::HWND date = GetActiveForm();
+    if (date == nullptr || platform::GetDlgItem(date, dtJdField) == nullptr) return;
+    seen = true;
+    SetField(dtJdField, jd);
+    platform::SendMessage(date, platform::WM_COMMAND, dtJdButton, 0);
+    platform::SendMessage(date, platform::WM_COMMAND, dtOkButton, 0);
+  });
+  platform::InjectTapOn(control);
+  platform::RunUntilIdle();
+  EXPECT_TRUE(seen) << "no date box";
 }
 
 class SatTest : public ProgramTest {

@@ -143,9 +143,9 @@ TEST_F(SatTest, IssPassesAgreeWithAnIndependentPropagator) {
   EXPECT_GE(kept, 5);
 }
 
-// The Next page's time column is the pass's rise: each row's time is a
-// reference pass's rise (local) and reads as the Pass page's "Aos" of the
-// same pass.
+// The Next page's time column is the pass's rise after its day of the month:
+// each row's time is a reference pass's rise (local) and reads as the Pass
+// page's "Aos" of the same pass.
 TEST_F(SatTest, TheNextListTimesTheRiseAsThePassPage) {
   const ReferenceFile file = ReadReference();
   ASSERT_EQ(file.sets.size(), 2u) << "tests/satellite/data/iss_passes.csv unread";
@@ -169,12 +169,15 @@ TEST_F(SatTest, TheNextListTimesTheRiseAsThePassPage) {
   int compared = 0;
   for (const auto& [aos, shown] : next) {
     SCOPED_TRACE(shown);
-    int h = -1, m = -1, s = -1;
-    ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d:%d", &h, &m, &s), 3);
+    int d = -1, h = -1, m = -1, s = -1;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%d %d:%d:%d", &d, &h, &m, &s), 4);
     const ReferencePass* match = nullptr;
     for (const ReferencePass& p : ref.passes)
       if (std::fabs(aos - zone - p.rise) < 10.0 * kOneSecond) match = &p;
     if (match == nullptr) continue;  // beyond the reference's span
+    int ry, rmo, rd, rh, rmi, rs;
+    JDToDateCarry(match->rise + zone, &ry, &rmo, &rd, &rh, &rmi, &rs);
+    EXPECT_EQ(d, rd);
     const double riseSeconds = std::fmod(match->rise + zone + 0.5, 1.0) * 86400.0;
     EXPECT_NEAR(h * 3600 + m * 60 + s, riseSeconds, 10.0);
     ++compared;
@@ -185,7 +188,7 @@ TEST_F(SatTest, TheNextListTimesTheRiseAsThePassPage) {
   for (const auto& [aos, shown] : next)
     for (int i = 0; i < passCount; ++i)
       if (std::fabs(passList[i].aosLocal - aos) < kOneSecond) {
-        EXPECT_EQ(field(i, 1), shown);
+        EXPECT_EQ(field(i, 1), shown.substr(shown.find(' ') + 1));
         ++same;
       }
   EXPECT_EQ(same, static_cast<int>(next.size()));

@@ -15,6 +15,12 @@
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "state/moment.h"
+#include "app/controls.h"
+#include "app/datetime.h"
+#include "app/home.h"
+#include "astro/calendar.h"
+#include "tests/support/forms/ui_fixture.h"
 #include "tests/satui/sat_fixture.h"
 
 namespace sattest {
@@ -65,8 +71,7 @@ TEST_F(SatTest, EveryPageReachedFromAnotherIsThePageAsItOpens) {
         Start(records, dpi);
         if (visit.oldElements) {
           // The program's time set by hand: the form opens on it.
-          prefs.timeUpdate = 1;
-          SetCurrentDateTime(2017, 9, 20, 14, 0, 0);
+          SetProgramMoment(2017, 9, 20, 14, 0, 0);
         }
         OpenForm();
       };
@@ -116,6 +121,48 @@ TEST_F(SatTest, OnlyTheUserMovesTheFormsClock) {
     EXPECT_EQ(formtest::Text(kSatTimeLabel), "14:00 LT");
     EXPECT_EQ(formtest::Text(kSatDateLabel), date);
   }
+}
+
+// A pass chosen brings the form's time to its rise, a time of the form's
+// own: the form left and opened again 20 minutes later keeps it, with its
+// pass list and the chosen row (no new search: the rows keep a mark). Once
+// the program's moment changed, the form opens on the program's moment and
+// its Pass page searches again.
+TEST_F(SatTest, TheFormsOwnTimeAndPassesStayUntilTheProgramsMomentChanges) {
+  Start({Iss()});
+  OpenForm();
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 2);
+  for (int i = 0; i < passCount; ++i) passList[i].magnitude = 77;
+  const platform::Rect list = platform::GetWindowRect(formtest::Control(kSatRowList));
+  const platform::Point corner = platform::ScreenToClient(currentFormWnd, platform::Point{list.left, list.top});
+  formtest::TapAt(corner.x + SX(20), corner.y + SY(20));
+  ASSERT_EQ(passSelection, 1);
+  const std::string date = formtest::Text(kSatDateLabel), time = formtest::Text(kSatTimeLabel);
+  ASSERT_NE(time, "14:00 LT");
+  EXPECT_NE(time.find(" set"), std::string::npos) << time;
+
+  formtest::Tap(kSatBackButton);
+  platform::AdvanceTime(20 * 60 * 1000);
+  platform::UseManualClock({2008, 9, 20, 13, 20, 0}, platform::TickCountMs());
+  OpenForm();
+  EXPECT_EQ(formtest::Text(kSatDateLabel), date);
+  EXPECT_EQ(formtest::Text(kSatTimeLabel), time);
+  ChooseView(kSatViewPass);
+  EXPECT_EQ(passSelection, 1);
+  ASSERT_GT(passCount, 2);
+  EXPECT_EQ(passList[0].magnitude, 77) << "searched again";
+
+  SwitchToForm(kHomeFormId);
+  platform::RunUntilIdle();
+  EnterJdInTheDateBox(formtest::Control(homeClock), "2454733.5");  // 2008 September 24, 1:00 at Lyon
+  OpenForm();
+  EXPECT_EQ(satDay, 24);
+  EXPECT_EQ(formtest::Text(kSatTimeLabel), "01:00 set");
+  ChooseView(kSatViewPass);
+  ASSERT_GT(passCount, 0);
+  EXPECT_NE(passList[0].magnitude, 77);
+  EXPECT_GT(passList[0].losLocal, DateTimeToJD(2008, 9, 24, 1, 0, 0, 0));
 }
 
 // Delete asks first, with the satellite's name: No keeps the record, Yes

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "platform/win/dialog.h"
 #include "platform/win/headless.h"
+#include "state/moment.h"
 #include "tests/satui/sat_fixture.h"
 #include "tests/support/forms/every_page.h"
 
@@ -370,8 +371,7 @@ TEST_F(SatTest, TheInfoViewAfterAChosenPassLeavesNothingOfIt) {
     passCount = 0;
     Start({Iss()}, dpi);
     // The same moment set by hand for the program: the form opens on it.
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(year, month, day, hour, minute, 0);
+    SetProgramMoment(year, month, day, hour, minute, 0);
     OpenForm();
     ChooseView(kSatViewData);
     ChooseView(kSatViewInfo);
@@ -445,7 +445,7 @@ TEST_F(SatTest, TheGlobeIsCoveredByTheMapAtEveryDpi) {
 TEST_F(SatTest, AnAlertDuringTheFirstDrawingLeavesNoPictureOfTheHomeForm) {
   Start({Record("ISS (ZARYA)", "1 25544U 98067A   04005.51955591  .00019728  00000-0  19085-3 0  9701",
                 "2 25544  51.6297  78.4979 0006431 344.6528 119.5204 15.66405366292649")});
-  curYear = 2026, curMonth = 12, curDay = 13;  // 23 years after the epoch
+  SetProgramMoment(2026, 12, 13, 14, 0, 0);  // 23 years after the epoch
   auto region = [] {
     const platform::Surface* screen = platform::Framebuffer();
     std::vector<uint16_t> out;

@@ -41,6 +41,7 @@
 #include "chart/skyframe.h"
 #include "chart/view.h"
 #include "satellite/flare.h"
+#include "eclipse/ui/eclipse_form.h"
 #include "satellite/ui/sat_form.h"
 #include "satellite/ui/sat_search.h"
 #include "solarsys/ui/planetassist_form.h"
@@ -289,6 +290,9 @@ void ResetProgramState() {
   passSelection = -1;
   minElevationIndex = 0;
   flareMode = transitMode = 0;
+  // The eclipse form as a new program opens it: the year not yet taken,
+  // every kind of eclipse listed, none chosen.
+  eclipseForm = EclipseFormState{};
   // The kind filter of the last category tab: a new program has none, so the
   // charts plot no object of the object index until a tab or a list applies
   // one; the selection list's tab is the first.
