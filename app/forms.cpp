@@ -21,7 +21,6 @@ int activeFormId = 0;
 HWND activeFormPtr = nullptr;
 HWND currentFormWnd = nullptr;
 int openFormPending = 0;
-int formRebuiltInPlace = 0;
 int formHistory[kFormHistorySize] = {kHomeFormId, kHomeFormId, kHomeFormId, kHomeFormId,
                                      kHomeFormId, kHomeFormId, kHomeFormId};
 
@@ -249,7 +248,6 @@ void SwitchToForm(int formId) {
     AfterDrawing(SwitchAfterDrawing);
     return;
   }
-  formRebuiltInPlace = formId == activeFormId && currentFormWnd != nullptr;
   CloseActiveForm();
   openFormPending = 1;
   PostMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(cmdOpenForm), static_cast<LPARAM>(formId));
@@ -315,7 +313,6 @@ HWND CreateFormById(int formId) {
 
 void SetActiveFormId(int formId) { activeFormId = formId; }
 int GetActiveFormId() { return activeFormId; }
-bool FormRebuiltInPlace() { return formRebuiltInPlace != 0; }
 void SetActiveForm(HWND window) { activeFormPtr = window; }
 HWND GetActiveForm() { return activeFormPtr; }
 
@@ -638,12 +635,6 @@ void PushFormHistory(int formId) {
 }
 
 int PreviousForm() { return formHistory[kFormHistorySize - 2]; }
-
-bool FormInHistory(int formId) {
-  for (int entry : formHistory)
-    if (entry == formId) return true;
-  return false;
-}
 
 void PopFormHistory() { DropNewest(1); }
 

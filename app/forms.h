@@ -35,7 +35,6 @@ extern platform::HWND activeFormPtr;     // the open form, or a modal dialog whi
 extern platform::HWND currentFormWnd;    // the open modeless form (InitTitle sets it, DestroyOpenForm clears it)
 extern int formHistory[kFormHistorySize];  // entry 0 the bottom .. entry 6 the newest
 extern int openFormPending;              // 1 while an open-form command is on its way
-extern int formRebuiltInPlace;           // 1 when the last switch opened the form that was open
 
 // ---- the shell's form services (the handheld's shell calls, on our windows) ----
 // The 12-byte activation record handed to the activation and settings-change
@@ -216,9 +215,6 @@ bool IsKnownFormId(int formId);
 
 void SetActiveFormId(int formId);
 int GetActiveFormId();
-// True when the last switch opened the form that was open already: rebuilt in
-// place (a turned screen, a changed night mode), not opened from another form.
-bool FormRebuiltInPlace();
 void SetActiveForm(platform::HWND window);
 platform::HWND GetActiveForm();
 platform::HWND SwapActiveForm(platform::HWND window);  // -> the previous one
@@ -245,10 +241,6 @@ int FormOnActivate(platform::HWND form, platform::WPARAM wParam, platform::LPARA
 // id drops entry 1 and becomes entry 6.
 void PushFormHistory(int formId);
 int PreviousForm();  // entry 5
-// True when the form is in the history: it is being come back to (from a form
-// it opened, or opened again for a turned screen), not opened anew (from the
-// home form, which resets the history, or from another form).
-bool FormInHistory(int formId);
 void PopFormHistory();
 // Opens the previous form (dropping two entries when entry 5 is the active form).
 void GoBackForm();

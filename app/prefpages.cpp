@@ -12,6 +12,7 @@
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
+#include "state/moment.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/dialogs.h"
@@ -594,7 +595,13 @@ void Pref2Save() {
     prefs.scopeFRatio = ratioRow;
   }
   prefs.mountType = PrefRow(kMountList);
-  prefs.timeUpdate = PrefRow(kTimeUpdateList);
+  // The time's source through the moment's owner: Automatic is the clock's
+  // time again; Manual keeps the moment of now as a time set by hand.
+  const int timeRow = PrefRow(kTimeUpdateList);
+  if (timeRow == 0 && !ProgramMomentIsNow())
+    SetProgramMomentToClock();
+  else if (timeRow == 1 && ProgramMomentIsNow())
+    SetProgramMoment(ProgramMoment());
   const int night = PrefRow(kNightList);
   if (night != prefs.nightMode) {
     prefs.nightMode = night;

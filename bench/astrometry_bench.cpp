@@ -2,6 +2,7 @@
 // transit and set search.
 #include <benchmark/benchmark.h>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/observer.h"
 #include "state/prefs.h"
@@ -18,7 +19,7 @@ void SetSite() {
   currentLocation.height = 35;
   currentLocation.temperature = 10;
   currentLocation.pressure = 1010;
-  curYear = 2024;
+  SetProgramMoment(2024, 3, 20, 22, 30, 0);
 }
 
 // Target: below 2 us per star (topocentric place with refraction).

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -32,7 +33,7 @@ void BM_SkyMapRedrawWidestZoomNoDatabases(benchmark::State& state) {
   currentLocation.gmtOffset = 0;
   prefs.chartType = chartSkyMap;
   prefs.chartObjNames = 1;
-  SetCurrentDateTime(2024, 3, 20, 22, 30, 0);
+  SetProgramMoment(2024, 3, 20, 22, 30, 0);
   UpdateChartClock(1);
   skyChartZoom = 0;
   for (auto _ : state) {

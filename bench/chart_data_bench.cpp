@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -121,8 +122,7 @@ class ShippedChart {
     prefs.chartType = chartSkyMap;
     prefs.chartStarsMode = 0;
     prefs.chartObjNames = 1;
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(2025, 1, 15, 22, 0, 0);
+    SetProgramMoment(2025, 1, 15, 22, 0, 0);
     chartClockTick = 0;
     chartLst = 0.0f;
     UpdateChartClock(1);

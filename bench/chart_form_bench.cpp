@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -83,7 +84,7 @@ class LoadedChart {
     chartOffscreen = CreateDibWindow(chartWidth, chartHeight, 16, nullptr);
     FillBrightStars();
     FillSelection();
-    SetCurrentDateTime(2024, 3, 20, 22, 30, 0);
+    SetProgramMoment(2024, 3, 20, 22, 30, 0);
     UpdateChartClock(1);
     skyChartZoom = level;
     chartZoom = level;

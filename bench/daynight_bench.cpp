@@ -3,6 +3,7 @@
 // the fast map of a held date key under 3 ms, a compass redraw under 5 ms.
 #include <benchmark/benchmark.h>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "drawing/colors.h"
@@ -30,11 +31,7 @@ class Screen {
     SetLocationLatitude(45.75f);
     currentLocation.longitude = -4.85f;
     currentLocation.gmtOffset = 60;
-    curYear = 2024;
-    curMonth = 3;
-    curDay = 20;
-    curHour = 22;
-    curMinute = 30;
+    SetProgramMoment(2024, 3, 20, 22, 30, 0);
   }
   ~Screen() {
     SetDrawWindow(target_);

@@ -2,6 +2,7 @@
 // 10 microseconds.
 #include <benchmark/benchmark.h>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/observer.h"
 #include "state/prefs.h"
@@ -11,7 +12,6 @@
 namespace {
 
 void Setup(int mode) {
-  curYear = 1;
   currentLocation.latitude = 45.0f;
   currentLocation.longitude = -7.5f;
   currentLocation.gmtOffset = 60;

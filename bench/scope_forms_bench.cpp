@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "drawing/colors.h"
@@ -29,11 +30,7 @@ class Screen {
     SetLocationLatitude(45.75f);
     currentLocation.longitude = -4.85f;
     currentLocation.gmtOffset = 60;
-    curYear = 2024;
-    curMonth = 3;
-    curDay = 20;
-    curHour = 22;
-    curMinute = 30;
+    SetProgramMoment(2024, 3, 20, 22, 30, 0);
   }
   ~Screen() { charttarget::Close(target_); }
 

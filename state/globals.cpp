@@ -7,7 +7,6 @@
 #include "state/prefs.h"
 #include "platform/net/http.h"
 
-int curYear = 2000, curMonth = 1, curDay = 1, curHour = 0, curMinute = 0, curSecond = 0;
 SelectionCriteria selectionCriteria{};
 char txtBuffer[kTxtBufferSize];
 

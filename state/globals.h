@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// The program's current date and time: the moment every assistant computes for.
-extern int curYear, curMonth, curDay, curHour, curMinute, curSecond;
+// The kept copy of the program's moment (local date and time), read-only: its
+// owner (state/moment.h) alone writes it, and keeps it the clock's now while
+// the time is the clock's. ProgramMoment() reads the moment itself.
+extern const int &curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond;
 
 // The criteria of the object search (one program-wide record). Its date and
-// time are also the observing moment of the selection list and are kept in
-// step with curYear .. curMinute by SetCurrentDateTime.
+// time are kept in step with the program's moment by its owner; the list's
+// own moment is the catalog's (catalog/criteria.h).
 struct SelectionCriteria {
   int16_t visibility;     // 0 none, 1 "Very Easy" .. 4 "Very Difficult"
   int16_t eyepiece;       // 0 none, k = eyepiece record k - 1

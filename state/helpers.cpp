@@ -195,20 +195,6 @@ void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, i
   if (second) *second = now.second;
 }
 
-void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second) {
-  selectionCriteria.year = ToI16(year);
-  selectionCriteria.month = ToI16(month);
-  selectionCriteria.day = ToI16(day);
-  selectionCriteria.hour = ToI16(hour);
-  selectionCriteria.minute = ToI16(minute);
-  curYear = year;
-  curMonth = month;
-  curDay = day;
-  curHour = hour;
-  curMinute = minute;
-  curSecond = second;
-}
-
 // ---- dates -------------------------------------------------------------------
 
 int GetDateFormatOrder(int flag) {

@@ -21,9 +21,6 @@ void ResetIdleTimer();      // keeps the device awake during long work
 // the current location's zone offset; each null pointer is skipped.
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
 
-// Sets the program's current date and time (curYear .. curSecond) and the
-// 16-bit observing moment of the selection criteria (year .. minute).
-void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second);
 
 // ---- dates ---------------------------------------------------------------
 

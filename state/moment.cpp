@@ -13,6 +13,9 @@
 
 namespace {
 
+// The kept copy of the moment (curYear .. curSecond read it).
+CivilTime kept{2000, 1, 1, 0, 0, 0};
+
 uint32_t stateChanges = 0;
 
 // What the count last saw of the preferences and the place: a change made
@@ -65,7 +68,7 @@ CivilTime ClockMoment() {
   return now;
 }
 
-CivilTime KeptMoment() { return CivilTime{curYear, curMonth, curDay, curHour, curMinute, curSecond}; }
+CivilTime KeptMoment() { return kept; }
 
 bool SameMoment(const CivilTime& a, const CivilTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
@@ -75,7 +78,7 @@ bool SameMoment(const CivilTime& a, const CivilTime& b) {
 // The kept copy of the moment and the list's criteria, which are the same
 // moment to the minute.
 void Keep(const CivilTime& m) {
-  curYear = m.year, curMonth = m.month, curDay = m.day, curHour = m.hour, curMinute = m.minute, curSecond = m.second;
+  kept = m;
   SelectionCriteria& c = selectionCriteria;
   c.year = static_cast<int16_t>(m.year), c.month = static_cast<int16_t>(m.month), c.day = static_cast<int16_t>(m.day);
   c.hour = static_cast<int16_t>(m.hour), c.minute = static_cast<int16_t>(m.minute);
@@ -89,6 +92,13 @@ bool ValidSaved(const int32_t* m) {
 }  // namespace
 
 // ---- reading ---------------------------------------------------------------------
+
+const int& curYear = kept.year;
+const int& curMonth = kept.month;
+const int& curDay = kept.day;
+const int& curHour = kept.hour;
+const int& curMinute = kept.minute;
+const int& curSecond = kept.second;
 
 bool ProgramMomentIsNow() { return prefs.timeUpdate == 0; }
 

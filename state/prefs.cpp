@@ -513,7 +513,6 @@ void ValidatePrefs(CurrentLocationRecord* location, PrefsBlock* block, bool rese
     int second = 0;
     GetLocalDateTime(&block->savedDateTime[0], &block->savedDateTime[1], &block->savedDateTime[2],
                      &block->savedDateTime[3], &block->savedDateTime[4], &second);
-    curSecond = second;
     SetText(block->userCatalogName, sizeof block->userCatalogName, kDefaultUserCatalogName);
     SetDefaultUrls(block, kDefaultAsteroidUrl);
   }

@@ -190,7 +190,7 @@ extern const char kDefaultUserCatalogName[];
 
 // Fills both records with the defaults a reset without a stored value gives:
 // location "None" at latitude 51, every block field its default, the saved
-// date and time from the device clock (its seconds go to curSecond).
+// date and time from the device clock.
 void SetDefaultPrefs();
 
 // Sets latitude and keeps its sine and cosine in step.

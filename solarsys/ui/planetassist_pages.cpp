@@ -67,17 +67,14 @@ int FontHeight() {
 
 Rectangle PageArea() { return Rectangle{0, SY(24), planetScreenWidth, planetScreenHeight - SY(22) - SY(24)}; }
 
-// Holds the correction mode at a value while a page draws.
-class CorrectionModeHeld {
- public:
-  explicit CorrectionModeHeld(int mode) : saved_(prefs.correctionMode) { prefs.correctionMode = mode; }
-  ~CorrectionModeHeld() { prefs.correctionMode = saved_; }
-  CorrectionModeHeld(const CorrectionModeHeld&) = delete;
-  CorrectionModeHeld& operator=(const CorrectionModeHeld&) = delete;
-
- private:
-  int saved_;
-};
+// The planets' elongation, size, magnitude and phase as seen from the Earth's
+// centre, whatever the Correction: the year chart's curves.
+bool GeocentricBodyData(BodyData* out, BodyId body, int year, int month, int day, int hour, int minute) {
+  Options options = ProgramOptions();
+  options.correctionMode = kCorrectionGeocentric;
+  const Site site = ProgramSite();
+  return GetBodyData(out, body, site, LocalInstant(site, year, month, day, hour, minute, 0, options), options);
+}
 
 float planetRaDec[11][2] = {};
 float planetXyz[11][3] = {};
@@ -464,7 +461,6 @@ void DrawSunViewPage() {
   const int s = std::max(static_cast<int>(screenScaleX), 1);
   const Rectangle A = PageArea();
   const int cx = planetScreenWidth / 2, cy = A.height / 2 + SY(24);
-  CorrectionModeHeld held(0);
   BeginFormOffscreen(0);
   SetDrawFont(fontSmall);  // measured and drawn in one font
   SetForeColor(Night() ? MakeColorRef(0, 0, 0) : MakeColorRef(238, 238, 255));
@@ -787,7 +783,6 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
   EraseRectangle(&area, 0);
   Show(currentFormWnd, kPaKindTrigger, 1);
   SetPopupList(kPaKindTrigger, kPaKindList, chartKind);
-  CorrectionModeHeld held(0);
   const Range& r = kRanges[kind];
   // The legend takes its own rows below the chart-kind popup, in the largest
   // font that fits the width on one row, or on as many rows as it needs in
@@ -880,7 +875,7 @@ void DrawPlanetChartsPage(int year, int month, int kind) {
       const int b = 2 + j;
       if (b != 2 && x % 3 != 0) continue;
       BodyData data{};
-      if (!GetBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute, 0)) {
+      if (!GeocentricBodyData(&data, static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute)) {
         // A day outside the planet's theory: the curve stops there.
         if (chartNoPlace == nullptr)
           chartNoPlace = BodyNotComputedReason(static_cast<BodyId>(b), yy, mm, dd, assistantHour, assistantMinute, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/observer.h"
@@ -88,13 +89,8 @@ class HomeTest : public AppTest {
   }
   // The clock lines for a moment, drawn on the home form.
   static void DrawClockAt(int year, int month, int day, int hour, int minute, int zone) {
-    curYear = year;
-    curMonth = month;
-    curDay = day;
-    curHour = hour;
-    curMinute = minute;
-    curSecond = 0;
     currentLocation.gmtOffset = static_cast<int16_t>(zone);
+    SetProgramMoment(year, month, day, hour, minute, 0);
     BindFormAsDrawTarget(currentFormWnd);
     tonightPanelTextCount = 0;
     DrawHomeClock();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "app/controls.h"
@@ -504,11 +505,9 @@ TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
   // the table's, and saving it untouched sets none.
   // The date is set by hand so that going home between the visits keeps it
   // (with the device clock's time the home form reads the clock again).
-  const int savedDate[3] = {curYear, curMonth, curDay};
+  const CivilTime savedMoment = ProgramMoment();
   const auto savedTimeUpdate = prefs.timeUpdate;
-  prefs.timeUpdate = 1;
-  curYear = 2000;
-  curMonth = curDay = 1;
+  SetProgramMoment(2000, 1, 1, savedMoment.hour, savedMoment.minute, savedMoment.second);
   prefs.deltaTUserYear = 1999;
   prefs.deltaTUser = 65.5f;
   Open(1337);
@@ -524,9 +523,7 @@ TEST_F(PrefPagesTest, TelradAndDeltaTFieldTexts) {
   Done();
   EXPECT_FLOAT_EQ(Stored().deltaTUser, 69.2f);
   EXPECT_EQ(Stored().deltaTUserYear, 2000);
-  curYear = savedDate[0];
-  curMonth = savedDate[1];
-  curDay = savedDate[2];
+  SetProgramMoment(savedMoment);
   prefs.timeUpdate = savedTimeUpdate;
   EXPECT_EQ(Stored().eqPlatformDelay, 15);
   EXPECT_EQ(Stored().distanceFormat, 1);

@@ -79,7 +79,6 @@ TEST_F(PrefsStoreTest, NoValueGivesTheDefaultsAndTheNextSaveWritesVersion30) {
   EXPECT_EQ(prefs.currentFormId, 1950);
   EXPECT_EQ(prefs.savedDateTime[0], 2024);
   EXPECT_EQ(prefs.savedDateTime[4], 30);
-  EXPECT_EQ(curSecond, 17);
   EXPECT_STREQ(prefs.userCatalogName, "noctivane_user_catalog.pdb");
   EXPECT_STREQ(prefs.asteroidUrl, kDefaultAsteroidUrl);
   SavePrefs();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/alert.h"
 #include "state/globals.h"
 #include "state/prefs.h"
@@ -92,7 +93,7 @@ TEST_F(StartupTest, StartsToThePaintedHomeFormAndStopsSavingTheMoment) {
   // The first paint drew the tonight panel on black.
   EXPECT_EQ(ScreenPixel(60, 250), ColorRefToPixel(0));
 
-  curHour = 4;  // the program's moment moved on
+  SetProgramMoment(curYear, curMonth, curDay, 4, curMinute, 0);  // the program's moment moved on
   objListNamePtr[0] = static_cast<char*>(std::malloc(8));  // a name the stop frees
   objListNamePtr[1] = nullptr;
   EXPECT_TRUE(HeadlessProgramStop());

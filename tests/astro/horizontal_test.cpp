@@ -22,12 +22,9 @@ class LocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedLoc_ = currentLocation;
-    savedYear_ = curYear;
-    curYear = 1900;  // keep the user's delta T of the current year out of the way
   }
   void TearDown() override {
     currentLocation = savedLoc_;
-    curYear = savedYear_;
   }
   void SetSite(float lat, float lonWest, int zone, int height = 0, int temp = 10, int pressure = 1010) {
     SetLocationLatitude(lat);
@@ -40,7 +37,6 @@ class LocationTest : public ::testing::Test {
 
  private:
   CurrentLocationRecord savedLoc_;
-  int savedYear_ = 0;
 };
 
 TEST(Refraction, RangeOptionsAndBennett) {

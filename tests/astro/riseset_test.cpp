@@ -16,8 +16,6 @@ class RiseSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedLoc_ = currentLocation;
-    savedYear_ = curYear;
-    curYear = 2099;  // 1988 is not the current year: delta T comes from its table
     SetLocationLatitude(42.3333f);
     currentLocation.longitude = 71.0833f;  // Boston, west positive
     currentLocation.gmtOffset = 0;
@@ -25,12 +23,10 @@ class RiseSetTest : public ::testing::Test {
   }
   void TearDown() override {
     currentLocation = savedLoc_;
-    curYear = savedYear_;
   }
 
  private:
   CurrentLocationRecord savedLoc_;
-  int savedYear_ = 0;
 };
 
 TEST_F(RiseSetTest, MeeusExample15a) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "catalog/database.h"
@@ -31,7 +32,7 @@ class MemoExport : public ::testing::Test {
     platform::SetProgramFolder(home.path);
     platform::SetBoxEcho(false);
     platform::ClearRecordedBoxes();
-    curYear = 2024, curMonth = 3, curDay = 5, curHour = 7, curMinute = 9;
+    SetProgramMoment(2024, 3, 5, 7, 9, 0);
   }
   void TearDown() override {
     selectionPtr = savedPtr;

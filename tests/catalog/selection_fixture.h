@@ -102,7 +102,7 @@ class SelectionState : public ::testing::Test {
   PrefsBlock savedPrefs;
   CurrentLocationRecord savedLocation;
   SelectionCriteria savedCriteria;
-  int savedDate[6];
+  CivilTime savedMoment;
   CometPositionFn savedCometSolver = computeCometPositionHook;
 
   void SetUp() override {
@@ -110,8 +110,7 @@ class SelectionState : public ::testing::Test {
     savedPrefs = prefs;
     savedLocation = currentLocation;
     savedCriteria = selectionCriteria;
-    int* date[6] = {&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond};
-    for (int i = 0; i < 6; ++i) savedDate[i] = *date[i];
+    savedMoment = CivilTime{curYear, curMonth, curDay, curHour, curMinute, curSecond};
     platform::SetProgramFolder(home.path);
     platform::SetBoxEcho(false);
     platform::ClearRecordedBoxes();
@@ -128,11 +127,10 @@ class SelectionState : public ::testing::Test {
     computeCometPositionHook = savedCometSolver;
     ResetSelectionServices();
     std::memcpy(catalogTable, savedTable, sizeof savedTable);
+    SetProgramMoment(savedMoment);
     prefs = savedPrefs;
     currentLocation = savedLocation;
     selectionCriteria = savedCriteria;
-    int* date[6] = {&curYear, &curMonth, &curDay, &curHour, &curMinute, &curSecond};
-    for (int i = 0; i < 6; ++i) *date[i] = savedDate[i];
     ListMomentFollowsProgram();
     platform::SetProgramFolder("");
   }

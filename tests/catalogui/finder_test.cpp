@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -370,8 +371,7 @@ TEST_F(FinderTest, PlanetPlacesAreTheApparentPlacesOfNow) {
 // Neptune, still inside its theory, keeps its numbers.
 TEST_F(FinderTest, APlanetPastItsTheoryShowsDashesAndGotoSaysWhy) {
   StartFinder();
-  prefs.timeUpdate = 1;
-  SetCurrentDateTime(2100, 1, 1, 21, 30, 0);
+  SetProgramMoment(2100, 1, 1, 21, 30, 0);
   ChooseCatalog(kCatPlanet);
   struct Case {
     int row;

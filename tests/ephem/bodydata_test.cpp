@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "state/moment.h"
 #include "state/observer.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
@@ -148,10 +149,7 @@ TEST_F(BodyDataTest, CorrectionModes) {
 // The Moon's illumination follows the instant asked for, not the program's
 // current date; at a full Moon both fractions are near 1.
 TEST_F(BodyDataTest, MoonIlluminationOfTheRequestedInstant) {
-  curYear = 2022;
-  curMonth = 1;
-  curDay = 2;  // new Moon
-  curHour = 18;
+  SetProgramMoment(2022, 1, 2, 18, 0, 0);  // new Moon
   BodyData d;
   Sentinel(&d);
   GetBodyData(&d, kBodyMoon, 2022, 1, 17, 23, 0, 0);  // full Moon 2022 January 17, 23:48 UT

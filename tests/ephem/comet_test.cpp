@@ -306,8 +306,6 @@ const ReferencePlace kReferencePlaces[] = {
 };
 
 TEST(CometPosition, WithinAnArcsecondOfAnIndependentTwoBodyPlace) {
-  const int savedYear = curYear;
-  curYear = 0;  // delta T from the tables for every date
   for (const ReferencePlace& p : kReferencePlaces) {
     SCOPED_TRACE(testing::Message() << "e " << p.e << " jd " << p.jd << " equinox " << p.equinoxYear);
     const CometOrbit o = Orbit(p.periTime, p.e, p.q, p.argPeri, p.node, p.incl);
@@ -321,7 +319,6 @@ TEST(CometPosition, WithinAnArcsecondOfAnIndependentTwoBodyPlace) {
     EXPECT_NEAR(elong, p.elongation, 1e-5);
     EXPECT_NEAR(phase, p.phase, 1e-5);
   }
-  curYear = savedYear;
 }
 
 }  // namespace

@@ -17,12 +17,9 @@ class MoonRiseSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = currentLocation;
-    savedYear_ = curYear;
-    curYear = 0;  // delta T from the tables for every date here
   }
   void TearDown() override {
     currentLocation = saved_;
-    curYear = savedYear_;
   }
   static void Place(double latDeg, double lonWestDeg) {
     const double r = latDeg * 3.14159265358979323846 / 180.0;
@@ -35,7 +32,6 @@ class MoonRiseSetTest : public ::testing::Test {
 
  private:
   CurrentLocationRecord saved_{};
-  int savedYear_ = 0;
 };
 
 TEST_F(MoonRiseSetTest, OrdinaryDayAndDeclinationAtMidnight) {

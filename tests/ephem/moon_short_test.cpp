@@ -23,14 +23,12 @@ class MoonShortSeries : public ::testing::Test {
  protected:
   void SetUp() override {
     savedLocation_ = currentLocation;
-    savedYear_ = curYear;
     savedDeltaT_ = prefs.deltaTUser;
     savedDeltaTYear_ = prefs.deltaTUserYear;
     Place(0.0, 0.0, 0);
   }
   void TearDown() override {
     currentLocation = savedLocation_;
-    curYear = savedYear_;
     prefs.deltaTUser = savedDeltaT_;
     prefs.deltaTUserYear = savedDeltaTYear_;
   }
@@ -43,14 +41,12 @@ class MoonShortSeries : public ::testing::Test {
   }
   // Delta T of the given year becomes the user's value.
   static void UseDeltaT(int year, float seconds) {
-    curYear = year;
     prefs.deltaTUser = seconds;
     prefs.deltaTUserYear = static_cast<int16_t>(year);
   }
 
  private:
   CurrentLocationRecord savedLocation_{};
-  int savedYear_ = 0;
   float savedDeltaT_ = 0;
   int16_t savedDeltaTYear_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../chart/chart_fixture.h"
+#include "state/moment.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -124,8 +125,7 @@ class ChartOrion : public MkdataReal {
     prefs.chartObjNames = 1;
     prefs.chartBackground = 0;  // black
     prefs.nightMode = 0;
-    prefs.timeUpdate = 1;
-    SetCurrentDateTime(kYear, kMonth, kDay, kHour, 0, 0);
+    SetProgramMoment(kYear, kMonth, kDay, kHour, 0, 0);
     chartClockTick = 0;
     UpdateChartClock(1);
     // The chart centres on Alnilam, the middle of the belt.

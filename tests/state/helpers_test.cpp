@@ -92,21 +92,6 @@ TEST(Ticks, TheLocalTimeIsTheSitesFromTheClocksUniversalTime) {
   platform::ResetClock();
 }
 
-TEST(CurrentDateTime, SetsProgramMomentAndCriteriaCopies) {
-  SetCurrentDateTime(2031, 11, 30, 22, 45, 17);
-  EXPECT_EQ(curYear, 2031);
-  EXPECT_EQ(curMonth, 11);
-  EXPECT_EQ(curDay, 30);
-  EXPECT_EQ(curHour, 22);
-  EXPECT_EQ(curMinute, 45);
-  EXPECT_EQ(curSecond, 17);
-  EXPECT_EQ(selectionCriteria.year, 2031);
-  EXPECT_EQ(selectionCriteria.month, 11);
-  EXPECT_EQ(selectionCriteria.day, 30);
-  EXPECT_EQ(selectionCriteria.hour, 22);
-  EXPECT_EQ(selectionCriteria.minute, 45);
-}
-
 TEST(Dates, FormatFollowsDeviceOrder) {
   char buf[kDateTextSize];
   {

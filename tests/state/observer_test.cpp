@@ -1,5 +1,6 @@
 // The program's observer: the site, options and Delta T the program's state
 // gives the astronomy layers.
+#include "state/moment.h"
 #include "state/observer.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,15 @@ class ProgramObserverTest : public ::testing::Test {
   void SetUp() override {
     savedLocation_ = currentLocation;
     savedPrefs_ = prefs;
-    savedYear_ = curYear;
   }
   void TearDown() override {
     currentLocation = savedLocation_;
     prefs = savedPrefs_;
-    curYear = savedYear_;
   }
 
  private:
   CurrentLocationRecord savedLocation_{};
   PrefsBlock savedPrefs_{};
-  int savedYear_ = 0;
 };
 
 TEST_F(ProgramObserverTest, SiteAndOptionsFromTheState) {
@@ -61,7 +59,6 @@ TEST_F(ProgramObserverTest, SiteAndOptionsFromTheState) {
 
 TEST_F(ProgramObserverTest, DeltaTOfTheCurrentYearIsTheTablesUntilTheUserSetsOne) {
   SetDefaultPrefs();
-  curYear = 2025;
   EXPECT_EQ(prefs.deltaTUserYear, 0);
   EXPECT_EQ(ProgramDeltaT(2025, 6, 1), DeltaT(2025, 6, 1));
   EXPECT_GT(ProgramDeltaT(2025, 6, 1), 69.0);  // not the preference's default 66.69 s
@@ -69,8 +66,8 @@ TEST_F(ProgramObserverTest, DeltaTOfTheCurrentYearIsTheTablesUntilTheUserSetsOne
   prefs.deltaTUser = 69.4f;
   prefs.deltaTUserYear = 2025;
   EXPECT_EQ(ProgramDeltaT(2025, 6, 1), static_cast<double>(69.4f));
-  // Another year never depends on the preferences, nor on the current date.
-  curYear = 2024;
+  // Another year never depends on the preferences, nor on the program's moment.
+  SetProgramMoment(2024, 6, 1, 12, 0, 0);
   EXPECT_EQ(ProgramDeltaT(2024, 6, 1), DeltaT(2024, 6, 1));
   EXPECT_EQ(ProgramDeltaT(2025, 6, 1), static_cast<double>(69.4f));
   EXPECT_EQ(ProgramInstant(2025, 6, 1, 12, 0, 0).deltaT, static_cast<double>(69.4f));

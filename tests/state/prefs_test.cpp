@@ -79,7 +79,6 @@ TEST_F(PrefsTest, FieldTableCoversTheBlockInOrder) {
 TEST_F(PrefsTest, ResetWritesEveryDefaultAtItsOffset) {
   EXPECT_EQ(LoadPrefsFromBytes(nullptr, 0), 0);
   EXPECT_EQ(firstRunPending, 1);
-  EXPECT_EQ(curSecond, 52);
   PrefsBlob got;
   BuildPrefsBlob(&got);
 

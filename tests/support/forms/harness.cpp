@@ -242,7 +242,6 @@ void ResetProgramState() {
   activeFormPtr = nullptr;
   currentFormWnd = nullptr;
   openFormPending = 0;
-  formRebuiltInPlace = 0;
   ResetFormHistory();
   // The forms the modules registered (a later test without the modules would
   // open them instead of the generic form); the frame registers its own again
