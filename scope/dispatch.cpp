@@ -13,6 +13,7 @@
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
 #include "catalog/records.h"
+#include "ephem/bodydata.h"
 #include "catalog/tables.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
@@ -408,6 +409,31 @@ int SyncScope(double raHours, double decDeg) {
 
 // ---- goto ---------------------------------------------------------------------------
 
+namespace {
+
+// A member of the solar system (the planets' catalog or the planet kind) is
+// where the body data service places it at the local moment, seen from the
+// site: topocentric, apparent and lifted by the refraction, whatever the
+// Correction preference and the place the caller had. false for any other
+// object, and for a body its theory does not reach at that moment.
+bool SeenBodyPlace(const ObjectRecord* object, int y, int mo, int d, int h, int mi, int s, double* raHours,
+                   double* decDeg) {
+  if (object == nullptr || (object->kind != kKindPlanet && object->catalog != kCatPlanet)) return false;
+  const int body = object->number;
+  if (body < kBodySun || body > kBodyEarthShadow || body == kBodyEarth || body == 11 || body == 12) return false;
+  const Site site = ProgramSite();
+  Options options = ProgramOptions();
+  options.correctionMode = kCorrectionTopocentricRefr;
+  BodyData data{};
+  if (!GetBodyData(&data, static_cast<BodyId>(body), site, LocalInstant(site, y, mo, d, h, mi, s, options), options))
+    return false;
+  *raHours = data.ra;
+  *decDeg = data.dec;
+  return true;
+}
+
+}  // namespace
+
 int IsSunObject(const ObjectRecord* object) {
   if (!object || object->number != 0) return 0;
   return object->kind == kKindPlanet || object->catalog == kCatPlanet;
@@ -421,9 +447,15 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   int y, mo, d, h, mi, s;
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
 
-  // The apparent place is the target; mode -1 keeps the given place.
+  // The place where the object is seen is the target: a body's worked out
+  // anew for the slew, any other reduced by the mode (-1 keeps the given
+  // place).
   double targetRa = raHours, targetDec = decDeg, alt = 0, az = 0;
-  ApparentAltAz(raHours, decDeg, &targetRa, &targetDec, &alt, &az, placeMode, y, mo, d, h, mi, s);
+  if (SeenBodyPlace(object, y, mo, d, h, mi, s, &targetRa, &targetDec)) {
+    ApparentAltAz(targetRa, targetDec, &targetRa, &targetDec, &alt, &az, kCorrectionApparent, y, mo, d, h, mi, s);
+  } else {
+    ApparentAltAz(raHours, decDeg, &targetRa, &targetDec, &alt, &az, placeMode, y, mo, d, h, mi, s);
+  }
 
   const int drive = prefs.scopeDrive;
   const Family f = FamilyOf(drive);

@@ -82,7 +82,10 @@ int IsSunObject(const ObjectRecord* object);
 // for places that are already apparent of date. object is what the position
 // belongs to (nullptr for a bare position): every GoTo passes here, and the
 // Sun is refused here for every drive with "Sorry, GoTo to Sun is disable."
-// before anything is computed or sent.
+// before anything is computed or sent. A planet, the Moon or the Earth's
+// shadow (the planets' catalog or the planet kind) is aimed at where it is
+// seen at the device clock (topocentric, apparent, refracted), whatever
+// place and mode came with it.
 void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord* object);
 
 // ---- shared by the drivers --------------------------------------------------------
