@@ -90,10 +90,7 @@ TEST_F(SeenBodiesFormTest, TheAltitudeShownAndTheGotoTargetAreWhereTheBodyIsSeen
       RunUntilIdle();
       sim.WaitUntilAnswered();
       std::string ra, dec;
-      for (const std::string& command : sim.Commands()) {
-        if (command.rfind("#:Sr ", 0) == 0) ra = command.substr(5, command.size() - 6);
-        if (command.rfind(":Sd ", 0) == 0) dec = command.substr(4, command.size() - 5);
-      }
+      lx200peer::SentPlace(sim, &ra, &dec);
       ASSERT_FALSE(ra.empty());
       ASSERT_FALSE(dec.empty());
       // The drive's precision (1 s, 1") is within the minute asked for.
