@@ -65,18 +65,16 @@ double HoursOf(double radians) {
 }
 
 // In the refracted correction modes, the place of date (ra hours, dec
-// degrees) lifted by the refraction at the site, with its temperature and
-// pressure, as the catalogue objects' places are: where the body is seen.
-// jdTT and jdUT: the instant the place is for.
+// degrees) lifted by the refraction at the site, as the catalogue objects'
+// places are: where the body is seen. jdTT and jdUT: the instant the place
+// is for.
 void RefractPlace(BodyData* out, double jdTT, double jdUT, const Site& site, const Options& options) {
   if (options.correctionMode != kCorrectionGeocentricRefr && options.correctionMode != kCorrectionTopocentricRefr)
     return;
-  const AstroSite air = AstroSiteOf(site);
-  double zenith = 0.0, azimuth = 0.0, ra = out->ra, dec = out->dec;
-  EquatorialToHorizontal(jdTT, (jdTT - jdUT) * 86400.0, 0.0, 0.0, &air, out->ra, out->dec, 2, &zenith, &azimuth, &ra,
-                         &dec);
-  out->ra = ra;
-  out->dec = dec;
+  Instant instant;
+  instant.jdUT = jdUT;
+  instant.deltaT = (jdTT - jdUT) * 86400.0;
+  RefractedPlace(site, instant, &out->ra, &out->dec);
 }
 
 // The place alone (ra in hours, dec in degrees, distance) of the Sun, the

@@ -83,9 +83,10 @@ int IsSunObject(const ObjectRecord* object);
 // belongs to (nullptr for a bare position): every GoTo passes here, and the
 // Sun is refused here for every drive with "Sorry, GoTo to Sun is disable."
 // before anything is computed or sent. A planet, the Moon or the Earth's
-// shadow (the planets' catalog or the planet kind) is aimed at where it is
-// seen at the device clock (topocentric, apparent, refracted), whatever
-// place and mode came with it.
+// shadow (the planets' catalog or the planet kind), a comet or a minor
+// planet (the comet catalog) is aimed at where it is seen at the device
+// clock (topocentric, apparent, refracted), whatever place and mode came
+// with it.
 void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord* object);
 
 // ---- shared by the drivers --------------------------------------------------------

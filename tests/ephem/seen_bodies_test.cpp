@@ -9,6 +9,8 @@
 #include "astro/altaz.h"
 #include "astro/calendar.h"
 #include "ephem/bodydata.h"
+#include "ephem/comet.h"
+#include "ephem/moon_phase.h"
 #include "tests/support/angles.h"
 
 namespace {
@@ -28,6 +30,24 @@ struct SeenCase {
 const SeenCase kSeen[] = {
 #include "data/seen_bodies_reference.inc"
 };
+
+// Body -1 of the table: a comet on these elements.
+constexpr int kComet = -1;
+const double kCometElements[] = {
+#include "data/comet_elements.inc"
+};
+
+CometOrbit TheComet() {
+  CometOrbit orbit;
+  orbit.periTime = DayFractionToJD(static_cast<int>(kCometElements[0]), static_cast<int>(kCometElements[1]),
+                                   kCometElements[2]);
+  orbit.periDist = kCometElements[3];
+  orbit.ecc = kCometElements[4];
+  orbit.argPeri = kCometElements[5];
+  orbit.node = kCometElements[6];
+  orbit.incl = kCometElements[7];
+  return orbit;
+}
 
 double SeparationArcsec(double ra1h, double dec1, double ra2h, double dec2) {
   const double c = std::sin(dec1 * kDegToRad) * std::sin(dec2 * kDegToRad) +
@@ -49,7 +69,8 @@ Site SiteOf(const SeenCase& c) {
 // 10 degrees up at three latitudes and for planets low in the sky are the
 // refracted ones, with the site's own air (1000-1016 mbar, -8 to 22 C), to
 // within a minute of arc. Unrefracted they were up to 17' off (Paris,
-// 2026-12-04 03:08 UT: 3.185 degrees shown, 3.403 seen).
+// 2026-12-04 03:08 UT: 3.185 degrees shown, 3.403 seen). A comet's seen
+// place (what GoTo aims at) is as close.
 TEST(SeenBodies, TopocentricRefractedPlacesOfTheMoonAndPlanetsLowInTheSky) {
   Options options;
   options.correctionMode = kCorrectionTopocentricRefr;
@@ -59,11 +80,17 @@ TEST(SeenBodies, TopocentricRefractedPlacesOfTheMoonAndPlanetsLowInTheSky) {
     const Site site = SiteOf(c);
     const Instant instant = InstantFromJD(DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, c.second, 0), options);
     BodyData d{};
-    ASSERT_TRUE(GetBodyData(&d, c.body, site, instant, options));
+    if (c.body == kComet) {
+      const CometOrbit orbit = TheComet();
+      ASSERT_EQ(CometSeenPlace(&orbit, site, instant, &d.ra, &d.dec), 1);
+    } else {
+      ASSERT_TRUE(GetBodyData(&d, c.body, site, instant, options));
+    }
     EXPECT_LE(SeparationArcsec(d.ra, d.dec, c.ra, c.dec), 60.0) << d.ra << " " << d.dec;
     double ra = 0, dec = 0, altitude = 0, azimuth = 0;
     ASSERT_EQ(ApparentAltAz(d.ra, d.dec, &ra, &dec, &altitude, &azimuth, kCorrectionApparent, site, instant), 0);
     EXPECT_NEAR(altitude, c.altitude, 60.0 / 3600.0);
+    if (c.body == kComet) continue;
     // The place alone is the same place.
     BodyData place{};
     ASSERT_TRUE(GetBodyPlace(&place, c.body, site, instant, options));

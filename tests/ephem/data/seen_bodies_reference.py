@@ -5,7 +5,8 @@ Writes three tables, which the tests read:
 
   seen_bodies_reference.inc (next to this script), for
   tests/ephem/seen_bodies_test.cpp: the Moon 2 to 10 degrees up at Paris,
-  Sydney and Tromso, and planets low in the sky, with the refracted
+  Sydney and Tromso, planets and a comet (body -1, its elements in
+  comet_elements.inc) low in the sky, with the refracted
   topocentric place ("Topo + Refract"): right ascension and declination of
   the refracted direction and the refracted altitude;
 
@@ -15,7 +16,7 @@ Writes three tables, which the tests read:
   and low;
 
   ../../assistui/data/goto_bodies_reference.inc, for
-  tests/assistui/seen_bodies_form_test.cpp: Jupiter and the Moon from Lyon
+  tests/assistui/seen_bodies_form_test.cpp: Jupiter, the Moon and the comet from Lyon
   (45.75 N, 4.85 E, sea level, 10 C, 1010 mbar) a few degrees up, the place a
   GoTo aims at.
 
@@ -49,6 +50,32 @@ SITES = {
     "Lyon": (45.75, 4.85, 0, 10, 1010),
 }
 
+# A comet on the orbit of 2P/Encke's 2023 return (two-body, no
+# perturbations, as the program computes it): perihelion year, month, day
+# (TT, with its fraction), q (AU), e, argument of perihelion, node,
+# inclination (degrees, J2000).
+COMET = (2023, 10, 22.73, 0.33917, 0.84709, 187.27, 334.02, 11.35)
+COMET_ID = -1
+
+
+def comet():
+    year, month, day, q, e, peri, node, incl = COMET
+    c = ephem.EllipticalBody()
+    c._inc, c._Om, c._om = incl, node, peri
+    c._a, c._e, c._M = q / (1.0 - e), e, 0.0
+    c._epoch_M = ephem.Date("%d/%d/%.5f" % (year, month, day))
+    c._epoch = ephem.Date("2000/1/1.5")
+    c._H, c._G = 14.0, 0.15
+    return c
+
+
+def body_of(body_id, where=None):
+    b = comet() if body_id == COMET_ID else BODIES[body_id]()
+    if where is not None:
+        b.compute(where)
+    return b
+
+
 BODIES = {1: ephem.Moon, 4: ephem.Mars, 5: ephem.Jupiter, 6: ephem.Saturn, 3: ephem.Venus}
 
 # site, body, UT start of the search, rising or setting, refracted altitude
@@ -65,6 +92,8 @@ SEARCHES = [
     ("Sydney", 6, "2026/11/20 06:00", "setting", 5.0),
     ("Tromso", 5, "2026/10/05 00:00", "rising", 7.0),
     ("Paris", 3, "2026/12/04 00:00", "rising", 2.5),
+    ("Paris", COMET_ID, "2023/09/01 00:00", "rising", 4.0),
+    ("Sydney", COMET_ID, "2023/10/01 00:00", "setting", 6.0),
 ]
 
 # The issue's moment: Paris, 2026-12-04 03:08 UT, the Moon 3.4 degrees up.
@@ -84,6 +113,7 @@ RADIUS_SEARCHES = [
 GOTO_SEARCHES = [
     (5, "2024/03/05 12:00", "setting", 6.0),
     (1, "2024/03/10 12:00", "setting", 7.0),
+    (COMET_ID, "2023/09/10 00:00", "rising", 5.0),
 ]
 
 
@@ -109,11 +139,11 @@ def refracted(site, body_id, date):
     airless = observer(site, pressure=0)
     airless.date = date
     airless.epoch = date
-    plain = BODIES[body_id](airless)
+    plain = body_of(body_id, airless)
     o = observer(site)
     o.date = date
     o.epoch = date
-    seen = BODIES[body_id](o)
+    seen = body_of(body_id, o)
     lift = float(seen.alt) - float(plain.alt)
 
     def vector(ra, dec):
@@ -135,7 +165,7 @@ def moment(site, body_id, start, kind, altitude):
     the refracted altitude past the one asked for."""
     o = observer(site)
     o.date = start
-    body = BODIES[body_id]()
+    body = body_of(body_id)
     event = o.next_rising(body) if kind == "rising" else o.next_setting(body)
     step = ephem.minute if kind == "rising" else -ephem.minute
     t = ephem.Date(round(float(event) * 1440.0) / 1440.0)
@@ -185,6 +215,10 @@ def main():
                 "site, latitude, longitude (west +), height m, temperature C, pressure mbar, body, UT year, month,"
                 " day, hour, minute, second,\n// refracted topocentric ra (h) and dec (deg) of date, refracted"
                 " altitude (deg)", rows)
+
+    write_table("comet_elements.inc", "seen_bodies_reference.py",
+                "the comet of the tables' body -1: perihelion year, month, day (TT), q (AU), e, argument of"
+                " perihelion,\n// node, inclination (degrees, J2000)", ["    %d, %d, %.5f, %.5f, %.5f, %.2f, %.2f, %.2f" % COMET])
 
     rows = []
     for site, start, kind in RADIUS_SEARCHES:
