@@ -412,16 +412,8 @@ int SyncScope(double raHours, double decDeg) {
 
 // ---- goto ---------------------------------------------------------------------------
 
-namespace {
-
-// A member of the solar system (the planets' catalog or the planet kind, a
-// comet or a minor planet of the comet database) is where it is seen from
-// the site at the local moment: topocentric, apparent and lifted by the
-// refraction, whatever the Correction preference and the place the caller
-// had. false for any other object, and for a body its theory does not reach
-// or an orbit that gives no place.
-bool SeenPlace(const ObjectRecord* object, int y, int mo, int d, int h, int mi, int s, double* raHours,
-               double* decDeg) {
+bool SeenPlaceOf(const ObjectRecord* object, int y, int mo, int d, int h, int mi, int s, double* raHours,
+                 double* decDeg) {
   if (object == nullptr) return false;
   const Site site = ProgramSite();
   Options options = ProgramOptions();
@@ -447,8 +439,6 @@ bool SeenPlace(const ObjectRecord* object, int y, int mo, int d, int h, int mi, 
   return true;
 }
 
-}  // namespace
-
 int IsSunObject(const ObjectRecord* object) {
   if (!object || object->number != 0) return 0;
   return object->kind == kKindPlanet || object->catalog == kCatPlanet;
@@ -466,7 +456,7 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   // or a minor planet's worked out anew for the slew, any other reduced by
   // the mode (-1 keeps the given place).
   double targetRa = raHours, targetDec = decDeg, alt = 0, az = 0;
-  if (SeenPlace(object, y, mo, d, h, mi, s, &targetRa, &targetDec)) {
+  if (SeenPlaceOf(object, y, mo, d, h, mi, s, &targetRa, &targetDec)) {
     ApparentAltAz(targetRa, targetDec, &targetRa, &targetDec, &alt, &az, kCorrectionApparent, y, mo, d, h, mi, s);
   } else {
     ApparentAltAz(raHours, decDeg, &targetRa, &targetDec, &alt, &az, placeMode, y, mo, d, h, mi, s);
