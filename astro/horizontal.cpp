@@ -127,6 +127,13 @@ void EquatorialToHorizontal(double jdTT, double deltaTSec, double xPole, double 
   *azimuthDeg = az;
 }
 
+void RefractedPlace(const Site& site, const Instant& instant, double* raHours, double* decDeg) {
+  const AstroSite air = AstroSiteOf(site);
+  double zenith = 0.0, azimuth = 0.0;
+  EquatorialToHorizontal(instant.JdTT(), instant.deltaT, 0.0, 0.0, &air, *raHours, *decDeg, 2, &zenith, &azimuth,
+                         raHours, decDeg);
+}
+
 void HorizonMatrix(const Site& site, const Instant& instant, double m[9]) {
   const double lst = LocalSiderealTimeJD(instant.jdUT, site.longitudeWestDeg);
   double ah = 12.0 - lst;

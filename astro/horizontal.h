@@ -26,6 +26,12 @@ void EquatorialToHorizontal(double jdTT, double deltaTSec, double xPole, double 
                             double raHours, double decDeg, int option, double* zenithDeg, double* azimuthDeg,
                             double* raOut, double* decOut);
 
+// Lifts a place on the true equator and equinox of date (ra hours, dec
+// degrees, in and out) by the refraction at the site at the instant, with
+// the site's temperature and pressure: the direction it is seen in. A place
+// more than a degree below the horizon stays where it is.
+void RefractedPlace(const Site& site, const Instant& instant, double* raHours, double* decDeg);
+
 // Rotation from the equator of date (y-first vectors) to the horizon of the
 // site at the instant: rows toward the west point, the north point and the
 // zenith.

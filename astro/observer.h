@@ -36,6 +36,14 @@ enum CorrectionModeId {
   kCorrectionTopocentricRefr = 3, // the same with refraction
 };
 
+// The mode's place computation without the refraction (1 -> 0, 3 -> 2): the
+// places a rise, transit or set search interpolates, whose standard altitude
+// already holds the refraction at the horizon.
+constexpr int UnrefractedMode(int mode) {
+  return mode == kCorrectionGeocentricRefr ? kCorrectionGeocentric
+                                           : (mode == kCorrectionTopocentricRefr ? kCorrectionTopocentric : mode);
+}
+
 // What the user chose: the correction mode, the user's own Delta T and the
 // year it holds for, and the observer's eyes for the visibility estimates.
 struct Options {

@@ -131,9 +131,15 @@ void BestMagnification(double skyBackground, double smallerSize, double aperture
       break;
     }
   }
-  int best = static_cast<int>(mNext + 0.5);
-  if (best < lowestMag) best = lowestMag;
-  if (best > highestMag) best = highestMag;
+  // Clamped while still a double: a tiny size asks for a magnification no
+  // int holds (and NaN for a size of 0), and the highest is its answer.
+  const double rounded = mNext + 0.5;
+  int best = highestMag;
+  if (rounded < lowestMag) {
+    best = lowestMag;
+  } else if (rounded < highestMag) {
+    best = static_cast<int>(rounded);
+  }
   *bestMag = best;
   *logThreshold = std::log10(ContrastThreshold(best * smallerSize, be));
 }

@@ -10,6 +10,7 @@
 #include "state/helpers.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
+#include "catalog/objects.h"
 #include "catalog/tables.h"
 
 int32_t GetLineField(const char* text, char* out, int32_t maxLength, int32_t stopAtLineEnd) {
@@ -238,6 +239,12 @@ bool PlainNumber(const char* field, double* value) {
 
 bool IsBlankField(const char* field) { return field[std::strspn(field, " ")] == '\0'; }
 
+// A size that is not 0 and under the smallest an object may have.
+bool SizeBelowFloor(const char* field) {
+  double v = 0;
+  return !IsBlankField(field) && PlainNumber(field, &v) && v > 0.0 && v < kObjectSizeFloorArcmin;
+}
+
 bool IsPlaceMark(char c) { return std::strchr(":hms'\" ", c) != nullptr || c == '\xB0'; }
 
 }  // namespace
@@ -279,6 +286,7 @@ const char* UserObjectFieldFault(const UserObjectFields& f) {
   if (!UserObjectNumberText(f.magnitude, kUserObjectMagnitudeMin, kUserObjectMagnitudeMax))
     return "no valid magnitude";
   if (!UserObjectNumberText(f.size1, 0, 1e6) || !UserObjectNumberText(f.size2, 0, 1e6)) return "no valid size";
+  if (SizeBelowFloor(f.size1) || SizeBelowFloor(f.size2)) return "a size below 0.001'";
   if (!UserObjectIntegerText(f.extra)) return "no valid extra value";
   return nullptr;
 }

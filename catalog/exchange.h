@@ -44,8 +44,9 @@ int FormatLocationLine(char* out, size_t outSize, const LocationRecord* rec);
 // User-object line of 12 fields: prefix;number;name;kind;class;ra;dec;mag;size1;size2;extra;distance
 // A line is refused, with its reason, when its place is not on the sky (right
 // ascension 0 to 24 h, declination -90 to +90 degrees, minutes and seconds
-// below 60) or a number field holds no number: the program never writes a
-// record its own reader would call damaged.
+// below 60), a number field holds no number or a size is neither 0 nor at
+// least kObjectSizeFloorArcmin: the program never writes a record its own
+// reader would call damaged.
 int32_t ParseUserObjectLine(const char* text, ObjectRecord* out);
 
 // The field checks of a user-object line, shared by the import and the

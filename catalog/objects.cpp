@@ -82,10 +82,14 @@ void SanitizeObjectRecord(ObjectRecord* o) {
 
 bool IsPlaceholderObject(const ObjectRecord& o) { return o.name[0] == '\0' && o.ra == 0.0f && o.dec == 0.0f; }
 
+namespace {
+bool SizeInRange(float size) { return std::isfinite(size) && !(size > 0.0f && size < kObjectSizeFloorArcmin); }
+}  // namespace
+
 bool ObjectRecordInRange(const ObjectRecord& o) {
   // Comparisons with a value that is no number fail.
   return o.ra >= 0.0f && o.ra < 24.0f && o.dec >= -90.0f && o.dec <= 90.0f && o.magnitude >= -30.0f &&
-         o.magnitude <= 100.0f && std::isfinite(o.size1) && std::isfinite(o.size2);
+         o.magnitude <= 100.0f && SizeInRange(o.size1) && SizeInRange(o.size2);
 }
 
 namespace {

@@ -23,10 +23,17 @@ void SanitizeObjectRecord(ObjectRecord* object);
 // The shipped deep-sky database fills unused record ranges with empty records
 // (no name, position 0, 0); they stand for no object.
 bool IsPlaceholderObject(const ObjectRecord& object);
+// The smallest size in arcminutes an object may have, 0 standing for none:
+// 0.06", what a 2 m mirror resolves. Nothing seen at an eyepiece is smaller
+// (the shipped catalogs' smallest is 1.2"); a smaller number comes from a
+// damaged record or a slip of the keys, and asks the visibility model for
+// magnifications beyond any eyepiece.
+constexpr double kObjectSizeFloorArcmin = 0.001;
 // The fields of a deep-sky or user object that no sanitising can mend:
 // right ascension 0..24 hours (24 excluded), declination -90..+90 degrees,
 // magnitude -30..100 (99.9 stands for an unknown one), sizes that are
-// numbers. A record outside them is damaged and stands for no object.
+// numbers and not between 0 and the floor. A record outside them is damaged
+// and stands for no object.
 bool ObjectRecordInRange(const ObjectRecord& object);
 
 // ---- fixed lists ---------------------------------------------------------------------

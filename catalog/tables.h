@@ -20,9 +20,10 @@ enum CatalogId {
 };
 
 // The places computed for the moment, the Sun's, the Moon's and the planets'
-// (kind 27) and the comets' and minor planets', are on the mean equator and
-// equinox of date: the chart, the lists and the telescope only turn them to
-// the horizon. Every catalog's place is J2000 and is carried to the date.
+// (kind 27) and the comets' and minor planets', are of date: the chart and
+// the lists only turn them to the horizon (the telescope works a body's seen
+// place out anew for its slew). Every catalog's place is J2000 and is
+// carried to the date.
 constexpr bool PlaceIsOfDate(int catalog, int kind) {
   return catalog == kCatPlanet || catalog == kCatComet || kind == 27;
 }

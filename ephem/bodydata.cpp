@@ -7,6 +7,7 @@
 #include "astro/apparent.h"
 #include "astro/calendar.h"
 #include "astro/deltat.h"
+#include "astro/horizontal.h"
 #include "astro/precnut.h"
 #include "astro/sidereal.h"
 #include "ephem/moon_apparent.h"
@@ -63,9 +64,22 @@ double HoursOf(double radians) {
   return r >= 24.0 ? r - 24.0 : r;
 }
 
+// In the refracted correction modes, the place of date (ra hours, dec
+// degrees) lifted by the refraction at the site, as the catalogue objects'
+// places are: where the body is seen. jdTT and jdUT: the instant the place
+// is for.
+void RefractPlace(BodyData* out, double jdTT, double jdUT, const Site& site, const Options& options) {
+  if (options.correctionMode != kCorrectionGeocentricRefr && options.correctionMode != kCorrectionTopocentricRefr)
+    return;
+  Instant instant;
+  instant.jdUT = jdUT;
+  instant.deltaT = (jdTT - jdUT) * 86400.0;
+  RefractedPlace(site, instant, &out->ra, &out->dec);
+}
+
 // The place alone (ra in hours, dec in degrees, distance) of the Sun, the
 // Moon or the Earth's shadow; false for another body.
-bool BodyPlace(BodyData* out, BodyId body, double jd, const Site& site, const Options& options) {
+bool BodyPlace(BodyData* out, BodyId body, double jd, double jdUT, const Site& site, const Options& options) {
   const double T = (jd - 2451545.0) / 36525.0;
   switch (body) {
     case kBodySun: SunApparentPlace(out, T); break;
@@ -78,6 +92,7 @@ bool BodyPlace(BodyData* out, BodyId body, double jd, const Site& site, const Op
                           site.latitudeDeg, site.heightM);
   out->ra = HoursOf(out->ra);
   out->dec *= kRadToDeg;
+  RefractPlace(out, jd, jdUT, site, options);
   return true;
 }
 
@@ -174,6 +189,7 @@ void BodyPhysical(BodyData* out, BodyId body, double jd, double jdUT, const Site
 
   out->ra = HoursOf(out->ra);
   out->dec *= kRadToDeg;
+  RefractPlace(out, jd, jdUT, site, options);
 }
 
 // Brightening of Saturn by its rings for the ecliptic place (degrees) at a
@@ -208,7 +224,7 @@ const char* BodyOutsideTheory(BodyId body, double jdTT) {
 
 bool GetBodyPlace(BodyData* out, BodyId body, const Site& site, const Instant& instant, const Options& options) {
   bodyDataSite = AstroSiteOf(site);
-  if (BodyPlace(out, body, instant.JdTTWholeSeconds(), site, options)) return true;
+  if (BodyPlace(out, body, instant.JdTTWholeSeconds(), instant.jdUT, site, options)) return true;
   return GetBodyData(out, body, site, instant, options);
 }
 
@@ -255,5 +271,6 @@ bool GetBodyData(BodyData* out, BodyId body, const Site& site, const Instant& in
   PhaseAndMagnitude(body, dist, rSun, rEarthSun, &out->magnitude, &out->illumination, &out->elongation);
   if (body == kBodySaturn)
     out->magnitude += SaturnRingMagnitude(lambda, beta, instant.jdUT + site.zoneMinutes / 1440.0);
+  RefractPlace(out, jd, instant.jdUT, site, options);
   return true;
 }

@@ -19,8 +19,12 @@ const char* BodyOutsideTheory(BodyId body, double jdTT);
 
 // Fills the fields the body receives (see BodyData) for an instant (delta T
 // taken in whole seconds) at a site. options.correctionMode >= 2 gives the
-// place seen from the observer, below 2 from the Earth's centre; refraction
-// is never applied. Bodies 11, 12 and ids outside 0..13 write nothing.
+// place seen from the observer, below 2 from the Earth's centre; modes 1 and
+// 3 lift ra and dec by the refraction at the site (its temperature and
+// pressure) as it is seen, the ecliptic place staying the unrefracted one.
+// A rise, transit or set search wants the places of the mode without
+// refraction (UnrefractedMode): its standard altitude holds the refraction.
+// Bodies 11, 12 and ids outside 0..13 write nothing.
 // Returns false, writing nothing, for a body outside its theory's range
 // (BodyOutsideTheory says why) or one its ephemeris refused: the caller
 // shows no place for it.
@@ -35,5 +39,6 @@ bool GetBodyPlace(BodyData* out, BodyId body, const Site& site, const Instant& i
 
 // Sun (0), Moon (1), Pluto (9) and the Earth's shadow (13) at a Julian date
 // of TT (the Moon's phase at the UT of the whole seconds of its Delta T); ra
-// leaves in hours, dec in degrees. Other ids write nothing.
+// leaves in hours, dec in degrees, refracted as GetBodyData's. Other ids
+// write nothing.
 void ComputeBodyPhysical(BodyData* out, BodyId body, double jdTT, const Site& site, const Options& options);

@@ -6,8 +6,10 @@
 
 #include "astro/calendar.h"
 #include "astro/deltat.h"
+#include "astro/horizontal.h"
 #include "astro/precnut.h"
 #include "astro/sidereal.h"
+#include "ephem/shadow.h"
 #include "ephem/sun.h"
 
 namespace {
@@ -297,4 +299,28 @@ int ComputeCometPosition(CometRecord* rec, double jd, int equinoxYear, float* ra
   CometOrbitFromRecord(rec, &orbit);
   return ComputeCometPosition(rec ? &orbit : nullptr, jd, equinoxYear, raHours, decDeg, geoDist, helioDist,
                               elongation, phaseAngle);
+}
+
+int CometSeenPlace(const CometOrbit* orbit, const Site& site, const Instant& instant, double* raHours,
+                   double* decDeg) {
+  constexpr double kLightDaysPerAU = 0.0057755183;
+  float ra = 0.0f, dec = 0.0f, delta = 0.0f;
+  double tau = 0.0;
+  for (int pass = 0; pass < 3; ++pass) {
+    if (!ComputeCometPosition(orbit, instant.jdUT - tau, 2000, &ra, &dec, &delta, nullptr, nullptr, nullptr))
+      return 0;
+    tau = delta * kLightDaysPerAU;
+  }
+  const double jdTT = instant.JdTT();
+  double r = ra, d = dec;
+  PrecessNutateRADec(jdTT, &r, &d);
+  double raRad = r * 15.0 * kDegToRad, decRad = d * kDegToRad;
+  TopocentricCorrection((jdTT - kJ2000) / 36525.0, &raRad, &decRad, nullptr, nullptr, delta, site.longitudeWestDeg,
+                        site.latitudeDeg, site.heightM);
+  r = std::fmod(raRad / (15.0 * kDegToRad) + 48.0, 24.0);
+  d = decRad / kDegToRad;
+  RefractedPlace(site, instant, &r, &d);
+  *raHours = r;
+  *decDeg = d;
+  return 1;
 }

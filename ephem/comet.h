@@ -14,6 +14,7 @@
 // the solvers return 0 and leave xyz alone.
 #pragma once
 
+#include "astro/observer.h"
 #include "ephem/cometrecord.h"
 
 struct CometOrbit {
@@ -69,3 +70,13 @@ int ComputeCometPosition(const CometOrbit* orbit, double jd, int equinoxYear, fl
                          float* geoDist, float* helioDist, float* elongation, float* phaseAngle);
 int ComputeCometPosition(CometRecord* rec, double jd, int equinoxYear, float* raHours, float* decDeg,
                          float* geoDist, float* helioDist, float* elongation, float* phaseAngle);
+
+// The place of date where the comet is seen from the site at the instant:
+// right ascension in hours, declination in degrees. The geometric place of
+// the moment its light left, seen from where the Earth was then (the light
+// time and the aberration at once, Meeus ch. 33), carried to the true
+// equator and equinox of date, moved to the observer and lifted by the
+// refraction at the site. Returns the solver's result; on 0 nothing is
+// written.
+int CometSeenPlace(const CometOrbit* orbit, const Site& site, const Instant& instant, double* raHours,
+                   double* decDeg);

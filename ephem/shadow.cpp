@@ -62,8 +62,18 @@ void EarthShadowPlace(BodyData* out, double T) {
   out->distance = moonDist;
 }
 
-void TopocentricCorrection(double T, double* ra, double* dec, double* azimuth, double* altitude, double distance,
-                           double longitude, double latitude, double height) {
+namespace {
+
+// The observer against a body at a geocentric apparent place (ra, dec
+// radians; distance AU): the Greenwich sidereal time, the body's hour angle,
+// the observer's place in Earth radii and the body's horizontal parallax.
+struct Parallax {
+  double theta;  // apparent sidereal time at Greenwich, degrees
+  double H;      // hour angle, radians
+  double rhoSin, rhoCos, sinPi;
+};
+
+Parallax ParallaxOf(double T, double ra, double distance, double longitude, double latitude, double height) {
   const double Tu = UniversalCenturies(T);
   const double T0 = (std::floor(36525.0 * Tu) + 0.5) / 36525.0;
   double dPsi = 0.0, dEps = 0.0;
@@ -72,16 +82,34 @@ void TopocentricCorrection(double T, double* ra, double* dec, double* azimuth, d
 
   const double phi = latitude * kDegToRad;
   const double u = std::atan(kPolarRatio * std::tan(phi));
-  const double rhoSin = kPolarRatio * std::sin(u) + height / kEarthRadiusM * std::sin(phi);
-  const double rhoCos = std::cos(u) + height / kEarthRadiusM * std::cos(phi);
+  Parallax p;
+  p.rhoSin = kPolarRatio * std::sin(u) + height / kEarthRadiusM * std::sin(phi);
+  p.rhoCos = std::cos(u) + height / kEarthRadiusM * std::cos(phi);
+  p.theta = Turned(280.46061837 + kSiderealDegPerCentury * Tu + 0.000387933 * T0 * T0 - T0 * T0 * T0 / 38710000.0 +
+                   dPsi * std::cos(eps) / 3600.0);
+  p.H = Turned(p.theta - longitude - ra * kRadToDeg) * kDegToRad;
+  p.sinPi = distance < kMoonDistanceLimitAU ? kEarthRadiusKm / (distance * kKmPerAU)
+                                            : std::sin(kSolarParallaxRad / distance);
+  return p;
+}
 
-  // Apparent sidereal time at Greenwich, degrees.
-  const double theta = Turned(280.46061837 + kSiderealDegPerCentury * Tu + 0.000387933 * T0 * T0 -
-                              T0 * T0 * T0 / 38710000.0 + dPsi * std::cos(eps) / 3600.0);
-  const double H = Turned(theta - longitude - *ra * kRadToDeg) * kDegToRad;
+}  // namespace
 
-  const double sinPi = distance < kMoonDistanceLimitAU ? kEarthRadiusKm / (distance * kKmPerAU)
-                                                       : std::sin(kSolarParallaxRad / distance);
+double TopocentricDistance(double T, double ra, double dec, double distance, double longitude, double latitude,
+                           double height) {
+  const Parallax p = ParallaxOf(T, ra, distance, longitude, latitude, height);
+  // The body's direction less the observer's place, in units of its distance.
+  const double x = std::cos(dec) * std::cos(p.H) - p.rhoCos * p.sinPi;
+  const double y = std::cos(dec) * std::sin(p.H);
+  const double z = std::sin(dec) - p.rhoSin * p.sinPi;
+  return distance * std::sqrt(x * x + y * y + z * z);
+}
+
+void TopocentricCorrection(double T, double* ra, double* dec, double* azimuth, double* altitude, double distance,
+                           double longitude, double latitude, double height) {
+  const Parallax p = ParallaxOf(T, *ra, distance, longitude, latitude, height);
+  const double phi = latitude * kDegToRad;
+  const double theta = p.theta, H = p.H, rhoSin = p.rhoSin, rhoCos = p.rhoCos, sinPi = p.sinPi;
   const double A = std::cos(*dec) - rhoCos * sinPi * std::cos(H);
   const double dAlpha = std::atan2(-rhoCos * sinPi * std::sin(H), A);
   const double decTopo = std::atan2((std::sin(*dec) - rhoSin * sinPi) * std::cos(dAlpha), A);

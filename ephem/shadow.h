@@ -18,3 +18,10 @@ void EarthShadowPlace(BodyData* out, double T);
 // is taken at the matching Universal Time (T less DeltaT of the date).
 void TopocentricCorrection(double T, double* ra, double* dec, double* azimuth, double* altitude, double distance,
                            double longitude, double latitude, double height);
+
+// The distance in AU from the observer of a body at a geocentric apparent
+// place (ra, dec radians) and distance (AU); the other arguments as
+// TopocentricCorrection's. The Moon high up is a few thousand kilometres
+// nearer than from the Earth's centre, and looks larger by as much.
+double TopocentricDistance(double T, double ra, double dec, double distance, double longitude, double latitude,
+                           double height);

@@ -1,7 +1,9 @@
 #include "satellite/flare.h"
 
 #include "ephem/bodydata.h"
+#include "ephem/shadow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,11 +105,18 @@ double TransitBodyRadiusDeg(int body, const Site& site, const Options& options, 
   Instant instant;
   instant.jdUT = jd;
   instant.deltaT = DeltaT(year, month, day, options);
-  Options topocentric = options;
-  topocentric.correctionMode = kTopocentricMode;
+  // The size is the one seen from the site: the Moon high in the sky is
+  // nearer by up to an Earth radius than from the Earth's centre.
+  Options geocentric = options;
+  geocentric.correctionMode = kCorrectionGeocentric;
   BodyData data{};
-  if (!GetBodyData(&data, body == 0 ? ::kBodyMoon : ::kBodySun, site, instant, topocentric)) return 0.0;
-  return data.diameter / 120.0;  // arc minutes across to degrees from the centre
+  if (!GetBodyData(&data, body == 0 ? ::kBodyMoon : ::kBodySun, site, instant, geocentric)) return 0.0;
+  const double T = (instant.JdTTWholeSeconds() - 2451545.0) / 36525.0;
+  const double seen = TopocentricDistance(T, data.ra * 15.0 * kDegToRad, data.dec * kDegToRad, data.distance,
+                                          site.longitudeWestDeg, site.latitudeDeg, site.heightM);
+  if (!(seen > 0.0)) return 0.0;
+  const double sinRadius = std::sin(data.diameter / 120.0 * kDegToRad) * data.distance / seen;
+  return std::asin(std::min(sinRadius, 1.0)) * kRadToDeg;
 }
 
 void SetFlareObserver(const Site& site, const Options& options) {

@@ -12,7 +12,11 @@
 #include "state/prefs.h"
 #include "astro/altaz.h"
 #include "astro/sidereal.h"
+#include "catalog/database.h"
+#include "catalog/object.h"
 #include "catalog/records.h"
+#include "ephem/bodydata.h"
+#include "ephem/comet.h"
 #include "catalog/tables.h"
 #include "platform/hooks.h"
 #include "scope/align.h"
@@ -408,6 +412,33 @@ int SyncScope(double raHours, double decDeg) {
 
 // ---- goto ---------------------------------------------------------------------------
 
+bool SeenPlaceOf(const ObjectRecord* object, int y, int mo, int d, int h, int mi, int s, double* raHours,
+                 double* decDeg) {
+  if (object == nullptr) return false;
+  const Site site = ProgramSite();
+  Options options = ProgramOptions();
+  options.correctionMode = kCorrectionTopocentricRefr;
+  const Instant instant = LocalInstant(site, y, mo, d, h, mi, s, options);
+  if (object->catalog == kCatComet) {
+    CometRecord comet;
+    if (object->number < 0 || object->number > 0xFFFF ||
+        !GetCometData(static_cast<uint16_t>(object->number), &comet))
+      return false;
+    FillCometWorkArea(&comet);
+    CometOrbit orbit;
+    CometOrbitFromRecord(&comet, &orbit);
+    return CometSeenPlace(&orbit, site, instant, raHours, decDeg) != 0;
+  }
+  if (object->kind != kKindPlanet && object->catalog != kCatPlanet) return false;
+  const int body = object->number;
+  if (body < kBodySun || body > kBodyEarthShadow || body == kBodyEarth || body == 11 || body == 12) return false;
+  BodyData data{};
+  if (!GetBodyData(&data, static_cast<BodyId>(body), site, instant, options)) return false;
+  *raHours = data.ra;
+  *decDeg = data.dec;
+  return true;
+}
+
 int IsSunObject(const ObjectRecord* object) {
   if (!object || object->number != 0) return 0;
   return object->kind == kKindPlanet || object->catalog == kCatPlanet;
@@ -421,9 +452,15 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   int y, mo, d, h, mi, s;
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
 
-  // The apparent place is the target; mode -1 keeps the given place.
+  // The place where the object is seen is the target: a body's, a comet's
+  // or a minor planet's worked out anew for the slew, any other reduced by
+  // the mode (-1 keeps the given place).
   double targetRa = raHours, targetDec = decDeg, alt = 0, az = 0;
-  ApparentAltAz(raHours, decDeg, &targetRa, &targetDec, &alt, &az, placeMode, y, mo, d, h, mi, s);
+  if (SeenPlaceOf(object, y, mo, d, h, mi, s, &targetRa, &targetDec)) {
+    ApparentAltAz(targetRa, targetDec, &targetRa, &targetDec, &alt, &az, kCorrectionApparent, y, mo, d, h, mi, s);
+  } else {
+    ApparentAltAz(raHours, decDeg, &targetRa, &targetDec, &alt, &az, placeMode, y, mo, d, h, mi, s);
+  }
 
   const int drive = prefs.scopeDrive;
   const Family f = FamilyOf(drive);

@@ -78,11 +78,23 @@ int SyncScope(double raHours, double decDeg);
 // planets (kind 27).
 int IsSunObject(const ObjectRecord* object);
 
+// Where a member of the solar system is seen from the site at a local date
+// and clock time: a planet, the Moon or the Earth's shadow (the planets'
+// catalog or the planet kind), a comet or a minor planet (the comet
+// catalog), topocentric, apparent and lifted by the refraction, whatever the
+// Correction preference; right ascension in hours and declination in degrees
+// of date. false for any other object, and for a body its theory does not
+// reach or an orbit that gives no place.
+bool SeenPlaceOf(const ObjectRecord* object, int y, int mo, int d, int h, int mi, int s, double* raHours,
+                 double* decDeg);
+
 // Slews to a sky position. placeMode: 3 for catalog (mean J2000) places, -1
 // for places that are already apparent of date. object is what the position
 // belongs to (nullptr for a bare position): every GoTo passes here, and the
 // Sun is refused here for every drive with "Sorry, GoTo to Sun is disable."
-// before anything is computed or sent.
+// before anything is computed or sent. A member of the solar system is aimed
+// at where it is seen at the device clock (SeenPlaceOf), whatever place and
+// mode came with it.
 void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord* object);
 
 // ---- shared by the drivers --------------------------------------------------------

@@ -137,6 +137,33 @@ TEST_F(VisibilityTest, MarginAndLimits) {
   EXPECT_TRUE(std::isfinite(margin));
 }
 
+// The smaller the object, the higher its best magnification, down to sizes
+// no record should hold (a damaged one, 1e-9'): those ask for more than an
+// int holds and get the highest, as 1e-6' does.
+TEST(Visibility, BestMagnificationRisesAsTheSizeShrinks) {
+  const double sizes[] = {600.0, 60.0, 10.0, 1.0, 0.1, 0.02, 1e-3, 1e-6, 1e-9, 1e-30};
+  constexpr int kLowest = 33, kHighest = 200;
+  int previous = 0;
+  for (const double size : sizes) {
+    SCOPED_TRACE(size);
+    int best = -1;
+    double logThreshold = 0.0;
+    BestMagnification(22.0, size, 200.0, kLowest, kHighest, &best, &logThreshold);
+    EXPECT_GE(best, kLowest);
+    EXPECT_LE(best, kHighest);
+    EXPECT_GE(best, previous);
+    EXPECT_TRUE(std::isfinite(logThreshold));
+    previous = best;
+  }
+  EXPECT_EQ(previous, kHighest);
+  int best = -1;
+  double logThreshold = 0.0;
+  BestMagnification(22.0, 1e-6, 200.0, kLowest, kHighest, &best, &logThreshold);
+  EXPECT_EQ(best, kHighest);
+  BestMagnification(22.0, 600.0, 200.0, kLowest, kHighest, &best, &logThreshold);
+  EXPECT_EQ(best, kLowest);
+}
+
 TEST_F(VisibilityTest, PreferenceGetters) {
   struct Case {
     int diameter, ratio, aperture, focal;

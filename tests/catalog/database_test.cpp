@@ -361,6 +361,9 @@ TEST_F(DbTest, DamagedObjectAndCometRecordsStandForNoneAndTheFileIsSaidOnce) {
       {"a magnitude that is no number", 11.0f, 13.0f, nan, 9.1f, false},
       {"magnitude 150", 11.0f, 13.0f, 150.0f, 9.1f, false},
       {"an endless size", 11.0f, 13.0f, 8.9f, INFINITY, false},
+      {"a size of 1e-9'", 11.0f, 13.0f, 8.9f, 1e-9f, false},
+      {"a size just under the floor", 11.0f, 13.0f, 8.9f, 0.00099f, false},
+      {"the smallest size", 11.0f, 13.0f, 8.9f, 0.001f, true},
   };
   const uint32_t count = sizeof cases / sizeof cases[0];
   auto records = [&](uint32_t size) {
@@ -380,9 +383,9 @@ TEST_F(DbTest, DamagedObjectAndCometRecordsStandForNoneAndTheFileIsSaidOnce) {
   };
   WriteBytes(home / "data/objects.ppc", records(kObjectStoredSize));
   ASSERT_EQ(DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, 0, "data\\", "objects.ppc"), 1);
-  EXPECT_EQ(CheckObjectDatabase(&objectDatabasePtr), 6);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"objects.ppc is damaged: 6 records skipped.\n"});
-  EXPECT_EQ(CheckObjectDatabase(&objectDatabasePtr), 6);
+  EXPECT_EQ(CheckObjectDatabase(&objectDatabasePtr), 8);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"objects.ppc is damaged: 8 records skipped.\n"});
+  EXPECT_EQ(CheckObjectDatabase(&objectDatabasePtr), 8);
   EXPECT_EQ(Boxes().size(), 1u);
   WriteBytes(home / "data/user.ppc", records(kObjectRecordSize));
   ASSERT_EQ(DbOpen(&userObjectDatabasePtr, DbTypeCode("pl13"), kCreatorQRW1, 1, "data\\", "user.ppc"), 1);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -304,6 +305,13 @@ TEST_F(UserImport, AnAnswerLongerThanTheBufferKeepsItsCompleteLines) {
 
 TEST_F(UserImport, AFailedWriteLeavesTheOldCatalogAndIsReported) {
   MakeDatabase("user_object.ppc", "pl13", 10, kObjectRecordSize);
+  {
+    // Objects without a size: the filler bytes would be sizes under the
+    // floor, which the reader skips as damaged.
+    auto old = ReadBytes(Catalog("user_object.ppc"));
+    for (uint32_t i = 0; i < 10; ++i) std::fill_n(old.begin() + 16 + i * kObjectRecordSize + 28, 8, uint8_t{0});
+    WriteBytes(Catalog("user_object.ppc"), old);
+  }
   MakeDatabase("eyepiece_list.eyp", "pl62", 2, kEyepieceRecordSize);
   const auto objects = ReadBytes(Catalog("user_object.ppc"));
   const auto eyepieces = ReadBytes(Catalog("eyepiece_list.eyp"));

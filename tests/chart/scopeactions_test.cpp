@@ -89,8 +89,9 @@ TEST_F(ChartScopeActions, SunRefusedEitherWay) {
 }
 
 // Through an encoder box the GoTo target shows the place mode: positions of
-// date (planets, catalog 0 kind 19) go unchanged, catalog places are reduced
-// to the apparent place (24 years of precession move RA by far more than 1e-4 h).
+// date (catalog 0 kind 19) go unchanged, catalog places are reduced to the
+// apparent place (24 years of precession move RA by far more than 1e-4 h),
+// and a planet is aimed at where it is seen now (Jupiter is not at 10 h).
 TEST_F(ChartScopeActions, GotoPlaceModeByObject) {
   prefs.scopeDrive = 21;
   prefs.alignMethod = 0;
@@ -98,7 +99,7 @@ TEST_F(ChartScopeActions, GotoPlaceModeByObject) {
   const struct {
     int catalog, kind, number;
     bool unchanged;
-  } cases[] = {{45, 27, 5, true}, {0, 19, 3, true}, {42, 1, 224, false}, {28, 30, 5340, false}};
+  } cases[] = {{45, 27, 5, false}, {0, 19, 3, true}, {42, 1, 224, false}, {28, 30, 5340, false}};
   for (const auto& c : cases) {
     ObjectRecord o;
     o.catalog = c.catalog;

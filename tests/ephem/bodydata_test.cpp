@@ -109,9 +109,10 @@ TEST_F(BodyDataTest, PlutoPublishedExample) {
   EXPECT_EQ(d.placeIllumination, 777.0);
 }
 
-// Refraction is never applied: mode 1 is mode 0 and 3 is 2. Topocentric
-// places differ from geocentric ones by the parallax: up to about a degree
-// for the Moon, under 9" for the Sun.
+// Topocentric places differ from geocentric ones by the parallax: up to
+// about a degree for the Moon, under 9" for the Sun. (The site here has no
+// air, so modes 1 and 3 give the places of 0 and 2; seen_bodies_test.cpp
+// refracts them.)
 TEST_F(BodyDataTest, CorrectionModes) {
   At(45.0f, -7.5f, 300);
   currentLocation.gmtOffset = 60;

@@ -26,6 +26,17 @@ inline void Connect(ScopeSim& sim, const std::string& probeReply) {
   prefs.scopeDrive = 5;
 }
 
+// The place of the last GoTo the peer took, as the program sent it: the
+// text of "#:Sr ...#" and ":Sd ...#" (empty when none came).
+inline void SentPlace(const ScopeSim& sim, std::string* ra, std::string* dec) {
+  ra->clear();
+  dec->clear();
+  for (const std::string& command : sim.Commands()) {
+    if (command.rfind("#:Sr ", 0) == 0) *ra = command.substr(5, command.size() - 6);
+    if (command.rfind(":Sd ", 0) == 0) *dec = command.substr(4, command.size() - 5);
+  }
+}
+
 inline void Disconnect() {
   SetSerialKeepOpen(0);
   CloseSerialPort();

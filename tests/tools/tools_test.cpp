@@ -495,12 +495,14 @@ TEST_F(ToolTest, UserObjectsThatTheProgramWouldCallDamagedAreRefused) {
   Write("user_object.txt",
         "Mine;1;Too bright;;;1:00:00;+10:00:00;-50;1;1;1\n"
         "Mine;2;Sixty one;;;05:61:00;+10:00:00;5;1;1;1\n"
-        "Mine;3;Good;;;05:00:00;+10:00:00;5;1;1;1\n");
+        "Mine;3;Good;;;05:00:00;+10:00:00;5;1;1;1\n"
+        "Mine;4;Speck;;;05:00:00;+10:00:00;5;1;0.000000001;1\n");
   ToolRun r = Tool("mkuserobjects");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Line 1: refused (no valid magnitude)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Line 2: refused (no valid right ascension)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Records written 1, lines refused 2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Line 4: refused (a size below 0.001')\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Records written 1, lines refused 3\n"), std::string::npos) << r.out;
 }
 
 TEST_F(ToolTest, SatellitesWholeSetsOnly) {
