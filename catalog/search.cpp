@@ -193,7 +193,7 @@ void UserPass() {
   const SelectionCriteria& c = selectionCriteria;
   const int count = NumUserObjects();
   if (count == 0) {
-    if (c.catalog == kCatUser) ShowAlert("No personnal object found.", "");
+    if (c.catalog == kCatUser) ShowAlert("No personal object found.", "");
     return;
   }
   if (c.type != 0 || (c.catalog != 0 && c.catalog != kCatUser)) return;

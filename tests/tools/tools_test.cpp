@@ -460,7 +460,7 @@ TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAPosition) {
   EXPECT_NE(r.out.find("Mine;2;Nowhere;;;0:00:00;nan;1;1;1;1\nLine 3: refused (no valid declination)\n"),
             std::string::npos)
       << r.out;
-  std::string end = "Converted 3\nLosted 1\nRecords written 3, lines refused 1\n";
+  std::string end = "Converted 3\nRejected 1\nRecords written 3, lines refused 1\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(userObjectToolDb));

@@ -124,7 +124,7 @@ static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
   }
   if (!output->CloseInput(in, "user_object.txt")) return;
   uint32_t count = output->Written();
-  std::printf("Converted %d\nLosted %d\n", static_cast<int>(count), static_cast<int>(n - count));
+  std::printf("Converted %d\nRejected %d\n", static_cast<int>(count), static_cast<int>(n - count));
 }
 
 int main(int argc, char**) { return RunConsoleTool(argc, userObjectToolDb, PrintUsage, ConvertUserObjectList); }
