@@ -1,8 +1,14 @@
 // The four console tools run as processes in a temporary folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -582,4 +588,81 @@ TEST_F(ToolTest, MoreRecordsThanTheProgramReadsAreRefused) {
   const std::vector<uint8_t> b = Read(out);
   ASSERT_EQ(b.size(), 16u + 65535u * 60u);
   EXPECT_EQ(GetU32(b.data() + 8), 65535u);
+}
+
+namespace {
+
+// Runs mkuserobjects in dir and sends it the signal the moment its temporary
+// output file appears, as a user's Ctrl+C (SIGINT) or a kill -9 may come
+// while it writes. True when the signal went while the file was there.
+bool KillMkuserobjectsWhileItWrites(const std::string& dir, int signal) {
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, dir.c_str(), IN_CREATE) < 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(NOCT_BINARY_DIR "/tools/mkuserobjects/mkuserobjects", "mkuserobjects", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool sent = false;
+  pollfd p{watch, POLLIN, 0};
+  while (!sent && poll(&p, 1, 20000) > 0) {
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->len > 0 && std::strstr(e->name, ".tmp") != nullptr) {
+        kill(pid, signal);
+        sent = true;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  if (!sent) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(watch);
+  return sent;
+}
+
+}  // namespace
+
+// A tool stopped while it writes its database leaves no temporary file: a
+// Ctrl+C waits the few milliseconds of the write; what a kill -9 leaves is
+// removed by the next run, as the program removes its own at its start, once
+// it is old enough not to be another run's write going on.
+TEST_F(ToolTest, AToolKilledWhileItWritesLeavesNoTemporaryFile) {
+  std::string list;
+  for (int i = 0; i < 60000; ++i)
+    list += "Mine;" + std::to_string(i) + ";Object " + std::to_string(i) + ";;;" + std::to_string(i % 24) +
+            ":30:00;+" + std::to_string(i % 80) + ":00:00;5;1;1;1\n";
+  Write("user_object.txt", list);
+  const std::string out = OutName(userObjectToolDb);
+  const std::vector<std::string> before = {"user_object.txt"};
+  for (int run = 0; run < 5; ++run) {
+    ASSERT_TRUE(KillMkuserobjectsWhileItWrites(dir, SIGINT));
+    std::vector<std::string> names = Names();
+    names.erase(std::remove(names.begin(), names.end(), out), names.end());
+    EXPECT_EQ(names, before) << "after Ctrl+C number " << run + 1;
+  }
+
+  // A kill -9 cannot wait: its leftover goes at the next run once it is old.
+  std::string leftover;
+  for (int tries = 0; tries < 20 && leftover.empty(); ++tries) {
+    ASSERT_TRUE(KillMkuserobjectsWhileItWrites(dir, SIGKILL));
+    for (const std::string& name : Names())
+      if (name.find(".tmp") != std::string::npos) leftover = name;
+  }
+  ASSERT_FALSE(leftover.empty()) << "no kill -9 came before the write's end";
+  const std::string old = dir + "/" + leftover;
+  const utimbuf aMinuteAgo{time(nullptr) - 60, time(nullptr) - 60};
+  ASSERT_EQ(utime(old.c_str(), &aMinuteAgo), 0);
+  const std::string running = out + ".tmpRun123";  // another run writing now
+  Write(running, "x");
+  Write("user_object.txt", "Mine;1;One;;;1:00:00;+10:00:00;5;1;1;1\n");
+  ASSERT_EQ(Tool("mkuserobjects").status, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{out, running, "user_object.txt"}));
 }

@@ -124,7 +124,9 @@ class ToolOutput {
 // The main of a console tool: with any argument, prints the usage and gives 0.
 // Otherwise runs convert with a ToolOutput and the Palm name, says how many
 // records were written and lines refused, and replaces the output file of db
-// through a temporary file beside it. The old file stays as it was, and the
+// through a temporary file beside it (a stop asked for meanwhile waits for
+// its end; the temporary files of a run killed before, at least 10 s old, are
+// removed first). The old file stays as it was, and the
 // result is 1, when the list could not be opened or read, when no record
 // came out of it, when it gave more records than the program reads
 // (kDbMaxReadableRecords), or when the new file cannot be written; 0 when
