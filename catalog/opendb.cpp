@@ -7,6 +7,7 @@
 #include "state/arrays.h"
 #include "state/prefs.h"
 #include "catalog/database.h"
+#include "catalog/dbfile.h"
 #include "catalog/objects.h"
 #include "catalog/services.h"
 #include "catalog/stars.h"
@@ -251,6 +252,11 @@ int OpenStarCatalog(int zoom) {
   DbClose(&starCatalogDatabasePtr);
   openStarCatalogRow = -1;
   if (!OpenStarCatalogRow(row)) {
+    // A file that is there but was refused at open (a pipe, damaged,
+    // unreadable) has been said with its reason; only one that is not there
+    // is asked for.
+    const DbOpenProblem problem = DbFileLastOpenFailure().kind;
+    if (problem != DbOpenProblem::None && problem != DbOpenProblem::Missing) starCatalogMissingSaid[row] = true;
     if (!starCatalogMissingSaid[row]) {
       starCatalogMissingSaid[row] = true;
       char line[160];
