@@ -126,6 +126,28 @@ TEST_F(OpenDbTest, AStarCatalogThatIsThereButRefusedIsSaidOnceWithItsReason) {
   }
 }
 
+// The same for the files the databases' opening asks for: a pipe in place of
+// the default stars or of the large object database is said with its reason,
+// not asked to be installed.
+TEST_F(OpenDbTest, ARequiredDatabaseThatIsThereButRefusedIsNotAskedForAsMissing) {
+  for (const char* file : {"noctivane_default_stars.ppc", "noctivane_obj_18k.ppc"}) {
+    SCOPED_TRACE(file);
+    ForgetDamagedFiles();
+    WriteRequiredDatabases();
+    const std::string path = home / (std::string("data/") + file);
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    InitDatabases(1);
+    const std::vector<std::string> said = Boxes();
+    EXPECT_EQ(std::count(said.begin(), said.end(),
+                         std::string(file) +
+                             " can't be opened: it is not a regular file (a device or a pipe).\nThe file was not opened."),
+              1);
+    for (const std::string& box : said) EXPECT_EQ(box.find("Please install"), std::string::npos) << box;
+    std::remove(path.c_str());
+  }
+}
+
 TEST_F(OpenDbTest, LiftedCapDoesNotLeaveTheLargerCatalogBehind) {
   WriteAllStarCatalogs();
   prefs.starCatalog = 2;
