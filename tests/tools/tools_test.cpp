@@ -27,7 +27,8 @@ namespace {
 
 struct ToolRun {
   int status;
-  std::string out;
+  std::string out;  // standard output
+  std::string err;  // standard error: the refused lines
 };
 
 class ToolTest : public ::testing::Test {
@@ -58,14 +59,19 @@ class ToolTest : public ::testing::Test {
   // timeoutSeconds > 0: a tool still running then is ended (status 124).
   ToolRun Tool(const std::string& tool, const std::string& args = "", int timeoutSeconds = 0) {
     const std::string limit = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
-    std::string cmd = "cd '" + dir + "' && " + limit + NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args;
+    const std::string errFile = dir + ".err";  // beside the folder, out of its listing
+    std::string cmd = "cd '" + dir + "' && " + limit + NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args +
+                      " 2> '" + errFile + "'";
     FILE* p = popen(cmd.c_str(), "r");
-    ToolRun r{-1, ""};
+    ToolRun r{-1, "", ""};
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream err(errFile, std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
     return r;
   }
 };
@@ -304,9 +310,11 @@ TEST_F(ToolTest, GarbageAndEndlessLinesAreRefused) {
     Write(c.list, garbage + c.good[0].substr(0, firstEnd) + std::string(10u << 20, ' ') + c.good[0].substr(firstEnd));
     ToolRun r = Tool(c.tool);
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.out.find("Line 1: refused (control characters)\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Line 2: refused (control characters)\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Line 3: refused (longer than 4096 characters)\n"), std::string::npos);
+    EXPECT_EQ(r.err.rfind("Line 1: refused (control characters)\nLine 2: refused (control characters)\n"
+                          "Line 3: refused (longer than 4096 characters)\n",
+                          0),
+              0u)
+        << r.err;
     EXPECT_NE(r.out.find("No records, lines refused " + std::to_string(3 + c.linesAfterLongLine) + ": " + out +
                          " is left as it was\n"),
               std::string::npos)
@@ -463,9 +471,7 @@ TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAPosition) {
   ToolRun r = Tool("mkuserobjects");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Number of Objects 4\nM;31;Andromeda;", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("Mine;2;Nowhere;;;0:00:00;nan;1;1;1;1\nLine 3: refused (no valid declination)\n"),
-            std::string::npos)
-      << r.out;
+  EXPECT_EQ(r.err, "Line 3: refused (no valid declination)\n");
   std::string end = "Converted 3\nRejected 1\nRecords written 3, lines refused 1\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
@@ -504,8 +510,7 @@ TEST_F(ToolTest, UserObjectsThatTheProgramWouldCallDamagedAreRefused) {
         "Mine;3;Good;;;05:00:00;+10:00:00;5;1;1;1\n");
   ToolRun r = Tool("mkuserobjects");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Line 1: refused (no valid magnitude)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Line 2: refused (no valid right ascension)\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "Line 1: refused (no valid magnitude)\nLine 2: refused (no valid right ascension)\n");
   EXPECT_NE(r.out.find("Records written 1, lines refused 2\n"), std::string::npos) << r.out;
 }
 
@@ -515,8 +520,8 @@ TEST_F(ToolTest, SatellitesWholeSetsOnly) {
   ToolRun r = Tool("mksatellites");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "ISS (ZARYA)\nISS (ZARYA)\nLine 7: refused (incomplete element set)\nNb Lines 6\n"
-            "Records written 2, lines refused 1\n");
+            "ISS (ZARYA)\nISS (ZARYA)\nNb Lines 6\nRecords written 2, lines refused 1\n");
+  EXPECT_EQ(r.err, "Line 7: refused (incomplete element set)\n");
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(satelliteToolDb));
   ASSERT_EQ(b.size(), 16u + 2 * 213u);
@@ -534,8 +539,9 @@ TEST_F(ToolTest, EyepiecesFixedColumns) {
   EXPECT_NE(r.out.find("                    Tele Vue  TV               Nagler Type 6 13mm 13.000 82.000\n"),
             std::string::npos)
       << r.out;
-  std::string end = "Line 2: refused (no valid focal length)\nNb Lines 1\nRecords written 1, lines refused 1\n";
+  std::string end = "Nb Lines 1\nRecords written 1, lines refused 1\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+  EXPECT_EQ(r.err, "Line 2: refused (no valid focal length)\n");
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(eyepieceToolDb));
   ASSERT_EQ(b.size(), 16u + 72u);

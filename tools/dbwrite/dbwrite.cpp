@@ -268,7 +268,8 @@ void ToolOutput::Add(const uint8_t* bytes, size_t size) {
 }
 
 void ToolOutput::Refuse(int number, const char* why) {
-  if (why) std::printf("Line %d: refused (%s)\n", number, why);
+  std::fflush(stdout);  // in its place among the lines said on standard output
+  std::fprintf(stderr, "Line %d: refused (%s)\n", number, why ? why : "unreadable");
   ++refused_;
 }
 

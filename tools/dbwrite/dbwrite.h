@@ -96,8 +96,8 @@ class ToolOutput {
  public:
   // Appends one record of the database's record size.
   void Add(const uint8_t* bytes, size_t size);
-  // Counts input line `number` as refused; says "Line %d: refused (why)"
-  // unless why is nullptr (the tool has said it its own way).
+  // Counts input line `number` as refused and says so on standard error:
+  // "Line %d: refused (why)", every refused line with its reason.
   void Refuse(int number, const char* why);
   // The next line of the list (see ReadToolLine), numbered from 1. Lines
   // with a ToolLineFault are refused here and passed over. false at the end.

@@ -114,8 +114,7 @@ static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
     }
     rec.constellation = GetConstellation(rec.ra, rec.dec, j2000Day);
     if (rec.constellation < 0) {
-      std::printf("Line %d: ERROR Fail to compute Constellation >%s<. Reject record.\n", lineNumber, "NO ");
-      output->Refuse(lineNumber, nullptr);
+      output->Refuse(lineNumber, "no constellation for its place");
       continue;
     }
     uint8_t bytes[kUserObjectOldSize];
