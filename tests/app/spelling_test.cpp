@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "tests/support/source_packages.h"
 
 namespace {
@@ -147,28 +148,7 @@ std::vector<std::string> CheckedWords(const std::string& text) {
   return words;
 }
 
-std::string Utf8(const std::string& windows1252) {
-  static const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
-                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
-  std::string out;
-  for (char ch : windows1252) {
-    const auto b = static_cast<unsigned char>(ch);
-    const unsigned u = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::string& windows1252) { return platform::Cp1252ToUtf8(windows1252); }
 
 // Every shown text of the program's and its tools' sources, by file. The
 // build-time generators (the tables of astro/gen and ephem/gen, the shipped
