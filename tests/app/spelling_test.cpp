@@ -4,6 +4,8 @@
 // names, catalog codes and the handheld's own words (spelling_words.txt).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -207,50 +209,58 @@ bool Listed(const std::vector<std::string>& listed, const std::string& word) {
 // hunspell with the en_US dictionary (Debian's hunspell and hunspell-en-us).
 class Checker {
  public:
-  // The words (UTF-8) the dictionary does not know.
+  // The words (UTF-8) the dictionary does not know; Error() says when
+  // hunspell could not tell.
   std::set<std::string> Unknown(const std::set<std::string>& words) {
-    const fs::path dir = fs::path(testing::TempDir()) / "noct_spelling";
-    fs::create_directories(dir);
-    const fs::path input = dir / "words.txt", errors = dir / "errors.txt";
+    error_.clear();
+    std::string input = (fs::path(testing::TempDir()) / "noct-spelling-XXXXXX").string();
+    const int fd = mkstemp(input.data());
+    if (fd < 0) {
+      error_ = "no temporary file for the words";
+      return {};
+    }
+    close(fd);
+    const std::string errors = input + ".err";
     {
       std::ofstream out(input, std::ios::binary | std::ios::trunc);
       for (const std::string& w : words) out << w << '\n';
     }
-    const std::string command =
-        "hunspell -i UTF-8 -d en_US -l < '" + input.string() + "' 2> '" + errors.string() + "'";
+    const std::string command = "hunspell -i UTF-8 -d en_US -l < '" + input + "' 2> '" + errors + "'";
     std::set<std::string> unknown;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-      failure_ = "could not start hunspell";
-      return unknown;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        std::string w(buffer);
+        while (!w.empty() && (w.back() == '\n' || w.back() == '\r')) w.pop_back();
+        unknown.insert(w);
+      }
+      const int status = pclose(pipe);
+      std::ifstream err(errors);
+      std::stringstream said;
+      said << err.rdbuf();
+      if (status != 0 || !said.str().empty()) error_ = "hunspell failed: " + said.str();
+    } else {
+      error_ = "could not start hunspell";
     }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-      std::string w(buffer);
-      while (!w.empty() && (w.back() == '\n' || w.back() == '\r')) w.pop_back();
-      unknown.insert(w);
-    }
-    const int status = pclose(pipe);
-    std::ifstream err(errors);
-    std::stringstream said;
-    said << err.rdbuf();
-    if (status != 0 || !said.str().empty()) failure_ = "hunspell failed: " + said.str();
+    fs::remove(input);
+    fs::remove(errors);
     return unknown;
   }
+  const std::string& Error() const { return error_; }
 
   // Empty when the checker works: it is there, has its dictionary and tells
   // a known word from a misspelt one.
   std::string Failure() {
     if (std::system("command -v hunspell > /dev/null 2>&1") != 0) return "hunspell is not installed";
     const std::set<std::string> unknown = Unknown({"planet", "personnal"});
-    if (!failure_.empty()) return failure_;
+    if (!error_.empty()) return error_;
     if (unknown != std::set<std::string>{"personnal"})
       return "hunspell's en_US dictionary is missing (it judged \"planet\" and \"personnal\" wrongly)";
     return "";
   }
 
  private:
-  std::string failure_;
+  std::string error_;
 };
 
 bool CheckerRequired() {
@@ -320,7 +330,7 @@ TEST(ShownTexts, AreSpeltRight) {
   std::set<std::string> unknown;
   for (const std::string& w : checker.Unknown(words))
     if (!Listed(listed, w)) unknown.insert(w);
-  ASSERT_EQ(checker.Failure(), "");
+  ASSERT_EQ(checker.Error(), "");
   std::ostringstream report;
   for (const std::string& w : unknown)
     for (const std::string& text : uses.at(w)) report << w << " in " << text << "\n";
@@ -339,6 +349,7 @@ TEST(ShownTexts, TheWordListHoldsOnlyWordsInUseTheDictionaryLacks) {
   ASSERT_FALSE(listed.empty());
   const auto uses = WordsInUse();
   const std::set<std::string> unknown = checker.Unknown(std::set<std::string>(listed.begin(), listed.end()));
+  ASSERT_EQ(checker.Error(), "");
   for (const std::string& w : listed) {
     EXPECT_TRUE(unknown.count(w) != 0) << w << " is in the dictionary already";
     EXPECT_TRUE(uses.count(w) != 0 || uses.count(Capitalised(w)) != 0) << w << " is in no shown text";
