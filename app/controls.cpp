@@ -38,7 +38,7 @@ int SetField(int ctlId, const char* text) {
   if (activeFormPtr == nullptr) return 0;
   HWND ctl = GetDlgItem(activeFormPtr, ctlId);
   if (ctl == nullptr) {
-    ReportMissing("SetField: NULL Obj ptr", ctlId);
+    ReportMissing("SetField: NULL Obj pointer", ctlId);
     return 1;
   }
   char bounded[512];
@@ -65,7 +65,7 @@ int Show(HWND form, int ctlId, int show) {
   if (form == nullptr) return 0;
   HWND ctl = GetDlgItem(form, ctlId);
   if (ctl == nullptr) {
-    ReportMissing("Show: NULL Obj ptr", ctlId);
+    ReportMissing("Show: NULL Obj pointer", ctlId);
     return 0;
   }
   ShowWindow(ctl, show ? SW_SHOW : SW_HIDE);
@@ -107,7 +107,7 @@ bool GetCheck(HWND form, int ctlId) {
 int GetListSelection(int listId) {
   HWND list = ControlOf(activeFormPtr, listId);
   if (list == nullptr) {
-    ReportMissing("Get: NULL List ptr", listId);
+    ReportMissing("Get: NULL List pointer", listId);
     return -1;
   }
   return ListViewGetSelectionMark(list);
@@ -116,7 +116,7 @@ int GetListSelection(int listId) {
 int SetListSelection(int listId, int index) {
   HWND list = ControlOf(activeFormPtr, listId);
   if (list == nullptr) {
-    ReportMissing("Set: NULL List ptr", listId);
+    ReportMissing("Set: NULL List pointer", listId);
     return index;
   }
   int mark = ListViewGetSelectionMark(list);

@@ -716,7 +716,7 @@ void SetPopupList(int triggerId, int listId, int index) {
     // After the stop began the form under a modal box may be gone: no fault.
     if (ProgramStopping()) return;
     snprintf(txtBuffer, sizeof txtBuffer, "%d", triggerId);
-    ReportInternal("SetPopupList:\nNULL popup Wnd", txtBuffer);
+    ReportInternal("SetPopupList:\nNULL popup window", txtBuffer);
     return;
   }
   p->label[0] = '\0';
@@ -736,7 +736,7 @@ void SetPopupLabel(int triggerId, const char* text) {
     // After the stop began the form under a modal box may be gone: no fault.
     if (ProgramStopping()) return;
     snprintf(txtBuffer, sizeof txtBuffer, "%d", triggerId);
-    ReportInternal("SetPopupLabel:\nNULL popup Wnd", txtBuffer);
+    ReportInternal("SetPopupLabel:\nNULL popup window", txtBuffer);
     return;
   }
   if (text == nullptr)

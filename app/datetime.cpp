@@ -644,7 +644,7 @@ int DateFormHandleControl(int id) {
     case dtInfo:
       ShowAlert(
           "\x95 This assistant lets you set the date and time.",
-          "\x95 Local time or Universal Time (UT) can be inputed as well as Julian Date.\nIn this case please press "
+          "\x95 Local time or Universal Time (UT) can be entered as well as Julian Date.\nIn this case please press "
           "JD button to update.");
       return 1;
     case dtYearList:

@@ -413,7 +413,7 @@ void ShowObjectFieldHelp(int fieldIndex, const ObjectRecord* object) {
       {"Set Day", ""},
       {"Rise Elevation:", "Elevation of the object above the horizon at Rise considering Horizon Preference."},
       {"Transit Elevation:", "Provides the maximum altitude (highest elevation) of the object at transit."},
-      {"Set Elevation:", "Elevation of the object aboce the horizon at Set considering Horizon Preference."},
+      {"Set Elevation:", "Elevation of the object above the horizon at Set considering Horizon Preference."},
       {"Magnitude:", "The larger the value, the fainter the object."},
       {"Right Ascension", ""},
       {"Declination", ""},

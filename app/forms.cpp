@@ -284,7 +284,7 @@ void CloseActiveForm() {
 HWND CreateFormById(int formId) {
   const int index = FormIndex(formId);
   if (index < 0) {
-    ShowAlert("Unkown form call", "");
+    ShowAlert("Unknown form call", "");
     return nullptr;
   }
   if (formId == kMonitorFormId) {

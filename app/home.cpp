@@ -444,7 +444,7 @@ const char* SelectionWaitText(int kindGroup, int catalog) {
         case 25: return "visible Herschels.";
         case 49: return "visible best SAC Objects.";
         case 54: return "visible bright stars.";
-        case 63: return "visible personnal objects.";
+        case 63: return "visible personal objects.";
         default: return "all visible objects.";
       }
     case 1: return "visible Globular Clusters.";

@@ -119,7 +119,7 @@ void LocationListFormInit() {
   chosenLocationIndex = -1;
   if (!DbOpen(&locationDbSlots, kLocationDbType, kCreatorQRW1, kDbWritableCopy, kDataFolder, kLocationDbFile)) {
     locationRecordCount = 0;
-    ShowAlert("Could not retreive noctivane_location.ppc database.", "");
+    ShowAlert("Could not retrieve noctivane_location.ppc database.", "");
     return;
   }
   locationRecordCount = static_cast<int>(LocationDbNumRecords());

@@ -45,8 +45,8 @@ namespace {
 
 // ---- rows of the lists -------------------------------------------------------------
 const char* const kDriveRows[] = {"None",           "AAM Skyvector",     "AutoStar",    "BBox",
-                                  "Dave Ek",        "LX200",             "Magelan-I",   "Magelan-II",
-                                  "Nexstar 5&8",    "NexStar old GT",    "NexStarGPS,GT,CGE", "NGC-Max",
+                                  "Dave Ek",        "LX200",             "Magellan-I",  "Magellan-II",
+                                  "NexStar 5&8",    "NexStar old GT",    "NexStarGPS,GT,CGE", "NGC-Max",
                                   "Ouranos",        "ServoCat",          "Takahashi",   "Ultima2000",
                                   "Intelliscope",   "Losmandy",          "SiderealTech", "SkyCommander",
                                   "SkyScan EQ6"};

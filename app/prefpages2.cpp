@@ -138,10 +138,10 @@ struct UrlField {
   const char* title;
 };
 const UrlField kUrlFields[] = {
-    {kCometUrlField, [] { return prefs.cometUrl; }, "Comet Url:"},
-    {kAsteroidUrlField, [] { return prefs.asteroidUrl; }, "Asteroid Url:"},
-    {kIridiumUrlField, [] { return prefs.iridiumUrl; }, "Iridium Url:"},
-    {kSatelliteUrlField, [] { return prefs.satelliteUrl; }, "Satellite Url:"},
+    {kCometUrlField, [] { return prefs.cometUrl; }, "Comet URL:"},
+    {kAsteroidUrlField, [] { return prefs.asteroidUrl; }, "Asteroid URL:"},
+    {kIridiumUrlField, [] { return prefs.iridiumUrl; }, "Iridium URL:"},
+    {kSatelliteUrlField, [] { return prefs.satelliteUrl; }, "Satellite URL:"},
     {kDataUrlField, [] { return prefs.dataUrl; }, "Download Data:"},
 };
 
@@ -369,7 +369,7 @@ void PrefsHandlePictureCommand(int commandId) {
       HideObject(form, kStopButton);
       imageSyncStopped = 1;
       SetNetworkUp(0);
-      ShowAlert("Synchornization is stoppped. You can restart it later.", "");
+      ShowAlert("Synchronization is stopped. You can restart it later.", "");
       return;
     default:
       return;
@@ -410,7 +410,7 @@ void SyncImages() {
   }
   if (planetSyncIndex == 0)
     ShowAlert("Please plug your PDA during the synchronization process.",
-              "Upon you network bandwith, it could take more than one hour to upload the 20000 Noctivane "
+              "Upon your network bandwidth, it could take more than one hour to upload the 20000 Noctivane "
               "images.\n\nYou can stop the process at any time and start it again later.");
   char name[64];
   if (planetSyncIndex <= 10) {
@@ -471,7 +471,7 @@ void SyncImages() {
     }
     return;
   }
-  ShowAlert("Sycnrhonization of the images is finished.", "");
+  ShowAlert("Synchronization of the images is finished.", "");
   SetNetworkUp(0);
   imageSyncStopped = 1;
 }
@@ -581,8 +581,8 @@ void BuildPage7() {
   v.push_back({kStaticClass, ":", -1, kVis, 28, 44, 4, 10});
   v.push_back({kStaticClass, "", kSyncNameField, kVis, 32, 44, 74, 10});
   v.push_back({kStaticClass, "", kSyncProgressField, kVis, 106, 44, 30, 10});
-  v.push_back({kStaticClass, "Url management", 140, kVis, 2, 58, 134, 10});
-  const char* const labels[5] = {"Comet Url", "Asteroid Url", "Iridium Url", "Satellite Url", "Download Data"};
+  v.push_back({kStaticClass, "URL management", 140, kVis, 2, 58, 134, 10});
+  const char* const labels[5] = {"Comet URL", "Asteroid URL", "Iridium URL", "Satellite URL", "Download Data"};
   for (int i = 0; i < 5; ++i) {
     v.push_back({kStaticClass, labels[i], -1, kVis, 2, 71 + 12 * i, 50, 10});
     v.push_back({kStaticClass, "", kUrlFields[i].id, kVis | WS_BORDER | SS_NOTIFY, 52, 70 + 12 * i, 84, 10});

@@ -194,46 +194,11 @@ socklen_t SocketAddress(const std::string& folder, sockaddr_un* addr) {
 }
 
 // ---- stale temporary files -------------------------------------------------------------------
-// A save writes "<file>.tmpXXXXXX" beside its file and renames it over the
-// file; a kill in between leaves the temporary file behind. Such files of
-// ours (the preferences, the databases, the lists and memos, the observer
-// logs and their exports) are removed at the start, once they are old enough
-// not to be a console tool's save that runs right now.
-constexpr long kStaleTempSeconds = 10;
-
 // The kinds of file the program saves in a folder, by their endings.
 struct TempFolder {
   const char* folder;  // "" the program folder
   std::vector<const char*> endings;
 };
-
-bool IsOwnTempName(const std::string& name, const std::vector<const char*>& endings) {
-  const std::size_t mark = name.rfind(".tmp");
-  if (mark == std::string::npos || name.size() != mark + 4 + 6) return false;
-  for (std::size_t i = mark + 4; i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  const std::string base = name.substr(0, mark);
-  // An ending ".ppc" takes any name before it; "prefs.bin" is the whole name.
-  for (const char* ending : endings) {
-    const std::size_t n = std::strlen(ending);
-    if (ending[0] != '.' ? base == ending : base.size() > n && base.compare(base.size() - n, n, ending) == 0)
-      return true;
-  }
-  return false;
-}
-
-void RemoveStaleTempFilesIn(const std::string& folder, const std::vector<const char*>& endings) {
-  if (folder.empty()) return;
-  const time_t now = time(nullptr);
-  for (const std::string& name : ListFolder(folder)) {
-    if (!IsOwnTempName(name, endings)) continue;
-    const std::string path = folder + "/" + name;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
-    if (now - st.st_mtime < kStaleTempSeconds) continue;
-    unlink(path.c_str());
-  }
-}
 
 }  // namespace
 
@@ -242,7 +207,7 @@ void RemoveStaleTempFiles() {
   const std::size_t slash = prefsPath.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   const std::string prefsName = prefsPath.substr(nameAt);
-  if (slash != std::string::npos) RemoveStaleTempFilesIn(prefsPath.substr(0, slash), {prefsName.c_str()});
+  if (slash != std::string::npos) platform::RemoveStaleTempFiles(prefsPath.substr(0, slash), {prefsName.c_str()});
   const std::vector<const char*> databases = {".ppc", ".eyp", ".loc"};
   const TempFolder folders[] = {
       {"", databases},
@@ -254,7 +219,7 @@ void RemoveStaleTempFiles() {
   };
   for (const TempFolder& f : folders) {
     const std::string path = *f.folder ? ProgramPath(f.folder) : ProgramFolder();
-    if (FolderExists(path)) RemoveStaleTempFilesIn(path, f.endings);
+    if (FolderExists(path)) platform::RemoveStaleTempFiles(path, f.endings);
   }
 }
 

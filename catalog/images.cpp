@@ -124,7 +124,7 @@ int FetchPicture(const std::string& relative, const std::string& path) {
 int GetObjectImage(const char* name, int folderKind, int catalog) {
   imageCatalog = catalog;
   if (ImageFolder(folderKind, catalog) == nullptr) {
-    ShowAlert("Unkown image folder", "");
+    ShowAlert("Unknown image folder", "");
     return 0;
   }
   const std::string relative = ObjectImagePath(name, folderKind, catalog);

@@ -7,6 +7,7 @@
 #include "state/arrays.h"
 #include "state/prefs.h"
 #include "catalog/database.h"
+#include "catalog/dbfile.h"
 #include "catalog/objects.h"
 #include "catalog/services.h"
 #include "catalog/stars.h"
@@ -102,6 +103,14 @@ void ReadUserObjectVersion() {
   userObjectDatabaseVersion = v;
 }
 
+// Whether the last open failed on a file that is there but was refused (a
+// pipe, damaged, unreadable): DbOpen has said it with its reason, and it is
+// not asked for again as a missing file.
+bool LastOpenRefusedAFile() {
+  const DbOpenProblem problem = DbFileLastOpenFailure().kind;
+  return problem != DbOpenProblem::None && problem != DbOpenProblem::Missing;
+}
+
 bool IndexFileOpens(const char* name, const char (&typeCode)[5]) {
   DbSlotPair pair;
   if (!DbOpen(&pair, DbTypeCode(typeCode), kCreatorQRW1, kDbReadOnly, kDataFolder, name)) return false;
@@ -136,7 +145,8 @@ int OpenDatabases() {
 
   if (!DbOpen(&defaultStarDatabasePtr, DbTypeCode("pl01"), kCreatorQRW1, kDbReadOnly, kDataFolder,
               kDefaultStarFile)) {
-    ShowAlert("Could not open star database\nPlease install noctivane_default_stars.ppc into data sub directory.", "");
+    if (!LastOpenRefusedAFile())
+      ShowAlert("Could not open star database\nPlease install noctivane_default_stars.ppc into data sub directory.", "");
     result = -1;
   }
   if (selectionServices.clearStarHitBuffer) selectionServices.clearStarHitBuffer();
@@ -165,12 +175,16 @@ int OpenDatabases() {
     openStarCatalogRow = -1;
   }
 
-  if (!DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, kDbReadOnly, kDataFolder, kObjectFileLarge) &&
+  const bool largeOpened =
+      DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, kDbReadOnly, kDataFolder, kObjectFileLarge) != 0;
+  const bool largeRefused = !largeOpened && LastOpenRefusedAFile();
+  if (!largeOpened &&
       !DbOpen(&objectDatabasePtr, DbTypeCode("pl00"), kCreatorQRW1, kDbReadOnly, kDataFolder, kObjectFileSmall)) {
-    ShowAlert(
-        "Could not open object database\n\nPlease install either:\nnoctivane_obj_1k.ppc or,\nnoctivane_obj_18k.ppc "
-        "into data sub directory.",
-        "");
+    if (!largeRefused && !LastOpenRefusedAFile())
+      ShowAlert(
+          "Could not open object database\n\nPlease install either:\nnoctivane_obj_1k.ppc or,\nnoctivane_obj_18k.ppc "
+          "into data sub directory.",
+          "");
     result = -1;
   }
   uint16_t version = 0;
@@ -251,6 +265,7 @@ int OpenStarCatalog(int zoom) {
   DbClose(&starCatalogDatabasePtr);
   openStarCatalogRow = -1;
   if (!OpenStarCatalogRow(row)) {
+    if (LastOpenRefusedAFile()) starCatalogMissingSaid[row] = true;
     if (!starCatalogMissingSaid[row]) {
       starCatalogMissingSaid[row] = true;
       char line[160];

@@ -220,7 +220,7 @@ void UserPass(const SearchSky& s) {
   const SelectionCriteria& c = s.criteria;
   const int count = NumUserObjects();
   if (count == 0) {
-    if (c.catalog == kCatUser) ShowAlert("No personnal object found.", "");
+    if (c.catalog == kCatUser) ShowAlert("No personal object found.", "");
     return;
   }
   if (c.type != 0 || (c.catalog != 0 && c.catalog != kCatUser)) return;

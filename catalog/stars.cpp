@@ -566,7 +566,7 @@ int GetTychoIndexRecord(int region, float* lowest, float* highest) {
   int ok = ReadPerCall(&pair, region, bytes, sizeof bytes);
   DbClose(&pair);
   if (!ok) {
-    ShowAlert("Could not retrieve tycho record!", "");
+    ShowAlert("Could not retrieve Tycho record!", "");
     return 0;
   }
   if (lowest) *lowest = GetF32(bytes);

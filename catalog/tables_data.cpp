@@ -114,7 +114,7 @@ ObjectKindEntry objectKindTable[kObjectKindCount] = {
     {5, "VSTAR", "Star Variable", 0, 0},
     {2, "SNREM", "Supernova Remnant", 0, 0},
     {0, "UVSOB", "Unverified Southern Object", 0, 0},
-    {0, "XRAYS", "Xray Source", 0, 0},
+    {0, "XRAYS", "X-ray Source", 0, 0},
 };
 
 const ObjectTypeEntry objectTypeTable[kObjectTypeCount] = {
@@ -481,7 +481,7 @@ const MeteorShowerEntry meteorShowerTable[kMeteorShowerCount] = {
     {"Leonids", "LEO", 14, 11, 21, 11, 17, 11, 1020, 22, 71, 0, 3},
     {"Alpha Monocerotids", "AMO", 15, 11, 25, 11, 21, 11, 733, 3, 60, 0, 3},
     {"Chi Orionids", "XOR", 25, 11, 31, 12, 2, 12, 547, 23, 28, 3, 2},
-    {"Phoenicinids", "PHO", 28, 11, 9, 12, 6, 12, 120, -53, 18, 0, 3},
+    {"Phoenicids", "PHO", 28, 11, 9, 12, 6, 12, 120, -53, 18, 0, 3},
     {"Monocerotids", "MON", 27, 11, 17, 12, 9, 12, 680, 8, 43, 3, 2},
     {"Sigma Hydrids", "HYD", 3, 12, 15, 12, 12, 12, 847, 2, 58, 2, 2},
     {"Puppid-Velids", "VEL", 2, 12, 16, 12, 12, 12, 900, -46, 40, 4, 2},

@@ -112,27 +112,37 @@ bool DownloadText(const std::string& name, const ImportKind& kind, ImportText* t
   return true;
 }
 
-// The refused lines of a text: how many, and the first few by number with
-// their reasons.
+// The refused lines of a text, each by number with its reason.
 struct Refusals {
-  static constexpr int kNamed = 3;
-  int count = 0;
-  std::string named[kNamed];  // "line 2, no valid declination"
+  static constexpr std::size_t kNamed = 3;  // named in the box
+  struct Line {
+    int number;
+    std::string reason;
+  };
+  std::vector<Line> lines;
 
-  void Add(int line, const char* reason) {
-    if (count < kNamed)
-      named[count] = "line " + std::to_string(line) + ", " + (reason && *reason ? reason : "unreadable");
-    ++count;
-  }
-  // "1 line refused: line 2, too few fields.", "2 lines refused: line 2, ...;
-  // line 5, ....", "7 lines refused; the first three: line 1, ...; ...; ...."
-  // ("" for none).
+  int count() const { return static_cast<int>(lines.size()); }
+  void Add(int line, const char* reason) { lines.push_back({line, reason && *reason ? reason : "unreadable"}); }
+  // For the box: "1 line refused: line 2, too few fields.", "2 lines
+  // refused: line 2, ...; line 5, ....", and past three "7 lines refused:
+  // line 1, ...; line 2, ...; line 3, ...; and 4 more, each on standard
+  // error." ("" for none).
   std::string Text() const {
-    if (count == 0) return std::string();
-    std::string text = std::to_string(count) + (count == 1 ? " line refused: " : " lines refused");
-    if (count > 1) text += count > kNamed ? "; the first three: " : ": ";
-    for (int i = 0; i < count && i < kNamed; ++i) text += (i ? "; " : "") + named[i];
+    if (lines.empty()) return std::string();
+    std::string text = std::to_string(count()) + (count() == 1 ? " line refused: " : " lines refused: ");
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i)
+      text += (i ? "; line " : "line ") + std::to_string(lines[i].number) + ", " + lines[i].reason;
+    if (lines.size() > kNamed) text += "; and " + std::to_string(lines.size() - kNamed) + " more, each on standard error";
     return text + ".";
+  }
+  // Every refused line on standard error, one a line, as the console tools
+  // say theirs: "noctivane: objects.txt line 2: refused (no valid declination)".
+  void Say(const std::string& fileName) const {
+    const std::string file = platform::Cp1252ToUtf8(fileName);
+    for (const Line& line : lines)
+      std::fprintf(stderr, "noctivane: %s line %d: refused (%s)\n", file.c_str(), line.number,
+                   platform::Cp1252ToUtf8(line.reason).c_str());
+    std::fflush(stderr);
   }
 };
 
@@ -151,9 +161,9 @@ int LineNumberAt(const ImportText& text, std::size_t offset, std::size_t* counte
 // without refusing it); each accepted record goes to accept, which returns
 // nullptr, or the reason it could not keep the record (that line is then
 // refused with it). Returns the refused lines (a last line cut off by the
-// buffer counts).
+// buffer counts), each also said on standard error under the text's file name.
 template <typename Record, typename Parse, typename Accept>
-Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
+Refusals ReadLines(const ImportText& text, const std::string& fileName, Parse parse, Accept accept) {
   Refusals refused;
   std::size_t offset = 0;
   std::size_t countedTo = 0;
@@ -174,6 +184,7 @@ Refusals ReadLines(const ImportText& text, Parse parse, Accept accept) {
     offset += static_cast<std::size_t>(skip);
   }
   if (text.cutLine) refused.Add(LineNumberAt(text, text.length, &countedTo, &counted), "cut off at 65535 bytes");
+  refused.Say(fileName);
   return refused;
 }
 
@@ -217,7 +228,7 @@ bool WriteDatabase(const std::string& path, uint32_t version, uint32_t type, con
 
 void ShowCounts(const char* format, int written, const Refusals& refused) {
   char text[96];
-  std::snprintf(text, sizeof text, format, written, refused.count);
+  std::snprintf(text, sizeof text, format, written, refused.count());
   ShowAlert(text, refused.Text().c_str());
 }
 
@@ -225,7 +236,7 @@ void ShowCounts(const char* format, int written, const Refusals& refused) {
 // line format the import reads.
 void ShowNothingRead(const char* noneLine, const Refusals& refused, const char* formatLine) {
   std::string text = noneLine;
-  if (refused.count > 0) text += "\n" + refused.Text();
+  if (refused.count() > 0) text += "\n" + refused.Text();
   text += "\nPlease check the file format:";
   ShowAlert(text.c_str(), formatLine);
 }
@@ -248,7 +259,7 @@ int ImportRecordFile(const char* name, const ImportKind& kind, const char* exten
   }
   std::vector<uint8_t> records;
   int written = 0;
-  const Refusals refused = ReadLines<Record>(text, parse, [&](const Record& rec) {
+  const Refusals refused = ReadLines<Record>(text, safe + ".txt", parse, [&](const Record& rec) {
     records.resize(records.size() + recordSize);
     toBytes(rec, records.data() + records.size() - recordSize);
     ++written;
@@ -306,7 +317,7 @@ int ImportUserObjectCatalog(const char* name) {
   if (!DownloadText(safe, kObjects, &text)) return 0;
   std::vector<uint8_t> records;
   int written = 0;
-  const Refusals refused = ReadLines<ObjectRecord>(text, ParseUserObjectLine, [&](const ObjectRecord& rec) {
+  const Refusals refused = ReadLines<ObjectRecord>(text, safe + ".txt", ParseUserObjectLine, [&](const ObjectRecord& rec) {
     uint8_t bytes[kObjectRecordSize];
     ObjectRecordToBytes(rec, bytes);
     // What is written is what the reader will take: a record it would skip
@@ -372,7 +383,7 @@ int ImportObserverLogs(const char* name) {
   auto parse = [](const char* at, ObserverLogRecord* log) -> int32_t {
     return IsObserverLogHeading(at) ? 0 : ParseObserverLogLine(at, log);
   };
-  const Refusals refused = ReadLines<ObserverLogRecord>(text, parse, [&](const ObserverLogRecord& log) {
+  const Refusals refused = ReadLines<ObserverLogRecord>(text, safe + ".txt", parse, [&](const ObserverLogRecord& log) {
     const std::string path = ObsLogFilePath(ObsLogFileName(log.objectName));
     uint8_t bytes[kObserverLogRecordSize];
     ObserverLogRecordToBytes(log, bytes);

@@ -178,14 +178,14 @@ std::string SymbolFontPath() { return platform::ResolveSymbolFontPath(platform::
 
 int AddFontFile(const std::string& path) {
   if (!platform::FileExists(path)) {
-    platform::RunMessageBox("", "Can't find font ressource. Please check font sub directory exist and is not empty.",
+    platform::RunMessageBox("", "Can't find font resource. Please check font sub directory exist and is not empty.",
                             platform::BoxButtons::Ok);
     return 0;
   }
   platform::RemoveFontResource(path);
   int count = platform::AddFontResource(path);
   if (count < 1) {
-    platform::RunMessageBox("", "Can't add font ressource.", platform::BoxButtons::Ok);
+    platform::RunMessageBox("", "Can't add font resource.", platform::BoxButtons::Ok);
     return 0;
   }
   return count;
@@ -273,7 +273,7 @@ int GetCurrentFontId() { return currentFontId; }
 
 void ReleaseFonts() {
   if (symbolStdFont != nullptr && symbolStdFont != stdFont) {
-    if (!platform::RemoveFontResource(symbolFontFile)) ShowAlert("Can't remove font ressource.", symbolFontFile.c_str());
+    if (!platform::RemoveFontResource(symbolFontFile)) ShowAlert("Can't remove font resource.", symbolFontFile.c_str());
     platform::DeleteFont(symbolStdFont);
   }
   if (symbolSmallFont != nullptr && symbolSmallFont != smallFont) platform::DeleteFont(symbolSmallFont);

@@ -59,6 +59,7 @@ void ClearRecordedBoxes() {
 }
 void QueueBoxAnswer(BoxAnswer answer) { scriptedAnswers.push_back(answer); }
 void SetBoxEcho(bool echo) { boxEcho = echo; }
+bool BoxesSaidOnStderr() { return boxHandler == nullptr && boxEcho; }
 
 // ---- busy indicator ------------------------------------------------------
 namespace {

@@ -46,6 +46,9 @@ const std::vector<RecordedBox>& RecordedBoxes();
 void ClearRecordedBoxes();
 void QueueBoxAnswer(BoxAnswer answer);
 void SetBoxEcho(bool echoToStderr);  // default on; tests may silence it
+// Whether a box shown now is written to standard error (the headless boxes
+// while their echo is on): what goes there too is then not written again.
+bool BoxesSaidOnStderr();
 
 // ---- busy indicator ------------------------------------------------------
 struct BusyHooks {

@@ -23,7 +23,7 @@ namespace {
 // has always shown.
 bool InvertOrSay(const double* m, double* inv) {
   if (InvertMatrix3(m, inv)) return true;
-  ShowAlert("Null derterminant, cannot compute inverse matrix", "");
+  ShowAlert("Null determinant, cannot compute inverse matrix", "");
   return false;
 }
 constexpr double kDegToRad = 0.0174532925199433;

@@ -53,7 +53,7 @@ int lastFormRequest = 0;
 
 const char* const kDriveNames[kScopeDriveCount] = {
     "None",         "AAM Skyvector", "AutoStar",   "BBox",     "Dave Ek",          "LX200",
-    "Magelan-I",    "Magelan-II",    "Nexstar 5&8", "NexStar old GT", "NexStarGPS,GT,CGE", "NGC-Max",
+    "Magellan-I",   "Magellan-II",   "NexStar 5&8", "NexStar old GT", "NexStarGPS,GT,CGE", "NGC-Max",
     "Ouranos",      "ServoCat",      "Takahashi",  "Ultima2000", "Intelliscope",   "Losmandy",
     "SiderealTech", "SkyCommander",  "SkyScan EQ6"};
 
@@ -341,7 +341,7 @@ int ReadScopeRawPosition(double* first, double* second) {
       break;
     case Family::ServoCat:
       connected = ServoCatOpen();
-      failure = "Failed to get Servocat RA and Dec";
+      failure = "Failed to get ServoCat RA and Dec";
       break;
     case Family::Takahashi:
       TakahashiSetLst(DeviceLst());
@@ -377,7 +377,7 @@ int GetScopePosition(double* raHours, double* decDeg) {
     return 0;
   }
   if (f == Family::Unknown) {
-    ShowAlert("Unkown scope drive", "");
+    ShowAlert("Unknown scope drive", "");
     return 0;
   }
   double first = 0, second = 0;
@@ -466,7 +466,7 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   const Family f = FamilyOf(drive);
   if (prefs.alignMethod == 0) {
     if (!IsAligned()) {
-      ShowAlert("Please first perfom the 2 star aligment", "");
+      ShowAlert("Please first perform the 2 star alignment", "");
     } else if (f == Family::Encoder) {
       SetEncoderTarget(targetRa, targetDec);
     } else {
@@ -515,9 +515,9 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
       break;
     case Family::Encoder:
       if (prefs.alignMethod != 0)
-        ShowAlert("Please select Noctivane 2 Stars aligment method into Pref1/7 panel.", "");
+        ShowAlert("Please select Noctivane 2 Stars alignment method into Pref1/7 panel.", "");
       else if (!IsAligned())
-        ShowAlert("Please do the 2 Stars aligment first.", "");
+        ShowAlert("Please do the 2 Stars alignment first.", "");
       else
         SetEncoderTargetRedraw(targetRa, targetDec);
       return;

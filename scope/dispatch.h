@@ -8,7 +8,7 @@
 //
 // Drive ids (ScopeDriveId), as preference page 1/7 lists them:
 //   0 None, 1 AAM Skyvector, 2 AutoStar, 3 BBox, 4 Dave Ek, 5 LX200,
-//   6 Magelan-I, 7 Magelan-II, 8 Nexstar 5&8, 9 NexStar old GT,
+//   6 Magellan-I, 7 Magellan-II, 8 NexStar 5&8, 9 NexStar old GT,
 //   10 NexStarGPS,GT,CGE, 11 NGC-Max, 12 Ouranos, 13 ServoCat, 14 Takahashi,
 //   15 Ultima2000, 16 Intelliscope, 17 Losmandy, 18 SiderealTech,
 //   19 SkyCommander, 20 SkyScan EQ6; without a list row: 21, 22 (encoder

@@ -122,11 +122,11 @@ int NexstarOpen() {
            reply[0] == 'x';
       break;
     default:
-      ShowAlert("Seems scope is not a Nexstar !", "");
+      ShowAlert("Seems scope is not a NexStar !", "");
       break;
   }
   if (ok) return 1;
-  ShowAlert("Fail to open Nexstar connection", "");
+  ShowAlert("Fail to open NexStar connection", "");
   SetSerialKeepOpen(0);
   CloseSerialPort();
   return 0;
@@ -243,7 +243,7 @@ int NexstarStop(int direction) {
   if (drive == 10 || drive == 20) {
     if (direction < 0 || direction > 3) return 1;
     if (!SendPassThrough(direction <= 1 ? 17 : 16, 36, 0)) return 0;
-    if (ReadAck() != '#' && drive != 20) ShowAlert("No acknowledgement from telescope in StopSlew.", "");
+    if (ReadAck() != '#' && drive != 20) ShowAlert("No acknowledgment from telescope in StopSlew.", "");
     return 1;
   }
   if (drive == 9) return SendOldGt(true, 26, false);
@@ -258,7 +258,7 @@ int NexstarStopAll() {
   }
   if (drive == 10 || drive == 15 || drive == 20) {
     if (!WriteSerial("M")) return 0;
-    if (ReadAck() != '#' && drive != 20) ShowAlert("No acknowledgement from telescope in Stop Goto.", "");
+    if (ReadAck() != '#' && drive != 20) ShowAlert("No acknowledgment from telescope in Stop Goto.", "");
     return 1;
   }
   return 1;

@@ -77,7 +77,7 @@ int SkyCommanderGotoEQ(double raHours, double decDeg) {
   }
   uint8_t ack = 0;
   if (ReadSerial(&ack, 1) != 1 || ack != 'A') {
-    ShowAlert("Fail to get SkyCommander ack for ra & dec set.", nullptr);
+    ShowAlert("Fail to get SkyCommander acknowledgment for RA & Dec set.", nullptr);
     return 0;
   }
   return 1;

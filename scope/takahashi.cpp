@@ -162,7 +162,7 @@ int TakahashiConnect() {
     }
   }
   if (present) return 1;
-  ShowAlert("Fail to open Takahasi connection.", nullptr);
+  ShowAlert("Fail to open Takahashi connection.", nullptr);
   SetSerialKeepOpen(0);
   CloseSerialPort();
   return 0;

@@ -35,7 +35,7 @@ SphereView sphereView;
 
 namespace {
 
-constexpr const char* kAllocAlert = "Can't alloc DrawMapOnSphere";
+constexpr const char* kAllocAlert = "Can't allocate DrawMapOnSphere";
 
 inline int32_t Q11(int32_t a, int32_t b) { return (a * b) >> 11; }
 

@@ -179,6 +179,14 @@ void HideWaitCursor(int) {
 }
 
 void ShowSaveFailure(const char* line1, const char* line2, bool atStop) {
-  if (atStop) WriteToStderr(line1 ? line1 : "", line2 ? line2 : "");
-  ShowAlert(line1, line2);
+  if (!atStop) {
+    ShowAlert(line1, line2);
+    return;
+  }
+  // Said once on standard error: by the box itself where boxes go there, by
+  // the words of what no box can show, or here.
+  if (!ShowAlertBox(line1, line2))
+    SayWithoutBox(Cut(line1), Cut(line2));
+  else if (!platform::BoxesSaidOnStderr())
+    WriteToStderr(line1 ? line1 : "", line2 ? line2 : "");
 }

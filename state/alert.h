@@ -15,8 +15,8 @@ int ShowAlert(const char* line1, const char* line2);
 void SayWithoutWindow(const char* line1, const char* line2);
 
 // A save that failed, in the box; a save of the program's stop is also
-// written to standard error as "noctivane: line1 line2", since a stop that
-// came from a signal may end before its boxes are seen.
+// written to standard error as "noctivane: line1 line2", once, since a stop
+// that came from a signal may end before its boxes are seen.
 void ShowSaveFailure(const char* line1, const char* line2, bool atStop);
 
 // Shows the box like ShowAlert, or, while no window can own a box (early in

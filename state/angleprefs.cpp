@@ -5,7 +5,7 @@
 #include "state/prefs.h"
 
 char* HMSToStr(char* out, std::size_t outSize, double hours) {
-  if (HMSToStr(out, outSize, hours, prefs.raFormat) > 0) ShowAlert("HMSToStr Unkown hour format", "");
+  if (HMSToStr(out, outSize, hours, prefs.raFormat) > 0) ShowAlert("HMSToStr Unknown hour format", "");
   return out;
 }
 

@@ -25,12 +25,6 @@ int TruncToInt(double v) {
   return static_cast<int>(v);
 }
 
-int16_t ToI16(int v) {
-  if (v > INT16_MAX) return INT16_MAX;
-  if (v < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(v);
-}
-
 long long FloorDiv(long long a, long long b) {
   long long q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;

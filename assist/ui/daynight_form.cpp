@@ -329,7 +329,7 @@ int DayNightHandleControl(int id) {
       return 1;
     case kDnInfoButton:
       ShowAlert("Display Day and Night shadow on earth.",
-                "\x95 Use left side pda keys to change date,\n\x95 Use right side pda keys to change time or drag "
+                "\x95 Use left side PDA keys to change date,\n\x95 Use right side PDA keys to change time or drag "
                 "your stylus on the map.");
       return 1;
     case kDnDateField:

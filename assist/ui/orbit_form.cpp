@@ -998,7 +998,7 @@ void OrbitHelp() {
       {"\x95 Drag your stylus on the screen to rotate the view,\n\x95 Use the Field Of View list to zoom in and out.",
        ""},
       {"\x95 Select a comet in the list to display its ephemeris,\n\x95 Use Up and Down keys to change comet,",
-       "\x95 Select date step and use left/right pda keys to change the start date."},
+       "\x95 Select date step and use left/right PDA keys to change the start date."},
       {"\x95 Display for each Comet and Asteroid display the date when they are the brightest.", ""},
       {"\x95 Display the Comets and Asteroid list sorted from the brightest to faintest magnitude computed for the "
        "selected date.",

@@ -30,7 +30,7 @@ bool FetchElementFile(const char* url, MpcFileLines* lines) {
   }
   *lines = ParseMpcFile(reinterpret_cast<const char*>(buffer.data()), size);
   if (lines->records.empty()) {
-    ShowAlert("No data retreived from", url);
+    ShowAlert("No data retrieved from", url);
     return false;
   }
   return true;
@@ -51,7 +51,7 @@ int UpdateComets(int mode) {
   if (std::strncmp(prefs.asteroidUrl, asteroidDefault, std::strlen(asteroidDefault)) != 0) {
     char line[96];
     std::snprintf(line, sizeof line,
-                  "The default url to upload ateroid data has been updated to get data from year %d.", curYear);
+                  "The default URL to upload asteroid data has been updated to get data from year %d.", curYear);
     ShowAlert(line, "");
     std::snprintf(prefs.asteroidUrl, sizeof prefs.asteroidUrl, "%s", asteroidDefault);
     SavePrefs();

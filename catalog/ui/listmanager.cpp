@@ -397,15 +397,15 @@ void ListManagerHelp(int page, const char** line1, const char** line2) {
   static const char* const kHelp[kListManagerPages] = {
       "\x95 ill the name of your current list then press Save button to keep it.\n\x95 To remove an old list use "
       "Del button.",
-      "\x95 To import your own custom text based catalog:\n- Upload the catalog (objects.txt for example) at the url "
+      "\x95 To import your own custom text based catalog:\n- Upload the catalog (objects.txt for example) at the URL "
       "indicated in preference 7/7 download data,\n- Type the catalog Name without .txt (i.e objects),\n- Then press "
       "the @ button.",
-      "\x95 To import your own text based location list:\n- Upload the file (locations.txt for example) at the url "
+      "\x95 To import your own text based location list:\n- Upload the file (locations.txt for example) at the URL "
       "indicated in preference 7/7 download data,\n- Type the file Name without .txt (i.e locations),\n- Then press "
       "the @ button.",
-      "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the url indicated in "
+      "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the URL indicated in "
       "preference 7/7 download data,\n- Type the file Name without .txt (i.e eyepieces),\n- Then press the @ button.",
-      "\x95 To import your own logs:\n- Upload the file (logs.txt for example) at the url indicated in preference 7/7 "
+      "\x95 To import your own logs:\n- Upload the file (logs.txt for example) at the URL indicated in preference 7/7 "
       "download data,\n- Type the file Name without .txt (i.e logs),\n- Then press the @ button.",
   };
   *line1 = ValidPage(page) ? kHelp[page] : "";

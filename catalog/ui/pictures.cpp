@@ -105,7 +105,7 @@ int DrawObjectImage(int x, int y, int width, int height, int withFrame) {
   for (char* c = imageFileName; *c != '\0'; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   const char* folder = ImageFolder(imageFolderKind, imageCatalog);
   if (folder == nullptr) {
-    ShowAlert("Unkown image folder", "");
+    ShowAlert("Unknown image folder", "");
     return 0;
   }
   const Rectangle box{x, y, width, height};

@@ -75,7 +75,7 @@ constexpr uint32_t kRowListStyle = kListStyle | LVS_OWNERDRAWFIXED | LVS_OWNERDA
 
 const char* const kCategoryRows[] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
 const char* const kSortRows[] = {"Name", "Mag.", "Size", "Transit", "RA", "Alt"};
-const char* const kMonths[] = {"Jan", "Fev", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 const DialogItem kTripItems[] = {
     {kButtonClass, "Observing List", kTripTitle, kVis, 0, 0, 60, 10},

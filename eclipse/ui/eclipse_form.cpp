@@ -405,7 +405,7 @@ void RebuildList() {
                                   eclipseFilterValues[eclipseForm.filterIndex]);
   if (eclipseCount < 0) {
     eclipseCount = 0;
-    ShowAlert("Can't allocate eclispe buffer.", "");
+    ShowAlert("Can't allocate eclipse buffer.", "");
   }
   HWND list = GetDlgItem(Form(), kEclList);
   if (list != nullptr) SetListChoices(list, nullptr, eclipseCount);
@@ -997,7 +997,7 @@ void EclipseShowAtTime() {
   if (!EclipseGroundShadow(&eclipseShadow, rec->year, rec->month, rec->day, h, eclipseForm.minute,
                            eclipseForm.second)) {
     std::snprintf(text, sizeof text,
-                  "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
+                  "No central eclipse at this time.\n\nThe maximum of this eclipse is at %02d:%02d UT, so please "
                   "select a time closer to this time or check with the Path module the start and the end of the "
                   "central eclipse.",
                   rec->hour, rec->minute);
@@ -1495,14 +1495,14 @@ int EclipseShowPage(int commandId) {
     }
     case kEclHelp: {
       static const char* const kHelp[][2] = {
-          {"\x95 Display the list of the next 12 ecplises.\n\x95 Tap on one to get its best location and greastest "
+          {"\x95 Display the list of the next 12 eclipses.\n\x95 Tap on one to get its best location and greatest "
            "time.",
            "\x95 Type on the year field to select an other range."},
-          {"\x95 Display the local circumtance information.",
+          {"\x95 Display the local circumstance information.",
            "\x95 Set Time or Location and then press the linked Set button."},
           {"\x95 Display the global path of the eclipse on a world map.", "\x95 "},
-          {"\x95 Display the detailled path of the eclipse on a world map.\x95 Scroll the map with your stylus.",
-           "\x95 Tap on the map to get local circumstance informations."},
+          {"\x95 Display the detailed path of the eclipse on a world map.\x95 Scroll the map with your stylus.",
+           "\x95 Tap on the map to get local circumstance information."},
           {"\x95 Display the path of the eclipse on the globe.",
            "\x95 Rotate the globe using your stylus to adjust the view."},
       };
@@ -2066,7 +2066,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     UseFormColours();
     EclipseResetContext(1);
     ShowWaitCursor(1);
-    DrawText("Please wait until positions are computated.", 0, SY(40));
+    DrawText("Please wait until positions are computed.", 0, SY(40));
     mapBuffers.trackCount = EclipseComputeTrack(*rec, mapBuffers.track.data(), kShadowTrackSize, true);
     HideWaitCursor(0);
     SetDrawWindow(mapBuffers.offscreen);

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <time.h>
 
 namespace platform {
 
@@ -371,6 +373,37 @@ bool CopyFileOver(const std::string& src, const std::string& dst) {
   std::vector<uint8_t> data;
   if (!ReadWholeFile(src, &data)) return false;
   return WriteFileAtomic(dst, data.data(), data.size());
+}
+
+namespace {
+
+bool IsOwnTempName(const std::string& name, const std::vector<const char*>& endings) {
+  const std::size_t mark = name.rfind(".tmp");
+  if (mark == std::string::npos || name.size() != mark + 4 + 6) return false;
+  for (std::size_t i = mark + 4; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  const std::string base = name.substr(0, mark);
+  for (const char* ending : endings) {
+    const std::size_t n = std::strlen(ending);
+    if (ending[0] != '.' ? base == ending : base.size() > n && base.compare(base.size() - n, n, ending) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RemoveStaleTempFiles(const std::string& folder, const std::vector<const char*>& endings) {
+  if (folder.empty()) return;
+  const time_t now = time(nullptr);
+  for (const std::string& name : ListFolder(folder)) {
+    if (!IsOwnTempName(name, endings)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
+    if (now - st.st_mtime < kStaleTempSeconds) continue;
+    unlink(path.c_str());
+  }
 }
 
 std::vector<std::string> ListFolder(const std::string& folder) {

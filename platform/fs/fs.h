@@ -83,6 +83,14 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>* out, bool* n
 // left as it was and false is returned with errno telling why.
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size);
 
+// What a killed WriteFileAtomic leaves behind: "<file>.tmpXXXXXX" beside its
+// file. Removes those in folder whose file ends with one of endings (".ppc":
+// any name with that ending; "prefs.bin": that whole name), when they are
+// ours, regular files and at least kStaleTempSeconds old (a younger one may be
+// a save that runs right now, in another process).
+constexpr long kStaleTempSeconds = 10;
+void RemoveStaleTempFiles(const std::string& folder, const std::vector<const char*>& endings);
+
 // Copies src over dst (through WriteFileAtomic). False when src cannot be read.
 bool CopyFileOver(const std::string& src, const std::string& dst);
 

@@ -382,4 +382,16 @@ BoxAnswer WindowedMessageBox(const char* title, const char* text, BoxButtons but
 void UseWindowedMessageBoxes(bool on) { SetMessageBoxHandler(on ? WindowedMessageBox : nullptr); }
 HWND OpenMessageBoxWindow() { return IsWindow(openBox) ? openBox : nullptr; }
 
+namespace {
+bool screenBoxOpen = false;
+}  // namespace
+
+bool ScreenMessageBox(const char* title, const char* text) {
+  if (screenBoxOpen) return false;
+  screenBoxOpen = true;
+  WindowedMessageBox(title, text, BoxButtons::Ok);
+  screenBoxOpen = false;
+  return true;
+}
+
 }  // namespace platform

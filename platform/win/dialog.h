@@ -97,5 +97,12 @@ BoxAnswer WindowedMessageBox(const char* title, const char* text, BoxButtons but
 void UseWindowedMessageBoxes(bool on);
 // The box window while one is open (null otherwise), for tests and front ends.
 HWND OpenMessageBoxWindow();
+// The real box for what no window of the program can own (said before its
+// first window, or more alerts than the open box keeps): the same box, on
+// the screen over whatever is there, owned by the active window when there
+// is one. Never one inside another: false while such a box is open (the
+// caller has said it elsewhere). A front end that shows the program's screen
+// uses it as its ownerless box (platform/hooks.h).
+bool ScreenMessageBox(const char* title, const char* text);
 
 }  // namespace platform

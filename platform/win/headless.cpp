@@ -34,12 +34,18 @@ void HeadlessStart(const HeadlessOptions& options) {
   quitSeen = false;
   quitCode = 0;
   windowedBoxes = options.windowedMessageBoxes;
-  if (windowedBoxes) UseWindowedMessageBoxes(true);
+  if (windowedBoxes) {
+    UseWindowedMessageBoxes(true);
+    SetOwnerlessBoxHandler(ScreenMessageBox);  // as the desktop window shows them
+  }
 }
 
 void HeadlessStop() {
   ResetWindowSystem();
-  if (windowedBoxes) UseWindowedMessageBoxes(false);
+  if (windowedBoxes) {
+    UseWindowedMessageBoxes(false);
+    SetOwnerlessBoxHandler(nullptr);
+  }
   windowedBoxes = false;
   winsys::SetFrontEnd(winsys::FrontEnd{});
   if (manualClockOn) ResetClock();

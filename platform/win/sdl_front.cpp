@@ -260,12 +260,16 @@ bool MakeTexture(int w, int h) {
   textureH = texture ? h : 0;
   return texture != nullptr;
 }
-// What is said before any window of the program exists: a box of the
-// display's own, with no parent window.
+// What no window of the program can own (said before its first window
+// exists, or more alerts than its box keeps): the program's own box, drawn in
+// the desktop window over whatever is there, as every box of the program. A
+// box of the display's own, away from the window and holding it still until
+// closed, is left for a desktop window that is not shown.
 // Once a stop was asked for no box is opened: the line on standard error
 // says it.
 bool OwnerlessBox(const char* title, const char* text) {
   if (stopSignal || stopAsked) return false;
+  if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) return ScreenMessageBox(title, text);
   ownerlessBoxThread = static_cast<pid_t>(syscall(SYS_gettid));
   ownerlessBoxOpen = 1;
   const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(title).c_str(),

@@ -1479,7 +1479,7 @@ bool FormatEventDetails(int row, char (*lines)[96]) {
     const int h = static_cast<int>(seconds / 3600.0) % 24, mi = static_cast<int>(seconds / 60.0) % 60;
     std::snprintf(lines[0], 96, "Closest to the %s: %02dh%02dm%04.1f LT", TransitBodyName(r.body), h, mi,
                   std::fmod(seconds, 60.0));
-    std::snprintf(lines[1], 96, "%.2f\xB0 from its centre: %s", angle,
+    std::snprintf(lines[1], 96, "%.2f\xB0 from its center: %s", angle,
                   CrossesTheDisc(r) ? "crosses the disc" : "passes beside it");
     std::snprintf(lines[2], 96, "Radius %.2f\xB0  Alt: %d\xB0  Azt: %d\xB0 %s", r.bodyRadiusDeg, alt, az,
                   AzimuthPoint(satelliteElements->azDeg));

@@ -152,7 +152,7 @@ int UpdateTLEs(int mode) {
     corrupted.Say();
     geostationary.Say();
     if (valid == 0) {
-      ShowAlert("No data retreived from", url.c_str());
+      ShowAlert("No data retrieved from", url.c_str());
       return stop();
     }
     if (writes.empty()) continue;

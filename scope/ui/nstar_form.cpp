@@ -446,7 +446,7 @@ void NStarLoadList() {
   if (n > 0) {
     DrawTable();
     if (prefs.alignMethod == 0) {
-      ShowAlert("Are the stars positions accurates?", "");
+      ShowAlert("Are the stars' positions accurate?", "");
       NStarCalc();
     }
   }

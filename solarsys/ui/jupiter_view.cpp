@@ -228,7 +228,7 @@ void DrawRedSpotTransits() {
 void CalibrateRedSpot() {
   const CivilTime today = ProgramMoment();
   int year = today.year, month = today.month, day = today.day, hour = 0, minute = 0, second = 0;
-  ShowAlert("Please select the date and time when a transit of GRS occured.",
+  ShowAlert("Please select the date and time when a transit of GRS occurred.",
             "When done, then press OK or Cancel to abandon.");
   DateTimeDialog(&year, &month, &day, &hour, &minute, &second);
   if (GetActiveForm() != nullptr) EraseControl(GetDrawDC());

@@ -47,7 +47,7 @@ struct KindText {
   const char* prefix;
 };
 const KindText kKinds[10] = {{"Cavus %d km ", "cavus_"},         {"Mons %d km ", "mons_"},
-                             {"Crater %d km ", "crater_"},       {"Plannitia %d km ", "planitia_"},
+                             {"Crater %d km ", "crater_"},       {"Planitia %d km ", "planitia_"},
                              {"Planum %d km ", "planum_"},       {"Landing %d km ", "landing_"},
                              {"Catena %d km ", "catena_"},       {"Chasma %d km ", "chasma_"},
                              {"Rupes %d km ", "rupes_"},         {"Terra %d km ", "terra_"}};
@@ -125,7 +125,7 @@ void MarsViewPage(int x, int y, int w, int h, int year, int month, int day, int 
                 1.0f);
 
   SetTextColorRef(text);
-  Text("Satelites positions:", x + w / 2, y + IntSY());
+  Text("Satellite positions:", x + w / 2, y + IntSY());
   double xs[2], ys[2];
   int visible[2];
   DrawMarsSatellites(year, month, day, hour, minute, x + w / 2, y + IntSY() + SY(13), w / 2, 120, xs, ys, visible, 1,

@@ -113,21 +113,21 @@ struct HelpText {
 };
 const HelpText kHelp[10] = {
     {"\x95 Display the relatives planet position among the sky", kSecondLineDate},
-    {"\x95 Display heliocentric planet position among the sky to let you visualy determine date of conjonction, "
+    {"\x95 Display heliocentric planet position among the sky to let you visually determine date of conjunction, "
      "opposition of planets visible from earth",
      kSecondLineDate},
     {"\x95 Display all the planet position information.", kSecondLineDate},
     {"\x95 Display a virtual sky with the planets path drawn.", "\x95 Move your stylus on the chart to animate it."},
     {"\x95 Display the planet information.", kSecondLineDate},
     {"\x95 Display the planet rise and set.",
-     "\x95 Use Left PDA keys or Up and Down keys to change date and visualy find the best period to observe them."},
+     "\x95 Use Left PDA keys or Up and Down keys to change date and visually find the best period to observe them."},
     {"\x95 Display evolution among the year of the main planet information.",
      "\x95 Tap any key to stop the chart refresh.\n\x95 Use your stylus to determine key date."},
-    {"\x95 Determine the most interresting planet events for a specific time frame.",
+    {"\x95 Determine the most interesting planet events for a specific time frame.",
      "\x95 Once computed, the list can be filtered to let you work on a specific type of event.\n\x95 The "
      "list's dates are UT ones; the date and time below it are local.\n\x95 Tap an event to map where it is seen."},
     {nullptr, nullptr},
-    {"\x95 Display a photo realistic view of a planet or a statellite of a planet.",
+    {"\x95 Display a photo realistic view of a planet or a satellite of a planet.",
      "\x95 Move your finger on the screen to scroll the view.\n"},
 };
 

@@ -106,7 +106,7 @@ const HelpText kHelp[4][4] = {
       "\x95 Jupiter is represented by the blue, vertical stripe. Moves your stylus along it or use Up and Down Keys to "
       "animate the image."},
      {"\x95 Displays red spot (GRS) transit time (local time). Time in red means that GRS is visible. If not an icon "
-      "indicates the reason (sun, jupiter not visible).",
+      "indicates the reason (Sun, Jupiter not visible).",
       "\x95 Adjust lets you compute GRS longitude."},
      {"\x95 Calculates the Galilean satellites' eclipses by and transits across Jupiter's disk for the given day.",
       "\x95 Taps on GuideBars to get rise, transit, and set times for each.\n\x95 Taps on the date to select a different "

@@ -146,7 +146,7 @@ TEST_F(CustomControlsTest, EmptyPopupDoesNotOpenAndBlankTriggers) {
   SetPopupLabel(uitest::kTrigger, std::string(100, 'y').c_str());
   EXPECT_EQ(TriggerText().size(), 63u);
   EXPECT_EQ(InternalReport([] { SetPopupList(999, uitest::kPopupList, 0); }),
-            "noctivane: internal: SetPopupList: NULL popup Wnd 999\n");
+            "noctivane: internal: SetPopupList: NULL popup window 999\n");
 }
 
 TEST_F(CustomControlsTest, ButtonsPostTheirCommandOnPenUpInside) {

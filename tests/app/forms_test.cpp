@@ -74,7 +74,7 @@ TEST_F(FormSwitchTest, IdsWithoutAFormAreRefusedWithTheirAlert) {
   const struct {
     int id;
     const char* alert;
-  } cases[] = {{4242, "Unkown form call"}, {2300, "MonitorForm not done"}, {2400, "No Scope Drive Selected"}};
+  } cases[] = {{4242, "Unknown form call"}, {2300, "MonitorForm not done"}, {2400, "No Scope Drive Selected"}};
   for (const auto& c : cases) {
     ClearRecordedBoxes();
     SwitchToForm(c.id);

@@ -326,7 +326,7 @@ TEST_F(LocationChooserTest, EmptyAndMissingDatabasesChooseNothing) {
   std::filesystem::remove_all(Path("home/usercatalogs"));
   OpenChooser();
   bool said = false;
-  for (const auto& a : Alerts()) said = said || a == "Could not retreive noctivane_location.ppc database.\n";
+  for (const auto& a : Alerts()) said = said || a == "Could not retrieve noctivane_location.ppc database.\n";
   EXPECT_TRUE(said);
   SendMessage(currentFormWnd, WM_COMMAND, kLocListOkButton, 0);
   RunUntilIdle();

@@ -658,7 +658,7 @@ TEST_F(PrefPagesTest, SyncRunsStopsResumesAndFinishes) {
 
   // Stop, then Sync goes on with the next picture.
   SendMessage(form, WM_COMMAND, kStopButton, 0);
-  EXPECT_TRUE(Shown("Synchornization is stoppped. You can restart it later."));
+  EXPECT_TRUE(Shown("Synchronization is stopped. You can restart it later."));
   AdvanceTime(100);
   EXPECT_EQ(planetSyncIndex, 4);
   SendMessage(form, WM_COMMAND, kSyncButton, 0);
@@ -681,7 +681,7 @@ TEST_F(PrefPagesTest, SyncRunsStopsResumesAndFinishes) {
   EXPECT_EQ(Text(kSyncProgressField), "110/110");
   AdvanceTime(10 * 5);
   EXPECT_EQ(imageSyncStopped, 1);
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"Sycnrhonization of the images is finished.\n"});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Synchronization of the images is finished.\n"});
   Done();
 }
 
@@ -708,7 +708,7 @@ TEST_F(PrefPagesTest, SyncWithoutServerOrNetworkChangesNothing) {
   SyncImages();
   EXPECT_EQ(imageSyncStopped, 1);
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"The Noctivane web site and/or Internet access are not available.\n",
-                                                "Synchornization is stoppped. You can restart it later.\n"}));
+                                                "Synchronization is stopped. You can restart it later.\n"}));
 }
 
 TEST_F(PrefPagesTest, ClearAsksAndDeletesOnlyFilesOfThePictureFolders) {

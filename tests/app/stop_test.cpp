@@ -496,3 +496,39 @@ TEST_F(StopInTheDesktopWindow, SigtermDuringASlowDownloadEndsTheDownloadAndThePr
 }
 
 }  // namespace
+
+namespace {
+
+// How many times text occurs in said.
+int Occurrences(const std::string& said, const std::string& text) {
+  int n = 0;
+  for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The program run headless (its boxes written to standard error) to its first
+// form and stopped, with a preference folder and a list folder that cannot be
+// made: each failed save of the stop is said once on standard error.
+TEST(RunningProgramStop, EachFailedSaveIsSaidOnceOnStandardError) {
+  char pattern[] = "/tmp/noct-stop-XXXXXX";
+  const std::string root = mkdtemp(pattern);
+  fs::create_directories(root + "/run");
+  fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+  WriteFile(root + "/config", {1});               // no folder for the preferences
+  WriteFile(root + "/home/userlists", {1});       // nor for the observing list
+  const std::string command = "XDG_RUNTIME_DIR='" + root + "/run' XDG_CONFIG_HOME='" + root + "/config' '" +
+                              NOCT_BINARY_DIR "/main/noctivane' --home '" + root + "/home' --screenshot '" + root +
+                              "/first.png' 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, n);
+  pclose(pipe);
+  fs::remove_all(root);
+  EXPECT_EQ(Occurrences(said, "The preferences could not be saved"), 1) << said;
+  EXPECT_EQ(Occurrences(said, "The observing list could not be saved"), 1) << said;
+}

@@ -357,7 +357,7 @@ TEST_F(OrbitTest, BadAnswersLeaveTheDatabaseAsItWas) {
     EXPECT_EQ(Stored(), before) << c.what;
     EXPECT_FALSE(formtest::Alerts().empty()) << c.what;  // each failure is said
   }
-  EXPECT_TRUE(formtest::AlertShown("No data retreived from\n" + server.Url("/comets.txt")));
+  EXPECT_TRUE(formtest::AlertShown("No data retrieved from\n" + server.Url("/comets.txt")));
 
   // Hostile lines among good ones: only the good ones are taken.
   mpc::Comet negative, month13;
@@ -388,7 +388,7 @@ TEST_F(OrbitTest, LastYearsAsteroidAddressIsReplacedAndSavedBeforeAnyRequest) {
   formtest::ClearAlerts();
   ASSERT_EQ(UpdateComets(3), 1);
   EXPECT_EQ(formtest::Alerts().at(0),
-            "The default url to upload ateroid data has been updated to get data from year 2024.\n");
+            "The default URL to upload asteroid data has been updated to get data from year 2024.\n");
   EXPECT_STREQ(prefs.asteroidUrl, thisYear);
   EXPECT_NE(savedAtFirstRequest.find(thisYear), std::string::npos);
   EXPECT_EQ(Requested().at(1), "/iau/Ephemerides/Bright/2024/Soft00Bright.txt");

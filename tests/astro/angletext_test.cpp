@@ -93,7 +93,7 @@ TEST_F(AngleTextTest, UnknownFormats) {
   EXPECT_EQ(Hours(-1, 12.5), "12h30m00");
   EXPECT_EQ(FixHours(4, static_cast<FixAngle>(12.5 * kFixPerUnit)), "12h30m00");
   ASSERT_EQ(platform::RecordedBoxes().size(), 3u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "HMSToStr Unkown hour format\n");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "HMSToStr Unknown hour format\n");
   EXPECT_EQ(platform::RecordedBoxes()[2].text, "HmsFixToStr Unknown hour format.\n");
   EXPECT_EQ(Degrees(9, -70.75), "-70:45:00");
   EXPECT_EQ(Degrees(-3, -70.75), "-70:45:00");

@@ -84,7 +84,7 @@ TEST_F(Matrix3Test, SingularLimit) {
     double inv[9], adj[9];
     Adjugate3(adj, c.m);
     EXPECT_EQ(InvertMatrix3(c.m, inv), c.result);
-    EXPECT_TRUE(platform::RecordedBoxes().empty());  // the caller says "Null derterminant, ..."
+    EXPECT_TRUE(platform::RecordedBoxes().empty());  // the caller says "Null determinant, ..."
     if (c.result == 0) {
       // The output is left holding the adjugate.
       for (int i = 0; i < 9; i++) {

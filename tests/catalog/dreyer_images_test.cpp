@@ -196,7 +196,7 @@ TEST_F(PictureFetch, WithoutAServerAPictureIsMissingSilently) {
   EXPECT_EQ(imageCatalog, 40);
   EXPECT_EQ(GetObjectImage("M31", 2, 40), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
-  EXPECT_NE(platform::RecordedBoxes()[0].text.find("Unkown image folder"), std::string::npos);
+  EXPECT_NE(platform::RecordedBoxes()[0].text.find("Unknown image folder"), std::string::npos);
 }
 
 }  // namespace

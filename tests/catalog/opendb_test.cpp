@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "state/arrays.h"
 #include "catalog/database.h"
@@ -93,6 +97,55 @@ TEST_F(OpenDbTest, AMissingStarCatalogIsNamedOnceUntilTheDatabasesAreOpenedAgain
   EXPECT_EQ(OpenStarCatalog(9), 0);
   EXPECT_EQ(OpenStarCatalog(9), 0);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Please install noctivane_hip_64k.ppc in Noctivane data sub directory.\n"});
+}
+
+// A star catalog that is there but cannot be used is said once, with its
+// reason, and not asked for again as if it were missing.
+TEST_F(OpenDbTest, AStarCatalogThatIsThereButRefusedIsSaidOnceWithItsReason) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::string said;
+  } cases[] = {
+      {"a pipe",
+       [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "noctivane_hr.ppc can't be opened: it is not a regular file (a device or a pipe).\nThe file was not opened."},
+      {"an empty file", [this](const std::string&) { Write("data/noctivane_hr.ppc", {}); },
+       "noctivane_hr.ppc is damaged: it is empty or shorter than its header.\nThe file was not opened."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetDamagedFiles();
+    CloseAllDatabases();
+    const std::string path = home / "data/noctivane_hr.ppc";
+    std::remove(path.c_str());
+    c.make(path);
+    prefs.starCatalog = 3;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(OpenStarCatalog(2), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.said});
+  }
+}
+
+// The same for the files the databases' opening asks for: a pipe in place of
+// the default stars or of the large object database is said with its reason,
+// not asked to be installed.
+TEST_F(OpenDbTest, ARequiredDatabaseThatIsThereButRefusedIsNotAskedForAsMissing) {
+  for (const char* file : {"noctivane_default_stars.ppc", "noctivane_obj_18k.ppc"}) {
+    SCOPED_TRACE(file);
+    ForgetDamagedFiles();
+    WriteRequiredDatabases();
+    const std::string path = home / (std::string("data/") + file);
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    InitDatabases(1);
+    const std::vector<std::string> said = Boxes();
+    EXPECT_EQ(std::count(said.begin(), said.end(),
+                         std::string(file) +
+                             " can't be opened: it is not a regular file (a device or a pipe).\nThe file was not opened."),
+              1);
+    for (const std::string& box : said) EXPECT_EQ(box.find("Please install"), std::string::npos) << box;
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(OpenDbTest, LiftedCapDoesNotLeaveTheLargerCatalogBehind) {

@@ -256,7 +256,7 @@ TEST_F(SearchTest, RemovingWithAMessierCriterionRemovesOnlyMessierEntries) {
 
 }  // namespace
 
-// The program stopped inside the search's alert (a stop during "No personnal
+// The program stopped inside the search's alert (a stop during "No personal
 // object found." lets the list go): the search ends without writing into it.
 TEST_F(SearchTest, AStopInsideTheSearchsAlertEndsTheSearch) {
   OpenCatalogs();

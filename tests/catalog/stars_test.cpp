@@ -203,7 +203,7 @@ TEST_F(StarsTest, TychoStarIsFoundThroughItsRegion) {
   EXPECT_EQ(GetTychoStar(tyc(7), &u), 0);  // a region number the catalog does not hold
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(GetTychoStar(13u * 100000u + 1, &u), 0);  // no such region
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Could not retrieve tycho record!\n"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Could not retrieve Tycho record!\n"});
   std::remove((home / "data/noctivane_tycho_idx.ppc").c_str());
   EXPECT_EQ(GetTychoStar(tyc(lowest), &u), 0);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Can't open Tycho index.\n"});

@@ -131,7 +131,8 @@ TEST_F(UserImport, ObjectsReplaceTheCatalogExactlyOrFillAnEmptyOne) {
 }
 
 // Lines whose place is off the sky or whose magnitude is no number are refused
-// by number and reason; what is written is what the next start reads whole.
+// by number and reason, every one; what is written is what the next start
+// reads whole.
 TEST_F(UserImport, LinesOffTheSkyAreRefusedByNumberAndTheNextStartFindsNothingDamaged) {
   Serve("/data/cat_mixed.txt", S::Ok("M;42;Great Orion Nebula;BRTNB;E;05:35:17;-05:23:28;4.0;85;60;0;0\n"
                                      "User;1;Bad RA;BRTNB;E;25:99:00;+10:00:00;5;1;1;0;0\n"
@@ -139,10 +140,17 @@ TEST_F(UserImport, LinesOffTheSkyAreRefusedByNumberAndTheNextStartFindsNothingDa
                                      "User;3;Bright;BRTNB;E;05:00:00;+10:00:00;bright;1;1;0;0\n"
                                      "NGC;7000;North America;BRTNB;E;20:59:00;+44:20:00;4;120;100;0;0\n"
                                      "User;4;Minutes;BRTNB;E;05:61:00;+10:00:00;5;1;1;0;0\n"));
+  // The box names the first three; standard error names every one.
+  testing::internal::CaptureStderr();
   ASSERT_EQ(ImportUserObjectCatalog("cat_mixed"), 1);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"2 User Objects uploaded, 4 rejected\n4 lines refused; the first three: "
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "noctivane: cat_mixed.txt line 2: refused (no valid right ascension)\n"
+            "noctivane: cat_mixed.txt line 3: refused (no valid declination)\n"
+            "noctivane: cat_mixed.txt line 4: refused (no valid magnitude)\n"
+            "noctivane: cat_mixed.txt line 6: refused (no valid right ascension)\n");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"2 User Objects uploaded, 4 rejected\n4 lines refused: "
                                               "line 2, no valid right ascension; line 3, no valid declination; "
-                                              "line 4, no valid magnitude."});
+                                              "line 4, no valid magnitude; and 1 more, each on standard error."});
   // The next start opens the catalog without a word and reads every record.
   DbClose(&userObjectDatabasePtr);
   platform::ClearRecordedBoxes();

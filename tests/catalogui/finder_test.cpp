@@ -505,7 +505,7 @@ TEST_F(SlideShowTest, PictureNamesAndMissingPictures) {
   EXPECT_EQ(ShowObjectImage("NGC6", 0, 0, 100, 100, 0, 0, kCatNgc), 0);  // no picture, no message
   for (const std::string& a : formtest::Alerts()) ADD_FAILURE() << a;
   EXPECT_EQ(GetObjectImage("M31", 2, 40), 0);
-  EXPECT_TRUE(formtest::AlertContaining("Unkown image folder"));
+  EXPECT_TRUE(formtest::AlertContaining("Unknown image folder"));
 }
 
 // Every keypad button shows its whole word, at 96 and 192 dpi; at night the object names (M31 and its NGC number) are red on

@@ -378,9 +378,9 @@ TEST_F(EclipseFormTest, PagesRefusedForALunarOrPartialEclipseAndHelpTexts) {
     int page;
     std::string text;
   } help[] = {
-      {0, "\x95 Display the list of the next 12 ecplises.\n\x95 Tap on one to get its best location and greastest "
+      {0, "\x95 Display the list of the next 12 eclipses.\n\x95 Tap on one to get its best location and greatest "
           "time."},
-      {1, "\x95 Display the local circumtance information."},
+      {1, "\x95 Display the local circumstance information."},
       {2, "\x95 Display the global path of the eclipse on a world map."},
       {4, "\x95 Display the path of the eclipse on the globe."},
   };

@@ -209,12 +209,12 @@ TEST_F(Fonts, OutOfRangeIdAndSymbolFileInTheProgramFolder) {
   EXPECT_EQ(AddFontFile(folder + "/font/none.ttf"), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 1u);
   EXPECT_EQ(platform::RecordedBoxes()[0].text,
-            "Can't find font ressource. Please check font sub directory exist and is not empty.");
+            "Can't find font resource. Please check font sub directory exist and is not empty.");
   {
     std::FILE* f = std::fopen((folder + "/font/bad.ttf").c_str(), "wb");
     std::fputs("not a font", f);
     std::fclose(f);
   }
   EXPECT_EQ(AddFontFile(folder + "/font/bad.ttf"), 0);
-  EXPECT_EQ(platform::RecordedBoxes().back().text, "Can't add font ressource.");
+  EXPECT_EQ(platform::RecordedBoxes().back().text, "Can't add font resource.");
 }

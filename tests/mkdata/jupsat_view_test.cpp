@@ -173,7 +173,7 @@ TEST_F(JupiterViewReal, RedSpotPageAndItsCalibration) {
   }
   EXPECT_EQ(prefs.grsLongitude, grs);
   ASSERT_EQ(formtest::Alerts().size(), 1u);
-  EXPECT_TRUE(formtest::AlertContaining("Please select the date and time when a transit of GRS occured."));
+  EXPECT_TRUE(formtest::AlertContaining("Please select the date and time when a transit of GRS occurred."));
   formtest::ClearAlerts();
 
   // Confirmed on the computed transit minute: one step lower.

@@ -434,7 +434,7 @@ TEST_F(PlanetViewReal, ABadMapAlertsOnceAndLeavesTheGlobeBlack) {
     InjectKey(VK_UP);
     RunUntilIdle();
     EXPECT_EQ(formtest::Alerts().size(), 1u);
-    EXPECT_TRUE(formtest::AlertContaining("Can't alloc DrawMapOnSphere"));
+    EXPECT_TRUE(formtest::AlertContaining("Can't allocate DrawMapOnSphere"));
     EXPECT_EQ(GlobeLuma(), 0.0);
     StopProgram();
     formtest::ClearAlerts();

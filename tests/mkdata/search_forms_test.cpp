@@ -179,7 +179,7 @@ TEST_F(SearchForms, UserSelectionListsTheUserCatalogOrSaysThereIsNone) {
   StartProgram();
   formtest::ClearAlerts();
   formtest::Tap(homeUserSelection);
-  EXPECT_TRUE(formtest::AlertShown("No personnal object found.\n")) << ::testing::PrintToString(formtest::Alerts());
+  EXPECT_TRUE(formtest::AlertShown("No personal object found.\n")) << ::testing::PrintToString(formtest::Alerts());
   for (int i = 0; i < selectionRecordCount; ++i) EXPECT_NE(selectionPtr[i].catalog, kCatUser);
   StopProgram();
   // Two objects, one up and one far below the horizon: the visible one only.
@@ -1135,7 +1135,7 @@ TEST(TripperTexts, SizesPeriodsShowerDatesAndTimeViewColours) {
   FormatShowerDate(out, 0, 0);
   EXPECT_STREQ(out, "Var.");
   FormatShowerDate(out, 4, 2);
-  EXPECT_STREQ(out, "04-Fev");
+  EXPECT_STREQ(out, "04-Feb");
   const struct {
     int part, r, g, b, level;
   } colours[] = {{kTimeTwilight, 60, 60, 120, 120}, {kTimeDark, 0, 0, 30, 30}, {kTimeBar, 240, 240, 255, 100},

@@ -424,7 +424,7 @@ TEST_F(UserDataForms, EachPageHasItsHelp) {
   const char* line2 = "";
   ListManagerHelp(3, &line1, &line2);
   EXPECT_STREQ(line1,
-               "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the url "
+               "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the URL "
                "indicated in preference 7/7 download data,\n- Type the file Name without .txt (i.e eyepieces),\n- "
                "Then press the @ button.");
 }

@@ -156,7 +156,7 @@ TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
     std::string iridium;
     bool changed;
     std::vector<std::string> alerts;  // what must be among the boxes
-    const char* failure = "No data retreived from";  // the reason said when nothing changed
+    const char* failure = "No data retrieved from";  // the reason said when nothing changed
   } cases[] = {
       {"404", S::NotFound(), false, {}, "The server answered 404 Not Found."},
       {"a broken-off answer", S::Ok(Set(a2), Set(a2).size() + 100), false, {}, "The answer broke off before its end."},
@@ -176,8 +176,8 @@ TEST_F(SatUpdateTest, BadAnswersChangeNothingAndTakeValidSetsOnly) {
       EXPECT_EQ(result, 0);
       EXPECT_TRUE(formtest::AlertContaining(std::string(c.failure) + "\n" + server.Url("/iridium.txt")))
           << ::testing::PrintToString(formtest::Alerts());
-      if (std::string(c.failure) != "No data retreived from") {
-        EXPECT_FALSE(formtest::AlertContaining("No data retreived from"));
+      if (std::string(c.failure) != "No data retrieved from") {
+        EXPECT_FALSE(formtest::AlertContaining("No data retrieved from"));
       }
       EXPECT_FALSE(formtest::AlertContaining("TLE updated"));
     }
@@ -205,7 +205,7 @@ TEST_F(SatUpdateTest, AnUnreachableHostIsSaidWithItsReason) {
   EXPECT_EQ(UpdateTLEs(2), 0);
   EXPECT_TRUE(formtest::AlertContaining("Web is not reachable\n" + gone))
       << ::testing::PrintToString(formtest::Alerts());
-  EXPECT_FALSE(formtest::AlertContaining("No data retreived from"));
+  EXPECT_FALSE(formtest::AlertContaining("No data retrieved from"));
   EXPECT_EQ(Names(), (std::vector<std::string>{std::string("ALPHA/") + a.line1}));
 }
 

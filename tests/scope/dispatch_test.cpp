@@ -116,7 +116,7 @@ TEST_F(Dispatch, DrivesWithoutMotorCommands) {
   EXPECT_TRUE(sim.Received().empty());
   EXPECT_TRUE(platform::RecordedBoxes().empty());
 
-  // In emulation the Nexstar 5&8 moves the encoder simulation.
+  // In emulation the NexStar 5&8 moves the encoder simulation.
   prefs.scopeDrive = 8;
   prefs.encoderStepsAlt = 32000;
   prefs.encoderStepsAz = 32000;
@@ -189,7 +189,7 @@ TEST_F(Dispatch, GotoWithoutDriveShowsWhereItWouldPoint) {
   prefs.decFormat = 1;
   GotoScope(5.5, 22.25, -1, nullptr);
   ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Please first perfom the 2 star aligment\n");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Please first perform the 2 star alignment\n");
   const std::string box = platform::RecordedBoxes()[1].text;
   EXPECT_EQ(box.rfind("Sky position:\nRa:05:30:00\nDec:22:15:00\nAzt:", 0), 0u) << box;
   EXPECT_NE(box.find("\n\nScope Position:\nRa:05:30:00\nDec:22:15:00"), std::string::npos) << box;
@@ -208,7 +208,7 @@ TEST_F(Dispatch, UnalignedGotoStillSlewsTheLx200) {
   // The telescope layer alone: a recorder stands in for the frame's form switch.
   scopeFrame.switchToForm = [](int id) { switchedForms.push_back(id); };
   GotoScope(5.5757, 22.0167, -1, nullptr);  // -1: the place is already apparent
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please first perfom the 2 star aligment\n"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please first perform the 2 star alignment\n"});
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"#:GD#", "#:Sr 05:34:33#", ":Sd +22" + kDeg + "01:00#",
                                                       "#:MS#"}));
   EXPECT_EQ(LastScopeFormRequest(), kScopeControlFormId);
@@ -278,12 +278,12 @@ TEST_F(Dispatch, UnsupportedGotos) {
   platform::ClearRecordedBoxes();
   GotoScope(1.0, 1.0, -1, nullptr);
   EXPECT_EQ(BoxTexts(),
-            std::vector<std::string>{"Please select Noctivane 2 Stars aligment method into Pref1/7 panel.\n"});
+            std::vector<std::string>{"Please select Noctivane 2 Stars alignment method into Pref1/7 panel.\n"});
   prefs.alignMethod = 0;
   platform::ClearRecordedBoxes();
   GotoScope(1.0, 1.0, -1, nullptr);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Please first perfom the 2 star aligment\n",
-                                                  "Please do the 2 Stars aligment first.\n"}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Please first perform the 2 star alignment\n",
+                                                  "Please do the 2 Stars alignment first.\n"}));
 }
 
 TEST_F(Dispatch, ExternalMethodCorrectsInDegrees) {

@@ -204,8 +204,8 @@ TEST_F(Nexstar, MissingAcknowledgementsOfStops) {
   EXPECT_EQ(NexstarStop(0), 1);
   EXPECT_EQ(NexstarStopAll(), 1);
   ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "No acknowledgement from telescope in StopSlew.\n");
-  EXPECT_EQ(platform::RecordedBoxes()[1].text, "No acknowledgement from telescope in Stop Goto.\n");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "No acknowledgment from telescope in StopSlew.\n");
+  EXPECT_EQ(platform::RecordedBoxes()[1].text, "No acknowledgment from telescope in Stop Goto.\n");
   // The SkyScan EQ6 does not acknowledge and is not reported.
   platform::ClearRecordedBoxes();
   prefs.scopeDrive = 20;
@@ -241,10 +241,10 @@ TEST_F(Nexstar, ProbeFailuresCloseThePort) {
     const char* echo;
     std::vector<std::string> boxes;
   } cases[] = {
-      {10, "y#", {"Fail to open Nexstar connection\n"}},
-      {10, "", {"Fail to open Nexstar connection\n"}},
-      {5, "x#", {"Seems scope is not a Nexstar !\n", "Fail to open Nexstar connection\n"}},
-      {15, "x", {"Fail to open Nexstar connection\n"}},  // the Ultima needs both bytes
+      {10, "y#", {"Fail to open NexStar connection\n"}},
+      {10, "", {"Fail to open NexStar connection\n"}},
+      {5, "x#", {"Seems scope is not a NexStar !\n", "Fail to open NexStar connection\n"}},
+      {15, "x", {"Fail to open NexStar connection\n"}},  // the Ultima needs both bytes
   };
   for (const Case& c : cases) {
     prefs.scopeDrive = c.drive;

@@ -82,7 +82,7 @@ TEST_F(SkyCommanderDriver, GotoNeedsTheAcknowledge) {
   sim.SetSilent(true);
   EXPECT_EQ(SkyCommanderGotoEQ(12.25, 45.1), 0);
   ASSERT_EQ(platform::RecordedBoxes().size(), 2u);
-  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Fail to get SkyCommander ack for ra & dec set.\n");
+  EXPECT_EQ(platform::RecordedBoxes()[0].text, "Fail to get SkyCommander acknowledgment for RA & Dec set.\n");
 }
 
 TEST_F(SkyCommanderDriver, QueryReadsThePositionAndFailsOnAPartialReply) {

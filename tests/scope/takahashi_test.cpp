@@ -150,7 +150,7 @@ TEST_F(TakahashiDriver, SilentControllerFailsButStaysInitialised) {
   EXPECT_EQ(TakahashiConnect(), 0);
   EXPECT_EQ(IsSerialPortOpen(), 0);
   EXPECT_EQ(takahashiInitDone, 1);
-  EXPECT_EQ(platform::RecordedBoxes().back().text, "Fail to open Takahasi connection.\n");
+  EXPECT_EQ(platform::RecordedBoxes().back().text, "Fail to open Takahashi connection.\n");
 }
 
 TEST_F(TakahashiDriver, ZenithWaitIsBounded) {

@@ -89,7 +89,7 @@ TEST_F(SphereTest, LoadsOnceFreesAndReloadsAndOnlyFreesForIdsAboveTheGlobeMaps) 
   EXPECT_EQ(DrawSphereMap(dc, kMapMars, 100, 100, 0, 0, 0, 50, 1.0f), 0);
   EXPECT_EQ(DrawSphereMap(dc, kMapMars, 100, 100, 10, 0, 0, 50, 1.0f), 0);
   ASSERT_EQ(Alerts(), 1u);
-  EXPECT_NE(platform::RecordedBoxes()[0].text.find("Can't alloc DrawMapOnSphere"), std::string::npos);
+  EXPECT_NE(platform::RecordedBoxes()[0].text.find("Can't allocate DrawMapOnSphere"), std::string::npos);
   // Ids of the ring maps and beyond only free what is loaded.
   WritePicture(dir + "/maps/mars_map.jpg", 128, 64, [](int x, int y) { return OrientationColour(x, y, 128, 64); });
   FreeSphereMap();

@@ -1,8 +1,14 @@
 // The four console tools run as processes in a temporary folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +27,8 @@ namespace {
 
 struct ToolRun {
   int status;
-  std::string out;
+  std::string out;  // standard output
+  std::string err;  // standard error: the refused lines
 };
 
 class ToolTest : public ::testing::Test {
@@ -52,14 +59,19 @@ class ToolTest : public ::testing::Test {
   // timeoutSeconds > 0: a tool still running then is ended (status 124).
   ToolRun Tool(const std::string& tool, const std::string& args = "", int timeoutSeconds = 0) {
     const std::string limit = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
-    std::string cmd = "cd '" + dir + "' && " + limit + NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args;
+    const std::string errFile = dir + ".err";  // beside the folder, out of its listing
+    std::string cmd = "cd '" + dir + "' && " + limit + NOCT_BINARY_DIR "/tools/" + tool + "/" + tool + " " + args +
+                      " 2> '" + errFile + "'";
     FILE* p = popen(cmd.c_str(), "r");
-    ToolRun r{-1, ""};
+    ToolRun r{-1, "", ""};
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream err(errFile, std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
     return r;
   }
 };
@@ -298,9 +310,11 @@ TEST_F(ToolTest, GarbageAndEndlessLinesAreRefused) {
     Write(c.list, garbage + c.good[0].substr(0, firstEnd) + std::string(10u << 20, ' ') + c.good[0].substr(firstEnd));
     ToolRun r = Tool(c.tool);
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.out.find("Line 1: refused (control characters)\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Line 2: refused (control characters)\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Line 3: refused (longer than 4096 characters)\n"), std::string::npos);
+    EXPECT_EQ(r.err.rfind("Line 1: refused (control characters)\nLine 2: refused (control characters)\n"
+                          "Line 3: refused (longer than 4096 characters)\n",
+                          0),
+              0u)
+        << r.err;
     EXPECT_NE(r.out.find("No records, lines refused " + std::to_string(3 + c.linesAfterLongLine) + ": " + out +
                          " is left as it was\n"),
               std::string::npos)
@@ -457,10 +471,8 @@ TEST_F(ToolTest, UserObjectsKeepOnlyObjectsWithAPosition) {
   ToolRun r = Tool("mkuserobjects");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Number of Objects 4\nM;31;Andromeda;", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("Mine;2;Nowhere;;;0:00:00;nan;1;1;1;1\nLine 3: refused (no valid declination)\n"),
-            std::string::npos)
-      << r.out;
-  std::string end = "Converted 3\nLosted 1\nRecords written 3, lines refused 1\n";
+  EXPECT_EQ(r.err, "Line 3: refused (no valid declination)\n");
+  std::string end = "Converted 3\nRejected 1\nRecords written 3, lines refused 1\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(userObjectToolDb));
@@ -499,9 +511,9 @@ TEST_F(ToolTest, UserObjectsThatTheProgramWouldCallDamagedAreRefused) {
         "Mine;4;Speck;;;05:00:00;+10:00:00;5;1;0.000000001;1\n");
   ToolRun r = Tool("mkuserobjects");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Line 1: refused (no valid magnitude)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Line 2: refused (no valid right ascension)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Line 4: refused (a size below 0.001')\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err,
+            "Line 1: refused (no valid magnitude)\nLine 2: refused (no valid right ascension)\n"
+            "Line 4: refused (a size below 0.001')\n");
   EXPECT_NE(r.out.find("Records written 1, lines refused 3\n"), std::string::npos) << r.out;
 }
 
@@ -511,8 +523,8 @@ TEST_F(ToolTest, SatellitesWholeSetsOnly) {
   ToolRun r = Tool("mksatellites");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "ISS (ZARYA)\nISS (ZARYA)\nLine 7: refused (incomplete element set)\nNb Lines 6\n"
-            "Records written 2, lines refused 1\n");
+            "ISS (ZARYA)\nISS (ZARYA)\nNb Lines 6\nRecords written 2, lines refused 1\n");
+  EXPECT_EQ(r.err, "Line 7: refused (incomplete element set)\n");
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(satelliteToolDb));
   ASSERT_EQ(b.size(), 16u + 2 * 213u);
@@ -530,8 +542,9 @@ TEST_F(ToolTest, EyepiecesFixedColumns) {
   EXPECT_NE(r.out.find("                    Tele Vue  TV               Nagler Type 6 13mm 13.000 82.000\n"),
             std::string::npos)
       << r.out;
-  std::string end = "Line 2: refused (no valid focal length)\nNb Lines 1\nRecords written 1, lines refused 1\n";
+  std::string end = "Nb Lines 1\nRecords written 1, lines refused 1\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+  EXPECT_EQ(r.err, "Line 2: refused (no valid focal length)\n");
   if (!ppcOutput) GTEST_SKIP() << "built for .pdb";
   auto b = Read(OutName(eyepieceToolDb));
   ASSERT_EQ(b.size(), 16u + 72u);
@@ -584,4 +597,81 @@ TEST_F(ToolTest, MoreRecordsThanTheProgramReadsAreRefused) {
   const std::vector<uint8_t> b = Read(out);
   ASSERT_EQ(b.size(), 16u + 65535u * 60u);
   EXPECT_EQ(GetU32(b.data() + 8), 65535u);
+}
+
+namespace {
+
+// Runs mkuserobjects in dir and sends it the signal the moment its temporary
+// output file appears, as a user's Ctrl+C (SIGINT) or a kill -9 may come
+// while it writes. True when the signal went while the file was there.
+bool KillMkuserobjectsWhileItWrites(const std::string& dir, int signal) {
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, dir.c_str(), IN_CREATE) < 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(NOCT_BINARY_DIR "/tools/mkuserobjects/mkuserobjects", "mkuserobjects", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool sent = false;
+  pollfd p{watch, POLLIN, 0};
+  while (!sent && poll(&p, 1, 20000) > 0) {
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->len > 0 && std::strstr(e->name, ".tmp") != nullptr) {
+        kill(pid, signal);
+        sent = true;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  if (!sent) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(watch);
+  return sent;
+}
+
+}  // namespace
+
+// A tool stopped while it writes its database leaves no temporary file: a
+// Ctrl+C waits the few milliseconds of the write; what a kill -9 leaves is
+// removed by the next run, as the program removes its own at its start, once
+// it is old enough not to be another run's write going on.
+TEST_F(ToolTest, AToolKilledWhileItWritesLeavesNoTemporaryFile) {
+  std::string list;
+  for (int i = 0; i < 60000; ++i)
+    list += "Mine;" + std::to_string(i) + ";Object " + std::to_string(i) + ";;;" + std::to_string(i % 24) +
+            ":30:00;+" + std::to_string(i % 80) + ":00:00;5;1;1;1\n";
+  Write("user_object.txt", list);
+  const std::string out = OutName(userObjectToolDb);
+  const std::vector<std::string> before = {"user_object.txt"};
+  for (int run = 0; run < 5; ++run) {
+    ASSERT_TRUE(KillMkuserobjectsWhileItWrites(dir, SIGINT));
+    std::vector<std::string> names = Names();
+    names.erase(std::remove(names.begin(), names.end(), out), names.end());
+    EXPECT_EQ(names, before) << "after Ctrl+C number " << run + 1;
+  }
+
+  // A kill -9 cannot wait: its leftover goes at the next run once it is old.
+  std::string leftover;
+  for (int tries = 0; tries < 20 && leftover.empty(); ++tries) {
+    ASSERT_TRUE(KillMkuserobjectsWhileItWrites(dir, SIGKILL));
+    for (const std::string& name : Names())
+      if (name.find(".tmp") != std::string::npos) leftover = name;
+  }
+  ASSERT_FALSE(leftover.empty()) << "no kill -9 came before the write's end";
+  const std::string old = dir + "/" + leftover;
+  const utimbuf aMinuteAgo{time(nullptr) - 60, time(nullptr) - 60};
+  ASSERT_EQ(utime(old.c_str(), &aMinuteAgo), 0);
+  const std::string running = out + ".tmpRun123";  // another run writing now
+  Write(running, "x");
+  Write("user_object.txt", "Mine;1;One;;;1:00:00;+10:00:00;5;1;1;1\n");
+  ASSERT_EQ(Tool("mkuserobjects").status, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{out, running, "user_object.txt"}));
 }

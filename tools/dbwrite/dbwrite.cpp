@@ -1,6 +1,7 @@
 #include "tools/dbwrite/dbwrite.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -267,7 +268,8 @@ void ToolOutput::Add(const uint8_t* bytes, size_t size) {
 }
 
 void ToolOutput::Refuse(int number, const char* why) {
-  if (why) std::printf("Line %d: refused (%s)\n", number, why);
+  std::fflush(stdout);  // in its place among the lines said on standard output
+  std::fprintf(stderr, "Line %d: refused (%s)\n", number, why ? why : "unreadable");
   ++refused_;
 }
 
@@ -294,10 +296,13 @@ int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*con
     usage();
     return 0;
   }
+  const char* file = ToolOutputFile(db);
+  // What an earlier run that was killed while it wrote left behind, as the
+  // program removes its own at its start.
+  platform::RemoveStaleTempFiles(".", {file});
   ToolOutput output;
   convert(&output, db.pdbName);
   if (!output.ListRead()) return 1;  // the converter has said why
-  const char* file = ToolOutputFile(db);
   if (output.Written() == 0) {
     std::printf("No records, lines refused %u: %s is left as it was\n", output.Refused(), file);
     return 1;
@@ -311,8 +316,17 @@ int RunConsoleTool(int argc, const ToolDatabase& db, void (*usage)(), void (*con
   }
   std::vector<uint8_t> bytes = ToolHeaderBytes(db, output.Written(), ppcOutput != 0);
   bytes.insert(bytes.end(), output.Records().begin(), output.Records().end());
-  if (!platform::WriteFileAtomic(file, bytes.data(), bytes.size())) {
-    const int error = errno;
+  // A stop asked for while the file is written (Ctrl+C, a kill of the
+  // terminal or of the session) waits the few milliseconds of the write: the
+  // file is then the old one or the new one, and no temporary file stays.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  const bool written = platform::WriteFileAtomic(file, bytes.data(), bytes.size());
+  const int error = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!written) {
     std::printf("Can't create file %s: %s; it is left as it was\n", file, std::strerror(error));
     return 1;
   }

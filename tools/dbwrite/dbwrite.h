@@ -96,8 +96,8 @@ class ToolOutput {
  public:
   // Appends one record of the database's record size.
   void Add(const uint8_t* bytes, size_t size);
-  // Counts input line `number` as refused; says "Line %d: refused (why)"
-  // unless why is nullptr (the tool has said it its own way).
+  // Counts input line `number` as refused and says so on standard error:
+  // "Line %d: refused (why)", every refused line with its reason.
   void Refuse(int number, const char* why);
   // The next line of the list (see ReadToolLine), numbered from 1. Lines
   // with a ToolLineFault are refused here and passed over. false at the end.
@@ -124,7 +124,9 @@ class ToolOutput {
 // The main of a console tool: with any argument, prints the usage and gives 0.
 // Otherwise runs convert with a ToolOutput and the Palm name, says how many
 // records were written and lines refused, and replaces the output file of db
-// through a temporary file beside it. The old file stays as it was, and the
+// through a temporary file beside it (a stop asked for meanwhile waits for
+// its end; the temporary files of a run killed before, at least 10 s old, are
+// removed first). The old file stays as it was, and the
 // result is 1, when the list could not be opened or read, when no record
 // came out of it, when it gave more records than the program reads
 // (kDbMaxReadableRecords), or when the new file cannot be written; 0 when

@@ -114,8 +114,7 @@ static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
     }
     rec.constellation = GetConstellation(rec.ra, rec.dec, j2000Day);
     if (rec.constellation < 0) {
-      std::printf("Line %d: ERROR Fail to compute Constellation >%s<. Reject record.\n", lineNumber, "NO ");
-      output->Refuse(lineNumber, nullptr);
+      output->Refuse(lineNumber, "no constellation for its place");
       continue;
     }
     uint8_t bytes[kUserObjectOldSize];
@@ -124,7 +123,7 @@ static void ConvertUserObjectList(ToolOutput* output, const char* dbName) {
   }
   if (!output->CloseInput(in, "user_object.txt")) return;
   uint32_t count = output->Written();
-  std::printf("Converted %d\nLosted %d\n", static_cast<int>(count), static_cast<int>(n - count));
+  std::printf("Converted %d\nRejected %d\n", static_cast<int>(count), static_cast<int>(n - count));
 }
 
 int main(int argc, char**) { return RunConsoleTool(argc, userObjectToolDb, PrintUsage, ConvertUserObjectList); }

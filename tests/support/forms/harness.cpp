@@ -237,6 +237,9 @@ void ProgramTest::TearDown() {
 void ResetProgramState() {
   ResetAllServices();
   ForgetProgramStop();
+  // A main window that cannot be made (NOCTIVANE_FAULT=window, which the
+  // program's main reads) belongs to the run that asked for it.
+  SetStartupWindowFailure(false);
   BindFormAsDrawTarget(nullptr);
   activeFormId = 0;
   activeFormPtr = nullptr;
