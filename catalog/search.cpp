@@ -58,8 +58,7 @@ SearchSky SkyOfListMoment() {
   s.criteria.minute = static_cast<int16_t>(m.minute);
   s.lst = LimitingMagnitudesAt(m, &s.criteria);
   s.site = ProgramSite();
-  s.bodies = ProgramOptions();
-  s.bodies.correctionMode = kCorrectionTopocentric;
+  s.bodies = ListBodyOptions();
   s.instant = LocalInstant(s.site, m.year, m.month, m.day, m.hour, m.minute, 0, s.bodies);
   s.jd = DateTimeToJD(m.year, m.month, m.day, m.hour, m.minute, 0, s.site.zoneMinutes);
   ComputeCriteriaLatitude();

@@ -418,13 +418,25 @@ int GetSelectionItem(int position) {
   return selectionListIndexPtr[position];
 }
 
+Options ListBodyOptions() {
+  Options options = ProgramOptions();
+  options.correctionMode = kCorrectionTopocentric;
+  return options;
+}
+
+bool ListBodyData(BodyData* out, int body, int year, int month, int day, int hour, int minute, int second) {
+  const Site site = ProgramSite();
+  const Options options = ListBodyOptions();
+  return GetBodyData(out, static_cast<BodyId>(body), site,
+                     LocalInstant(site, year, month, day, hour, minute, second, options), options);
+}
+
 void UpdateSelectionPositions(int year, int month, int day, int hour, int minute, int second) {
   if (!selectionPtr) return;
   const Site site = ProgramSite();
   // The list keeps its bodies' topocentric places, whatever the correction
   // the forms turn them with.
-  Options options = ProgramOptions();
-  options.correctionMode = kCorrectionTopocentric;
+  const Options options = ListBodyOptions();
   const Instant instant = LocalInstant(site, year, month, day, hour, minute, second, options);
   const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
   placesJd = MinuteJd(year, month, day, hour, minute);

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
+#include "ephem/bodies.h"
 #include "catalog/selection_record.h"
 #include "catalog/services.h"
 
@@ -75,6 +77,11 @@ int FindInSelection(int recordIndex);
 int GetSelectionItem(int position);
 // Recomputes planets and comets of the list for a local date and time.
 void UpdateSelectionPositions(int year, int month, int day, int hour, int minute, int second);
+// The options the list places its bodies with: the program's, topocentric
+// whatever the Correction (the list's bodies are seen from the site).
+Options ListBodyOptions();
+// A body of the list at a local date and time, as the list places it.
+bool ListBodyData(BodyData* out, int body, int year, int month, int day, int hour, int minute, int second);
 // The same, at the start of the minute, when the list's bodies were last
 // worked out for another minute or site, or for none known: 1 when they were
 // worked out again.

@@ -162,7 +162,7 @@ void ObjectOfRecord(const SelectionRecord& rec, ObjectRecord* obj, char* name, s
   switch (rec.category) {
     case kCategoryPlanet: {
       BodyData data{};
-      const bool placed = GetBodyData(&data, rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
+      const bool placed = ListBodyData(&data, rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
       if (!placed) {
         shownNoPlace = BodyNotComputedReason(rec.index, c.year, c.month, c.day, c.hour, c.minute, 0);
         if (shownNoPlace == nullptr) shownNoPlace = "not computed";
@@ -327,8 +327,8 @@ void FormatObjectInfo() {
     BodyData atTransit{};
     int seconds = transitSeconds;
     for (int pass = 0; pass < 2; ++pass) {
-      transitPlaced =
-          GetBodyData(&atTransit, rec.index, c.year, c.month, c.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+      transitPlaced = ListBodyData(&atTransit, rec.index, c.year, c.month, c.day, seconds / 3600, seconds / 60 % 60,
+                                   seconds % 60);
       if (!transitPlaced || pass == 1) break;
       double again = 0, riseAgain = 0, setAgain = 0;
       QuickRiseSet(c.year, c.month, c.day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,

@@ -162,7 +162,9 @@ TEST_F(MomentTest, TheChartOpenedAgainAfterADateSetOnHomeShowsTheBodiesOfTheNewM
 // where it stood when the list was saved), in its constellation, with the
 // altitude of its own transit that day.
 TEST_F(MomentTest, AListLoadedFromTheListManagerShowsTheBodiesOfTheProgramsMoment) {
-  prefs.correctionMode = 2;  // the list's places from the site, without refraction
+  // The list's places are from the site whatever the Correction: here the
+  // default, Geocentric (the Moon's would be most of a degree off).
+  prefs.correctionMode = 0;
   StartProgram();
   formtest::Tap(homeSky);
   ASSERT_NE(BodyRecord(1), nullptr);
