@@ -108,15 +108,7 @@ bool PlaceObjectAt(ObjectRecord* object, const CivilTime& m, const Options& opti
   if (object->number < 0 || object->number > 0xFFFF || computeCometPositionHook == nullptr ||
       !GetCometData(static_cast<uint16_t>(object->number), &comet))
     return false;
-  FillCometWorkArea(&comet);
-  float ra = 0, dec = 0, delta = 0, r = 0, elongation = 0, phase = 0;
   // Elements the solver cannot use give no place.
-  if (!computeCometPositionHook(&comet, jd, m.year, &ra, &dec, &delta, &r, &elongation, &phase)) return true;
-  object->ra = ra;
-  object->dec = dec;
-  object->magnitude = static_cast<float>(CometMagnitude(comet, delta, r, phase));
-  object->size1 = object->size2 = 0.5f;
-  object->distance = delta;
-  object->constellation = GetConstellation(ra, dec, jd);
+  PlaceComet(&comet, jd, m.year, object);
   return true;
 }

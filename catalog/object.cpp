@@ -262,19 +262,7 @@ int ResolveComet(int64_t k, ObjectRecord* out, char* text, int32_t withPosition)
   out->kind = comet.kind == kKindMinorPlanet ? static_cast<int32_t>(kKindMinorPlanet) : static_cast<int32_t>(kKindComet);
   out->catalog = kCatComet;
   out->number = static_cast<int32_t>(k);
-  if (withPosition && computeCometPositionHook) {
-    FillCometWorkArea(&comet);
-    float ra = 0, dec = 0, delta = 0, r = 0, elongation = 0, phase = 0;
-    const double jd = JdNow();
-    // Elements the solver cannot use give no place (and no magnitude from zero distances).
-    if (!computeCometPositionHook(&comet, jd, curYear, &ra, &dec, &delta, &r, &elongation, &phase)) return 1;
-    out->ra = ra;
-    out->dec = dec;
-    out->magnitude = static_cast<float>(CometMagnitude(comet, delta, r, phase));
-    out->size1 = out->size2 = 0.5f;
-    out->distance = delta;
-    out->constellation = GetConstellation(ra, dec, jd);
-  }
+  if (withPosition) PlaceComet(&comet, JdNow(), curYear, out);
   return 1;
 }
 
@@ -579,4 +567,19 @@ int ResolveObject(int32_t catalog, int32_t index, ObjectRecord* out, char* text,
     }
   }
   return result;
+}
+
+bool PlaceComet(CometRecord* comet, double jd, int year, ObjectRecord* out) {
+  if (computeCometPositionHook == nullptr) return false;
+  FillCometWorkArea(comet);
+  float ra = 0, dec = 0, delta = 0, r = 0, elongation = 0, phase = 0;
+  // Elements the solver cannot use give no place (and no magnitude from zero distances).
+  if (!computeCometPositionHook(comet, jd, year, &ra, &dec, &delta, &r, &elongation, &phase)) return false;
+  out->ra = ra;
+  out->dec = dec;
+  out->magnitude = static_cast<float>(CometMagnitude(*comet, delta, r, phase));
+  out->size1 = out->size2 = 0.5f;
+  out->distance = delta;
+  out->constellation = GetConstellation(ra, dec, jd);
+  return true;
 }

@@ -94,3 +94,7 @@ void FillCometWorkArea(CometRecord* comet);
 // slope) or a minor planet
 // (the H-G law with the phase angle in radians).
 double CometMagnitude(const CometRecord& comet, double delta, double r, double phase);
+// The comet's place (of date), magnitude, distance and constellation at a
+// Julian date (UT) in a year, through the comet solver, into out; false, out
+// untouched, where the solver cannot use its elements (or there is none).
+bool PlaceComet(CometRecord* comet, double jd, int year, ObjectRecord* out);
