@@ -8,9 +8,8 @@ The elements are the ISS's of September 2008 (the form's tests' set) with
 the node moved to 241.3627 degrees, which brings the evening pass of
 2008-09-20 19:52 UT to 44.68 degrees; the satellite is sunlit at its rise.
 Positions come from PyEphem (Debian's python3-ephem, its own SGP4), the
-elevation the geometric one (no refraction: pressure 0) at sea level. Each
-horizon crossing is refined by bisection to a millisecond and the
-culmination by a golden-section search, to a hundredth of a second.
+elevation the geometric one (no refraction: pressure 0) at sea level; the
+rises, culminations and sets are PyEphem's own (Observer.next_pass).
 
 The tests read only the file: this script is run by hand from a folder where
 the package is not shadowed by ours, e.g.
@@ -40,7 +39,6 @@ HEIGHT_M = 0.0
 
 START = 2454730.0 + 1.0 / 24.0  # 2008-09-20 13:00 UT: 14:00 in Lyon, the form's start
 DAYS = 1.0
-SECOND = 1.0 / 86400.0
 DUBLIN = 2415020.0  # PyEphem's dates count days from 1899-12-31 12:00 UT
 
 
@@ -58,63 +56,25 @@ SITE.lat, SITE.lon, SITE.elevation = str(LATITUDE), str(LONGITUDE_EAST), HEIGHT_
 SITE.pressure = 0
 
 
-def look(jd):
+def sunlit(jd):
     SITE.date = ephem.Date(jd - DUBLIN)
     SATELLITE.compute(SITE)
-    return SATELLITE
-
-
-def elevation(jd):
-    return math.degrees(float(look(jd).alt))
-
-
-def crossing(lo, hi):
-    """The horizon crossing between lo and hi (opposite signs), to 1 ms."""
-    rising = elevation(lo) < 0.0
-    while hi - lo > 0.001 * SECOND:
-        mid = (lo + hi) / 2.0
-        if (elevation(mid) < 0.0) == rising:
-            lo = mid
-        else:
-            hi = mid
-    return (lo + hi) / 2.0
-
-
-def culmination(lo, hi):
-    """The highest point between lo and hi (golden section), to 10 ms."""
-    g = (math.sqrt(5.0) - 1.0) / 2.0
-    a, b = hi - g * (hi - lo), lo + g * (hi - lo)
-    while hi - lo > 0.01 * SECOND:
-        if elevation(a) > elevation(b):
-            hi, b = b, a
-            a = hi - g * (hi - lo)
-        else:
-            lo, a = a, b
-            b = lo + g * (hi - lo)
-    t = (lo + hi) / 2.0
-    return t, elevation(t)
+    return 0 if SATELLITE.eclipsed else 1
 
 
 def main():
-    step = 10.0 * SECOND
-    t = START
-    before = elevation(t)
-    rise = None
     rows = []
-    while t < START + DAYS:
-        now = elevation(t + step)
-        if before < 0.0 <= now:
-            rise = crossing(t, t + step)
-        elif before >= 0.0 > now and rise is not None:
-            fall = crossing(t, t + step)
-            top, highest = culmination(rise, fall)
-            sunlit = [0 if look(x).eclipsed else 1 for x in (rise, fall)]
-            rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s,%d,%d' % (
-                rise, top, highest, fall, ephem.Date(rise - DUBLIN).datetime().strftime('%Y-%m-%d %H:%M:%S'),
-                sunlit[0], sunlit[1]))
-            rise = None
-        before = now
-        t += step
+    date = ephem.Date(START - DUBLIN)
+    while True:
+        SITE.date = date
+        rise, _, top, highest, fall, _ = SITE.next_pass(SATELLITE)
+        rise, top, fall = rise + DUBLIN, top + DUBLIN, fall + DUBLIN
+        if rise > START + DAYS:
+            break
+        rows.append('pass,%.8f,%.8f,%.3f,%.8f,%s,%d,%d' % (
+            rise, top, math.degrees(highest), fall,
+            ephem.Date(rise - DUBLIN).datetime().strftime('%Y-%m-%d %H:%M:%S'), sunlit(rise), sunlit(fall)))
+        date = ephem.Date(fall - DUBLIN + ephem.minute)
     with open(OUT, 'w') as out:
         out.write('kind,a,b,c,d,e,f,g\n')
         out.write('site,%.4f,%.4f,%.1f\n' % (LATITUDE, LONGITUDE_EAST, HEIGHT_M))
