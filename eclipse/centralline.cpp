@@ -181,3 +181,50 @@ bool LimitPointAtTime(const BesselianPolynomialSet* set, double t, double deltaT
   PlaceOf(set, e, xi, e.rho1 * eta, zeta, deltaT, lat, lon);
   return true;
 }
+
+bool UmbraOutline(const BesselianPolynomialSet* set, double t, double deltaT, int count, double* lat, double* lon) {
+  const Elements e = ElementsAt(set, t, deltaT);
+  if (count <= 0) return false;
+  // The Earth in the fundamental plane: xi^2 + (rho1 eta)^2 <= 1.
+  const double r2 = e.rho1 * e.rho1;
+  auto outside = [&](double xi, double eta) { return xi * xi + r2 * eta * eta - 1.0; };
+  const double l2 = BesselL2(set, e.tau);
+  // The shadow on the ground is the part of the cone's disc within the
+  // Earth's: both are convex, so every direction from a place inside both
+  // meets its edge once. That place is the axis; once the axis has left the
+  // Earth (the cone still grazing it), the middle of their overlap on the
+  // line from the Earth's centre to the axis, where the cone's radius is
+  // that of the limb's height.
+  double cx = e.x, cy = e.y;
+  if (outside(e.x, e.y) >= 0.0) {
+    const double d = std::hypot(e.x, e.rho1 * e.y);
+    const double mid = (d - std::fabs(l2) + 1.0) / 2.0;
+    if (!(mid < 1.0) || !(d > 0.0)) return false;
+    cx = e.x * mid / d;
+    cy = e.y * mid / d;
+  }
+  for (int i = 0; i < count; ++i) {
+    const double q = 2.0 * 3.14159265358979323846 * i / count;
+    const double c = std::cos(q), s = std::sin(q);
+    // Along this direction the Earth's limb lies at the positive root of
+    // A r^2 + B r + C = 0 (C < 0 from a place within it).
+    const double A = c * c + r2 * s * s, B = 2.0 * (cx * c + r2 * cy * s), C = outside(cx, cy);
+    const double limb = (-B + std::sqrt(B * B - 4.0 * A * C)) / (2.0 * A);
+    // The cone's edge: |(cx, cy) - axis + r (c, s)| = L, whose radius L at
+    // the place's height above the plane depends on the place; a few
+    // rounds settle it (the cone's slope is a few thousandths).
+    const double ox = cx - e.x, oy = cy - e.y;
+    const double b = ox * c + oy * s, o2 = ox * ox + oy * oy;
+    double zeta = std::sqrt(std::fmax(0.0, -C)), xi = cx, eta = cy;
+    for (int k = 0; k < 4; ++k) {
+      const double L = std::fabs(l2 - zeta * set->tanF2);
+      const double cone = -b + std::sqrt(std::fmax(0.0, b * b - o2 + L * L));
+      const double r = std::fmin(cone, limb);
+      xi = cx + r * c;
+      eta = cy + r * s;
+      zeta = std::sqrt(std::fmax(0.0, -outside(xi, eta)));
+    }
+    PlaceOf(set, e, xi, e.rho1 * eta, zeta, deltaT, &lat[i], &lon[i]);
+  }
+  return true;
+}

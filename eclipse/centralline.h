@@ -40,3 +40,12 @@ double LimitLatitude(const BesselianPolynomialSet* set, double lon, double m, do
 // east-west. False, with NaN written, when that place is off the Earth.
 bool LimitPointAtTime(const BesselianPolynomialSet* set, double t, double deltaT, double m, int side, double* lat,
                       double* lon);
+
+// The edge of the umbra (the antumbra of an annular eclipse) on the ground at
+// universal time t (hours): count places at even angles round the shadow's
+// axis in the fundamental plane, each where the shadow's cone meets the
+// Earth's surface, so that the umbra there has magnitude 1. Where a side of
+// the cone passes beside the Earth, the shadow on the ground ends at the
+// Earth's limb (the sunrise or sunset line) and the place is taken there.
+// False, with nothing written, when the axis misses the Earth.
+bool UmbraOutline(const BesselianPolynomialSet* set, double t, double deltaT, int count, double* lat, double* lon);

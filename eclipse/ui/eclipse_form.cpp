@@ -1939,46 +1939,49 @@ int NearestTurn(int x, int width) {
   return x;
 }
 
-constexpr double kKmPerDegree = 111.2;
-
-// A shadow ellipse as the map shows it: its half axes in pixels, u along the
-// Moon's azimuth (the long one), v across it. The map gives a degree of
-// longitude the width of one of latitude, so the ground at a latitude is
-// drawn wider by one over its cosine.
-struct MapEllipse {
-  double ux, uy, vx, vy;
-  // Half its extent along the unit direction (dx, dy).
-  double Extent(double dx, double dy) const { return std::hypot(ux * dx + uy * dy, vx * dx + vy * dy); }
+// The umbra's edge as the map shows it: its places in pixels from the
+// shadow's centre, each taken round the world to the turn nearest the
+// centre (east is right, north down the screen's y).
+struct MapOutline {
+  int count = 0;
+  double x[kUmbraOutlinePoints]{}, y[kUmbraOutlinePoints]{};
+  // How far it reaches from its centre along the unit direction (dx, dy).
+  double Extent(double dx, double dy) const {
+    double far = 0.0;
+    for (int i = 0; i < count; ++i) far = std::max(far, x[i] * dx + y[i] * dy);
+    return far;
+  }
   // Whether the offset (dx, dy) from its centre lies within it.
   bool Holds(double dx, double dy) const {
-    const double det = ux * vy - uy * vx;
-    if (det == 0.0) return false;
-    const double alpha = (dx * vy - dy * vx) / det, beta = (ux * dy - uy * dx) / det;
-    return alpha * alpha + beta * beta <= 1.0;
+    bool in = false;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+      if ((y[i] > dy) != (y[j] > dy) && dx < x[j] + (x[i] - x[j]) * (dy - y[j]) / (y[i] - y[j])) in = !in;
+    return in;
   }
 };
 
-MapEllipse ShadowEllipseOnMap(int aKm, int bKm, int azimuth, double latitude) {
-  const double sx = kLargeMapPixelsPerDegLon / kKmPerDegree / std::max(std::cos(latitude * kDegToRad), 0.02);
-  const double sy = kLargeMapPixelsPerDegLat / kKmPerDegree;
-  const double sinAz = std::sin(azimuth * kDegToRad), cosAz = std::cos(azimuth * kDegToRad);
-  // East is right and north up on the map.
-  return {aKm * sinAz * sx, -aKm * cosAz * sy, bKm * cosAz * sx, bKm * sinAz * sy};
+MapOutline OutlineOnMap(const double* lat, const double* lon, int count, double centreLat, double centreLon) {
+  MapOutline out;
+  out.count = std::clamp(count, 0, kUmbraOutlinePoints);
+  const int cx = MapX(centreLon), cy = MapY(centreLat);
+  for (int i = 0; i < out.count; ++i) {
+    int dx = MapX(lon[i]) - cx;
+    while (dx > kLargeMapHalf) dx -= kMapWidth;
+    while (dx < -kLargeMapHalf) dx += kMapWidth;
+    out.x[i] = dx;
+    out.y[i] = MapY(lat[i]) - cy;
+  }
+  return out;
 }
 
-// A shadow ellipse centred at (x, y) from its axes on the ground (km), its
-// long axis along the Moon's azimuth (degrees), at a latitude, so that it
-// fits between the limits the map draws.
-void DrawShadowEllipse(int x, int y, int aKm, int bKm, int azimuth, double latitude) {
-  const MapEllipse e = ShadowEllipseOnMap(aKm, bKm, azimuth, latitude);
-  int prevX = 0, prevY = 0;
-  for (int i = 0; i <= 36; ++i) {
-    const double c = std::cos(i * 10.0 * kDegToRad), s = std::sin(i * 10.0 * kDegToRad);
-    const int px = x + static_cast<int>(std::lround(c * e.ux + s * e.vx));
-    const int py = y + static_cast<int>(std::lround(c * e.uy + s * e.vy));
-    if (i > 0) DrawLine(prevX, prevY, px, py);
-    prevX = px;
-    prevY = py;
+// The umbra's edge round its centre at (x, y) of the screen. Two places on
+// either side of the map's edge (an umbra round a pole) are not joined.
+void DrawOutline(int x, int y, const MapOutline& o) {
+  for (int i = 0; i < o.count; ++i) {
+    const int j = (i + 1) % o.count;
+    if (std::fabs(o.x[j] - o.x[i]) > kLargeMapHalf) continue;
+    DrawLine(x + static_cast<int>(o.x[i]), y + static_cast<int>(o.y[i]), x + static_cast<int>(o.x[j]),
+             y + static_cast<int>(o.y[j]));
   }
 }
 
@@ -2013,9 +2016,8 @@ int EclipseComputeTrack(const EclipseRecord& rec, ShadowTrackEntry* track, int s
       e.latitude = shadow.pointLatitude;
       e.longitude = shadow.pointLongitude;
       e.time = shadow.time;
-      e.ellipseA = shadow.semiMajor;
-      e.ellipseB = shadow.semiMinor;
-      e.ellipseAngle = shadow.moonAzimuthHalfTurn;
+      if (UmbraOutline(&besselianSet, t, dT, kUmbraOutlinePoints, e.outlineLat, e.outlineLon))
+        e.outlineCount = kUmbraOutlinePoints;
       e.beta = shadow.direction;
       e.hour = hour;
       e.minute = minute;
@@ -2085,9 +2087,11 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
     const int x = NearestTurn(MapX(eclipseShadow.pointLongitude) + eclipseForm.mapOffsetX, rect.width);
     const int y = MapY(eclipseShadow.pointLatitude) + eclipseForm.mapOffsetY;
     SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-    if (x > 0 && y > 0)
-      DrawShadowEllipse(x, y, eclipseShadow.semiMajor, eclipseShadow.semiMinor, eclipseShadow.moonAzimuthHalfTurn,
-                        eclipseShadow.pointLatitude);
+    double lat[kUmbraOutlinePoints], lon[kUmbraOutlinePoints];
+    if (x > 0 && y > 0 && rec != nullptr &&
+        UmbraOutline(&besselianSet, eclipseShadow.time, DeltaTOf(*rec), kUmbraOutlinePoints, lat, lon))
+      DrawOutline(x, y, OutlineOnMap(lat, lon, kUmbraOutlinePoints, eclipseShadow.pointLatitude,
+                                     eclipseShadow.pointLongitude));
   } else if (rec != nullptr && rec->body == 1) {
     ShadowTrackEntry* track = mapBuffers.track.data();
     mapBuffers.trackLabels.clear();
@@ -2098,14 +2102,13 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       e.y = MapY(e.latitude) + eclipseForm.mapOffsetY + top;
     }
     auto shown = [&](const ShadowTrackEntry& e) { return e.x > 0 && e.y > 0; };
-    // The radius in pixels of a circle round an ellipse.
-    auto ellipse = [](const ShadowTrackEntry& e) {
-      return ShadowEllipseOnMap(e.ellipseA, e.ellipseB, e.ellipseAngle, e.latitude);
+    auto outline = [](const ShadowTrackEntry& e) {
+      return OutlineOnMap(e.outlineLat, e.outlineLon, e.outlineCount, e.latitude, e.longitude);
     };
     for (int i = 0; i < n; ++i) {
       const ShadowTrackEntry& e = track[i];
       SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
-      if (shown(e)) DrawShadowEllipse(e.x, e.y, e.ellipseA, e.ellipseB, e.ellipseAngle, e.latitude);
+      if (shown(e)) DrawOutline(e.x, e.y, outline(e));
       if (i > 0) {
         const ShadowTrackEntry& p = track[i - 1];
         SetForeColor(prefs.nightMode ? MakeColorRef(100, 0, 0) : MakeColorRef(0, 0, 0));
@@ -2123,9 +2126,9 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       }
     }
     // The times of the steps ten minutes apart (on the clock's tens when the
-    // steps fall on its fives), each beside its own ellipse, across the
+    // steps fall on its fives), each beside its own umbra, across the
     // track to the right of its way. A time that would run off the map,
-    // cover another time or another ellipse is left out: never set down
+    // cover another time or another umbra is left out: never set down
     // elsewhere.
     SetForeColor(prefs.nightMode ? MakeColorRef(150, 0, 0) : MakeColorRef(0, 0, 0));
     const int offset = (rec->hour * 60 + rec->minute) % 5;
@@ -2148,7 +2151,7 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       std::snprintf(label, sizeof label, "%02d:%02d", e.hour, e.minute);
       const int len = static_cast<int>(std::strlen(label));
       const int w = CharsWidth(label, len), h = dc != nullptr ? GetTextExtent(dc, label, len).cy : SY(11);
-      const double along = ellipse(e).Extent(px, py) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
+      const double along = outline(e).Extent(px, py) + SX(3) + std::fabs(px) * w / 2.0 + std::fabs(py) * h / 2.0;
       const int cx = e.x + static_cast<int>(std::lround(px * along));
       const int cy = e.y + static_cast<int>(std::lround(py * along));
       const Rectangle box{cx - w / 2, cy - h / 2, w, h};
@@ -2160,14 +2163,13 @@ int EclipseDrawMap(int mode, const Rectangle& rect) {
       for (int j = 0; j < n && !covers; ++j) {
         const ShadowTrackEntry& o = track[j];
         if (j == i || !shown(o)) continue;
-        // The point of the box nearest the other ellipse's centre.
+        // The point of the box nearest the other umbra's centre.
         const int nx = std::clamp(o.x, box.x, box.x + box.width), ny = std::clamp(o.y, box.y, box.y + box.height);
-        const MapEllipse shape = ellipse(o);
+        const MapOutline shape = outline(o);
         covers = shape.Holds(nx - o.x, ny - o.y);
-        // A long ellipse may cross the box away from the point nearest its centre.
-        for (int k = 0; k < 36 && !covers; ++k) {
-          const double c = std::cos(k * 10.0 * kDegToRad), s = std::sin(k * 10.0 * kDegToRad);
-          const double ex = o.x + c * shape.ux + s * shape.vx, ey = o.y + c * shape.uy + s * shape.vy;
+        // A long umbra may cross the box away from the point nearest its centre.
+        for (int k = 0; k < shape.count && !covers; ++k) {
+          const double ex = o.x + shape.x[k], ey = o.y + shape.y[k];
           covers = ex >= box.x && ex <= box.x + box.width && ey >= box.y && ey <= box.y + box.height;
         }
       }

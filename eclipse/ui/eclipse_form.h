@@ -146,17 +146,23 @@ struct EclipseSunMoonPicture {
 };
 EclipseSunMoonPicture EclipseSunMoonAt(double lat, double lon, double t);
 
+// Places round the edge of the umbra that the map draws.
+constexpr int kUmbraOutlinePoints = 36;
+
 // One step of the shadow's track on the Map page.
 struct ShadowTrackEntry {
   double latitude, longitude;  // ground point of the axis (degrees, west positive)
   double time;                 // UT hours
-  int ellipseA, ellipseB;      // axes of the umbra on the ground, km
+  // The edge of the umbra (antumbra) on the ground at the step, in order
+  // round it (degrees, west positive); outlineCount 0 when it has none.
+  double outlineLat[kUmbraOutlinePoints], outlineLon[kUmbraOutlinePoints];
+  int outlineCount;
   // Map pixels (before the scroll) of the curves of magnitude 0, 0.25, 0.5,
   // 0.75 and 1 (the central path's limit) abreast of the step, south then
   // north; kNoLimitPoint where a curve's place is off the Earth.
   int limitX[10], limitY[10];
   int x, y;                    // screen position at the last drawing
-  int ellipseAngle, beta;      // degrees
+  int beta;                    // direction of the shadow's motion, degrees
   int hour, minute;            // UT of the step
 };
 constexpr int kShadowTrackSize = 60;

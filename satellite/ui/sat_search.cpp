@@ -186,12 +186,14 @@ void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinut
   row->magnitude = 0;
 }
 
-// The row's highest elevation and its instant.
-void SetCulmination(SatPassRecord* row, double aosJd, double losJd, const Site& site) {
+// The row's highest elevation (shown rounded) and its instant; the
+// elevation as computed, which the minimum elevation is held to.
+double SetCulmination(SatPassRecord* row, double aosJd, double losJd, const Site& site) {
   double top = 0.0;
   const double elev = PassCulmination(aosJd, losJd, satelliteElements, site, &top);
   row->topLocal = top + site.zoneMinutes / 1440.0;
   row->maxElevDeg = static_cast<int>(std::floor(elev + 0.5));
+  return elev;
 }
 
 }  // namespace
@@ -386,7 +388,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     jd = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
     CopyName(row.name, *currentSatellite);
     if (!SunlitPass(aosJd, losJd, site)) continue;
-    SetCulmination(&row, aosJd, losJd, site);
+    const double highest = SetCulmination(&row, aosJd, losJd, site);
     if (transitMode) {
       double t = 0.0, angle = 0.0;
       transitBody = 0;
@@ -400,7 +402,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
       row.angleDeg = angle;
       row.body = transitBody;
       row.bodyRadiusDeg = TransitBodyRadiusDeg(transitBody, site, options, t);
-    } else if (row.maxElevDeg < MinElevationThreshold() ||
+    } else if (highest < MinElevationThreshold() ||
                (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements))) {
       continue;
     }
@@ -460,8 +462,8 @@ void SearchFlares(int year, int month, int day, int hour, int minute, int second
       if (!flareMode) {
         // The next passes are those that rise from the start on: a satellite
         // already up then (a high orbit's pass lasts for hours) rose before.
-        SetCulmination(&row, aosJd, losJd, site);
-        keep = aosJd >= jdStart && row.maxElevDeg >= MinElevationThreshold() && SunlitPass(aosJd, losJd, site) &&
+        const double highest = SetCulmination(&row, aosJd, losJd, site);
+        keep = aosJd >= jdStart && highest >= MinElevationThreshold() && SunlitPass(aosJd, losJd, site) &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;

@@ -639,13 +639,15 @@ TEST_F(EclipseFormTest, InfoShowsThePlacesMagnitudeAndMarksContactsAfterSunset) 
   }
 }
 
-// The small map under the Info page draws the umbra's ellipse at the place
-// chosen, wherever on the Earth it lies: Madrid (3.7 W) on 2026 August 12,
-// Cadiz and Luxor (32.6 E) on 2027 August 2, and the greatest eclipse of
-// 2027 (NASA: 25 29.9 N 33 10.1 E at 10:06:40 UT, the Sun 82 degrees high:
-// the umbra nearly a circle), each at its own greatest eclipse. The map is
-// centred on the place: the black ink of the ellipse lies within its radius
-// of the map's centre, and none of the map's own pixels is black.
+// The small map under the Info page draws the umbra at the place chosen,
+// wherever on the Earth it lies: Madrid (3.7 W) on 2026 August 12, Cadiz
+// and Luxor (32.6 E) on 2027 August 2, and the greatest eclipse of 2027
+// (NASA: 25 29.9 N 33 10.1 E at 10:06:40 UT, the Sun 82 degrees high: the
+// umbra nearly a circle), each at its own greatest eclipse. The map is
+// centred on the place: the black ink of the umbra lies near the map's
+// centre, within one and a half times the long half axis of the ellipse of
+// the Info page (the umbra reaches further than it on the side away from
+// the Sun), and none of the map's own pixels is black.
 TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
   const struct {
     int year, month;
@@ -678,7 +680,7 @@ TEST_F(EclipseFormTest, InfoMapDrawsTheUmbraAtThePlaceEastOrWest) {
     const Rectangle& map = eclipseForm.infoMapRect;
     ASSERT_GT(map.height, 4);
     const int cx = map.x + map.width / 2, cy = map.y + map.height / 2;
-    const int reach = eclipseShadow.semiMajor * 10 / 125 + 2;
+    const int reach = eclipseShadow.semiMajor * 15 / 125 + 2;
     const uint16_t black = ColorRefToPixel(MakeColorRef(0, 0, 0));
     int ink = 0, far = 0;
     for (int y = map.y; y < map.y + map.height; ++y)
@@ -1092,6 +1094,112 @@ TEST_F(EclipseFormTest, MapLimitsFollowThePathFromThePoleDownGreenland) {
     eclipseForm.mapOffsetY += r.y + r.height / 2 - e->y;
     EclipseDrawMap(1, eclipseForm.mapRect);
   });
+}
+
+// The limits of the central path of 2026 August 12 by PyEphem, every 30
+// seconds (tests/eclipse/data/umbra_reference.py): per side, the places in
+// time order as unit vectors, and the UT hours they span.
+struct ReferenceLimit {
+  std::vector<std::array<double, 3>> places;
+  double first = 0, last = 0;
+};
+
+std::array<double, 3> UnitVector(double lat, double lonWest) {
+  const double b = lat * 0.017453292519943295, l = -lonWest * 0.017453292519943295;
+  return {std::cos(b) * std::cos(l), std::cos(b) * std::sin(l), std::sin(b)};
+}
+
+std::map<int, ReferenceLimit> ReadUmbraLimits() {
+  std::map<int, ReferenceLimit> limits;
+  std::FILE* f = std::fopen((std::string(NOCT_SOURCE_DIR) + "/tests/eclipse/data/umbra_limits_2026.csv").c_str(), "r");
+  if (f == nullptr) return limits;
+  char line[128];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    double t = 0, lat = 0, lon = 0;
+    int side = 0;
+    if (std::sscanf(line, "%lf,%d,%lf,%lf", &t, &side, &lat, &lon) != 4) continue;
+    ReferenceLimit& l = limits[side];
+    if (l.places.empty()) l.first = t;
+    l.last = t;
+    l.places.push_back(UnitVector(lat, lon));
+  }
+  std::fclose(f);
+  return limits;
+}
+
+// How far (km) a place lies outside a limit line: its distance from the
+// nearest of its arcs that the place lies abreast of, or of the places
+// between two arcs, positive on the side away from the path. The south
+// limit (-1) has the path on its left as the shadow goes, the north one
+// (+1) on its right. NaN beyond the line's ends.
+double KmOutside(const std::array<double, 3>& p, const ReferenceLimit& limit, int side) {
+  auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  double best = NAN;
+  for (std::size_t i = 1; i < limit.places.size(); ++i) {
+    const std::array<double, 3>&a = limit.places[i - 1], &b = limit.places[i];
+    std::array<double, 3> n = cross(a, b);
+    const double norm = std::sqrt(dot(n, n));
+    if (!(norm > 0)) continue;
+    for (double& v : n) v /= norm;
+    double left = std::asin(dot(p, n)) * 6371.0;
+    if (dot(cross(a, p), n) < 0 || dot(cross(p, b), n) < 0) {
+      // Not abreast of this arc: beside the bend at its inner end.
+      const bool afterA = dot(cross(a, p), n) >= 0;
+      if ((afterA ? i + 1 == limit.places.size() : i == 1)) continue;
+      const double d = std::acos(std::min(1.0, dot(p, afterA ? b : a))) * 6371.0;
+      left = left < 0 ? -d : d;
+    }
+    const double outside = side < 0 ? -left : left;
+    if (std::isnan(best) || std::fabs(outside) < std::fabs(best)) best = outside;
+  }
+  return best;
+}
+
+// The Map page of 2026 August 12 draws at each step the umbra's edge on the
+// ground at that time: it lies between the central path's limits by
+// PyEphem and touches each of them, within 2 km (the program's limits lie
+// within a kilometre of PyEphem's). An ellipse round the axis' ground point
+// reached 17 to 64 km outside the southern limit and fell 14 to 46 km short
+// of the northern one. The steps from five minutes after each limit's first
+// place to five minutes before its last: the edge of a step runs a few
+// minutes of the shadow's way before and after it.
+TEST_F(EclipseFormTest, MapUmbraLiesBetweenTheLimits) {
+  const std::map<int, ReferenceLimit> limits = ReadUmbraLimits();
+  ASSERT_EQ(limits.size(), 2u) << "tests/eclipse/data/umbra_limits_2026.csv unread";
+  SetClock({2026, 1, 5, 21, 30, 0});  // a program started in that year lists from it
+  OpenFromHome();
+  const int row = SolarRow(2026, 8);
+  ASSERT_GE(row, 0);
+  Select(row);
+  formtest::Pick(kEclPageTrigger, kEclPageList, 3);
+  const int n = EclipseTrackCount();
+  ASSERT_GT(n, 10);
+  int checked = 0;
+  for (int i = 0; i < n; ++i) {
+    const ShadowTrackEntry& e = EclipseTrack()[i];
+    SCOPED_TRACE(testing::Message() << e.hour << ":" << e.minute);
+    ASSERT_EQ(e.outlineCount, kUmbraOutlinePoints);
+    for (const auto& [side, limit] : limits) {
+      if (e.time < limit.first + 5 / 60.0 || e.time > limit.last - 5 / 60.0) continue;
+      SCOPED_TRACE(side);
+      EXPECT_LT(KmOutside(UnitVector(e.latitude, e.longitude), limit, side), -50.0) << "axis outside the path";
+      double reach = -1e9;
+      for (int k = 0; k < e.outlineCount; ++k) {
+        const double out = KmOutside(UnitVector(e.outlineLat[k], e.outlineLon[k]), limit, side);
+        if (std::isnan(out)) continue;
+        EXPECT_LE(out, 2.0) << e.outlineLat[k] << " " << e.outlineLon[k];
+        reach = std::max(reach, out);
+      }
+      EXPECT_GE(reach, -2.0) << "the umbra falls short of the limit";
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 30);
 }
 
 // The tapped place's box and the map stay off the bottom row: each shown

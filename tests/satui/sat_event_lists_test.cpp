@@ -415,5 +415,46 @@ TEST_F(SatTest, AnEmptyNextListSaysWhyInRowsThatFit) {
   }
 }
 
+
+// A pass over Lyon whose highest point is 44.68 degrees by PyEphem
+// (tests/satellite/make_near_threshold_pass.py), sunlit at its rise: the
+// Pass and the Next pages show it "45\xB0", rounded, but ">45\xB0" leaves it
+// out, the choice being decided on the elevation itself; ">40\xB0" keeps it.
+TEST_F(SatTest, OverFortyFiveLeavesOutAPassThatCulminatesJustUnder) {
+  const auto rows = CsvRows("near_threshold_pass.csv");
+  ASSERT_GE(rows.size(), 4u) << "tests/satellite/data/near_threshold_pass.csv unread";
+  ASSERT_EQ(rows[1][0], "site");
+  ASSERT_EQ(rows[2][0], "elements");
+  double rise = 0, top = 0;
+  for (const auto& f : rows)
+    if (f[0] == "pass" && std::stod(f[3]) > 44.5 && std::stod(f[3]) < 45.0 && (f[6] == "1" || f[7] == "1")) {
+      rise = std::stod(f[1]);
+      top = std::stod(f[3]);
+    }
+  ASSERT_GT(rise, 0.0) << "no sunlit pass just under 45 degrees in the table";
+  Start({Record("NEAR 45", rows[2][1], rows[2][2])});
+  const Site site = ProgramSite();
+  ASSERT_NEAR(site.latitudeDeg, std::stod(rows[1][1]), 1e-4);
+  ASSERT_NEAR(-site.longitudeWestDeg, std::stod(rows[1][2]), 1e-4);
+  OpenForm();
+  const double zone = site.zoneMinutes / 1440.0;
+  for (int view : {kSatViewPass, kSatViewNext}) {
+    SCOPED_TRACE(view == kSatViewPass ? "Pass" : "Next");
+    ChooseView(view);
+    for (int choice : {8, 9}) {  // ">40°", ">45°"
+      SCOPED_TRACE(choice);
+      formtest::Pick(kSatElevationTrigger, kSatElevationList, choice);
+      int row = -1;
+      for (int i = 0; i < passCount; ++i)
+        if (std::fabs(passList[i].aosLocal - zone - rise) < 10.0 / 86400.0) row = i;
+      EXPECT_EQ(row >= 0, top >= passElevationThresholds[choice]);
+      if (row < 0) continue;
+      char text[96];
+      FormatEventRow(row, text, sizeof text);
+      EXPECT_NE(std::strstr(text, "\t45\xB0"), nullptr) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sattest
