@@ -916,8 +916,8 @@ void AssistantShownMoment(int* year, int* month, int* day, int* hour, int* minut
 }
 
 void ShowAssistantTime() {
-  // The assistant's moment is local on every page, the Events page's too
-  // (its list's dates are UT, as its help says): the time field says so.
+  // The assistant's moment is local on every page, as the Events page's
+  // list is: the time field says so.
   int y, m, d, h, mi;
   AssistantShownMoment(&y, &m, &d, &h, &mi);
   char text[16];
@@ -935,7 +935,7 @@ void DrawEventsPage() {
   SetPopupList(kPaFilterTrigger, kPaFilterList, eventFilter);
   if (eventCount <= 0) {
     SetDrawFont(GetScreenScale() == 1 ? 2 : 4);
-    SearchPlanetEvents(assistantYear, assistantMonth, assistantDay, eventPeriodDays[std::clamp(periodIndex, 0, 3)],
+    SearchPlanetEvents(assistantYear, assistantMonth, assistantDay, eventPeriodMonths[std::clamp(periodIndex, 0, 3)],
                        ProgressStep);
     HideWaitCursor(0);
     SetDrawFont(0);
@@ -1050,10 +1050,9 @@ void DrawEventVisibilityMap() {
   const int e = FirstFilteredEvent() + row;
   if (e >= eventCount) return;
   const PlanetEvent ev = eventRecords[e];
-  // The event's moment is UT; the assistant keeps local time.
-  int second = 0;
-  JDToDateCarry(DateTimeToJD(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0) + currentLocation.gmtOffset / 1440.0,
-                &assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &second);
+  // The event's local moment becomes the assistant's.
+  assistantYear = ev.year, assistantMonth = ev.month, assistantDay = ev.day, assistantHour = ev.hour,
+  assistantMinute = ev.minute;
   char text[kDateTextSize];
   FormatDate(text, sizeof text, assistantDay, assistantMonth, assistantYear);
   SetField(kPaDate, text);
@@ -1081,15 +1080,14 @@ void DrawEventVisibilityMap() {
     const int body = two ? (pass == 0 ? 0 : ev.body2) : ev.body1;
     const int grey = two && pass == 0 ? 153 : 103;
     const ColorRef colour = red ? MakeColorRef(grey, 0, 0) : MakeColorRef(grey, grey, grey);
-    // The event's time is UT: the body and the sidereal time at Greenwich.
-    Site site = ProgramSite();
-    site.zoneMinutes = 0;
+    // The event's time is local: the body and the sidereal time at Greenwich
+    // at that moment.
+    const Site site = ProgramSite();
+    const Instant instant = LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions());
     BodyData d{};
-    if (!GetBodyData(&d, static_cast<BodyId>(body), site,
-                     LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions()),
-                     ProgramOptions()))
+    if (!GetBodyData(&d, static_cast<BodyId>(body), site, instant, ProgramOptions()))
       continue;  // no place, no zone of visibility
-    const double G = LocalSiderealTime(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0.0, 0);
+    const double G = LocalSiderealTimeJD(instant.jdUT, 0.0);
     double ha = G - d.ra;
     while (ha < 0) ha += 24.0;
     while (ha >= 24.0) ha -= 24.0;
