@@ -254,13 +254,16 @@ void PlanetRiseSet(int body, int year, int month, int day, double /*ra*/, double
     }
   } else {
     // The planet moves against the stars during the day: its places at 0 h
-    // of the day before, the day and the day after, interpolated.
+    // of the day before, the day and the day after, interpolated. They are
+    // the places without refraction: the rise altitude holds it.
+    const Site site = ProgramSite();
+    Options options = ProgramOptions();
+    options.correctionMode = UnrefractedMode(options.correctionMode);
     double ras[3], decs[3];
     for (int k = 0; k < 3; ++k) {
-      int y = year, m = month, d = day;
-      AddDays(&y, &m, &d, k - 1);
       BodyData b{};
-      if (!GetBodyData(&b, static_cast<BodyId>(body), y, m, d, 0, 0, 0)) {
+      if (!GetBodyData(&b, static_cast<BodyId>(body), site, LocalInstant(site, year, month, day + k - 1, 0, 0, 0, options),
+                       options)) {
         // A day outside the body's theory: no times rather than times of
         // a place of zeros.
         *rise = *transit = *set = kNoEventThatDay;
@@ -269,7 +272,7 @@ void PlanetRiseSet(int body, int year, int month, int day, double /*ra*/, double
       ras[k] = b.ra;
       decs[k] = b.dec;
     }
-    const double h0 = HorizonRiseAltitude(ProgramSite(), GetHorizonDeg());
+    const double h0 = HorizonRiseAltitude(site, GetHorizonDeg());
     RiseTransitSet(year, month, day, 0, 0, 0, ras[0], decs[0], ras[1], decs[1], ras[2], decs[2], h0, rise, transit,
                    set);
   }

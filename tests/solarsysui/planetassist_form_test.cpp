@@ -30,6 +30,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
@@ -557,6 +558,51 @@ TEST_F(PlanetAssistant, TheEventRowsAndTheirMomentsAreLocal) {
   int hour = -1, minute = -1;
   ASSERT_EQ(std::sscanf(time.c_str(), "%d:%d", &hour, &minute), 2) << time;
   EXPECT_NEAR(hour * 60 + minute, afterMidnight->minutes, 1.0) << time;
+}
+
+// "Topo + Refract" refracts the planets' places as they are seen, but a rise
+// or a set is sought for the place without refraction (the rise altitude
+// holds it): on the night of Jupiter's 2027 opposition, high at midnight and
+// at 21:00, the Rise&Set page's times and the day bars of the Jupiter view
+// are those of "Topocentric".
+TEST_F(PlanetAssistant, RiseAndSetStayWhenTheCorrectionAddsRefraction) {
+  struct Seen {
+    std::vector<std::string> table;
+    std::vector<double> times;
+  };
+  const auto seenWith = [&](int correction) {
+    Seen seen;
+    UsePreset("lyon");
+    prefs.correctionMode = correction;
+    StartProgram();
+    SetProgramMoment(2027, 2, 11, 21, 30, 0);
+    OpenAssistant();
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([&] { Page(5); }))
+      if (t.text.size() == 5 && t.text[2] == 'h') seen.table.push_back(t.text);
+    for (int body : {4, 5, 6}) {
+      double rise = 0, transit = 0, set = 0;
+      PlanetRiseSet(body, 2027, 2, 11, 0, 0, &rise, &transit, &set);
+      seen.times.insert(seen.times.end(), {rise, transit, set});
+    }
+    formtest::Tap(kPaBack);
+    formtest::Tap(homeJupiter);
+    EXPECT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    for (int body : {0, 5}) {
+      double rise = 0, transit = 0, set = 0;
+      EXPECT_TRUE(PlanetViewDayTimes(body, &rise, &transit, &set));
+      seen.times.insert(seen.times.end(), {rise, transit, set});
+    }
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    return seen;
+  };
+  const Seen topocentric = seenWith(kCorrectionTopocentric);
+  const Seen refracted = seenWith(kCorrectionTopocentricRefr);
+  EXPECT_GE(topocentric.table.size(), 20u);
+  EXPECT_EQ(refracted.table, topocentric.table);
+  ASSERT_EQ(refracted.times.size(), topocentric.times.size());
+  for (size_t i = 0; i < topocentric.times.size(); ++i)
+    EXPECT_NEAR(refracted.times[i], topocentric.times[i], 1e-6) << i;
 }
 
 // A year of events searched across the end of the planets' theory (late in
