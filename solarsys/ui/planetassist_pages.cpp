@@ -45,6 +45,7 @@
 #include "ephem/bodydata.h"
 #include "ephem/kepler.h"
 #include "platform/win/win.h"
+#include "solarsys/moon_lit.h"
 #include "solarsys/sphere.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
@@ -630,6 +631,11 @@ void DrawPlanetTablePage() {
                                       assistantHour, assistantMinute, 0);
       if (noPlace == nullptr) noPlace = "not computed";
     }
+    // The Moon lit as the Moon assistant shows it.
+    if (i == kBodyMoon && noPlace == nullptr)
+      d.illumination = MoonLitFraction(site, ProgramInstant(assistantYear, assistantMonth, assistantDay, assistantHour,
+                                                            assistantMinute, 0),
+                                       ProgramOptions());
     planetRaDec[i][0] = static_cast<float>(d.ra);
     planetRaDec[i][1] = static_cast<float>(d.dec);
     double rise = 0, transit = 0, set = 0;
