@@ -18,7 +18,7 @@ void BM_YearEventSearch(benchmark::State& state) {
   currentLocation.gmtOffset = 60;
   for (auto _ : state) {
     FreeEventList();
-    SearchPlanetEvents(2014, 1, 1, 370);
+    SearchPlanetEvents(2014, 1, 1, 12);
     benchmark::DoNotOptimize(eventCount);
   }
   FreeEventList();

@@ -14,6 +14,7 @@
 #include "app/helpers_draw.h"
 #include "app/widgets.h"
 #include "astro/deltat.h"
+#include "ephem/bodydata.h"
 #include "solarsys/jupiter_moons.h"
 #include "solarsys/ui/planetview.h"
 #include "solarsys/ui/strip_pages.h"
@@ -46,8 +47,8 @@ void Compute() {
 }
 
 void DayBar(const char* name, int body, int y, int width, int h) {
-  BodyData b{};
-  if (!GetBodyData(&b, static_cast<BodyId>(body), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0)) {
+  double rise = 0, transit = 0, set = 0;
+  if (!PlanetViewDayTimes(body, &rise, &transit, &set)) {
     // No place, no rise or set: the reason where the bar would be.
     const char* reason =
         BodyNotComputedReason(static_cast<BodyId>(body), planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0);
@@ -56,15 +57,27 @@ void DayBar(const char* name, int body, int y, int width, int h) {
     DrawTextPlain(reason, static_cast<int>(std::strlen(reason)), SX(43), y);
     return;
   }
-  double rise = 0, transit = 0, set = 0;
-  QuickRiseSet(planetViewYear, planetViewMonth, planetViewDay, 0, 0, currentLocation.longitude,
-               currentLocation.gmtOffset, currentLocation.height, GetHorizonDeg(), b.ra, b.dec, &rise, &transit, &set);
   DrawTextPlain(name, static_cast<int>(std::strlen(name)), 1, y);
   DrawDayTimeBar(SX(43), y, width, h, static_cast<float>(planetViewHour + planetViewMinute / 60.0),
                  static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
 }
 
 }  // namespace
+
+bool PlanetViewDayTimes(int body, double* rise, double* transit, double* set) {
+  // The place at 21:00 of the view's day, without refraction: the rise
+  // altitude holds it.
+  const Site site = ProgramSite();
+  Options options = ProgramOptions();
+  options.correctionMode = UnrefractedMode(options.correctionMode);
+  BodyData b{};
+  if (!GetBodyData(&b, static_cast<BodyId>(body), site,
+                   LocalInstant(site, planetViewYear, planetViewMonth, planetViewDay, 21, 0, 0, options), options))
+    return false;
+  QuickRiseSet(planetViewYear, planetViewMonth, planetViewDay, 0, 0, currentLocation.longitude,
+               currentLocation.gmtOffset, currentLocation.height, GetHorizonDeg(), b.ra, b.dec, rise, transit, set);
+  return true;
+}
 
 void ClearMoonEvents() {
   std::memset(moonEventTable, 0, sizeof moonEventTable);

@@ -69,14 +69,17 @@ void MoonCalendarDayInfo();
 // The column of day 1 in the calendar grid (Monday first unless the device
 // starts its weeks on Sunday).
 int MoonCalendarFirstColumn(int year, int month);
-// Phase icon of a day: the full or new mark, or the waxing / waning picture.
-// f is the day's illuminated fraction, next the next day's at noon; the
-// flags remember a mark already drawn this month.
+// The day of a month's full or new Moon, marked in the calendar.
+enum { kFullMoonDay = 1, kNewMoonDay = 2 };
+// Phase icon of a day: the full or new mark on the day of that phase, or the
+// waxing / waning picture with its percentage. f is the day's illuminated
+// fraction, next the next day's; fullShown remembers a full Moon marked
+// earlier in the month (the days after it wane until the new Moon).
 struct MoonCalendarIcon {
   int bitmap;
   bool percentShown;
 };
-MoonCalendarIcon MoonCalendarIconFor(double f, double next, bool* fullShown, bool* newShown);
+MoonCalendarIcon MoonCalendarIconFor(double f, double next, int mark, bool* fullShown);
 
 // Month tables: mode 0 rise and set, 1 dark hours, 2 visibility.
 void DrawMoonMonthTable(int mode);

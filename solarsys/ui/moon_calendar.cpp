@@ -19,8 +19,11 @@
 #include "app/forms.h"
 #include "app/helpers_draw.h"
 #include "app/startup.h"
+#include "astro/calendar.h"
 #include "astro/numtext.h"
+#include "eclipse/phases.h"
 #include "platform/gfx/surface.h"
+#include "solarsys/moon_lit.h"
 #include "solarsys/ui/moon_assistant.h"
 
 using platform::MakeColorRef;
@@ -33,6 +36,7 @@ constexpr int kWaxingFirst = 6081;
 constexpr int kWaningFirst = 6092;
 constexpr int kFullMark = 6094;
 constexpr int kNewMark = 6095;
+constexpr int kMoonIconSize = 28;  // the phase pictures' side, in pixels at 96 dpi
 
 void FillBand(const Rectangle& r, platform::ColorRef colour) {
   SetForeColor(colour);
@@ -56,20 +60,72 @@ int ShowMoonDayAlert(const char* text) {
   return 0;
 }
 
+
+// The Moon's illuminated fraction a day shows, in its cell and in its box:
+// at noon, local time.
+double MoonCalendarFraction(int year, int month, int day) {
+  const Site site = ProgramSite();
+  const Options options = ProgramOptions();
+  return MoonLitFraction(site, LocalInstant(site, year, month, day, 12, 0, 0, options), options);
+}
+
+// The days of a month with a full or a new Moon (local dates): marks[day] is
+// kFullMoonDay, kNewMoonDay or 0.
+void MoonCalendarPhaseDays(int year, int month, int marks[32]) {
+  std::fill(marks, marks + 32, 0);
+  // The lunation the month's first day gives may start up to half a month
+  // after it: one before it to two after cover every phase of the month.
+  int lunation = 0;
+  MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, true, 1, month, year, 0, 0, nullptr);
+  const int zone = ProgramSite().zoneMinutes;
+  for (int k = lunation - 1; k <= lunation + 2; ++k)
+    for (const double phase : {kPhaseNew, kPhaseFull}) {
+      int n = k;
+      const double jd = MoonPhaseEclipse(phase, 0, nullptr, nullptr, &n, false, 1, month, year, 0, 0, nullptr);
+      int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
+      JDToDateCarry(jd + zone / 1440.0, &y, &m, &d, &h, &mi, &sec);
+      if (y == year && m == month && d >= 1 && d <= 31) marks[d] = phase == kPhaseFull ? kFullMoonDay : kNewMoonDay;
+    }
+}
+
+// Where a day's number, its disc and its percentage lie in its cell (pixels
+// from the cell's top left).
+struct CellLayout {
+  int numberX, numberY;
+  int disc, discX, discY;
+  int percentY;
+};
+
+CellLayout MoonCalendarCellLayout(int cellWidth, int cellHeight, int numberHeight, int percentHeight) {
+  // Inside the frame that marks today, one line of the scale on each side:
+  // the day's number at the top left, the disc below it, its percentage
+  // under the disc. The disc is the picture's size when the cell has room
+  // for it, else as large as the cell leaves.
+  const int edge = std::max(1, static_cast<int>(screenScaleX));
+  const int innerWidth = cellWidth - 2 * edge, innerHeight = cellHeight - 2 * edge;
+  CellLayout cell{};
+  cell.numberX = edge;
+  cell.numberY = edge;
+  cell.disc = std::max(0, std::min({SX(kMoonIconSize), innerWidth, innerHeight - numberHeight - percentHeight}));
+  const int spare = innerHeight - numberHeight - cell.disc - percentHeight;
+  cell.discX = edge + (innerWidth - cell.disc) / 2;
+  cell.discY = edge + numberHeight + spare / 2;
+  cell.percentY = cell.discY + cell.disc;
+  return cell;
+}
+
 }  // namespace
 
-MoonCalendarIcon MoonCalendarIconFor(double f, double next, bool* fullShown, bool* newShown) {
-  if (f > 0.996 && !*fullShown && next <= f) {
+MoonCalendarIcon MoonCalendarIconFor(double f, double next, int mark, bool* fullShown) {
+  if (mark == kFullMoonDay) {
     *fullShown = true;
-    *newShown = false;
     return {kFullMark, false};
   }
-  if (f < 0.004 && !*newShown && next >= f) {
-    *newShown = true;
+  if (mark == kNewMoonDay) {
     *fullShown = false;
     return {kNewMark, false};
   }
-  const int i = static_cast<int>(6 * f);
+  const int i = std::clamp(static_cast<int>(6 * f), 0, 6);
   return {next <= f || *fullShown ? kWaningFirst - i : kWaxingFirst + i, true};
 }
 
@@ -106,9 +162,19 @@ void DrawMoonCalendar() {
   }
   SetDrawFont(oldFont);
 
-  int age = 0;
-  double f = MoonPhase(moonYear, moonMonth, 1, 16.0, &age);
-  bool fullShown = false, newShown = false;
+  platform::Dc* dc = GetDrawDC();
+  const int numberHeight = dc != nullptr ? platform::GetTextExtent(dc, "00", 2).cy : SY(12);
+  int percentHeight = SY(10);
+  if (dc != nullptr) {
+    const int font = SetDrawFont(fontSmall);
+    percentHeight = platform::GetTextExtent(dc, "00%", 3).cy;
+    SetDrawFont(font);
+  }
+  const CellLayout cell = MoonCalendarCellLayout(calendarCellWidth, calendarCellHeight, numberHeight, percentHeight);
+  int marks[32];
+  MoonCalendarPhaseDays(moonYear, moonMonth, marks);
+  double f = MoonCalendarFraction(moonYear, moonMonth, 1);
+  bool fullShown = false;
   int day = 1;
   for (int row = 0; row <= 5; ++row) {
     const int y0 = row * calendarCellHeight + SY(24) + SY(13);
@@ -123,30 +189,22 @@ void DrawMoonCalendar() {
     const int bandWidth = row == 5 ? 2 * calendarCellWidth + SX(6) : moonFormWidth;
     FillBand({0, y0, bandWidth, calendarCellHeight}, row % 2 == 0 ? even : odd);
     for (int col = row == 0 ? wd : 0; col < 7 && day <= dim; ++col, ++day) {
-      const double next = MoonPhase(moonYear, moonMonth, day + 1, 12.0, &age);
-      std::snprintf(text, sizeof text, "%02d", day);
-      // The disc centred in its cell, but clear of the day's number at the
-      // cell's top left: right of it where the cell is wide enough, else
-      // as far right as the cell goes and below the number.
+      const double next = MoonCalendarFraction(moonYear, moonMonth, day + 1);
       const int cellX = col * calendarCellWidth;
-      platform::Dc* dc = GetDrawDC();
-      const int numberRight = cellX + CharsWidth(text, 2) + SX(1);
-      const int numberBottom = y0 + (dc != nullptr ? platform::GetTextExtent(dc, text, 2).cy : SY(11));
-      int ix = cellX + SX(2) + (calendarCellWidth - SX(23)) / 2;
-      int iy = y0 + std::max(0, (calendarCellHeight - SY(32)) / 2);
-      if (ix < numberRight) {
-        ix = std::min(numberRight, cellX + calendarCellWidth - SX(23));
-        if (ix < numberRight) iy = std::max(iy, numberBottom);
-      }
       SetTextColorRef(GetForeColor());
-      const MoonCalendarIcon icon = MoonCalendarIconFor(f, next, &fullShown, &newShown);
-      DrawIconScaled(icon.bitmap, ix, iy, 0);
+      const MoonCalendarIcon icon = MoonCalendarIconFor(f, next, marks[day], &fullShown);
+      DrawResBitmapScaled(icon.bitmap, cellX + cell.discX, y0 + cell.discY,
+                          static_cast<double>(cell.disc) / kMoonIconSize);
       if (icon.percentShown) {
-        std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(100 * f));
-        DrawTextSmall(text, static_cast<int>(std::strlen(text)), ix - SX(5), iy + SY(21));
+        std::snprintf(text, sizeof text, "%02d%%", MoonLitPercent(f));
+        const int length = static_cast<int>(std::strlen(text));
+        const int font = SetDrawFont(fontSmall);
+        const int width = CharsWidth(text, length);
+        SetDrawFont(font);
+        DrawTextSmall(text, length, cellX + (calendarCellWidth - width) / 2, y0 + cell.percentY);
       }
       std::snprintf(text, sizeof text, "%02d", day);
-      DrawTextPlain(text, 2, cellX, y0);
+      DrawTextPlain(text, 2, cellX + cell.numberX, y0 + cell.numberY);
       if (moonYear == ty && moonMonth == tm && day == td) {
         const int x1 = col * calendarCellWidth, x2 = (col + 1) * calendarCellWidth;
         const int y2 = y0 + calendarCellHeight - static_cast<int>(screenScaleX);
@@ -204,8 +262,7 @@ void MoonCalendarDayInfo() {
   FormatDouble(atTransit, sizeof atTransit, sky.visualLimit, 2);
   SkyBrightnessLimit(&sky, moonYear, moonMonth, day, 23, 0);
   FormatDouble(at23, sizeof at23, sky.visualLimit, 2);
-  int age = 0;
-  const int phase = static_cast<int>(100 * MoonPhase(moonYear, moonMonth, day, 12.0, &age));
+  const int phase = MoonLitPercent(MoonCalendarFraction(moonYear, moonMonth, day));
   auto time = [](char* out, double t, bool always) {
     char buf[32];
     if (always || (t > 0 && t < 24)) HMSToStr(buf, sizeof buf, t);

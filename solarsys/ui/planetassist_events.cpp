@@ -17,7 +17,7 @@
 PlanetEvent* eventRecords = nullptr;
 int eventCount = 0;
 int eventFilter = 0;
-const int eventPeriodDays[4] = {30, 90, 180, 370};
+const int eventPeriodMonths[4] = {1, 3, 6, 12};
 const char* const eclipseTypeNames[6] = {"", "Penumbral", "Partial", "Annular", "Total", "Hybrid"};
 
 namespace {
@@ -54,23 +54,34 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
   return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;
 }
 
-void AddMoonPhases(int year, int month, int day, int days, bool full, void (*progress)()) {
+// The local date and clock time of a UT Julian date at the program's place.
+void LocalDateOf(double jdUT, int* year, int* month, int* day, int* hour, int* minute) {
+  int second = 0;
+  JDToDateCarry(jdUT + ProgramSite().zoneMinutes / 1440.0, year, month, day, hour, minute, &second);
+}
+
+// The full or new Moons of the span [start, end) (UT Julian dates) and their
+// eclipses. The lunation the start date gives may begin up to half a month
+// before it: the search starts one lunation earlier and keeps what falls in.
+void AddMoonPhases(int year, int month, int day, double start, double end, bool full, void (*progress)()) {
   int lunation = 0;
-  for (int i = 0; i < days; i += 30) {
+  EclipseType type = kEclipseNone;
+  double eclipseTime = -1.0;
+  MoonPhaseEclipse(kPhaseNew, 0, nullptr, nullptr, &lunation, true, day, month, year, 0, 0, nullptr);
+  for (--lunation;; ++lunation) {
     if (progress) progress();
-    EclipseType type = kEclipseNone;
-    double eclipseTime = -1.0;
-    const double jd = MoonPhaseEclipse(full ? kPhaseFull : kPhaseNew, 1, &type, &eclipseTime, &lunation, i == 0,
-                                       day, month, year, 0, 0, nullptr);
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    JDToDateCarry(jd, &y, &mo, &d, &h, &mi, &s);
+    const double jd = MoonPhaseEclipse(full ? kPhaseFull : kPhaseNew, 1, &type, &eclipseTime, &lunation, false, day,
+                                       month, year, 0, 0, nullptr);
+    if (jd >= end) break;
+    if (jd < start) continue;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    LocalDateOf(jd, &y, &mo, &d, &h, &mi);
     AddPlanetEvent(0, 0, 0, 0, kEventMoonPhase, full ? 100.0f : 0.0f, y, mo, d, h, mi, 1, 0);
     if (type != kEclipseNone) {
-      JDToDateCarry(eclipseTime, &y, &mo, &d, &h, &mi, &s);
+      LocalDateOf(eclipseTime, &y, &mo, &d, &h, &mi);
       AddPlanetEvent(0, 0, 0, 0, full ? kEventLunarEclipse : kEventSolarEclipse, static_cast<float>(type), y, mo, d,
                      h, mi, 1, 0);
     }
-    ++lunation;
   }
 }
 
@@ -103,6 +114,9 @@ void RefineConjunctions(void (*progress)()) {
       continue;
     }
     if (progress) progress();
+    // Times counted in local days: the places at 0:00 local time of the day
+    // before, the day and the day after give the local moment of the least
+    // separation.
     double t[3], ra1[3], dec1[3], ra2[3], dec2[3];
     bool placed = true;  // a body outside its theory makes no conjunction
     for (int k = 0; k < 3; ++k) {
@@ -215,12 +229,23 @@ void FreeEventList() {
   eventCount = 0;
 }
 
-void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)()) {
-  AddMoonPhases(year, month, day, days, true, progress);
-  AddMoonPhases(year, month, day, days, false, progress);
+void SearchPlanetEvents(int year, int month, int day, int months, void (*progress)()) {
+  // The span in local time: from 0:00 of the first day to 0:00 of the same
+  // day `months` later (a day the month lacks runs on into the next).
+  int endYear = year, endMonth = month + months;
+  endYear += (endMonth - 1) / 12;
+  endMonth = (endMonth - 1) % 12 + 1;
+  const double start = JulianDay(year, month, day), end = JulianDay(endYear, endMonth, day);
+  const double zoneDays = ProgramSite().zoneMinutes / 1440.0;
+  AddMoonPhases(year, month, day, start - zoneDays, end - zoneDays, true, progress);
+  AddMoonPhases(year, month, day, start - zoneDays, end - zoneDays, false, progress);
   SortEventRecords();
+  // The planets sampled a day beyond either end, so that an event in the
+  // span's first or last hours has a sample near it; what the samples find
+  // outside the span is dropped below.
+  const int days = static_cast<int>(std::lround(end - start));
   float xyz[11][3] = {}, radec[11][2] = {};
-  for (int j = 0; j < days; ++j) {
+  for (int j = -1; j <= days; ++j) {
     if (progress) progress();
     int y = year, mo = month, d = day;
     AddDays(&y, &mo, &d, j);
@@ -273,6 +298,14 @@ void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)
       }
   }
   RefineConjunctions(progress);
+  for (int i = 0; i < eventCount;) {
+    const PlanetEvent& e = eventRecords[i];
+    const double t = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0);
+    if (t < start || t >= end)
+      RemoveEvent(i);
+    else
+      ++i;
+  }
   SortEventRecords();
 }
 

@@ -1,6 +1,7 @@
 // The planet assistant's event list: new and full Moons, eclipses,
 // oppositions and inferior conjunctions, close conjunctions of two planets
-// and of Mercury or Venus with the Sun, over a period from a start date.
+// and of Mercury or Venus with the Sun, over a period from a start date. The
+// records' dates and times are local, at the program's place.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ constexpr int kMaxPlanetEvents = 100;
 extern PlanetEvent* eventRecords;
 extern int eventCount;
 extern int eventFilter;  // 0 all, 1 conjunctions, 2 Moon, 3 oppositions, 4 eclipses
-extern const int eventPeriodDays[4];
+extern const int eventPeriodMonths[4];  // the periods "1 month" .. "1 year"
 extern const char* const eclipseTypeNames[6];
 
 void AddPlanetEvent(int reserved0, int body1, int reserved2, int body2, int kind, float value, int year, int month,
@@ -50,9 +51,10 @@ void FreeEventList();
 void ChooseEventRow(int row);
 int ChosenEventRow();
 
-// Searches `days` days from the local date (year, month, day) at the current
-// location. progress, when given, is called at every step.
-void SearchPlanetEvents(int year, int month, int day, int days, void (*progress)() = nullptr);
+// Searches the events of `months` whole months from 0:00 local time of the
+// date (year, month, day) at the current location, up to 0:00 of the same
+// day that many months later. progress, when given, is called at every step.
+void SearchPlanetEvents(int year, int month, int day, int months, void (*progress)() = nullptr);
 
 // The text of a row of the list.
 void EventRowText(const PlanetEvent& e, char* out, int outSize);

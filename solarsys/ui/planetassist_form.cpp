@@ -125,7 +125,7 @@ const HelpText kHelp[10] = {
      "\x95 Tap any key to stop the chart refresh.\n\x95 Use your stylus to determine key date."},
     {"\x95 Determine the most interesting planet events for a specific time frame.",
      "\x95 Once computed, the list can be filtered to let you work on a specific type of event.\n\x95 The "
-     "list's dates are UT ones; the date and time below it are local.\n\x95 Tap an event to map where it is seen."},
+     "list's dates, and the date and time below it, are local.\n\x95 Tap an event to map where it is seen."},
     {nullptr, nullptr},
     {"\x95 Display a photo realistic view of a planet or a satellite of a planet.",
      "\x95 Move your finger on the screen to scroll the view.\n"},

@@ -45,6 +45,7 @@
 #include "ephem/bodydata.h"
 #include "ephem/kepler.h"
 #include "platform/win/win.h"
+#include "solarsys/moon_lit.h"
 #include "solarsys/sphere.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
@@ -254,13 +255,16 @@ void PlanetRiseSet(int body, int year, int month, int day, double /*ra*/, double
     }
   } else {
     // The planet moves against the stars during the day: its places at 0 h
-    // of the day before, the day and the day after, interpolated.
+    // of the day before, the day and the day after, interpolated. They are
+    // the places without refraction: the rise altitude holds it.
+    const Site site = ProgramSite();
+    Options options = ProgramOptions();
+    options.correctionMode = UnrefractedMode(options.correctionMode);
     double ras[3], decs[3];
     for (int k = 0; k < 3; ++k) {
-      int y = year, m = month, d = day;
-      AddDays(&y, &m, &d, k - 1);
       BodyData b{};
-      if (!GetBodyData(&b, static_cast<BodyId>(body), y, m, d, 0, 0, 0)) {
+      if (!GetBodyData(&b, static_cast<BodyId>(body), site, LocalInstant(site, year, month, day + k - 1, 0, 0, 0, options),
+                       options)) {
         // A day outside the body's theory: no times rather than times of
         // a place of zeros.
         *rise = *transit = *set = kNoEventThatDay;
@@ -269,7 +273,7 @@ void PlanetRiseSet(int body, int year, int month, int day, double /*ra*/, double
       ras[k] = b.ra;
       decs[k] = b.dec;
     }
-    const double h0 = HorizonRiseAltitude(ProgramSite(), GetHorizonDeg());
+    const double h0 = HorizonRiseAltitude(site, GetHorizonDeg());
     RiseTransitSet(year, month, day, 0, 0, 0, ras[0], decs[0], ras[1], decs[1], ras[2], decs[2], h0, rise, transit,
                    set);
   }
@@ -627,6 +631,11 @@ void DrawPlanetTablePage() {
                                       assistantHour, assistantMinute, 0);
       if (noPlace == nullptr) noPlace = "not computed";
     }
+    // The Moon lit as the Moon assistant shows it.
+    if (i == kBodyMoon && noPlace == nullptr)
+      d.illumination = MoonLitFraction(site, ProgramInstant(assistantYear, assistantMonth, assistantDay, assistantHour,
+                                                            assistantMinute, 0),
+                                       ProgramOptions());
     planetRaDec[i][0] = static_cast<float>(d.ra);
     planetRaDec[i][1] = static_cast<float>(d.dec);
     double rise = 0, transit = 0, set = 0;
@@ -916,8 +925,8 @@ void AssistantShownMoment(int* year, int* month, int* day, int* hour, int* minut
 }
 
 void ShowAssistantTime() {
-  // The assistant's moment is local on every page, the Events page's too
-  // (its list's dates are UT, as its help says): the time field says so.
+  // The assistant's moment is local on every page, as the Events page's
+  // list is: the time field says so.
   int y, m, d, h, mi;
   AssistantShownMoment(&y, &m, &d, &h, &mi);
   char text[16];
@@ -935,7 +944,7 @@ void DrawEventsPage() {
   SetPopupList(kPaFilterTrigger, kPaFilterList, eventFilter);
   if (eventCount <= 0) {
     SetDrawFont(GetScreenScale() == 1 ? 2 : 4);
-    SearchPlanetEvents(assistantYear, assistantMonth, assistantDay, eventPeriodDays[std::clamp(periodIndex, 0, 3)],
+    SearchPlanetEvents(assistantYear, assistantMonth, assistantDay, eventPeriodMonths[std::clamp(periodIndex, 0, 3)],
                        ProgressStep);
     HideWaitCursor(0);
     SetDrawFont(0);
@@ -1050,10 +1059,9 @@ void DrawEventVisibilityMap() {
   const int e = FirstFilteredEvent() + row;
   if (e >= eventCount) return;
   const PlanetEvent ev = eventRecords[e];
-  // The event's moment is UT; the assistant keeps local time.
-  int second = 0;
-  JDToDateCarry(DateTimeToJD(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0) + currentLocation.gmtOffset / 1440.0,
-                &assistantYear, &assistantMonth, &assistantDay, &assistantHour, &assistantMinute, &second);
+  // The event's local moment becomes the assistant's.
+  assistantYear = ev.year, assistantMonth = ev.month, assistantDay = ev.day, assistantHour = ev.hour,
+  assistantMinute = ev.minute;
   char text[kDateTextSize];
   FormatDate(text, sizeof text, assistantDay, assistantMonth, assistantYear);
   SetField(kPaDate, text);
@@ -1081,15 +1089,14 @@ void DrawEventVisibilityMap() {
     const int body = two ? (pass == 0 ? 0 : ev.body2) : ev.body1;
     const int grey = two && pass == 0 ? 153 : 103;
     const ColorRef colour = red ? MakeColorRef(grey, 0, 0) : MakeColorRef(grey, grey, grey);
-    // The event's time is UT: the body and the sidereal time at Greenwich.
-    Site site = ProgramSite();
-    site.zoneMinutes = 0;
+    // The event's time is local: the body and the sidereal time at Greenwich
+    // at that moment.
+    const Site site = ProgramSite();
+    const Instant instant = LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions());
     BodyData d{};
-    if (!GetBodyData(&d, static_cast<BodyId>(body), site,
-                     LocalInstant(site, ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, ProgramOptions()),
-                     ProgramOptions()))
+    if (!GetBodyData(&d, static_cast<BodyId>(body), site, instant, ProgramOptions()))
       continue;  // no place, no zone of visibility
-    const double G = LocalSiderealTime(ev.year, ev.month, ev.day, ev.hour, ev.minute, 0, 0.0, 0);
+    const double G = LocalSiderealTimeJD(instant.jdUT, 0.0);
     double ha = G - d.ra;
     while (ha < 0) ha += 24.0;
     while (ha >= 24.0) ha -= 24.0;

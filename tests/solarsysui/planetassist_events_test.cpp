@@ -45,7 +45,7 @@ bool HasNear(const std::vector<const PlanetEvent*>& events, int y, int m, int d)
 }
 
 TEST_F(PlanetEvents, AYearFrom2014MatchesTheAlmanac) {
-  SearchPlanetEvents(2014, 1, 1, 370);
+  SearchPlanetEvents(2014, 1, 1, 12);
   struct Expected {
     int kind, body1, body2, month, day;
   };
@@ -63,10 +63,11 @@ TEST_F(PlanetEvents, AYearFrom2014MatchesTheAlmanac) {
     SCOPED_TRACE(testing::Message() << "kind " << x.kind << " body " << x.body1 << " " << x.month << "/" << x.day);
     EXPECT_TRUE(HasNear(Find(x.kind, x.body1, x.body2), 2014, x.month, x.day));
   }
-  // Thirteen lunations of each phase; both lunar eclipses of the year total.
+  // The year's twelve full and thirteen new Moons (1 and 30 January, 22
+  // December); both lunar eclipses of the year total.
   int full = 0, fresh = 0;
   for (const PlanetEvent* e : Find(kEventMoonPhase, -1)) (e->value > 0.9f ? full : fresh)++;
-  EXPECT_EQ(full, 13);
+  EXPECT_EQ(full, 12);
   EXPECT_EQ(fresh, 13);
   for (const PlanetEvent* e : Find(kEventLunarEclipse, -1)) EXPECT_EQ(static_cast<int>(e->value), 4);
   // One record per opposition, one per pair; kept conjunctions are close.
@@ -89,7 +90,7 @@ TEST_F(PlanetEvents, AYearFrom2014MatchesTheAlmanac) {
 // longitudes of date: Venus 2025-03-23 01:07 UT, Mercury 2025-03-24 19:48 UT;
 // Lyon's dates are the same).
 TEST_F(PlanetEvents, InferiorConjunctionsCloseTogetherAreOneRowEach) {
-  SearchPlanetEvents(2025, 3, 1, 90);
+  SearchPlanetEvents(2025, 3, 1, 3);
   struct Expected {
     int body, day;
     double hourLocal;  // Lyon, UT + 1 h
@@ -116,7 +117,7 @@ TEST_F(PlanetEvents, InferiorConjunctionsCloseTogetherAreOneRowEach) {
 // kept. The inferior conjunctions stay "Inf. Conj." rows, the superior ones
 // do not become any.
 TEST_F(PlanetEvents, CloseSuperiorConjunctionsWithTheSunAreListed) {
-  SearchPlanetEvents(2026, 12, 1, 370);
+  SearchPlanetEvents(2026, 12, 1, 12);
   const auto withSun = Find(kEventConjunction, -1, 0);
   ASSERT_EQ(withSun.size(), 1u);
   EXPECT_EQ(withSun[0]->body1, 2);
@@ -127,11 +128,64 @@ TEST_F(PlanetEvents, CloseSuperiorConjunctionsWithTheSunAreListed) {
   for (const PlanetEvent* e : inferior) EXPECT_FALSE(HasNear({e}, 2027, 4, 28));
 }
 
-TEST_F(PlanetEvents, AMonthHoldsOneLunationOfEachPhase) {
-  SearchPlanetEvents(2014, 1, 1, 30);
+// The full and new Moons, oppositions and inferior conjunctions of a span
+// against PyEphem (data/planet_events_reference.py): each on its local date,
+// at its local time, and no other of these kinds. A year from 2026 December
+// 9 at Lyon (UT + 1 h) holds the full Moon of 20 February 23:23 UT as
+// 21 February, the new Moon of its first night and the Uranus opposition of
+// 30 November, and not the full Moon of 13 December; three months from 2025
+// March 1 at Santiago (UT - 4 h) Venus's inferior conjunction of 23 March
+// 01:07 UT on 22 March.
+TEST_F(PlanetEvents, TheSpansEventsFallOnTheirLocalDatesAsInPyEphem) {
+  struct Row {
+    int zone, firstYear, firstMonth, firstDay, months, kind, body, value, year, month, day;
+    double minutes;
+  };
+  const Row rows[] = {
+#include "data/planet_events_reference.inc"
+  };
+  for (const char* site : {"lyon", "santiago"}) {
+    SCOPED_TRACE(site);
+    UsePreset(site);
+    const Row* span = nullptr;
+    for (const Row& r : rows)
+      if (r.zone == currentLocation.gmtOffset) span = &r;
+    ASSERT_NE(span, nullptr);
+    FreeEventList();
+    SearchPlanetEvents(span->firstYear, span->firstMonth, span->firstDay, span->months);
+    int expected = 0;
+    for (const Row& r : rows) {
+      if (r.zone != currentLocation.gmtOffset) continue;
+      SCOPED_TRACE(testing::Message() << "kind " << r.kind << " body " << r.body << " value " << r.value << " "
+                                      << r.year << "/" << r.month << "/" << r.day);
+      ++expected;
+      const PlanetEvent* found = nullptr;
+      for (const PlanetEvent* e : Find(r.kind, r.body)) {
+        if (r.kind == kEventMoonPhase && (e->value > 0.9f) != (r.value > 0)) continue;
+        if (std::abs(Jd(e->year, e->month, e->day) - Jd(r.year, r.month, r.day)) <= 2.0) found = e;
+      }
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->year * 10000 + found->month * 100 + found->day, r.year * 10000 + r.month * 100 + r.day);
+      // The Moon's phases within a minute. An opposition is the moment the
+      // planet's longitude passes the Sun's plus 180 degrees: the slow
+      // planets' longitudes, some 20" to 40" from PyEphem's, move it by up
+      // to a quarter of an hour.
+      EXPECT_NEAR(found->hour * 60 + found->minute, r.minutes, r.kind == kEventMoonPhase ? 1.0 : 20.0);
+    }
+    EXPECT_EQ(Find(kEventMoonPhase, -1).size() + Find(kEventOpposition, -1).size(), static_cast<size_t>(expected))
+        << "an event of these kinds outside the span, or one PyEphem does not have";
+  }
+}
+
+// January 2014 begins and ends with a new Moon: a month holds both.
+TEST_F(PlanetEvents, AMonthHoldsThePhasesOfItsDays) {
+  SearchPlanetEvents(2014, 1, 1, 1);
   const auto phases = Find(kEventMoonPhase, -1);
-  ASSERT_EQ(phases.size(), 2u);
-  EXPECT_NE(phases[0]->value > 0.9f, phases[1]->value > 0.9f);
+  ASSERT_EQ(phases.size(), 3u);
+  EXPECT_EQ(phases[0]->value > 0.9f, false);
+  EXPECT_EQ(phases[1]->value > 0.9f, true);
+  EXPECT_EQ(phases[2]->value > 0.9f, false);
+  EXPECT_EQ(phases[2]->day, 30);
 }
 
 TEST_F(PlanetEvents, RecordsMergeByBodyAndKindAndTheListStopsAtAHundred) {

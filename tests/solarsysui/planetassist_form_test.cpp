@@ -30,6 +30,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "solarsys/ui/jupiter_events_page.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"
 #include "solarsys/ui/planetview.h"
@@ -292,11 +293,11 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
       EXPECT_EQ(time.substr(5), p.scale);
       expectWholeTime();
       if (dpi == 96 && p.page == 7) {
-        EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_ut"));
+        EXPECT_TRUE(formtest::WriteScreenshotOf("planetassistant", "events_local"));
       }
     }
     // Lyon is one hour east of UT: the program's 21:30 stays 21:30 LT on the
-    // Events page. A chosen event (listed by its UT date) shows its local
+    // Events page. A chosen event (listed by its local date) shows its local
     // moment there and on the other pages, which is not now: "set".
     Page(7);
     if (dpi == 96) {  // the assistant keeps its moment for the next opening
@@ -308,11 +309,10 @@ TEST_F(PlanetAssistant, TheTimeFieldSaysLocalTimeOnEveryPage) {
     platform::RunUntilIdle();
     const PlanetEvent& ev = eventRecords[FirstFilteredEvent()];
     char want[16];
-    std::snprintf(want, sizeof want, "%02d:%02d set", (ev.hour + 1) % 24, ev.minute);
+    std::snprintf(want, sizeof want, "%02d:%02d set", ev.hour, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
     expectWholeTime();
     Page(0);
-    std::snprintf(want, sizeof want, "%02d:%02d set", (ev.hour + 1) % 24, ev.minute);
     EXPECT_EQ(formtest::Text(kPaTime), want);
     ProgramTest::TearDown();
     ProgramTest::SetUp();
@@ -462,21 +462,19 @@ TEST_F(PlanetAssistant, AChosenEventIsTheAssistantsOwnUntilTheProgramsStateChang
   Page(7);
   formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year": searched again
   ASSERT_GT(eventCount, 26);
-  formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);  // "Moon": 13 + 13
-  EXPECT_EQ(SortEventRecords(), 26);
+  formtest::Pick(kPaFilterTrigger, kPaFilterList, 2);  // "Moon": 12 full and 13 new from 2024 March 5
+  EXPECT_EQ(SortEventRecords(), 25);
   SetListSelection(kPaEventList, 1);
   platform::SendMessage(GetActiveForm(), platform::WM_COMMAND, kPaEventList, 0);
   platform::RunUntilIdle();
   const PlanetEvent e = eventRecords[FirstFilteredEvent() + 1];
   EXPECT_EQ(e.kind, kEventMoonPhase);
-  // The event's UT moment, one hour later in Lyon's local time.
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
-  JDToDateCarry(DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0) + 60 / 1440.0, &y, &m, &d, &h, &mi, &sec);
+  // The event's local moment.
   const auto expectTheEvent = [&](const char* where) {
     SCOPED_TRACE(where);
-    EXPECT_EQ(assistantMonth, m);
-    EXPECT_EQ(assistantDay, d);
-    EXPECT_EQ(assistantHour, h);
+    EXPECT_EQ(assistantMonth, e.month);
+    EXPECT_EQ(assistantDay, e.day);
+    EXPECT_EQ(assistantHour, e.hour);
     EXPECT_EQ(eventFilter, 2);
     EXPECT_EQ(GetListSelection(kPaEventList), 1);
     EXPECT_TRUE(ProgramMomentIsNow());
@@ -506,6 +504,105 @@ TEST_F(PlanetAssistant, AChosenEventIsTheAssistantsOwnUntilTheProgramsStateChang
   EXPECT_EQ(eventFilter, 0);
   EXPECT_EQ(GetListSelection(kPaEventList), -1);
   EXPECT_GT(eventCount, 26);
+}
+
+// The Events list is local as the rest of the form. At Lyon (UT + 1 h) the
+// full Moon of 2027 February 20 23:23 UT is the row of 21 February, and a tap
+// on it shows 21 February at its local time (PyEphem,
+// data/planet_events_reference.py); "1 year" from 2026 December 9 runs to
+// the Uranus opposition of 2027 November 30 and stops before December 9.
+TEST_F(PlanetAssistant, TheEventRowsAndTheirMomentsAreLocal) {
+  struct Row {
+    int zone, firstYear, firstMonth, firstDay, months, kind, body, value, year, month, day;
+    double minutes;
+  };
+  const Row table[] = {
+#include "data/planet_events_reference.inc"
+  };
+  const Row* afterMidnight = nullptr;  // the first full Moon whose local date is the day after its UT date
+  const Row* last = nullptr;
+  for (const Row& r : table) {
+    if (r.zone != 60) continue;
+    if (afterMidnight == nullptr && r.kind == kEventMoonPhase && r.value > 0 && r.minutes < 60) afterMidnight = &r;
+    last = &r;
+  }
+  ASSERT_NE(afterMidnight, nullptr);
+  StartProgram();
+  SetProgramMoment(2026, 12, 9, 21, 30, 0);
+  OpenAssistant();
+  Page(7);
+  formtest::Pick(kPaPeriodTrigger, kPaPeriodList, 3);  // "1 year"
+  const int rows = SortEventRecords();
+  ASSERT_GT(rows, 0);
+  const auto rowText = [](int row) {
+    char text[64];
+    EventRowText(eventRecords[FirstFilteredEvent() + row], text, sizeof text);
+    return std::string(text);
+  };
+  const auto dated = [](const Row& r, const char* what) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %s", r.year, r.month, r.day, what);
+    return std::string(text);
+  };
+  EXPECT_EQ(rowText(rows - 1), dated(*last, "Opp. "));
+  int fullMoonRow = -1;
+  for (int row = 0; row < rows; ++row)
+    if (rowText(row) == dated(*afterMidnight, "Full Moon")) fullMoonRow = row;
+  ASSERT_GE(fullMoonRow, 0) << dated(*afterMidnight, "Full Moon");
+  formtest::TapRow(kPaEventList, fullMoonRow);
+  ASSERT_EQ(GetListSelection(kPaEventList), fullMoonRow);
+  char date[kDateTextSize];
+  FormatDate(date, sizeof date, afterMidnight->day, afterMidnight->month, afterMidnight->year);
+  EXPECT_EQ(formtest::Text(kPaDate), date);
+  const std::string time = formtest::Text(kPaTime);
+  int hour = -1, minute = -1;
+  ASSERT_EQ(std::sscanf(time.c_str(), "%d:%d", &hour, &minute), 2) << time;
+  EXPECT_NEAR(hour * 60 + minute, afterMidnight->minutes, 1.0) << time;
+}
+
+// "Topo + Refract" refracts the planets' places as they are seen, but a rise
+// or a set is sought for the place without refraction (the rise altitude
+// holds it): on the night of Jupiter's 2027 opposition, high at midnight and
+// at 21:00, the Rise&Set page's times and the day bars of the Jupiter view
+// are those of "Topocentric".
+TEST_F(PlanetAssistant, RiseAndSetStayWhenTheCorrectionAddsRefraction) {
+  struct Seen {
+    std::vector<std::string> table;
+    std::vector<double> times;
+  };
+  const auto seenWith = [&](int correction) {
+    Seen seen;
+    UsePreset("lyon");
+    prefs.correctionMode = correction;
+    StartProgram();
+    SetProgramMoment(2027, 2, 11, 21, 30, 0);
+    OpenAssistant();
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([&] { Page(5); }))
+      if (t.text.size() == 5 && t.text[2] == 'h') seen.table.push_back(t.text);
+    for (int body : {4, 5, 6}) {
+      double rise = 0, transit = 0, set = 0;
+      PlanetRiseSet(body, 2027, 2, 11, 0, 0, &rise, &transit, &set);
+      seen.times.insert(seen.times.end(), {rise, transit, set});
+    }
+    formtest::Tap(kPaBack);
+    formtest::Tap(homeJupiter);
+    EXPECT_EQ(GetActiveFormId(), kPlanetViewFormId);
+    for (int body : {0, 5}) {
+      double rise = 0, transit = 0, set = 0;
+      EXPECT_TRUE(PlanetViewDayTimes(body, &rise, &transit, &set));
+      seen.times.insert(seen.times.end(), {rise, transit, set});
+    }
+    ProgramTest::TearDown();
+    ProgramTest::SetUp();
+    return seen;
+  };
+  const Seen topocentric = seenWith(kCorrectionTopocentric);
+  const Seen refracted = seenWith(kCorrectionTopocentricRefr);
+  EXPECT_GE(topocentric.table.size(), 20u);
+  EXPECT_EQ(refracted.table, topocentric.table);
+  ASSERT_EQ(refracted.times.size(), topocentric.times.size());
+  for (size_t i = 0; i < topocentric.times.size(); ++i)
+    EXPECT_NEAR(refracted.times[i], topocentric.times[i], 1e-6) << i;
 }
 
 // A year of events searched across the end of the planets' theory (late in

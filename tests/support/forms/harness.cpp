@@ -347,8 +347,9 @@ void ResetProgramState() {
   planetViewZoom = 4.0;
   planetStripSpan = 2;
   saturnMoonFilter = 0;
-  // The planet assistant's date not taken yet.
+  // The planet assistant's date not taken yet, on its first page.
   assistantYear = assistantDay = -1;
+  planetPage = 0;
   // The telescope's run: no alignment, no pointing model, the encoder box not
   // set up, the drives' emulations and the telescope forms as they first show.
   ResetTelescopeState();
