@@ -79,17 +79,19 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
     const double h0 = HorizonRiseAltitude(ProgramSite(), horizonDeg);
     RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], h0, &rise, &transit, &set);
   }
-  // An event that does not happen that day stays marked as such.
+  // An event that does not happen that day stays marked as such; a day
+  // without a transit has no altitude at the transit either.
   row->rise = rise == kNoEventThatDay ? rise : WrapHours(rise);
   row->transit = transit == kNoEventThatDay ? transit : WrapHours(transit);
   row->set = set == kNoEventThatDay ? set : WrapHours(set);
+  if (row->transit == kNoEventThatDay) return;
   const int hour = static_cast<int>(row->transit);
   const int minute = static_cast<int>((row->transit - hour) * 60.0);
   row->transitAltitude =
       AltitudeFromEQ(LocalSidereal(year, month, day, hour, minute), o.ra, o.dec, currentLocation.latitude);
   // A body moves while the day goes (the Moon some degrees): its altitude at
   // the transit is that of its own apparent place then, seen from the site.
-  if (catalog != kCatPlanet || row->transit == kNoEventThatDay) return;
+  if (catalog != kCatPlanet) return;
   const int seconds = std::min(static_cast<int>(row->transit * 3600.0 + 0.5), 86399);
   const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
   BodyData atTransit{};

@@ -429,8 +429,12 @@ void EphemerisDraw() {
       RightAligned(text, e3, y + SY(3));
       EventTime(text, sizeof text, row.transit);
       RightAligned(text, e4, y + SY(3));
-      DegToStr(text, sizeof text, std::round(row.transitAltitude));  // whole degrees, rounded
-      CutTail(text, 5);
+      if (row.transit == kNoEventThatDay) {
+        std::snprintf(text, sizeof text, "-");
+      } else {
+        DegToStr(text, sizeof text, std::round(row.transitAltitude));  // whole degrees, rounded
+        CutTail(text, 5);
+      }
       RightAligned(text, e5, y + SY(3));
       EventTime(text, sizeof text, row.set);
       RightAligned(text, e6, y + SY(3));
