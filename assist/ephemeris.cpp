@@ -57,8 +57,11 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
   } else {
     // The apparent places at 0 h of the day before, the day and the day
     // after, interpolated: a planet or comet moves during the day, and the
-    // sky turns in sidereal time.
+    // sky turns in sidereal time. The places are the unrefracted ones of the
+    // user's Correction: the standard altitude holds the refraction.
     const int mode = catalog == kCatPlanet || catalog == kCatComet ? -1 : 2;
+    Options unrefracted = options;
+    unrefracted.correctionMode = UnrefractedMode(options.correctionMode);
     for (int k = 0; k < 3; ++k) {
       int y = year, m = month, d = day;
       AddDays(&y, &m, &d, k - 1);
@@ -70,7 +73,7 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
       int y = year, m = month, d = day;
       AddDays(&y, &m, &d, k - 1);
       ObjectRecord p = o;
-      if (!PlaceObjectAt(&p, CivilTime{y, m, d, 0, 0, 0}, options)) p = o;
+      if (!PlaceObjectAt(&p, CivilTime{y, m, d, 0, 0, 0}, unrefracted)) p = o;
       double alt = 0, az = 0;
       ra[k] = p.ra;
       dec[k] = p.dec;

@@ -26,6 +26,7 @@
 #include "app/helpers_draw.h"
 #include "assist/ephemeris.h"
 #include "app/form_moment.h"
+#include "astro/angletext.h"
 #include "astro/constellation.h"
 #include "astro/numtext.h"
 #include "astro/riseset.h"
@@ -143,9 +144,9 @@ void EventTime(char* text, size_t size, double hours) {
     std::snprintf(text, size, "-");
     return;
   }
-  double minutes = std::round(hours * 60.0);
-  if (minutes >= 24.0 * 60.0) minutes -= 24.0 * 60.0;
-  HMSToStr(text, size, minutes / 60.0);
+  int hour = 0, minute = 0;
+  HoursToClockMinute(hours, &hour, &minute);
+  HMSToStr(text, size, hour + minute / 60.0);
   KeepHead(text, 5);
 }
 

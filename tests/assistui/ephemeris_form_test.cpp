@@ -14,6 +14,8 @@
 #include "state/prefs.h"
 #include "app/datetime.h"
 #include "app/forms.h"
+#include "app/home.h"
+#include "app/prefpages.h"
 #include "app/controls.h"
 #include "assist/ephemeris.h"
 #include "assist/orbitstate.h"
@@ -453,6 +455,46 @@ TEST_F(EphemerisFormTest, ADayWithoutAnEventShowsNoFigureForIt) {
     TearDown();
     SetUp();
   }
+}
+
+// The rise, transit and set of a planet are found from its places without
+// the refraction, whose share the standard altitude holds: choosing "Topo +
+// Refract" instead of "Topocentric" on the Correction page moves none of
+// Jupiter's rows (they moved when the places were refracted too).
+TEST_F(EphemerisFormTest, APlanetsRowsStayWhenTheCorrectionAddsTheRefraction) {
+  prefs.correctionMode = kCorrectionTopocentric;
+  StartProgram();
+  const auto table = [] {
+    ClearSelectedObject();
+    OpenEphemeris(5, kCatPlanet, 2026, 12, 14, 21, 30);
+    RunUntilIdle();
+    EXPECT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    std::vector<EphemerisRow> rows;
+    EXPECT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
+    std::vector<std::string> texts;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); }))
+      texts.push_back(t.text);
+    return std::make_pair(rows, texts);
+  };
+  const auto topocentric = table();
+  formtest::Open(kHomeFormId);
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 2);
+  ASSERT_EQ(GetActiveFormId(), kPref1FormId);
+  formtest::Pick(kCorrectionTrigger, kCorrectionList, 3);
+  SendMessage(GetActiveForm(), WM_COMMAND, static_cast<WPARAM>(cmdTitleTap), 0);
+  RunUntilIdle();
+  ASSERT_EQ(prefs.correctionMode, kCorrectionTopocentricRefr);
+  const auto refracted = table();
+  ASSERT_EQ(refracted.first.size(), 12u);
+  ASSERT_EQ(topocentric.first.size(), 12u);
+  for (size_t r = 0; r < 12; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(refracted.first[r].rise, topocentric.first[r].rise);
+    EXPECT_EQ(refracted.first[r].transit, topocentric.first[r].transit);
+    EXPECT_EQ(refracted.first[r].set, topocentric.first[r].set);
+    EXPECT_EQ(refracted.first[r].transitAltitude, topocentric.first[r].transitAltitude);
+  }
+  EXPECT_EQ(refracted.second, topocentric.second);
 }
 
 // A step chosen stays: built again in place (a turned screen, the night mode
