@@ -75,7 +75,7 @@ double CometMagnitude(const CometRecord* rec, float delta, float r, float phase)
 bool ListedMagnitude(double magnitude) { return std::isfinite(magnitude) && magnitude <= kListMagnitudeLimit; }
 
 int CompareCometMag(const CometMagEntry* a, const CometMagEntry* b) {
-  return Sign(std::trunc(static_cast<double>(a->magnitude) * 100.0 - static_cast<double>(b->magnitude) * 100.0));
+  return Sign(static_cast<double>(a->magnitude) - static_cast<double>(b->magnitude));
 }
 
 int CompareCometDate(const CometMagEntry* a, const CometMagEntry* b) {

@@ -29,7 +29,8 @@ struct CometMagEntry {
   float magnitude = 0;
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
-// Brightest first; magnitudes closer than 0.01 compare equal. Negative, zero, positive.
+// Brightest first (an order: the list sorted by it reads in magnitude order).
+// Negative, zero, positive.
 int CompareCometMag(const CometMagEntry* a, const CometMagEntry* b);
 // By year, month and day (the hour is not compared).
 int CompareCometDate(const CometMagEntry* a, const CometMagEntry* b);

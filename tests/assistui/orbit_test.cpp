@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -541,6 +542,33 @@ std::vector<std::string> MagListRows(int page) {
   const auto drawn = everypage::TextsDrawnDuring([page] { formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page); });
   for (const auto& t : drawn) texts.push_back(t.text);
   return texts;
+}
+
+// The Brightest list reads in magnitude order: three comets on one orbit,
+// 0.006 and 0.009 of a magnitude apart, are listed brightest first whatever
+// their order in the database (magnitudes closer than 0.01 compared equal:
+// 12.155 after 12.149 and 12.140 before it read 12.2 between two 12.1).
+TEST_F(OrbitTest, TheBrightestListIsInMagnitudeOrder) {
+  std::vector<CometRecord> records;
+  for (const auto& [name, h] : std::vector<std::pair<std::string, float>>{{"C/faint", 12.015f}, {"C/middle", 12.009f},
+                                                                          {"C/bright", 12.0f}}) {
+    records.push_back(Record(kKindComet, name));
+    records.back().h = h;
+  }
+  UseDatabase(records);
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  // The names drawn in the list, by their row.
+  const Rect list = GetWindowRect(formtest::Control(kOrbitMagList));
+  std::map<int, std::string> rows;
+  for (const TextDrawn& t : everypage::TextsDrawnDuring([] { formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4); }))
+    if (t.text.rfind("C/", 0) == 0 && t.cell.top >= list.top && t.cell.bottom <= list.bottom) rows[t.cell.top] = t.text;
+  std::vector<std::string> names;
+  for (const auto& [top, name] : rows) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"C/bright", "C/middle", "C/faint"}));
+  ASSERT_EQ(cometMagList.size(), 3u);
+  EXPECT_LT(cometMagList[0].magnitude, cometMagList[1].magnitude);
+  EXPECT_LT(cometMagList[1].magnitude, cometMagList[2].magnitude);
 }
 
 // A Best Dates list with nothing to show says why instead of an empty box:
