@@ -355,8 +355,13 @@ void ShowMagList(int page) {
   HWND list = GetDlgItem(Form(), kOrbitMagList);
   // An empty list has one row: the reason it is empty.
   SetListChoices(list, nullptr, std::max(1, static_cast<int>(cometMagList.size())));
+  // The comet chosen stays the assistant's: its row is marked where the list
+  // has it.
+  int chosenRow = -1;
+  for (size_t i = 0; i < cometMagList.size() && chosenRow < 0; ++i)
+    if (cometMagList[i].record == orbitCometIndex) chosenRow = static_cast<int>(i);
+  SetListSelection(kOrbitMagList, chosenRow);
   RedrawList(list);
-  orbitCometIndex = cometMagList.empty() ? 0 : cometMagList.front().record;
   ShowTime();
 }
 
@@ -815,10 +820,6 @@ void ShowPageControls(int page) {
       break;
   }
   for (int id : shown) Show(form, id, 1);
-  if (page == 3 || page == 4)
-    SetPopupPaintOnly(form, kOrbitCometTrigger);
-  else
-    SetPopupActive(form, kOrbitCometTrigger);
 }
 
 }  // namespace

@@ -463,13 +463,53 @@ TEST_F(OrbitTest, TheThreeDViewsFootShowsTheTimeAndInfoTakesTheAssistantsDate) {
   EXPECT_EQ(ProgramMoment().day, 5);
 }
 
+// The comet drop-down opens on every page; a comet chosen in it stays the
+// assistant's on the Best Dates and Brightest pages (which mark its row when
+// they list it), on the other pages and at the next opening. Those two pages
+// used to show the drop-down without opening it and to take their first
+// row's comet instead.
+TEST_F(OrbitTest, TheChosenCometStaysOnEveryPageAndAtTheNextOpening) {
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  const std::vector<int> today{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute};
+  for (int page = 0; page < 6; ++page) {
+    SCOPED_TRACE(page);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+    const int chosen = page % 2 == 0 ? 2 : 1;
+    AdvanceTime(1500);  // not a typed search of the list
+    formtest::Pick(kOrbitCometTrigger, kOrbitCometList, chosen);
+    EXPECT_FALSE(PaintOnly(kOrbitCometTrigger));
+    EXPECT_EQ(orbitCometIndex, chosen);
+    EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitCometTrigger)->selection, chosen);
+    // A comet chosen is not a row of the list chosen: the date stays.
+    EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute}), today);
+    if (page == 3 || page == 4) {
+      int row = -1;
+      for (size_t i = 0; i < cometMagList.size(); ++i)
+        if (cometMagList[i].record == chosen) row = static_cast<int>(i);
+      EXPECT_EQ(GetListSelection(kOrbitMagList), row);
+    }
+    // Another page keeps it.
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page == 4 ? 3 : 4);
+    EXPECT_EQ(orbitCometIndex, chosen);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+  }
+  // The Brightest page was the last: opened again, it shows the comet chosen.
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4);
+  formtest::Tap(kOrbitClose);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Tap(homeComet);
+  ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+  EXPECT_EQ(orbitPage, 4);
+  EXPECT_EQ(orbitCometIndex, 1);
+  EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitCometTrigger)->selection, 1);
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);
+  EXPECT_EQ(orbitCometIndex, 1);
+}
+
 TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
   Start();
   formtest::Open(kOrbitAssistantFormId);
-  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);  // "Best Dates"
-  EXPECT_TRUE(PaintOnly(kOrbitCometTrigger));
-  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);
-  EXPECT_FALSE(PaintOnly(kOrbitCometTrigger));
 
   // A Brightest row chooses its record and its date.
   formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4);
