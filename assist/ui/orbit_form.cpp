@@ -431,9 +431,10 @@ void CometMagEntrySelected() {
   SetPopupList(kOrbitCometTrigger, kOrbitCometList, e.record);
   CometRecord rec = workRecord;
   PrepareCometElements(&rec);
+  // The Earth's distance at the row's moment (a best date's: the closest).
   float ra, dec, delta = 0, r, el, ph;
-  ComputeCometPosition(&rec, DateTimeToJD(e.year, e.month, e.day, 0, 0, 0, 0), rec.perihelionYear, &ra, &dec, &delta,
-                       &r, &el, &ph);
+  ComputeCometPosition(&rec, DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, currentLocation.gmtOffset),
+                       rec.perihelionYear, &ra, &dec, &delta, &r, &el, &ph);
   ResetSkyCentre();
   // A row's date and time are local (a best date is the closest approach's
   // moment in local time): the assistant takes both.

@@ -576,6 +576,59 @@ TEST_F(OrbitTest, TheTimeOfARowSaysItsScale) {
   }
 }
 
+// A Best Dates row sets the assistant to the moment of the closest approach
+// that PyEphem finds (data/closest_approach_reference.py), and says the
+// Earth's distance then: 46P/Wirtanen's four days after its perihelion,
+// Halley's two months after it and Hyakutake's five weeks before it, both
+// beyond the month about the perihelion where the search used to stop (and
+// set its end, 01:00 at Lyon, as the best date).
+TEST_F(OrbitTest, ABestDatesRowSetsTheMomentOfTheClosestApproach) {
+  struct Reference {
+    const char* name;
+    int year, month;
+    double day, q, e, incl, peri, node, h, k;
+    double approachJd, delta;
+  };
+  const Reference references[] = {
+#include "data/closest_approach_reference.inc"
+  };
+  std::vector<CometRecord> records;
+  for (const Reference& r : references) {
+    CometRecord c = Record(kKindComet, r.name);
+    c.perihelionYear = static_cast<int16_t>(r.year);
+    c.perihelionMonth = static_cast<int16_t>(r.month);
+    c.perihelionDay = static_cast<float>(r.day);
+    c.q = static_cast<float>(r.q), c.e = static_cast<float>(r.e);
+    c.incl = static_cast<float>(r.incl), c.peri = static_cast<float>(r.peri), c.node = static_cast<float>(r.node);
+    c.h = static_cast<float>(r.h), c.g = static_cast<float>(r.k);
+    records.push_back(c);
+  }
+  UseDatabase(records);
+  Start();
+  SetProgramMoment(1985, 12, 1, 21, 30, 0);  // before the three perihelia
+  formtest::Open(kOrbitAssistantFormId);
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);
+  ASSERT_EQ(cometMagList.size(), std::size(references));
+  for (size_t row = 0; row < cometMagList.size(); ++row) {
+    const Reference& want = references[cometMagList[row].record];
+    SCOPED_TRACE(want.name);
+    std::string earth;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([row] { formtest::TapRow(kOrbitMagList, static_cast<int>(row)); }))
+      if (t.text.rfind("Earth: ", 0) == 0) earth = t.text;
+    const double shown =
+        DateTimeToJD(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, 0, currentLocation.gmtOffset);
+    // Within the minute the time shows (its seconds dropped).
+    EXPECT_NEAR((shown - want.approachJd) * 1440.0, 0.0, 2.0) << orbitDay << "/" << orbitMonth << " " << orbitHour
+                                                               << ":" << orbitMinute;
+    char time[32];
+    std::snprintf(time, sizeof time, "%02d:%02d set", orbitHour, orbitMinute);
+    EXPECT_EQ(formtest::Text(kOrbitTime), time);
+    double distance = 0;
+    ASSERT_EQ(std::sscanf(earth.c_str(), "Earth: %lf", &distance), 1) << earth;
+    EXPECT_NEAR(distance, want.delta, 0.0015) << earth;
+  }
+}
+
 // The texts drawn when the Brightest or the Best Dates page is chosen.
 std::vector<std::string> MagListRows(int page) {
   std::vector<std::string> texts;
