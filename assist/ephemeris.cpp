@@ -57,8 +57,11 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
   } else {
     // The apparent places at 0 h of the day before, the day and the day
     // after, interpolated: a planet or comet moves during the day, and the
-    // sky turns in sidereal time.
+    // sky turns in sidereal time. The places are the unrefracted ones of the
+    // user's Correction: the standard altitude holds the refraction.
     const int mode = catalog == kCatPlanet || catalog == kCatComet ? -1 : 2;
+    Options unrefracted = options;
+    unrefracted.correctionMode = UnrefractedMode(options.correctionMode);
     for (int k = 0; k < 3; ++k) {
       int y = year, m = month, d = day;
       AddDays(&y, &m, &d, k - 1);
@@ -70,7 +73,7 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
       int y = year, m = month, d = day;
       AddDays(&y, &m, &d, k - 1);
       ObjectRecord p = o;
-      if (!PlaceObjectAt(&p, CivilTime{y, m, d, 0, 0, 0}, options)) p = o;
+      if (!PlaceObjectAt(&p, CivilTime{y, m, d, 0, 0, 0}, unrefracted)) p = o;
       double alt = 0, az = 0;
       ra[k] = p.ra;
       dec[k] = p.dec;
@@ -79,17 +82,19 @@ void RiseTransitSetOf(const ObjectRecord& o, int catalog, int index, int year, i
     const double h0 = HorizonRiseAltitude(ProgramSite(), horizonDeg);
     RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], h0, &rise, &transit, &set);
   }
-  // An event that does not happen that day stays marked as such.
+  // An event that does not happen that day stays marked as such; a day
+  // without a transit has no altitude at the transit either.
   row->rise = rise == kNoEventThatDay ? rise : WrapHours(rise);
   row->transit = transit == kNoEventThatDay ? transit : WrapHours(transit);
   row->set = set == kNoEventThatDay ? set : WrapHours(set);
+  if (row->transit == kNoEventThatDay) return;
   const int hour = static_cast<int>(row->transit);
   const int minute = static_cast<int>((row->transit - hour) * 60.0);
   row->transitAltitude =
       AltitudeFromEQ(LocalSidereal(year, month, day, hour, minute), o.ra, o.dec, currentLocation.latitude);
   // A body moves while the day goes (the Moon some degrees): its altitude at
   // the transit is that of its own apparent place then, seen from the site.
-  if (catalog != kCatPlanet || row->transit == kNoEventThatDay) return;
+  if (catalog != kCatPlanet) return;
   const int seconds = std::min(static_cast<int>(row->transit * 3600.0 + 0.5), 86399);
   const int h = seconds / 3600, m = seconds / 60 % 60, sec = seconds % 60;
   BodyData atTransit{};

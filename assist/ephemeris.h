@@ -35,8 +35,8 @@ struct EphemerisRow {
   int constellation = -1;           // row of the constellation table, -1 outside the boundaries
   double ra = 0, dec = 0;           // the object's place for the row's date
   double azimuth = 0, altitude = 0; // at the start time of day
-  double rise = 0, transit = 0, set = 0;  // local hours, 0..24
-  double transitAltitude = 0;
+  double rise = 0, transit = 0, set = 0;  // local hours, 0..24, or kNoEventThatDay
+  double transitAltitude = 0;             // 0 on a day without a transit
   // Why the object has no place for the row (its theory does not reach the
   // date), nullptr when it has: noPlace at the start time of day, noEvents
   // on one of the days the rise, transit and set are worked out from. The

@@ -29,6 +29,51 @@ double EarthDistanceAt(double jd) {
   return delta;
 }
 
+// The closest approach to the Earth near a reference date (Julian date, UT):
+// the least distance a day at a time from `before` days before it to `after`
+// days after it. Where that lies at an end, the approach is beyond it: the
+// distance is followed outwards while it still falls (at most a year on).
+// Brent's search then finds the least distance within a day of it. The
+// distances are single precision: about their least they change by less than
+// their last digit for minutes either side, so the moment is the vertex of
+// the parabola through the distances half a day either side, taken again
+// about the vertex it gives. Writes the moment to *when and returns the
+// distance there.
+double ClosestApproach(CometRecord* rec, int equinox, double reference, double before, double after, double* when) {
+  searchRecord = rec;
+  searchEquinox = equinox;
+  double best = reference - before, least = EarthDistanceAt(best);
+  for (double t = best + 1.0; t <= reference + after; t += 1.0) {
+    const double d = EarthDistanceAt(t);
+    if (d < least) best = t, least = d;
+  }
+  const double ends[2] = {reference - before, reference - before + std::floor(before + after)};
+  for (int side = 0; side < 2; ++side) {
+    if (best != ends[side]) continue;
+    const double step = side == 0 ? -1.0 : 1.0;
+    for (int days = 0; days < 366; ++days) {
+      const double d = EarthDistanceAt(best + step);
+      if (d >= least) break;
+      best += step, least = d;
+    }
+  }
+  double found = best;
+  FindMinimum(&found, best - 1.0, best, best + 1.0, 1.1574074074074075e-10, EarthDistanceAt);
+  constexpr double kHalfDay = 0.5;
+  for (int pass = 0; pass < 3; ++pass) {
+    const double a = EarthDistanceAt(found - kHalfDay), b = EarthDistanceAt(found), c = EarthDistanceAt(found + kHalfDay);
+    const double curvature = a - 2.0 * b + c;
+    if (!(curvature > 0.0)) break;
+    const double shift = 0.5 * kHalfDay * (a - c) / curvature;
+    if (!(std::fabs(shift) <= kHalfDay)) break;
+    found += shift;
+  }
+  const double nearest = EarthDistanceAt(found);
+  searchRecord = nullptr;
+  *when = found;
+  return nearest;
+}
+
 void Multiply(const double a[9], const double b[9], double out[9]) {
   double t[9];
   for (int i = 0; i < 3; ++i)
@@ -75,7 +120,7 @@ double CometMagnitude(const CometRecord* rec, float delta, float r, float phase)
 bool ListedMagnitude(double magnitude) { return std::isfinite(magnitude) && magnitude <= kListMagnitudeLimit; }
 
 int CompareCometMag(const CometMagEntry* a, const CometMagEntry* b) {
-  return Sign(std::trunc(static_cast<double>(a->magnitude) * 100.0 - static_cast<double>(b->magnitude) * 100.0));
+  return Sign(static_cast<double>(a->magnitude) - static_cast<double>(b->magnitude));
 }
 
 int CompareCometDate(const CometMagEntry* a, const CometMagEntry* b) {
@@ -126,14 +171,12 @@ std::vector<CometMagEntry> BuildBestDatesList(const std::vector<CometRecord>& re
     const int equinox = rec.perihelionYear;
     if (!ComputeCometPosition(&rec, t, equinox, &ra, &dec, &delta, &r, &el, &ph)) continue;
     if (!ListedMagnitude(CometMagnitude(&rec, delta, r, ph))) continue;
-    searchRecord = &rec;
-    searchEquinox = equinox;
     double best = reference;
-    const double after = rec.kind == kKindMinorPlanet ? 90.0 : 30.0;
-    const double nearest = FindMinimum(&best, reference - 30.0, reference, reference + after, 1.1574074074074075e-10,
-                                       EarthDistanceAt);
-    searchRecord = nullptr;
-    const double m = CometMagnitude(&rec, static_cast<float>(nearest), r, ph);
+    ClosestApproach(&rec, equinox, reference, 30.0, rec.kind == kKindMinorPlanet ? 90.0 : 30.0, &best);
+    // The magnitude then: its distances from the Earth and the Sun and its
+    // phase at the closest approach.
+    if (!ComputeCometPosition(&rec, best, equinox, &ra, &dec, &delta, &r, &el, &ph)) continue;
+    const double m = CometMagnitude(&rec, delta, r, ph);
     if (!std::isfinite(m)) continue;
     CometMagEntry e;
     e.record = static_cast<int32_t>(i);

@@ -29,7 +29,8 @@ struct CometMagEntry {
   float magnitude = 0;
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
-// Brightest first; magnitudes closer than 0.01 compare equal. Negative, zero, positive.
+// Brightest first (an order: the list sorted by it reads in magnitude order).
+// Negative, zero, positive.
 int CompareCometMag(const CometMagEntry* a, const CometMagEntry* b);
 // By year, month and day (the hour is not compared).
 int CompareCometDate(const CometMagEntry* a, const CometMagEntry* b);
@@ -39,9 +40,11 @@ int CompareCometDate(const CometMagEntry* a, const CometMagEntry* b);
 // each entry holds that date and time.
 std::vector<CometMagEntry> BuildBrightestList(const std::vector<CometRecord>& records, const OrbitDate& at);
 // Every record whose perihelion (minor planets: the perihelion mirrored about
-// the epoch) lies no more than 30 days before the date: the date of its
+// the epoch) lies no more than 30 days before the date: the moment of its
 // closest approach to the Earth near perihelion (local date and time, in the
-// zone of at) and its magnitude then, in date order.
+// zone of at; an approach beyond a month of the perihelion, three months
+// after it for a minor planet, is followed to where it is) and its magnitude
+// then, in date order.
 std::vector<CometMagEntry> BuildBestDatesList(const std::vector<CometRecord>& records, const OrbitDate& at);
 
 // One row of the ephemeris table.

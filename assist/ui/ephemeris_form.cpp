@@ -26,6 +26,7 @@
 #include "app/helpers_draw.h"
 #include "assist/ephemeris.h"
 #include "app/form_moment.h"
+#include "astro/angletext.h"
 #include "astro/constellation.h"
 #include "astro/numtext.h"
 #include "astro/riseset.h"
@@ -143,9 +144,9 @@ void EventTime(char* text, size_t size, double hours) {
     std::snprintf(text, size, "-");
     return;
   }
-  double minutes = std::round(hours * 60.0);
-  if (minutes >= 24.0 * 60.0) minutes -= 24.0 * 60.0;
-  HMSToStr(text, size, minutes / 60.0);
+  int hour = 0, minute = 0;
+  HoursToClockMinute(hours, &hour, &minute);
+  HMSToStr(text, size, hour + minute / 60.0);
   KeepHead(text, 5);
 }
 
@@ -429,8 +430,12 @@ void EphemerisDraw() {
       RightAligned(text, e3, y + SY(3));
       EventTime(text, sizeof text, row.transit);
       RightAligned(text, e4, y + SY(3));
-      DegToStr(text, sizeof text, std::round(row.transitAltitude));  // whole degrees, rounded
-      CutTail(text, 5);
+      if (row.transit == kNoEventThatDay) {
+        std::snprintf(text, sizeof text, "-");
+      } else {
+        DegToStr(text, sizeof text, std::round(row.transitAltitude));  // whole degrees, rounded
+        CutTail(text, 5);
+      }
       RightAligned(text, e5, y + SY(3));
       EventTime(text, sizeof text, row.set);
       RightAligned(text, e6, y + SY(3));

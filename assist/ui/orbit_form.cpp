@@ -355,8 +355,13 @@ void ShowMagList(int page) {
   HWND list = GetDlgItem(Form(), kOrbitMagList);
   // An empty list has one row: the reason it is empty.
   SetListChoices(list, nullptr, std::max(1, static_cast<int>(cometMagList.size())));
+  // The comet chosen stays the assistant's: its row is marked where the list
+  // has it.
+  int chosenRow = -1;
+  for (size_t i = 0; i < cometMagList.size() && chosenRow < 0; ++i)
+    if (cometMagList[i].record == orbitCometIndex) chosenRow = static_cast<int>(i);
+  SetListSelection(kOrbitMagList, chosenRow);
   RedrawList(list);
-  orbitCometIndex = cometMagList.empty() ? 0 : cometMagList.front().record;
   ShowTime();
 }
 
@@ -426,9 +431,10 @@ void CometMagEntrySelected() {
   SetPopupList(kOrbitCometTrigger, kOrbitCometList, e.record);
   CometRecord rec = workRecord;
   PrepareCometElements(&rec);
+  // The Earth's distance at the row's moment (a best date's: the closest).
   float ra, dec, delta = 0, r, el, ph;
-  ComputeCometPosition(&rec, DateTimeToJD(e.year, e.month, e.day, 0, 0, 0, 0), rec.perihelionYear, &ra, &dec, &delta,
-                       &r, &el, &ph);
+  ComputeCometPosition(&rec, DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, currentLocation.gmtOffset),
+                       rec.perihelionYear, &ra, &dec, &delta, &r, &el, &ph);
   ResetSkyCentre();
   // A row's date and time are local (a best date is the closest approach's
   // moment in local time): the assistant takes both.
@@ -815,10 +821,6 @@ void ShowPageControls(int page) {
       break;
   }
   for (int id : shown) Show(form, id, 1);
-  if (page == 3 || page == 4)
-    SetPopupPaintOnly(form, kOrbitCometTrigger);
-  else
-    SetPopupActive(form, kOrbitCometTrigger);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(OrbitLists, LimitAndComparisons) {
   struct {
     float a, b;
     int sign;
-  } mags[] = {{8.004f, 8.009f, 0}, {8.0f, 8.02f, -1}, {9.0f, 8.0f, 1}, {400.0f, -400.0f, 1}, {-400.0f, 400.0f, -1}};
+  } mags[] = {{8.004f, 8.009f, -1}, {8.0f, 8.0f, 0},     {8.0f, 8.02f, -1},
+               {9.0f, 8.0f, 1},     {400.0f, -400.0f, 1}, {-400.0f, 400.0f, -1}};
   for (const auto& c : mags) {
     CometMagEntry a = Entry(c.a), b = Entry(c.b);
     const int r = CompareCometMag(&a, &b);

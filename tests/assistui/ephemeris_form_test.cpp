@@ -14,6 +14,8 @@
 #include "state/prefs.h"
 #include "app/datetime.h"
 #include "app/forms.h"
+#include "app/home.h"
+#include "app/prefpages.h"
 #include "app/controls.h"
 #include "assist/ephemeris.h"
 #include "assist/orbitstate.h"
@@ -321,19 +323,76 @@ std::vector<int> NumbersIn(const std::string& text) {
   return out;
 }
 
-// PyEphem's Sun and Moon at Paris over twelve weeks from 2026-12-14
-// (data/moon_sun_table_reference.py, upper limb, refraction): the rise,
-// transit and set are computed within a minute of them and shown to the
-// nearest minute, not cut to it (a set at 21:10:50 read 21:10), and the
-// altitude at transit is within half a degree, shown in whole degrees (the
-// Moon's own place at its transit from the site, not its place at the
-// table's time: 23 for 26.8).
+// A row of PyEphem's tables (data/moon_sun_table_reference.py): the body,
+// the local date, the rise, transit and set in local hours (-1: none that
+// day) and the altitude at the transit.
+struct TableReference {
+  int body, year, month, day;
+  double rise, transit, set, altitude;
+};
+
+// The open table's rows, as drawn and as computed, against PyEphem's for its
+// body, one reference a row from the first: the rise, transit and set are
+// computed within a minute of them and shown to the nearest minute, not cut to
+// it (a set at 21:10:50 read 21:10); the altitude at transit is within half a
+// degree, shown in whole degrees. A day without an event shows "-" for it, and
+// a day without a transit "-" for the altitude at the transit too.
+void ExpectTheRowsOf(const std::vector<TableReference>& references) {
+  const int top = static_cast<int>(50 * screenScaleY), step = static_cast<int>(20 * screenScaleY);
+  std::vector<std::vector<std::string>> cells(references.size());
+  for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); })) {
+    const int row = t.cell.top < top ? -1 : (t.cell.top - top) / step;
+    if (row >= 0 && row < static_cast<int>(cells.size())) cells[row].push_back(t.text);
+  }
+  std::vector<EphemerisRow> rows;
+  ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), static_cast<int>(references.size()), 0, &rows,
+                                 nullptr, nullptr));
+  ASSERT_EQ(rows.size(), references.size());
+  for (size_t row = 0; row < references.size(); ++row) {
+    const TableReference& want = references[row];
+    SCOPED_TRACE(testing::Message() << want.year << "-" << want.month << "-" << want.day);
+    ASSERT_EQ(rows[row].day, want.day);
+    // Date, magnitude, constellation, rise, transit, altitude, set.
+    ASSERT_EQ(cells[row].size(), 7u);
+    const double wanted[3] = {want.rise, want.transit, want.set};
+    const double computed[3] = {rows[row].rise, rows[row].transit, rows[row].set};
+    const std::string shown[3] = {cells[row][3], cells[row][4], cells[row][6]};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "event " << k << " shown " << shown[k] << ", PyEphem " << wanted[k]);
+      if (wanted[k] < 0) {
+        EXPECT_EQ(shown[k], "-");
+        continue;
+      }
+      const auto minutesApart = [](double a, double b) {
+        double off = a - b;
+        if (off > 720) off -= 1440;
+        if (off < -720) off += 1440;
+        return std::fabs(off);
+      };
+      // Computed within a minute, shown to the nearest minute: the shown
+      // minute is PyEphem's own, or the one beside it.
+      EXPECT_LE(minutesApart(computed[k] * 60.0, wanted[k] * 60.0), 1.0);
+      const std::vector<int> hm = NumbersIn(shown[k]);
+      ASSERT_GE(hm.size(), 2u);
+      EXPECT_EQ(minutesApart(hm[0] * 60 + hm[1], std::round(computed[k] * 60.0)), 0.0);
+      EXPECT_LE(minutesApart(hm[0] * 60 + hm[1], std::round(wanted[k] * 60.0)), 1.0);
+    }
+    if (want.transit < 0) {
+      EXPECT_EQ(cells[row][5], "-");
+      continue;
+    }
+    const std::vector<int> altitude = NumbersIn(cells[row][5]);
+    ASSERT_FALSE(altitude.empty()) << cells[row][5];
+    EXPECT_NEAR(rows[row].transitAltitude, want.altitude, 0.5);
+    EXPECT_EQ(altitude[0], std::lround(want.altitude)) << cells[row][5];
+  }
+}
+
+// PyEphem's Sun and Moon at Paris over twelve weeks from 2026-12-14 (upper
+// limb, refraction): the altitude at transit is the Moon's own place at its
+// transit from the site, not its place at the table's time (23 for 26.8).
 TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
-  struct Reference {
-    int body, year, month, day;
-    double rise, transit, set, altitude;
-  };
-  const Reference references[] = {
+  const TableReference references[] = {
 #include "data/moon_sun_table_reference.inc"
   };
   std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
@@ -349,52 +408,93 @@ TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
     OpenEphemeris(body, kCatPlanet, 2026, 12, 14, 0, 0);
     RunUntilIdle();
     ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
-    const int top = static_cast<int>(50 * screenScaleY), step = static_cast<int>(20 * screenScaleY);
-    std::vector<std::vector<std::string>> cells(12);
-    for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); })) {
-      const int row = t.cell.top < top ? -1 : (t.cell.top - top) / step;
-      if (row >= 0 && row < 12) cells[row].push_back(t.text);
-    }
-    std::vector<EphemerisRow> rows;
-    ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
-    ASSERT_EQ(rows.size(), 12u);
-    int row = 0;
-    for (const Reference& want : references) {
-      if (want.body != body) continue;
-      SCOPED_TRACE(testing::Message() << want.year << "-" << want.month << "-" << want.day);
-      // Date, magnitude, constellation, rise, transit, altitude, set.
-      ASSERT_EQ(cells[row].size(), 7u);
-      const double wanted[3] = {want.rise, want.transit, want.set};
-      const double computed[3] = {rows[row].rise, rows[row].transit, rows[row].set};
-      const std::string shown[3] = {cells[row][3], cells[row][4], cells[row][6]};
-      for (int k = 0; k < 3; ++k) {
-        SCOPED_TRACE(testing::Message() << "event " << k << " shown " << shown[k] << ", PyEphem " << wanted[k]);
-        if (wanted[k] < 0) {
-          EXPECT_EQ(shown[k], "-");
-          continue;
-        }
-        const auto minutesApart = [](double a, double b) {
-          double off = a - b;
-          if (off > 720) off -= 1440;
-          if (off < -720) off += 1440;
-          return std::fabs(off);
-        };
-        // Computed within a minute, shown to the nearest minute: the shown
-        // minute is PyEphem's own, or the one beside it.
-        EXPECT_LE(minutesApart(computed[k] * 60.0, wanted[k] * 60.0), 1.0);
-        const std::vector<int> hm = NumbersIn(shown[k]);
-        ASSERT_GE(hm.size(), 2u);
-        EXPECT_EQ(minutesApart(hm[0] * 60 + hm[1], std::round(computed[k] * 60.0)), 0.0);
-        EXPECT_LE(minutesApart(hm[0] * 60 + hm[1], std::round(wanted[k] * 60.0)), 1.0);
-      }
-      const std::vector<int> altitude = NumbersIn(cells[row][5]);
-      ASSERT_FALSE(altitude.empty()) << cells[row][5];
-      EXPECT_NEAR(rows[row].transitAltitude, want.altitude, 0.5);
-      EXPECT_EQ(altitude[0], std::lround(want.altitude)) << cells[row][5];
-      ++row;
-    }
-    EXPECT_EQ(row, 12);
+    std::vector<TableReference> rows;
+    for (const TableReference& r : references)
+      if (r.body == body) rows.push_back(r);
+    ExpectTheRowsOf(rows);
   }
+}
+
+// PyEphem's Moon on twelve days in a row at Sydney and New York, with days
+// without a set, a transit or a rise: each shows "-" in every column of the
+// missing event, not a figure of another moment (the transit's altitude read
+// 28 at Sydney on 2026-12-24 and 77 at New York on 2026-12-23).
+TEST_F(EphemerisFormTest, ADayWithoutAnEventShowsNoFigureForIt) {
+  struct PlaceReference {
+    int place, body, year, month, day;
+    double rise, transit, set, altitude;
+  };
+  const PlaceReference references[] = {
+#include "data/moon_empty_days_reference.inc"
+  };
+  struct Place {
+    const char* name;
+    float latitude, longitude;  // west positive
+    int height, zone;
+  };
+  const Place places[] = {{"Sydney", -33.8688f, -151.2093f, 58, 600}, {"New York", 40.7128f, 74.0060f, 10, -300}};
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(places[p].name);
+    std::vector<TableReference> rows;
+    for (const PlaceReference& r : references)
+      if (r.place == p) rows.push_back({r.body, r.year, r.month, r.day, r.rise, r.transit, r.set, r.altitude});
+    ASSERT_EQ(rows.size(), 12u);
+    std::snprintf(currentLocation.name, sizeof currentLocation.name, "%s", places[p].name);
+    SetLocationLatitude(places[p].latitude);
+    currentLocation.longitude = places[p].longitude;
+    currentLocation.height = static_cast<int16_t>(places[p].height);
+    currentLocation.gmtOffset = static_cast<int16_t>(places[p].zone);
+    StartProgram();
+    ClearSelectedObject();
+    OpenEphemeris(1, kCatPlanet, rows[0].year, rows[0].month, rows[0].day, 0, 0);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    formtest::Pick(kEphStepTrigger, kEphStepList, 0);  // a day a row
+    ASSERT_EQ(currentLocation.gmtOffset, places[p].zone);
+    ExpectTheRowsOf(rows);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The rise, transit and set of a planet are found from its places without
+// the refraction, whose share the standard altitude holds: choosing "Topo +
+// Refract" instead of "Topocentric" on the Correction page moves none of
+// Jupiter's rows (they moved when the places were refracted too).
+TEST_F(EphemerisFormTest, APlanetsRowsStayWhenTheCorrectionAddsTheRefraction) {
+  prefs.correctionMode = kCorrectionTopocentric;
+  StartProgram();
+  const auto table = [] {
+    ClearSelectedObject();
+    OpenEphemeris(5, kCatPlanet, 2026, 12, 14, 21, 30);
+    RunUntilIdle();
+    EXPECT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    std::vector<EphemerisRow> rows;
+    EXPECT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
+    std::vector<std::string> texts;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([] { everypage::PaintAfresh(GetActiveForm()); }))
+      texts.push_back(t.text);
+    return std::make_pair(rows, texts);
+  };
+  const auto topocentric = table();
+  formtest::Open(kHomeFormId);
+  formtest::Pick(homeSettingsTrigger, homeSettingsList, 2);
+  ASSERT_EQ(GetActiveFormId(), kPref1FormId);
+  formtest::Pick(kCorrectionTrigger, kCorrectionList, 3);
+  SendMessage(GetActiveForm(), WM_COMMAND, static_cast<WPARAM>(cmdTitleTap), 0);
+  RunUntilIdle();
+  ASSERT_EQ(prefs.correctionMode, kCorrectionTopocentricRefr);
+  const auto refracted = table();
+  ASSERT_EQ(refracted.first.size(), 12u);
+  ASSERT_EQ(topocentric.first.size(), 12u);
+  for (size_t r = 0; r < 12; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(refracted.first[r].rise, topocentric.first[r].rise);
+    EXPECT_EQ(refracted.first[r].transit, topocentric.first[r].transit);
+    EXPECT_EQ(refracted.first[r].set, topocentric.first[r].set);
+    EXPECT_EQ(refracted.first[r].transitAltitude, topocentric.first[r].transitAltitude);
+  }
+  EXPECT_EQ(refracted.second, topocentric.second);
 }
 
 // A step chosen stays: built again in place (a turned screen, the night mode

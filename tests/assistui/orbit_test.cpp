@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -462,13 +463,53 @@ TEST_F(OrbitTest, TheThreeDViewsFootShowsTheTimeAndInfoTakesTheAssistantsDate) {
   EXPECT_EQ(ProgramMoment().day, 5);
 }
 
+// The comet drop-down opens on every page; a comet chosen in it stays the
+// assistant's on the Best Dates and Brightest pages (which mark its row when
+// they list it), on the other pages and at the next opening. Those two pages
+// used to show the drop-down without opening it and to take their first
+// row's comet instead.
+TEST_F(OrbitTest, TheChosenCometStaysOnEveryPageAndAtTheNextOpening) {
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  const std::vector<int> today{orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute};
+  for (int page = 0; page < 6; ++page) {
+    SCOPED_TRACE(page);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+    const int chosen = page % 2 == 0 ? 2 : 1;
+    AdvanceTime(1500);  // not a typed search of the list
+    formtest::Pick(kOrbitCometTrigger, kOrbitCometList, chosen);
+    EXPECT_FALSE(PaintOnly(kOrbitCometTrigger));
+    EXPECT_EQ(orbitCometIndex, chosen);
+    EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitCometTrigger)->selection, chosen);
+    // A comet chosen is not a row of the list chosen: the date stays.
+    EXPECT_EQ(std::vector<int>({orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute}), today);
+    if (page == 3 || page == 4) {
+      int row = -1;
+      for (size_t i = 0; i < cometMagList.size(); ++i)
+        if (cometMagList[i].record == chosen) row = static_cast<int>(i);
+      EXPECT_EQ(GetListSelection(kOrbitMagList), row);
+    }
+    // Another page keeps it.
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page == 4 ? 3 : 4);
+    EXPECT_EQ(orbitCometIndex, chosen);
+    formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page);
+  }
+  // The Brightest page was the last: opened again, it shows the comet chosen.
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4);
+  formtest::Tap(kOrbitClose);
+  ASSERT_EQ(GetActiveFormId(), kHomeFormId);
+  formtest::Tap(homeComet);
+  ASSERT_EQ(GetActiveFormId(), kOrbitAssistantFormId);
+  EXPECT_EQ(orbitPage, 4);
+  EXPECT_EQ(orbitCometIndex, 1);
+  EXPECT_EQ(GetPopupCtl(GetActiveForm(), kOrbitCometTrigger)->selection, 1);
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);
+  EXPECT_EQ(orbitCometIndex, 1);
+}
+
 TEST_F(OrbitTest, PagesListsAndTheirTriggers) {
   Start();
   formtest::Open(kOrbitAssistantFormId);
-  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);  // "Best Dates"
-  EXPECT_TRUE(PaintOnly(kOrbitCometTrigger));
-  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 2);
-  EXPECT_FALSE(PaintOnly(kOrbitCometTrigger));
 
   // A Brightest row chooses its record and its date.
   formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4);
@@ -535,12 +576,92 @@ TEST_F(OrbitTest, TheTimeOfARowSaysItsScale) {
   }
 }
 
+// A Best Dates row sets the assistant to the moment of the closest approach
+// that PyEphem finds (data/closest_approach_reference.py), and says the
+// Earth's distance then: 46P/Wirtanen's four days after its perihelion,
+// Halley's two months after it and Hyakutake's five weeks before it, both
+// beyond the month about the perihelion where the search used to stop (and
+// set its end, 01:00 at Lyon, as the best date).
+TEST_F(OrbitTest, ABestDatesRowSetsTheMomentOfTheClosestApproach) {
+  struct Reference {
+    const char* name;
+    int year, month;
+    double day, q, e, incl, peri, node, h, k;
+    double approachJd, delta;
+  };
+  const Reference references[] = {
+#include "data/closest_approach_reference.inc"
+  };
+  std::vector<CometRecord> records;
+  for (const Reference& r : references) {
+    CometRecord c = Record(kKindComet, r.name);
+    c.perihelionYear = static_cast<int16_t>(r.year);
+    c.perihelionMonth = static_cast<int16_t>(r.month);
+    c.perihelionDay = static_cast<float>(r.day);
+    c.q = static_cast<float>(r.q), c.e = static_cast<float>(r.e);
+    c.incl = static_cast<float>(r.incl), c.peri = static_cast<float>(r.peri), c.node = static_cast<float>(r.node);
+    c.h = static_cast<float>(r.h), c.g = static_cast<float>(r.k);
+    records.push_back(c);
+  }
+  UseDatabase(records);
+  Start();
+  SetProgramMoment(1985, 12, 1, 21, 30, 0);  // before the three perihelia
+  formtest::Open(kOrbitAssistantFormId);
+  formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 3);
+  ASSERT_EQ(cometMagList.size(), std::size(references));
+  for (size_t row = 0; row < cometMagList.size(); ++row) {
+    const Reference& want = references[cometMagList[row].record];
+    SCOPED_TRACE(want.name);
+    std::string earth;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([row] { formtest::TapRow(kOrbitMagList, static_cast<int>(row)); }))
+      if (t.text.rfind("Earth: ", 0) == 0) earth = t.text;
+    const double shown =
+        DateTimeToJD(orbitYear, orbitMonth, orbitDay, orbitHour, orbitMinute, 0, currentLocation.gmtOffset);
+    // Within the minute the time shows (its seconds dropped).
+    EXPECT_NEAR((shown - want.approachJd) * 1440.0, 0.0, 2.0) << orbitDay << "/" << orbitMonth << " " << orbitHour
+                                                               << ":" << orbitMinute;
+    char time[32];
+    std::snprintf(time, sizeof time, "%02d:%02d set", orbitHour, orbitMinute);
+    EXPECT_EQ(formtest::Text(kOrbitTime), time);
+    double distance = 0;
+    ASSERT_EQ(std::sscanf(earth.c_str(), "Earth: %lf", &distance), 1) << earth;
+    EXPECT_NEAR(distance, want.delta, 0.0015) << earth;
+  }
+}
+
 // The texts drawn when the Brightest or the Best Dates page is chosen.
 std::vector<std::string> MagListRows(int page) {
   std::vector<std::string> texts;
   const auto drawn = everypage::TextsDrawnDuring([page] { formtest::Pick(kOrbitPageTrigger, kOrbitPageList, page); });
   for (const auto& t : drawn) texts.push_back(t.text);
   return texts;
+}
+
+// The Brightest list reads in magnitude order: three comets on one orbit,
+// 0.006 and 0.009 of a magnitude apart, are listed brightest first whatever
+// their order in the database (magnitudes closer than 0.01 compared equal:
+// 12.155 after 12.149 and 12.140 before it read 12.2 between two 12.1).
+TEST_F(OrbitTest, TheBrightestListIsInMagnitudeOrder) {
+  std::vector<CometRecord> records;
+  for (const auto& [name, h] : std::vector<std::pair<std::string, float>>{{"C/faint", 12.015f}, {"C/middle", 12.009f},
+                                                                          {"C/bright", 12.0f}}) {
+    records.push_back(Record(kKindComet, name));
+    records.back().h = h;
+  }
+  UseDatabase(records);
+  Start();
+  formtest::Open(kOrbitAssistantFormId);
+  // The names drawn in the list, by their row.
+  const Rect list = GetWindowRect(formtest::Control(kOrbitMagList));
+  std::map<int, std::string> rows;
+  for (const TextDrawn& t : everypage::TextsDrawnDuring([] { formtest::Pick(kOrbitPageTrigger, kOrbitPageList, 4); }))
+    if (t.text.rfind("C/", 0) == 0 && t.cell.top >= list.top && t.cell.bottom <= list.bottom) rows[t.cell.top] = t.text;
+  std::vector<std::string> names;
+  for (const auto& [top, name] : rows) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"C/bright", "C/middle", "C/faint"}));
+  ASSERT_EQ(cometMagList.size(), 3u);
+  EXPECT_LT(cometMagList[0].magnitude, cometMagList[1].magnitude);
+  EXPECT_LT(cometMagList[1].magnitude, cometMagList[2].magnitude);
 }
 
 // A Best Dates list with nothing to show says why instead of an empty box:

@@ -50,7 +50,7 @@ TEST_F(OrbitShipped, EveryPageOnTheShippedComets) {
     if (page == 4) {
       ASSERT_FALSE(cometMagList.empty());
       for (size_t i = 1; i < cometMagList.size(); ++i)
-        EXPECT_LE(cometMagList[i - 1].magnitude, cometMagList[i].magnitude + 0.01f);
+        EXPECT_LE(cometMagList[i - 1].magnitude, cometMagList[i].magnitude);
       EXPECT_LE(cometMagList.back().magnitude, 19.0f);
       // The second brightest chosen: its record and the list's date.
       const HWND list = formtest::Control(kOrbitMagList);
