@@ -13,6 +13,7 @@
 #include "state/prefs.h"
 #include "state/moment.h"
 #include "astro/angletext.h"
+#include "ephem/moon_lit.h"
 #include "app/controls.h"
 #include "app/customctl.h"
 #include "app/datetime.h"
@@ -597,14 +598,20 @@ void DrawTonightPanel() {
   PanelLine("Night", value);
 
   // The Moon.
+  // The lit part of the disc as the Moon assistant shows it, at this moment;
+  // waxing or waning from the hour around it.
   int age = 0;
-  const float fraction = static_cast<float>(MoonPhase(curYear, curMonth, curDay, curHour, &age));
+  const Site site = ProgramSite();
+  const Options options = ProgramOptions();
+  const float fraction = static_cast<float>(MoonLitFraction(
+      site, LocalInstant(site, curYear, curMonth, curDay, curHour, curMinute, curSecond, options), options));
   tonightPanel.moonFraction = fraction;
+  const double now = MoonPhase(curYear, curMonth, curDay, curHour, &age);
   bool waxing;
   if (curHour < 22)
-    waxing = MoonPhase(curYear, curMonth, curDay, curHour + 1, &age) > fraction;
+    waxing = MoonPhase(curYear, curMonth, curDay, curHour + 1, &age) > now;
   else
-    waxing = MoonPhase(curYear, curMonth, curDay, curHour - 1, &age) < fraction;
+    waxing = MoonPhase(curYear, curMonth, curDay, curHour - 1, &age) < now;
   int picture;
   if (fraction > 0.996f)
     picture = 6064;
@@ -637,11 +644,9 @@ void DrawTonightPanel() {
     PanelLine("Rise", riseText);
     PanelLine("Set", setText);
   }
-  // The percentage is rounded once, by the formatting.
+  // Rounded once, as every Moon percentage of the program.
   tonightPanel.moonFraction = fraction * 100.0f;
-  char percent[kFormatDoubleSize];
-  FormatDouble(percent, sizeof percent, tonightPanel.moonFraction, 0);
-  snprintf(value, sizeof value, ": %s%%", percent);
+  snprintf(value, sizeof value, ": %d%%", MoonLitPercent(fraction));
   PanelLine("Phase", value);
 
   SetTextColorRef(previousText);

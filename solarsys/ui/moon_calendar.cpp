@@ -23,7 +23,7 @@
 #include "astro/numtext.h"
 #include "eclipse/phases.h"
 #include "platform/gfx/surface.h"
-#include "solarsys/moon_lit.h"
+#include "ephem/moon_lit.h"
 #include "solarsys/ui/moon_assistant.h"
 
 using platform::MakeColorRef;

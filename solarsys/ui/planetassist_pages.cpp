@@ -45,7 +45,7 @@
 #include "ephem/bodydata.h"
 #include "ephem/kepler.h"
 #include "platform/win/win.h"
-#include "solarsys/moon_lit.h"
+#include "ephem/moon_lit.h"
 #include "solarsys/sphere.h"
 #include "solarsys/ui/planetassist_events.h"
 #include "solarsys/ui/planetassist_form.h"

@@ -1,6 +1,6 @@
-// The Moon's illuminated fraction as the Moon assistant and the planet
-// assistant show it: worked out from the Sun's and the Moon's places and
-// distances, and shown in whole percent, rounded.
+// The Moon's illuminated fraction as the program shows it (the home form, the
+// Moon assistant, the planet assistant): worked out from the Sun's and the
+// Moon's places and distances, and shown in whole percent, rounded.
 #pragma once
 
 #include "astro/observer.h"

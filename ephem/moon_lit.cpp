@@ -1,4 +1,4 @@
-#include "solarsys/moon_lit.h"
+#include "ephem/moon_lit.h"
 
 #include <algorithm>
 #include <cmath>
