@@ -894,3 +894,73 @@ TEST_F(ObjInfoTest, GotoSendsTheSeenPlaceOfM42RoundedToTheDrivesPrecision) {
 }
 
 }  // namespace
+
+namespace {
+
+int SentCount(const ScopeSim& sim, const std::string& command) {
+  int n = 0;
+  for (const std::string& c : sim.Commands()) n += c == command;
+  return n;
+}
+
+bool AnyDrawn(const std::vector<platform::TextDrawn>& texts, const std::string& text) {
+  for (const platform::TextDrawn& t : texts)
+    if (t.text == text) return true;
+  return false;
+}
+
+// GoTo from Object Info on an LX200: Scope Control follows the slew (it
+// reads the telescope) and says so above its sky field, whole at either dpi;
+// the first Escape sends one stop, stays and says the GoTo stopped; the next
+// goes back to Object Info without a second stop, and nothing reads the
+// telescope any more.
+TEST_F(ObjInfoTest, AGotoIsFollowedOnScopeControlAndOneEscapeStopsItOnce) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    if (running_) {
+      TearDown();
+      SetUp();
+    }
+    SetClock({2024, 3, 5, 21, 30, 17});
+    StartProgram(dpi);
+    ScopeSim sim;
+    ASSERT_TRUE(sim.Ok());
+    lx200peer::Connect(sim, "+41\xDF" "20:00#");
+    sim.On("#:GR#", "05:36:33#");  // where the telescope points: at M42
+    sim.On(":GD#", "-05\xDF" "20:41#");
+    sim.On("#:Q#", "");
+    prefs.alignMethod = 1;  // External: no alignment asked for
+    ShowEntry(objInfoMessier, 42);
+    formtest::Tap(kObjInfoGotoButton);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kScopeControlFormId);
+
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    const auto following = everypage::TextsDrawnDuring([] { AdvanceTime(700); });
+    sim.WaitUntilAnswered();
+    EXPECT_GT(SentCount(sim, "#:GR#"), 0);
+    EXPECT_TRUE(AnyDrawn(following, "Following the GoTo; Escape stops it"));
+    const std::string faults = everypage::TextFaults(following, everypage::TitleAreaOf(GetActiveForm()));
+    EXPECT_EQ(faults.find("GoTo"), std::string::npos) << faults;
+
+    sim.ClearRecord();
+    const auto stopped = everypage::TextsDrawnDuring([] { Key(VK_ESCAPE); });
+    sim.WaitUntilAnswered();
+    EXPECT_EQ(SentCount(sim, "#:Q#"), 1);
+    EXPECT_EQ(GetActiveFormId(), kScopeControlFormId);
+    EXPECT_TRUE(AnyDrawn(stopped, "GoTo stopped; Escape again leaves"));
+    EXPECT_TRUE(AnyDrawn(everypage::TextsDrawnDuring([] { AdvanceTime(700); }), "GoTo stopped; Escape again leaves"));
+
+    sim.ClearRecord();
+    Key(VK_ESCAPE);
+    AdvanceTime(3000);
+    sim.WaitUntilAnswered();
+    EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+    EXPECT_EQ(SentCount(sim, "#:Q#"), 0);
+    EXPECT_EQ(SentCount(sim, "#:GR#"), 0);
+    lx200peer::Disconnect();
+  }
+}
+
+}  // namespace
