@@ -964,3 +964,119 @@ TEST_F(ObjInfoTest, AGotoIsFollowedOnScopeControlAndOneEscapeStopsItOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clock minutes of day of an "hh?mm" text ("21h45"); -1 without two numbers.
+int ClockMinutesIn(const std::string& text) {
+  int h = 0, m = 0;
+  char between = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d", &h, &between, &m) != 3) return -1;
+  return h * 60 + m;
+}
+
+// Minutes between two clock minutes of day, across midnight.
+double ClockMinutesApart(double a, double b) {
+  double off = std::fmod(a - b, 1440.0);
+  if (off > 720) off -= 1440;
+  if (off < -720) off += 1440;
+  return std::fabs(off);
+}
+
+// The Sun's and the Moon's rise, transit and set on Object Info's day bar
+// are whole clock minutes, the very minutes of the ephemeris table its
+// Rise&Set button opens (its first row, the form's day), and within one of
+// PyEphem's at Paris (data/moon_sun_table_reference.py): a Moon set at
+// 04:35:14 is 04:35 on both, not 04:34.
+TEST_F(ObjInfoTest, TheSunsAndMoonsTimesAreTheEphemerisTablesMinutes) {
+  struct Reference {
+    int body, year, month, day;
+    double rise, transit, set, altitude;
+  };
+  const Reference references[] = {
+#include "data/moon_sun_table_reference.inc"
+  };
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+  SetLocationLatitude(48.8566f);
+  currentLocation.longitude = -2.3522f;  // west positive
+  currentLocation.height = 35;
+  StartProgram();
+  ASSERT_EQ(currentLocation.gmtOffset, 60);
+  const int top = static_cast<int>(50 * screenScaleY), step = static_cast<int>(20 * screenScaleY);
+  for (const Reference& want : references) {
+    SCOPED_TRACE(testing::Message() << (want.body == 0 ? "Sun " : "Moon ") << want.year << "-" << want.month << "-"
+                                    << want.day);
+    SetProgramMoment(want.year, want.month, want.day, 12, 0, 0);
+    ShowEntry(objInfoPlanets, want.body + 1);
+    ASSERT_EQ(objInfoValid, 1);
+    const double shown[3] = {objInfoRise, objInfoTransit, objInfoSet};
+    // The table's first row: date, magnitude, constellation, rise, transit, altitude, set.
+    std::vector<std::string> row;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([] { formtest::Tap(kObjInfoRiseSetButton); }))
+      if (t.cell.top >= top && t.cell.top < top + step) row.push_back(t.text);
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    ASSERT_EQ(row.size(), 7u);
+    const std::string table[3] = {row[3], row[4], row[6]};
+    const double pyephem[3] = {want.rise, want.transit, want.set};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "event " << k << ": Object Info " << shown[k] * 60.0 << " min, table "
+                                      << table[k] << ", PyEphem " << pyephem[k] * 60.0 << " min");
+      if (pyephem[k] < 0) continue;  // no such event that day
+      EXPECT_LT(ClockMinutesApart(shown[k] * 60.0, ClockMinutesIn(table[k])), 1e-6);
+      EXPECT_LE(ClockMinutesApart(shown[k] * 60.0, std::round(pyephem[k] * 60.0)), 1.0);
+    }
+    formtest::Tap(kEphBackButton);
+  }
+}
+
+// Jupiter a quarter of an hour after it rose over Lyon, about 2 degrees up,
+// where "Topo + Refract" lifts its place by some 18': its rise, transit and
+// set are worked out from its place without the refraction (the standard
+// altitude holds it), so they are the same minutes with "Topocentric" and
+// "Topo + Refract", and within the one place's approximation (3 minutes) of
+// PyEphem's (../solarsysui/data/planet_riseset_reference.py).
+TEST_F(ObjInfoTest, APlanetsTimesStayWhenTheCorrectionAddsTheRefraction) {
+  struct Reference {
+    int year, month, day;
+    double latitude, longitude;
+    int zone, height, body;
+    double rise, transit, set;
+  };
+  const Reference references[] = {
+#include "../solarsysui/data/planet_riseset_reference.inc"
+  };
+  StartProgram();
+  ASSERT_EQ(currentLocation.height, 0);
+  int cases = 0;
+  for (const Reference& want : references) {
+    if (want.body != 5 || want.latitude != 45.75 || want.height != 0) continue;  // Jupiter over Lyon
+    ++cases;
+    SCOPED_TRACE(testing::Message() << want.year << "-" << want.month << "-" << want.day);
+    const int riseMinute = static_cast<int>(want.rise * 60.0) + 15;
+    double times[2][3] = {};
+    for (int mode : {kCorrectionTopocentric, kCorrectionTopocentricRefr}) {
+      prefs.correctionMode = mode;
+      SetProgramMoment(want.year, want.month, want.day, riseMinute / 60, riseMinute % 60, 0);
+      ShowEntry(objInfoPlanets, want.body + 1);
+      ASSERT_EQ(objInfoValid, 1);
+      const double altitude = DMSStrToDeg(formtest::Text(kObjInfoAltField).c_str());
+      EXPECT_GT(altitude, 1.0);
+      EXPECT_LT(altitude, 4.0);
+      double* t = times[mode == kCorrectionTopocentricRefr];
+      t[0] = objInfoRise;
+      t[1] = objInfoTransit;
+      t[2] = objInfoSet;
+    }
+    const double pyephem[3] = {want.rise, want.transit, want.set};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "event " << k << ": " << times[0][k] << " h, " << times[1][k]
+                                      << " h with the refraction, PyEphem " << pyephem[k] << " h");
+      EXPECT_EQ(times[1][k], times[0][k]);
+      EXPECT_LE(ClockMinutesApart(times[1][k] * 60.0, pyephem[k] * 60.0), 3.0);
+    }
+  }
+  EXPECT_EQ(cases, 3);
+  prefs.correctionMode = kCorrectionGeocentric;
+}
+
+}  // namespace
