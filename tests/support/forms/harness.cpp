@@ -269,6 +269,8 @@ void ResetProgramState() {
   // none (or other ones) would draw those.
   std::fill(std::begin(brightStarList), std::end(brightStarList), BrightStar{});
   defaultStarsLoaded = 0;
+  // Nor the count of star names it read (a folder without the names gives 0).
+  brightStarNameCount = -1;
   // FindObjectAt's last marker belongs to the last run's screen.
   ForgetFoundMark();
   // The ephemeris assistant as it first opens: the planets' first row, its
