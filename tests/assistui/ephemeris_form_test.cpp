@@ -329,17 +329,7 @@ std::vector<int> NumbersIn(const std::string& text) {
 // Moon's own place at its transit from the site, not its place at the
 // table's time: 23 for 26.8).
 TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
-  struct Reference {
-    int body, year, month, day;
-    double rise, transit, set, altitude;
-  };
-  const Reference references[] = {
-#include "data/moon_sun_table_reference.inc"
-  };
-  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
-  SetLocationLatitude(48.8566f);
-  currentLocation.longitude = -2.3522f;  // west positive
-  currentLocation.height = 35;
+  assisttest::PlaceAtParis();
   StartProgram();
   ASSERT_NEAR(currentLocation.latitude, 48.8566, 1e-4);
   ASSERT_EQ(currentLocation.gmtOffset, 60);
@@ -359,7 +349,7 @@ TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
     ASSERT_TRUE(BuildEphemerisRows(ephemerisStart, ProgramOptions(), 12, 0, &rows, nullptr, nullptr));
     ASSERT_EQ(rows.size(), 12u);
     int row = 0;
-    for (const Reference& want : references) {
+    for (const assisttest::MoonSunReference& want : assisttest::MoonSunReferences()) {
       if (want.body != body) continue;
       SCOPED_TRACE(testing::Message() << want.year << "-" << want.month << "-" << want.day);
       // Date, magnitude, constellation, rise, transit, altitude, set.

@@ -989,21 +989,11 @@ double ClockMinutesApart(double a, double b) {
 // PyEphem's at Paris (data/moon_sun_table_reference.py): a Moon set at
 // 04:35:14 is 04:35 on both, not 04:34.
 TEST_F(ObjInfoTest, TheSunsAndMoonsTimesAreTheEphemerisTablesMinutes) {
-  struct Reference {
-    int body, year, month, day;
-    double rise, transit, set, altitude;
-  };
-  const Reference references[] = {
-#include "data/moon_sun_table_reference.inc"
-  };
-  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
-  SetLocationLatitude(48.8566f);
-  currentLocation.longitude = -2.3522f;  // west positive
-  currentLocation.height = 35;
+  assisttest::PlaceAtParis();
   StartProgram();
   ASSERT_EQ(currentLocation.gmtOffset, 60);
   const int top = static_cast<int>(50 * screenScaleY), step = static_cast<int>(20 * screenScaleY);
-  for (const Reference& want : references) {
+  for (const assisttest::MoonSunReference& want : assisttest::MoonSunReferences()) {
     SCOPED_TRACE(testing::Message() << (want.body == 0 ? "Sun " : "Moon ") << want.year << "-" << want.month << "-"
                                     << want.day);
     SetProgramMoment(want.year, want.month, want.day, 12, 0, 0);
