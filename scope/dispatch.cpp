@@ -50,6 +50,8 @@ constexpr int kDrainMaxBytes = 256;
 constexpr uint32_t kDrainMaxMs = 2000;
 
 int lastFormRequest = 0;
+// A slew GotoScope started, until the scope control form takes it.
+bool gotoStarted = false;
 
 const char* const kDriveNames[kScopeDriveCount] = {
     "None",         "AAM Skyvector", "AutoStar",   "BBox",     "Dave Ek",          "LX200",
@@ -158,6 +160,12 @@ bool UsesEncoderBox(int drive) {
 
 int LastScopeFormRequest() { return lastFormRequest; }
 void ClearScopeFormRequest() { lastFormRequest = 0; }
+
+bool TakeStartedGoto() {
+  const bool started = gotoStarted;
+  gotoStarted = false;
+  return started;
+}
 
 int DrainScopeReply(int stopByte) {
   const uint32_t start = platform::TickCountMs();
@@ -576,6 +584,9 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   if (accepted && formAfterwards) {
     const bool chartFollows = scopeFrame.activeFormId && scopeFrame.activeFormId() == kSkyChartFormId &&
                               scopeFrame.chartTracking && scopeFrame.chartTracking();
-    if (!chartFollows) SwitchToScopeForm();
+    if (!chartFollows) {
+      gotoStarted = true;
+      SwitchToScopeForm();
+    }
   }
 }

@@ -94,8 +94,13 @@ bool SeenPlaceOf(const ObjectRecord* object, int y, int mo, int d, int h, int mi
 // Sun is refused here for every drive with "Sorry, GoTo to Sun is disable."
 // before anything is computed or sent. A member of the solar system is aimed
 // at where it is seen at the device clock (SeenPlaceOf), whatever place and
-// mode came with it.
+// mode came with it. A slew the drive accepted opens the scope control form,
+// which follows it (TakeStartedGoto).
 void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord* object);
+
+// True once after GotoScope opened the scope control form on a slew the
+// drive accepted: the form takes it as it opens and follows that slew.
+bool TakeStartedGoto();
 
 // ---- shared by the drivers --------------------------------------------------------
 // Reads and discards single reply bytes until a read returns none or, when

@@ -32,10 +32,12 @@
 #include "assist/ui/ephemeris_form.h"
 #include "app/form_moment.h"
 #include "astro/altaz.h"
+#include "astro/angletext.h"
 #include "state/angleprefs.h"
 #include "astro/calendar.h"
 #include "astro/constellation.h"
 #include "astro/numtext.h"
+#include "astro/riseset.h"
 #include "astro/sidereal.h"
 #include "catalog/dreyer.h"
 #include "catalog/eyepieces.h"
@@ -578,6 +580,15 @@ void ObjInfoDrawSaturn() {
   SetBackColor(back);
 }
 
+// An event's time to the nearest clock minute, as every table and panel of
+// the program gives it; a day without the event keeps its mark.
+double ClockMinuteHours(double hours) {
+  if (hours == kNoEventThatDay) return hours;
+  int h = 0, m = 0;
+  HoursToClockMinute(hours, &h, &m);
+  return h + m / 60.0;
+}
+
 // A planet whose theory does not reach the form's moment has no place: each
 // number shows "-" and, where the day's bar would stand, the reason; no
 // chart, bar or drawing is made from a place it does not have. False when
@@ -678,12 +689,18 @@ void ObjInfoFill(const ObjectRecord* o) {
     if (set < 0) set += 24.0;
     if (set > 24) set -= 24.0;
   } else {
+    // A planet's or a comet's place without the refraction: the search's
+    // standard altitude holds it.
+    ObjectRecord unrefracted = *o;
+    Options options = ProgramOptions();
+    options.correctionMode = UnrefractedMode(options.correctionMode);
+    PlaceObjectAt(&unrefracted, M(), options);
     QuickRiseSet(M().year, M().month, M().day, 0, 0, currentLocation.longitude, currentLocation.gmtOffset,
-                 currentLocation.height, GetHorizonDeg(), o->ra, o->dec, &rise, &transit, &set);
+                 currentLocation.height, GetHorizonDeg(), unrefracted.ra, unrefracted.dec, &rise, &transit, &set);
   }
-  objInfoRise = rise;
-  objInfoTransit = transit;
-  objInfoSet = set;
+  objInfoRise = ClockMinuteHours(rise);
+  objInfoTransit = ClockMinuteHours(transit);
+  objInfoSet = ClockMinuteHours(set);
 
   SetField(kObjInfoConstField,
            o->constellation >= 0 && o->constellation < kConstellationCount ? constellationTable[o->constellation].abbr
@@ -715,8 +732,8 @@ void ObjInfoFill(const ObjectRecord* o) {
 
   SetForeColor(GetBackColor());
   SetTextColorRef(GetForeColor());
-  DrawDayTimeBar(SX(98), SY(187), SX(120), SY(15), static_cast<float>(now), static_cast<float>(rise),
-                 static_cast<float>(transit), static_cast<float>(set));
+  DrawDayTimeBar(SX(98), SY(187), SX(120), SY(15), static_cast<float>(now), static_cast<float>(objInfoRise),
+                 static_cast<float>(objInfoTransit), static_cast<float>(objInfoSet));
 
   if (shower != nullptr)
     ShowerDate(text, sizeof text, shower->endDay, shower->endMonth);

@@ -58,6 +58,12 @@ constexpr uint32_t kConnectDelayMs = 20;
 // form then stops reading it (each read would wait out its time-outs) and
 // keeps its buttons, until it is opened again.
 bool scopeAnswering = true;
+// A slew a GoTo started: the form follows it and says so, until a stop.
+enum class GotoSlew { kNone, kFollowing, kStopped };
+GotoSlew gotoSlew = GotoSlew::kNone;
+// A stop went out and nothing has moved the telescope since: leaving sends
+// no second one.
+bool stopSent = false;
 ShellActivateInfo scopeActivate;
 DrawWindow* scopeChartWindow = nullptr;
 int displayW = 240, displayH = 320;
@@ -177,6 +183,42 @@ void DrawReadoutField(double raHours, double decDeg, const int clock[6]) {
     InvalidateChartTime();
 }
 
+// The line above the sky field that says what became of a GoTo's slew:
+// followed (and what Escape does), or stopped.
+constexpr int kGotoLineHeight = 16;
+void DrawGotoSlew() {
+  if (gotoSlew == GotoSlew::kNone) return;
+  const char* text = gotoSlew == GotoSlew::kStopped ? "GoTo stopped; Escape again leaves"
+                     : scopeAnswering                ? "Following the GoTo; Escape stops it"
+                                                     : "Escape stops the GoTo";
+  ColorRef oldText = SetTextColorRef(GetForeColor());
+  ColorRef oldBack = SetBackColor(GetBackColor());
+  const Rectangle line{0, SY(24), displayW, SY(kGotoLineHeight)};
+  EraseRectangle(&line, 0);
+  DrawChars(text, static_cast<int>(std::strlen(text)), SX(4), SY(24) + SY(2));
+  SetBackColor(oldBack);
+  SetTextColorRef(oldText);
+}
+
+// The stop of every motion.
+void SendStop() {
+  StopScope();
+  stopSent = true;
+}
+
+// Stop: every motion stops, and a GoTo's slew the form followed is said
+// stopped.
+void StopTelescope() {
+  SendStop();
+  if (gotoSlew != GotoSlew::kFollowing) return;
+  gotoSlew = GotoSlew::kStopped;
+  HWND form = Form();
+  if (form == nullptr || !IsWindow(form)) return;
+  BindFormAsDrawTarget(form);
+  DrawGotoSlew();
+  SaveScreen();
+}
+
 // Reads the telescope and draws the read-out. A telescope that stops
 // answering is said once; the form is not held up by it again.
 void ReadAndDraw() {
@@ -186,6 +228,7 @@ void ReadAndDraw() {
   DrawScopePosition(ra, dec, ok);
   if (ok || emulationMode) return;
   scopeAnswering = false;
+  DrawGotoSlew();  // no longer followed
   ShowAlert("The telescope does not answer.", "Check its cable and Preference 1/7, then open ScopeControl again.");
 }
 
@@ -210,6 +253,7 @@ void HoldLoop(int direction) {
   if (form == nullptr) return;
   BindFormAsDrawTarget(form);
   MoveScope(direction);
+  stopSent = false;
   uint32_t due = TickCountMs();
   const bool keyState = IsArrowKeyDown();
   if (!(padFromKey && !keyState)) {
@@ -244,7 +288,7 @@ void HoldLoop(int direction) {
 }
 
 void ScopeControlExit() {
-  if (prefs.scopeDrive != kSkyScanDrive) StopScope();
+  if (prefs.scopeDrive != kSkyScanDrive && !stopSent) SendStop();
   DisconnectScope();
   chartScopeTracking = 0;
   FlushPenEvents();
@@ -256,7 +300,7 @@ void ScopeControlClose(HWND) {
   FreeChartWindow();
   FlushPenEvents();
   if (prefs.scopeDrive == 0) return;  // no telescope was reached
-  if (prefs.scopeDrive != kSkyScanDrive) StopScope();
+  if (prefs.scopeDrive != kSkyScanDrive && !stopSent) SendStop();
   DisconnectScope();
 }
 
@@ -294,6 +338,8 @@ void ScopeControlInit() {
   PushFormHistory(kScopeControlFormId);
   chartScopeTracking = 1;
   scopeAnswering = true;
+  gotoSlew = TakeStartedGoto() ? GotoSlew::kFollowing : GotoSlew::kNone;
+  stopSent = false;
   GetDisplayExtent(&displayW, &displayH);
   // The read-out and the pad end where the band of Ok and Stop starts.
   if (HWND ok = GetDlgItem(form, kScopeOkButton)) {
@@ -301,6 +347,11 @@ void ScopeControlInit() {
     if (bandBottom > SY(200) && bandBottom < displayH) displayH = bandBottom;
   }
   scopeChartRect = Rectangle{0, SY(24), displayW, displayH - SY(2) - SY(105)};
+  if (gotoSlew != GotoSlew::kNone) {
+    // The GoTo's line above the field.
+    scopeChartRect.y += SY(kGotoLineHeight);
+    scopeChartRect.height -= SY(kGotoLineHeight);
+  }
   ShowObject(form, kScopeStopButton);
   ShowObject(form, kScopeOkButton);
   if (IsEncoderDrive()) {
@@ -314,6 +365,7 @@ void ScopeControlInit() {
     SetPopupList(kScopeSpeedTrigger, kScopeSpeedList, scopeSpeed);
     DrawPadAtRest();
   }
+  DrawGotoSlew();
   connectPending = true;
   KillTimer(form, kEncoderTimerId);
   SetTimer(form, kEncoderTimerId, kConnectDelayMs, nullptr);
@@ -387,10 +439,16 @@ bool ScopeCommand(HWND form, int id, int listId, LRESULT* result) {
 
 bool ScopeMessage(HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
   if (msg != WM_KEYDOWN) return false;
-  // Escape leaves as the title does: the telescope stops first.
+  // Escape stops a GoTo's slew the form follows and stays; after that stop
+  // it leaves (stopping only what the pad moved since); otherwise it leaves
+  // as the title does, the telescope stopped first, once.
   if (static_cast<int>(wParam) == VK_ESCAPE) {
-    ScopeControlHandleControl(kScopeStopButton);
-    ScopeControlHandleControl(kScopeOkButton);
+    if (gotoSlew == GotoSlew::kFollowing) {
+      ScopeControlHandleControl(kScopeStopButton);
+    } else {
+      if (gotoSlew == GotoSlew::kNone) ScopeControlHandleControl(kScopeStopButton);
+      ScopeControlHandleControl(kScopeOkButton);
+    }
     *result = 0;
     return true;
   }
@@ -481,6 +539,7 @@ void DrawScopePosition(double raHours, double decDeg, int valid) {
               scopeChartRect.y + SY(4));
     SetBkMode(GetDrawDC(), mode);
   }
+  DrawGotoSlew();
   SetBackColor(oldBack);
   SetTextColorRef(oldText);
 }
@@ -510,7 +569,7 @@ int ScopeControlHandleControl(int controlId) {
       return 1;
     }
     case kScopeOkButton: ScopeControlExit(); return 1;
-    case kScopeStopButton: StopScope(); return 1;
+    case kScopeStopButton: StopTelescope(); return 1;
     default: return 0;
   }
 }

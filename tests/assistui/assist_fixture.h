@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/globals.h"
+#include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/forms.h"
 #include "assist/objinfo.h"
@@ -62,6 +63,29 @@ inline void WriteDreyerFixture(const std::string& path) {
     DreyerRecordToBytes(d, bytes.data() + 16 + i * kSize, kSize);
   }
   WriteFile(path, bytes);
+}
+
+// PyEphem's Sun (body 0) and Moon (1) at Paris on twelve local days a week
+// apart from 2026-12-14 (data/moon_sun_table_reference.py): rise, transit
+// and set in local hours (-1 for a day without that event), the altitude at
+// transit in degrees.
+struct MoonSunReference {
+  int body, year, month, day;
+  double rise, transit, set, altitude;
+};
+inline const std::vector<MoonSunReference>& MoonSunReferences() {
+  static const std::vector<MoonSunReference> references = {
+#include "data/moon_sun_table_reference.inc"
+  };
+  return references;
+}
+
+// The program's place at Paris as that table has it, before the start.
+inline void PlaceAtParis() {
+  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
+  SetLocationLatitude(48.8566f);
+  currentLocation.longitude = -2.3522f;  // west positive
+  currentLocation.height = 35;
 }
 
 // The text a popup trigger of the open form shows ("" for none or a blank).

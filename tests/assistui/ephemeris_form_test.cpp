@@ -326,10 +326,7 @@ std::vector<int> NumbersIn(const std::string& text) {
 // A row of PyEphem's tables (data/moon_sun_table_reference.py): the body,
 // the local date, the rise, transit and set in local hours (-1: none that
 // day) and the altitude at the transit.
-struct TableReference {
-  int body, year, month, day;
-  double rise, transit, set, altitude;
-};
+using TableReference = assisttest::MoonSunReference;
 
 // The open table's rows, as drawn and as computed, against PyEphem's for its
 // body, one reference a row from the first: the rise, transit and set are
@@ -392,13 +389,8 @@ void ExpectTheRowsOf(const std::vector<TableReference>& references) {
 // limb, refraction): the altitude at transit is the Moon's own place at its
 // transit from the site, not its place at the table's time (23 for 26.8).
 TEST_F(EphemerisFormTest, TheSunsAndMoonsRowsAgreeWithPyEphemAtParis) {
-  const TableReference references[] = {
-#include "data/moon_sun_table_reference.inc"
-  };
-  std::snprintf(currentLocation.name, sizeof currentLocation.name, "Paris");
-  SetLocationLatitude(48.8566f);
-  currentLocation.longitude = -2.3522f;  // west positive
-  currentLocation.height = 35;
+  const std::vector<TableReference>& references = assisttest::MoonSunReferences();
+  assisttest::PlaceAtParis();
   StartProgram();
   ASSERT_NEAR(currentLocation.latitude, 48.8566, 1e-4);
   ASSERT_EQ(currentLocation.gmtOffset, 60);

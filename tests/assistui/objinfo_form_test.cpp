@@ -894,3 +894,179 @@ TEST_F(ObjInfoTest, GotoSendsTheSeenPlaceOfM42RoundedToTheDrivesPrecision) {
 }
 
 }  // namespace
+
+namespace {
+
+int SentCount(const ScopeSim& sim, const std::string& command) {
+  int n = 0;
+  for (const std::string& c : sim.Commands()) n += c == command;
+  return n;
+}
+
+bool AnyDrawn(const std::vector<platform::TextDrawn>& texts, const std::string& text) {
+  for (const platform::TextDrawn& t : texts)
+    if (t.text == text) return true;
+  return false;
+}
+
+// GoTo from Object Info on an LX200: Scope Control follows the slew (it
+// reads the telescope) and says so above its sky field, whole at either dpi;
+// the first Escape sends one stop, stays and says the GoTo stopped; the next
+// goes back to Object Info without a second stop, and nothing reads the
+// telescope any more.
+TEST_F(ObjInfoTest, AGotoIsFollowedOnScopeControlAndOneEscapeStopsItOnce) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    if (running_) {
+      TearDown();
+      SetUp();
+    }
+    SetClock({2024, 3, 5, 21, 30, 17});
+    StartProgram(dpi);
+    ScopeSim sim;
+    ASSERT_TRUE(sim.Ok());
+    lx200peer::Connect(sim, "+41\xDF" "20:00#");
+    sim.On("#:GR#", "05:36:33#");  // where the telescope points: at M42
+    sim.On(":GD#", "-05\xDF" "20:41#");
+    sim.On("#:Q#", "");
+    prefs.alignMethod = 1;  // External: no alignment asked for
+    ShowEntry(objInfoMessier, 42);
+    formtest::Tap(kObjInfoGotoButton);
+    RunUntilIdle();
+    ASSERT_EQ(GetActiveFormId(), kScopeControlFormId);
+
+    sim.WaitUntilAnswered();
+    sim.ClearRecord();
+    const auto following = everypage::TextsDrawnDuring([] { AdvanceTime(700); });
+    sim.WaitUntilAnswered();
+    EXPECT_GT(SentCount(sim, "#:GR#"), 0);
+    EXPECT_TRUE(AnyDrawn(following, "Following the GoTo; Escape stops it"));
+    const std::string faults = everypage::TextFaults(following, everypage::TitleAreaOf(GetActiveForm()));
+    EXPECT_EQ(faults.find("GoTo"), std::string::npos) << faults;
+
+    sim.ClearRecord();
+    const auto stopped = everypage::TextsDrawnDuring([] { Key(VK_ESCAPE); });
+    sim.WaitUntilAnswered();
+    EXPECT_EQ(SentCount(sim, "#:Q#"), 1);
+    EXPECT_EQ(GetActiveFormId(), kScopeControlFormId);
+    EXPECT_TRUE(AnyDrawn(stopped, "GoTo stopped; Escape again leaves"));
+    EXPECT_TRUE(AnyDrawn(everypage::TextsDrawnDuring([] { AdvanceTime(700); }), "GoTo stopped; Escape again leaves"));
+
+    sim.ClearRecord();
+    Key(VK_ESCAPE);
+    AdvanceTime(3000);
+    sim.WaitUntilAnswered();
+    EXPECT_EQ(GetActiveFormId(), kObjectInfoFormId);
+    EXPECT_EQ(SentCount(sim, "#:Q#"), 0);
+    EXPECT_EQ(SentCount(sim, "#:GR#"), 0);
+    lx200peer::Disconnect();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The clock minutes of day of an "hh?mm" text ("21h45"); -1 without two numbers.
+int ClockMinutesIn(const std::string& text) {
+  int h = 0, m = 0;
+  char between = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d", &h, &between, &m) != 3) return -1;
+  return h * 60 + m;
+}
+
+// Minutes between two clock minutes of day, across midnight.
+double ClockMinutesApart(double a, double b) {
+  double off = std::fmod(a - b, 1440.0);
+  if (off > 720) off -= 1440;
+  if (off < -720) off += 1440;
+  return std::fabs(off);
+}
+
+// The Sun's and the Moon's rise, transit and set on Object Info's day bar
+// are whole clock minutes, the very minutes of the ephemeris table its
+// Rise&Set button opens (its first row, the form's day), and within one of
+// PyEphem's at Paris (data/moon_sun_table_reference.py): a Moon set at
+// 04:35:14 is 04:35 on both, not 04:34.
+TEST_F(ObjInfoTest, TheSunsAndMoonsTimesAreTheEphemerisTablesMinutes) {
+  assisttest::PlaceAtParis();
+  StartProgram();
+  ASSERT_EQ(currentLocation.gmtOffset, 60);
+  const int top = static_cast<int>(50 * screenScaleY), step = static_cast<int>(20 * screenScaleY);
+  for (const assisttest::MoonSunReference& want : assisttest::MoonSunReferences()) {
+    SCOPED_TRACE(testing::Message() << (want.body == 0 ? "Sun " : "Moon ") << want.year << "-" << want.month << "-"
+                                    << want.day);
+    SetProgramMoment(want.year, want.month, want.day, 12, 0, 0);
+    ShowEntry(objInfoPlanets, want.body + 1);
+    ASSERT_EQ(objInfoValid, 1);
+    const double shown[3] = {objInfoRise, objInfoTransit, objInfoSet};
+    // The table's first row: date, magnitude, constellation, rise, transit, altitude, set.
+    std::vector<std::string> row;
+    for (const TextDrawn& t : everypage::TextsDrawnDuring([] { formtest::Tap(kObjInfoRiseSetButton); }))
+      if (t.cell.top >= top && t.cell.top < top + step) row.push_back(t.text);
+    ASSERT_EQ(GetActiveFormId(), kEphemerisAssistantFormId);
+    ASSERT_EQ(row.size(), 7u);
+    const std::string table[3] = {row[3], row[4], row[6]};
+    const double pyephem[3] = {want.rise, want.transit, want.set};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "event " << k << ": Object Info " << shown[k] * 60.0 << " min, table "
+                                      << table[k] << ", PyEphem " << pyephem[k] * 60.0 << " min");
+      if (pyephem[k] < 0) continue;  // no such event that day
+      EXPECT_LT(ClockMinutesApart(shown[k] * 60.0, ClockMinutesIn(table[k])), 1e-6);
+      EXPECT_LE(ClockMinutesApart(shown[k] * 60.0, std::round(pyephem[k] * 60.0)), 1.0);
+    }
+    formtest::Tap(kEphBackButton);
+  }
+}
+
+// Jupiter a quarter of an hour after it rose over Lyon, about 2 degrees up,
+// where "Topo + Refract" lifts its place by some 18': its rise, transit and
+// set are worked out from its place without the refraction (the standard
+// altitude holds it), so they are the same minutes with "Topocentric" and
+// "Topo + Refract", and within the one place's approximation (3 minutes) of
+// PyEphem's (../solarsysui/data/planet_riseset_reference.py).
+TEST_F(ObjInfoTest, APlanetsTimesStayWhenTheCorrectionAddsTheRefraction) {
+  struct Reference {
+    int year, month, day;
+    double latitude, longitude;
+    int zone, height, body;
+    double rise, transit, set;
+  };
+  const Reference references[] = {
+#include "../solarsysui/data/planet_riseset_reference.inc"
+  };
+  StartProgram();
+  ASSERT_EQ(currentLocation.height, 0);
+  int cases = 0;
+  for (const Reference& want : references) {
+    if (want.body != 5 || want.latitude != 45.75 || want.height != 0) continue;  // Jupiter over Lyon
+    ++cases;
+    SCOPED_TRACE(testing::Message() << want.year << "-" << want.month << "-" << want.day);
+    const int riseMinute = static_cast<int>(want.rise * 60.0) + 15;
+    double times[2][3] = {};
+    for (int mode : {kCorrectionTopocentric, kCorrectionTopocentricRefr}) {
+      prefs.correctionMode = mode;
+      SetProgramMoment(want.year, want.month, want.day, riseMinute / 60, riseMinute % 60, 0);
+      ShowEntry(objInfoPlanets, want.body + 1);
+      ASSERT_EQ(objInfoValid, 1);
+      const double altitude = DMSStrToDeg(formtest::Text(kObjInfoAltField).c_str());
+      EXPECT_GT(altitude, 1.0);
+      EXPECT_LT(altitude, 4.0);
+      double* t = times[mode == kCorrectionTopocentricRefr];
+      t[0] = objInfoRise;
+      t[1] = objInfoTransit;
+      t[2] = objInfoSet;
+    }
+    const double pyephem[3] = {want.rise, want.transit, want.set};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << "event " << k << ": " << times[0][k] << " h, " << times[1][k]
+                                      << " h with the refraction, PyEphem " << pyephem[k] << " h");
+      EXPECT_EQ(times[1][k], times[0][k]);
+      EXPECT_LE(ClockMinutesApart(times[1][k] * 60.0, pyephem[k] * 60.0), 3.0);
+    }
+  }
+  EXPECT_EQ(cases, 3);
+  prefs.correctionMode = kCorrectionGeocentric;
+}
+
+}  // namespace

@@ -289,14 +289,14 @@ TEST_F(ScopeControlTest, OkAndTheTitleStopExceptForTheSkyScan) {
     RunUntilIdle();
     EXPECT_EQ(GetActiveFormId(), kHomeFormId);
     EXPECT_EQ(chartScopeTracking, 0);
-    EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 2);  // Ok, then the close
+    EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 1);  // Ok; the close sends no second
     OpenConnected();
     sim.WaitUntilAnswered();
     sim.ClearRecord();
     SendMessage(currentFormWnd, WM_COMMAND, cmdTitleTap, 0);
     RunUntilIdle();
     EXPECT_EQ(GetActiveFormId(), kHomeFormId);
-    EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 3);  // Stop, Ok, the close
+    EXPECT_EQ(Count("#:Q#"), drive == 20 ? 0 : 1);  // Stop; Ok and the close send no second
     StopProgram();
   }
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "scope/align.h"
+#include "scope/dispatch.h"
 #include "scope/encoder.h"
 #include "scope/lx200.h"
 #include "scope/nexstar.h"
@@ -54,6 +55,7 @@ void ResetTelescopeState() {
   alignPickFields[0] = alignPickFields[1] = 0;
   alignPickPending = -1;
   restoreOfferPending = 1;
+  TakeStartedGoto();  // a GoTo's slew no form took
   // The drives: no emulated mount, nothing read from a controller yet.
   emulationMode = 0;
   meadeHighPrecision = 0;
