@@ -862,7 +862,8 @@ void DrawSkyChart() {
   const auto cursorLabelAt = [&](bool reserve) {
     if (cursorLabel[0] == '\0') return;
     const int previousFont = chartLabelFonts.centre >= 0 ? SetDrawFont(chartLabelFonts.centre) : -1;
-    const int lx = chartCursorX + ScaledX(5), ly = chartCursorY - static_cast<int>(screenScaleY);
+    // Right of the cursor's mark: no part of the mark among its letters.
+    const int lx = chartCursorX + CursorMarkRightReach() + ScaledX(3), ly = chartCursorY - static_cast<int>(screenScaleY);
     const int length = static_cast<int>(std::strlen(cursorLabel));
     if (reserve)
       ReserveLabel(cursorLabel, length, lx, ly, prefs.fontSize == 0);

@@ -24,6 +24,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/chart/chart_choice.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 
 using namespace platform;
@@ -90,6 +91,53 @@ TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
       const auto stale = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) { return after[i] == with[i]; });
       EXPECT_EQ(stale, 0) << "pixels of the cursor stay on Jupiter after Uranus was tapped";
       if (dpi == 96 && type == chartSkyMap) formtest::WriteScreenshotOf("chart", "cursor_moved");
+    }
+  }
+  prefs.chartCursorStyle = 0;
+  prefs.chartType = chartSkyMap;
+}
+
+// The cursor's object is named beside the cursor, whole: no pixel of the
+// cursor lies among the letters of its label (Jupiter on the Sky Map and the
+// Horizon View at 96 and 192 dpi; the cursor's pixels are those around its
+// middle that the chart has with the cursor and lacks without it).
+TEST_F(ChartCursor, TheCursorsObjectIsNamedBesideTheCursor) {
+  for (int dpi : {96, 192}) {
+    for (int type : {chartSkyMap, chartHorizonView}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
+      if (running_) StopProgram();
+      prefs.chartType = type;
+      prefs.chartCursorStyle = 2;  // "None": the chart alone
+      StartProgram(dpi);
+      formtest::Open(kSkyChartFormId);
+      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+      Choose(chartZoomTrigger, chartZoomList, 4);  // 60 degrees
+      const int jupiter = ListPositionOf("Jupiter");
+      ASSERT_GE(jupiter, 0);
+      Choose(chartObjTrigger, chartObjList, jupiter);
+      const std::vector<uint16_t> without = Screen();
+      prefs.chartCursorStyle = 0;  // "Fix"
+      const std::vector<TextDrawn> texts =
+          everypage::TextsDrawnDuring([&] { Choose(chartObjTrigger, chartObjList, jupiter); });
+      const std::vector<uint16_t> with = Screen();
+      const int width = Framebuffer()->width;
+      const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
+      int labels = 0;
+      for (const TextDrawn& t : texts) {
+        // The label on the chart, right of the cursor (the "Obj" trigger
+        // names Jupiter too, at the top).
+        if (t.text != "Jupiter" || t.cell.top < centre.y - static_cast<int>(20 * screenScaleY)) continue;
+        ++labels;
+        int cursorPixels = 0;
+        const int reach = static_cast<int>(9 * screenScaleX);
+        for (int y = std::max(t.cell.top, centre.y - reach); y < std::min(t.cell.bottom, centre.y + reach + 1); ++y)
+          for (int x = std::max(t.cell.left, centre.x - reach); x < std::min(t.cell.right, centre.x + reach + 1); ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            cursorPixels += with[i] != without[i];
+          }
+        EXPECT_EQ(cursorPixels, 0) << "the cursor covers its object's label at " << everypage::Box(t.cell);
+      }
+      EXPECT_EQ(labels, 1);
     }
   }
   prefs.chartCursorStyle = 0;
