@@ -45,6 +45,7 @@
 #include "chart/projection.h"
 #include "catalog/stars.h"
 #include "tests/mkdata/mkdata_real_fixture.h"
+#include "tests/support/forms/chart_finder.h"
 #include "tests/support/forms/every_page.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/surface.h"
@@ -851,31 +852,13 @@ std::string ChartLabelFaults() {
   return faults;
 }
 
-// The chart's Finder on a catalog.
-void FindOnTheChart(int catalog) {
-  formtest::Tap(chartFinderButton);
-  ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
-  int catalogRow = -1;
-  for (int i = 0; i < finderCatalogCount; ++i)
-    if (finderCatalogIds.items[i] == catalog) catalogRow = i;
-  ASSERT_GE(catalogRow, 0);
-  SetListSelection(kFinderCatalogList, catalogRow);
-  SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(kFinderCatalogTrigger, kFinderCatalogList), 0);
-  RunUntilIdle();
-}
-
 // Entries of the list that ask the most of the chart's labels, chosen with
 // its Finder: M42, whose picture fills the box in the upper left corner,
 // and the named star of the longest name, as long as the list keeps names
 // (14 letters).
 void AddEntriesOfPictureAndLongName() {
-  FindOnTheChart(kCatMessier);
-  for (const int digit : {kFinderDigit1 + 3, kFinderDigit1 + 1}) formtest::Tap(digit);  // 4, 2
-  formtest::Tap(kFinderFindButton);
-  formtest::Tap(kFinderOkButton);
-  RunUntilIdle();
-  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  FindOnTheChart(kCatBrightStars);
+  chartfinder::Find(kCatMessier, "42");
+  chartfinder::OpenOn(kCatBrightStars);
   int longest = 0;
   size_t letters = 0;
   for (int row = 0; row < ListViewGetItemCount(formtest::Control(kFinderObjectList)); ++row) {
@@ -888,9 +871,7 @@ void AddEntriesOfPictureAndLongName() {
   }
   ASSERT_GE(letters, 14u);
   formtest::Pick(kFinderObjectTrigger, kFinderObjectList, longest);
-  formtest::Tap(kFinderOkButton);
-  RunUntilIdle();
-  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+  chartfinder::Ok();
 }
 
 // Every chart type, with and without the alt/az grid, at eight zooms and at

@@ -27,7 +27,6 @@
 #include "catalog/selection.h"
 #include "catalog/stars.h"
 #include "catalog/tables.h"
-#include "catalog/ui/finder.h"
 #include "chart/catalogplot.h"
 #include "chart/chartform.h"
 #include "chart/draworder.h"
@@ -40,6 +39,7 @@
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "tests/support/forms/chart_finder.h"
 #include "tests/support/screens/reference.h"
 #include "tests/support/chart_target.h"
 
@@ -321,22 +321,6 @@ class ChartTapsOnShippedCatalogs : public RealDataProgram {
     platform::SendMessage(GetActiveForm(), platform::WM_COMMAND, platform::MakeWParam(trigger, list), 0);
     platform::RunUntilIdle();
   }
-  // The chart's Finder button, a catalog and a number, Find and OK: the
-  // chart comes back centred on the object, the list's current entry.
-  static void FindOnChart(int catalog, const char* digits) {
-    formtest::Tap(chartFinderButton);
-    ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
-    int row = -1;
-    for (int i = 0; i < finderCatalogCount; ++i)
-      if (finderCatalogIds.items[i] == catalog) row = i;
-    ASSERT_GE(row, 0);
-    Choose(kFinderCatalogTrigger, kFinderCatalogList, row);
-    for (const char* d = digits; *d != '\0'; ++d) formtest::Tap(*d == '0' ? kFinderDigit0 : kFinderDigit1 + (*d - '1'));
-    formtest::Tap(kFinderFindButton);
-    formtest::Tap(kFinderOkButton);
-    platform::RunUntilIdle();
-    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  }
   // Where the chart drew a place: a star by its catalog mark (or, where the
   // chart draws it from the bright stars, there), anything else by its
   // object mark or its entry of the list. False when it is not drawn.
@@ -409,11 +393,11 @@ TEST_F(ChartTapsOnShippedCatalogs, ATapChoosesWhatIsDrawnNearestIt) {
           }
           OpenChart(type, zoom, p);
           if (objectFound) {
-            FindOnChart(kCatMessier, p.object);
+            chartfinder::Find(kCatMessier, p.object);
             TapAndExpect(p.starRa, p.starDec, p.hip);
             TapAndExpect(p.ra, p.dec, 0);
           } else {
-            FindOnChart(kCatHr, p.hr);
+            chartfinder::Find(kCatHr, p.hr);
             TapAndExpect(p.ra, p.dec, 0);
             TapAndExpect(p.starRa, p.starDec, p.hip);
           }

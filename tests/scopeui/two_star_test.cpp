@@ -21,7 +21,6 @@
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
 #include "catalog/object.h"
-#include "catalog/ui/finder.h"
 #include "catalog/tables.h"
 #include "chart/chartform.h"
 #include "chart/view.h"
@@ -35,6 +34,7 @@
 #include "chart/chartform.h"
 #include "chart/view.h"
 #include "tests/scopeui/scope_fixture.h"
+#include "tests/support/forms/chart_finder.h"
 
 using namespace platform;
 
@@ -477,24 +477,6 @@ double SeparationArcsec(double ra1h, double dec1, double ra2h, double dec2) {
   return std::acos(std::min(1.0, c)) / rad * 3600.0;
 }
 
-// Jupiter chosen on the chart as a user chooses it: the Finder's planets,
-// Jupiter, OK; the chart comes back on it.
-void ChooseJupiterOnTheChart() {
-  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-  formtest::Tap(chartFinderButton);
-  ASSERT_EQ(GetActiveFormId(), kFinderAssistantFormId);
-  int row = -1;
-  for (int i = 0; i < finderCatalogCount; ++i)
-    if (finderCatalogIds.items[i] == kCatPlanet) row = i;
-  ASSERT_GE(row, 0);
-  formtest::Pick(kFinderCatalogTrigger, kFinderCatalogList, row);
-  formtest::Pick(kFinderObjectTrigger, kFinderObjectList, 5);  // Jupiter
-  ASSERT_EQ(selectedObject.number, 5);
-  formtest::Tap(kFinderOkButton);
-  RunUntilIdle();
-  ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-}
-
 }  // namespace
 
 // An alignment star picked on Jupiter, by the two-star form, the N-star form
@@ -525,31 +507,35 @@ TEST_F(TwoStarTest, AStarPickedOnJupiterTakesWhereItIsSeen) {
       currentLocation.temperature = 10;
       currentLocation.pressure = 1010;
       alignStarCount = 0;
+      // Jupiter chosen on the chart as a user chooses it: the Finder's
+      // planets, Jupiter (their sixth row), OK.
+      const auto pickJupiterFrom = [](int form, int button) {
+        formtest::Open(form);
+        formtest::Tap(button);
+        RunUntilIdle();
+        ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+        chartfinder::Choose(kCatPlanet, 5);
+        ASSERT_EQ(selectedObject.number, 5);
+        formtest::Tap(chartBackButton);
+        ASSERT_EQ(GetActiveFormId(), form);
+      };
       AlignStar picked;
       if (road == 0) {
-        formtest::Open(kTwoStarAlignFormId);
-        formtest::Tap(kTwoStarPick1);
-        RunUntilIdle();
-        ChooseJupiterOnTheChart();
-        formtest::Tap(chartBackButton);
-        ASSERT_EQ(GetActiveFormId(), kTwoStarAlignFormId);
+        pickJupiterFrom(kTwoStarAlignFormId, kTwoStarPick1);
         picked = alignWorkStar1;
       } else if (road == 1) {
-        formtest::Open(kNStarAlignFormId);
-        formtest::Tap(kNStarAdd);
-        RunUntilIdle();
-        ChooseJupiterOnTheChart();
-        formtest::Tap(chartBackButton);
-        ASSERT_EQ(GetActiveFormId(), kNStarAlignFormId);
+        pickJupiterFrom(kNStarAlignFormId, kNStarAdd);
         ASSERT_EQ(alignStarCount, 1);
         picked = alignStarListPtr[0];
       } else {
         formtest::Open(kSkyChartFormId);
-        ChooseJupiterOnTheChart();
+        chartfinder::Choose(kCatPlanet, 5);
+        ASSERT_EQ(selectedObject.number, 5);
         chartAlignStar = AlignStar{};
         formtest::Pick(chartScopeTrigger, chartScopeList, 6);  // add to the N-star set
         picked = chartAlignStar;
       }
+      if (HasFatalFailure()) return;
       EXPECT_LE(SeparationArcsec(picked.ra / 15.0, picked.dec, jupiter->ra, jupiter->dec), 60.0)
           << picked.ra / 15.0 << " h " << picked.dec << " deg";
     }
