@@ -57,10 +57,11 @@ void DrawTextPlain(const char* text, int length, int x, int y);
 // its field and off the boxes its foot keeps for its own lines.
 struct TextFence {
   Rectangle inside{0, 0, 0, 0};
-  Rectangle keepOut[4] = {};
+  static constexpr int kMostKeptOut = 6;
+  Rectangle keepOut[kMostKeptOut] = {};
   int keepOutCount = 0;
   void KeepOut(const Rectangle& box) {
-    if (box.width > 0 && box.height > 0 && keepOutCount < 4) keepOut[keepOutCount++] = box;
+    if (box.width > 0 && box.height > 0 && keepOutCount < kMostKeptOut) keepOut[keepOutCount++] = box;
   }
 };
 // Puts up a copy of the fence; nullptr takes it down. -> whether one was up.

@@ -1097,31 +1097,42 @@ void DrawChartListItem(int row, const Rectangle* bounds) {
   const ColorRef previous = SetForeColor(prefs.nightMode != 0 ? MakeColorRef(80, 0, 0) : chartBackColor);
   FillRectangle(&box, 0);
   SetForeColor(previous);
-  const int cy = bounds->y + bounds->height / 2;
-  if (r.kind == 30)
-    DrawStar(GetDrawWindow(), chartZoom < 0 ? 0 : chartZoom, r.magnitude / 10, r.typeCode, bounds->x + SX(7), cy);
-  else
-    DrawObjectSymbol(r.kind, r.kind == 27 ? r.number : r.typeCode, bounds->x + SX(8), cy);
-  if (r.catalog == kCatHr) {  // a bright star by its designation
-    DrawStarName(r.number, bounds->x + SX(20), bounds->y, 0);
-    return;
-  }
+  const bool star = r.catalog == kCatHr;  // a bright star by its designation
   char label[sizeof r.label + 1];
   snprintf(label, sizeof label, "%s", r.label);
-  // The "Obj" trigger reaches past the screen's right edge: a label wider
-  // than what is left of the screen takes the small font, so that a long
-  // designation (HIP115171) shows whole.
-  const int x = bounds->x + SX(20);
   const int length = static_cast<int>(strlen(label));
+  // The label shows whole, never cut: beside the symbol in the row's font
+  // or, where that passes the row's end (the "Obj" trigger ends before the
+  // toolbar), in the small font; where neither fits, the symbol gives way
+  // and the small font starts at the row's left. A label too wide even then
+  // is left out.
   DrawWindow* target = GetDrawWindow();
   const int right = std::min(bounds->x + bounds->width, target != nullptr ? target->width : bounds->x + bounds->width);
-  if (CharsWidth(label, length) > right - x) {
-    const int font = SetDrawFont(fontSmall);
-    DrawChars(label, length, x, bounds->y + SY(2));
-    SetDrawFont(font);
-  } else {
-    DrawChars(label, length, x, bounds->y);
+  const int beside = bounds->x + SX(20);
+  auto width = [&] { return star ? StarNameWidth(r.number, 0) : CharsWidth(label, length); };
+  int x = beside, needed = width();
+  const bool small = needed > right - x;
+  if (small) {
+    const int rowFont = SetDrawFont(fontSmall);
+    needed = width();
+    SetDrawFont(rowFont);
+    if (needed > right - x) x = bounds->x + 1;
   }
+  if (x == beside) {
+    const int cy = bounds->y + bounds->height / 2;
+    if (r.kind == 30)
+      DrawStar(GetDrawWindow(), chartZoom < 0 ? 0 : chartZoom, r.magnitude / 10, r.typeCode, bounds->x + SX(7), cy);
+    else
+      DrawObjectSymbol(r.kind, r.kind == 27 ? r.number : r.typeCode, bounds->x + SX(8), cy);
+  }
+  if (needed > right - x) return;
+  const int old = small ? SetDrawFont(fontSmall) : -1;
+  const int y = small ? bounds->y + SY(2) : bounds->y;
+  if (star)
+    DrawStarName(r.number, x, y, 0);
+  else
+    DrawChars(label, length, x, y);
+  if (small) SetDrawFont(old);
 }
 
 void ShowChartObjectPicture(int row) {

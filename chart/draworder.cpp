@@ -545,6 +545,7 @@ ChartFoot ChartFootLayout(int width, int height) {
   if (strip.width > 0) foot.toolbar = Intersection(Shifted(strip, 0, height - chartHeight), whole);
   const Rectangle corner = ChartCornerButtons();
   if (corner.width > 0) foot.corner = Intersection(Shifted(corner, 0, height - chartHeight), whole);
+  if (skyChartForm != nullptr) foot.picture = Intersection(Shifted(chartPictureBox, 0, height - chartHeight), whole);
   // The place line whole above the foot, the date line whole above it.
   const int placeHeight = TextHeightInFont(fontStd), dateHeight = TextHeightInFont(fontSmall);
   foot.placeY = std::min(height - ScaledY(12), height - placeHeight);
@@ -579,6 +580,7 @@ void FenceChartLabels(const Rectangle& field, const ChartFoot& foot) {
   fence.KeepOut(Shifted(foot.legend, field.x, field.y));
   fence.KeepOut(Shifted(foot.band, field.x, field.y));
   fence.KeepOut(Shifted(foot.toolbar, field.x, field.y));
+  fence.KeepOut(Shifted(foot.picture, field.x, field.y));
   SetTextFence(&fence);
 }
 
@@ -610,12 +612,12 @@ void DrawFootLines(const ChartFoot& foot, const char* place, const char* date, C
   SetForeColor(previousFore);
   SetDrawFont(fontStd);
   DrawTextSmall(date, static_cast<int>(std::strlen(date)), foot.dateX + dx, foot.dateY + dy);
-  DrawFootPlaceLine(foot, place, dx, dy);
+  DrawFootPlaceLine(foot, place, dx, dy, true);
 }
 
 }  // namespace
 
-void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx, int dy) {
+void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx, int dy, bool magnitudeLast) {
   SetDrawFont(fontStd);
   char line[128];
   std::snprintf(line, sizeof line, "%s", place);
@@ -632,7 +634,11 @@ void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx, int dy)
     line[0] = 'D';
   }
   if (width() > room) SetDrawFont(fontSmall);
-  DrawTextPlain(line, static_cast<int>(std::strlen(line)), foot.placeX + dx, foot.placeY + dy);
+  if (width() > room && magnitudeLast) {
+    if (char* last = std::strrchr(line, ' ')) *last = '\0';
+  }
+  // Whole or not at all: never cut by the buttons at its end.
+  if (width() <= room) DrawTextPlain(line, static_cast<int>(std::strlen(line)), foot.placeX + dx, foot.placeY + dy);
   SetDrawFont(fontStd);
 }
 
@@ -856,7 +862,8 @@ void DrawSkyChart() {
   const auto cursorLabelAt = [&](bool reserve) {
     if (cursorLabel[0] == '\0') return;
     const int previousFont = chartLabelFonts.centre >= 0 ? SetDrawFont(chartLabelFonts.centre) : -1;
-    const int lx = chartCursorX + ScaledX(5), ly = chartCursorY - static_cast<int>(screenScaleY);
+    // Right of the cursor's mark: no part of the mark among its letters.
+    const int lx = chartCursorX + CursorMarkRightReach() + ScaledX(3), ly = chartCursorY - static_cast<int>(screenScaleY);
     const int length = static_cast<int>(std::strlen(cursorLabel));
     if (reserve)
       ReserveLabel(cursorLabel, length, lx, ly, prefs.fontSize == 0);

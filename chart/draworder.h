@@ -48,22 +48,26 @@ void PrepareChartDrawing();
 // field-of-view legend (the chart form's only) in that corner or just above
 // the compass, and the date and place lines on a band of their own right of
 // them, across the rest of the width, down to the foot. No label of the sky
-// is drawn on any of them nor under the chart form's toolbar strip, and the band is cleared before its lines.
+// is drawn on any of them nor under the chart form's toolbar strip or its
+// picture box, and the band is cleared before its lines.
 struct ChartFoot {
   Rectangle compass{0, 0, 0, 0};
   Rectangle legend{0, 0, 0, 0};
   Rectangle band{0, 0, 0, 0};
   Rectangle toolbar{0, 0, 0, 0};  // the chart form's toolbar strip over the right edge
   Rectangle corner{0, 0, 0, 0};   // its clock, information and toolbar buttons in the lower right corner
+  Rectangle picture{0, 0, 0, 0};  // its picture box in the upper left corner, drawn over the sky after a tap
   int placeX = 0, placeY = 0;  // the place line (right ascension and declination, or altitude and azimuth)
   int dateX = 0, dateY = 0;    // the date and time line above it, in the small font
 };
 ChartFoot ChartFootLayout(int width, int height);
 // Draws a place line at the foot's place (moved by dx, dy) ending before the
 // toolbar's strip and the corner's buttons: too long, its double spaces
-// become single ones, then its frame "of date" becomes "Date", and then it
-// takes the small font.
-void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx = 0, int dy = 0);
+// become single ones, then its frame "of date" becomes "Date", then it
+// takes the small font, then (magnitudeLast: the line ends with the
+// object's magnitude) the magnitude is left out; a line still too long is
+// left out whole rather than cut.
+void DrawFootPlaceLine(const ChartFoot& foot, const char* place, int dx = 0, int dy = 0, bool magnitudeLast = false);
 // The top of the compass box on a chart or field of that height.
 int ChartCompassTop(int height);
 // Puts up the text fence for the labels of a chart or field whose area is

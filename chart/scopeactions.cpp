@@ -50,7 +50,10 @@ void AddChartObjectToNStar() {
   int year, month, day, h, m, s;
   GetLocalDateTime(&year, &month, &day, &h, &m, &s);
   double appRa = 0, appDec = 0, alt = 0, az = 0;
-  ApparentAltAz(object.ra, object.dec, &appRa, &appDec, &alt, &az, kPlaceTopocentric, year, month, day, h, m, s);
+  // A star's catalog place reduced to now; a planet, the Moon or a comet
+  // where it is seen now.
+  TargetPlaceOf(&object, object.ra, object.dec, kPlaceTopocentric, year, month, day, h, m, s, &appRa, &appDec, &alt,
+                &az);
   AlignStar& star = chartAlignStar;
   star.ra = appRa * 15.0;
   star.dec = appDec;

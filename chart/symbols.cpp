@@ -61,6 +61,11 @@ void DrawMarkIcon(int bitmapId, int x, int y) {
 }
 }  // namespace
 
+int CursorMarkRightReach() {
+  const int width = static_cast<int>(kMarkIconSize * screenScaleX);
+  return width - 1 - width / 2;
+}
+
 void DrawCursorMark(int x, int y) {
   if (prefs.chartCursorStyle == 2) return;
   DrawMarkIcon(WhiteDayChart() ? 1687 : 1686, x, y);

@@ -86,6 +86,76 @@ int64_t TapDistance(int dx, int dy, int wrap) {
   return x * x + static_cast<int64_t>(dy) * dy;
 }
 
+// The bright star a drawn catalog star is (its place within an arc minute
+// of the bright star's), -1 when it is none: a tap on it names the star as
+// a tap on the bright star does.
+int BrightStarOfCatalogStar(uint32_t index) {
+  PackedStar packed;
+  if (NumStars() == 0 || !PackedStarByNumber(index, &packed)) return -1;
+  UnpackedStar star;
+  UnpackStar(packed, &star);
+  const double arcMinute = degToFix / 60.0, turn = 360.0 * degToFix;
+  const double across = std::cos(star.dec / degToFix * M_PI / 180.0);
+  for (int i = 0; i < 1646 && i < kBrightStarListSize; ++i) {
+    const BrightStar& s = brightStarList[i];
+    if (s.hidden < 0) continue;
+    const double dRa = std::remainder(static_cast<double>(s.ra) - star.ra, turn);
+    if (std::fabs(static_cast<double>(s.dec) - star.dec) < arcMinute && std::fabs(dRa) * across < arcMinute) return i;
+  }
+  return -1;
+}
+
+// What a tap reaches of each kind of thing drawn: the nearest one's index
+// among its kind, the square of its distance from the pen and its
+// magnitude in tenths. Of two kinds at one distance an entry of the list
+// (the user's own choice) wins, then the kind found first: a bright star, a
+// drawn catalog star, a drawn deep-sky object. A nebula lit by a star is
+// catalogued at the star's place with about the star's brightness (NGC 1990
+// round Alnilam, vdB 107 round Antares): the star is taken. Only a later
+// kind brighter by half a magnitude or more wins at one distance: a cluster
+// or nebula round a fainter star at its middle (M42 round the Trapezium).
+constexpr long kClearlyBrighter = 5;  // tenths of a magnitude
+enum ReachKind { kReachEntry, kReachBrightStar, kReachCatalogStar, kReachObject, kReachKinds, kReachNone = kReachKinds };
+struct Reached {
+  int index = -1;
+  int64_t distance = INT64_MAX;
+  long tenths = 0;  // the magnitude, to the tenth the catalogs keep
+};
+void KeepNearer(Reached* reached, int index, int64_t distance) {
+  if (index >= 0 && distance < reached->distance) *reached = Reached{index, distance};
+}
+// The magnitude of what each kind reached; a drawn catalog star that is a
+// bright star weighs as that star, and a deep-sky object without a
+// magnitude is stored as 99.9, fainter than any.
+void WeighReached(Reached (&reached)[kReachKinds]) {
+  auto tenths = [](double magnitude) { return std::lround(magnitude * 10.0); };
+  reached[kReachEntry].tenths = LONG_MIN;
+  if (const int i = reached[kReachBrightStar].index; i >= 0)
+    reached[kReachBrightStar].tenths = tenths(brightStarList[i].magnitude / 16.0);
+  PackedStar packed;
+  if (const int i = reached[kReachCatalogStar].index; i >= 0 && PackedStarByNumber(GetStarMark(i).star, &packed)) {
+    UnpackedStar star;
+    UnpackStar(packed, &star);
+    const int bright = BrightStarOfCatalogStar(GetStarMark(i).star);
+    reached[kReachCatalogStar].tenths = tenths((bright >= 0 ? brightStarList[bright].magnitude : star.magnitude) / 16.0);
+  }
+  ObjectRecord object;
+  if (const int i = reached[kReachObject].index; i >= 0 && GetObjectRecord(GetObjectMark(i).record, &object))
+    reached[kReachObject].tenths = tenths(object.magnitude);
+}
+// The kind whose nearest one is nearest the pen, kReachNone when none is in reach.
+int NearestKind(const Reached (&reached)[kReachKinds]) {
+  int best = kReachNone;
+  for (int k = 0; k < kReachKinds; ++k) {
+    const Reached& r = reached[k];
+    if (r.index < 0) continue;
+    if (best == kReachNone || r.distance < reached[best].distance ||
+        (r.distance == reached[best].distance && r.tenths + kClearlyBrighter <= reached[best].tenths))
+      best = k;
+  }
+  return best;
+}
+
 // Whether bright star i has a name in the name file.
 bool HasStarName(int i) {
   BrightStarNameRecord name;
@@ -259,37 +329,38 @@ int FindSelectionAt(const SelectionRecord* records, int count, int originX, int 
                     int radius) {
   if (!records) return -1;
   const int px = x - originX, py = y - originY;
+  Reached nearest;
   for (int i = 0; i < count; ++i) {
     const SelectionRecord& r = records[i];
     if (r.offChart) continue;
     if (r.screenX < px - radius || r.screenX > px + radius) continue;
     if (r.screenY < py - radius || r.screenY > py + radius) continue;
     if (!IsOfCurrentCategory(i)) continue;
-    return i;
+    KeepNearer(&nearest, i, TapDistance(px - r.screenX, py - r.screenY, 0));
   }
-  return -1;
+  return nearest.index;
 }
 
 int FindObjectMarkAt(int x, int y, int radius) {
   const int n = CountObjectMarks();
-  int best = -1;
-  int64_t bestDistance = INT64_MAX;
+  Reached nearest;
   for (int i = 0; i < n; ++i) {
     const ObjectMarkView m = GetObjectMark(i);
     if (m.x < x - radius || m.x > x + radius || m.y < y - radius || m.y > y + radius) continue;
-    const int64_t d = TapDistance(x - m.x, y - m.y, 0);
-    if (d < bestDistance) best = i, bestDistance = d;
+    KeepNearer(&nearest, i, TapDistance(x - m.x, y - m.y, 0));
   }
-  return best;
+  return nearest.index;
 }
 
 int FindStarMarkAt(int x, int y, int radius) {
   const int n = CountStarMarks();
+  Reached nearest;
   for (int i = 0; i < n; ++i) {
     const StarMarkView m = GetStarMark(i);
-    if (m.x >= x - radius && m.x <= x + radius && m.y >= y - radius && m.y <= y + radius) return i;
+    if (m.x < x - radius || m.x > x + radius || m.y < y - radius || m.y > y + radius) continue;
+    KeepNearer(&nearest, i, TapDistance(x - m.x, y - m.y, 0));
   }
-  return -1;
+  return nearest.index;
 }
 
 int FindBrightStarAt(int originX, int originY, int x, int y, int radius) {
@@ -343,51 +414,92 @@ int AddObjectToSelection(ObjectRecord* object, int category) {
   return currentSelection;
 }
 
+namespace {
+
+// What a drawn catalog star makes the chart object: the bright star it is,
+// named as a tap on that star names it (its index in *bright), else the
+// catalog star (*bright -1). false when the star cannot be read.
+bool ObjectOfStarMark(int mark, ObjectRecord* out, float brightSize, int* bright) {
+  *bright = BrightStarOfCatalogStar(GetStarMark(mark).star);
+  if (*bright >= 0) {
+    ChartObjectFromBrightStar(*bright, out, brightSize);
+    return true;
+  }
+  return ChartObjectFromStarIndex(GetStarMark(mark).star, out) != 0;
+}
+
+}  // namespace
+
 int ChartHitTest(int x, int y, int r) {
   chartCentreBelowHorizon = 0;  // the tap chooses the centre
   const int wrap = IsHorizonView() ? HorizonWrapWidth() : 0;
-  // What lies under the pen, each kind within its reach: the list's entries,
-  // the drawn objects, the bright stars. The nearest is taken: a tap on a
-  // star beside a nebula's or another entry's mark chooses the star. At one
-  // distance an entry comes first, then a bright star (a nebula catalogued
-  // at a star's place is reached from the list), a named one before a
-  // companion at its place (the name is the pair's).
-  constexpr int64_t kNone = INT64_MAX;
-  int entry = -1;
-  int64_t entryDistance = kNone;
+  const int half = r / 2;
+  // What lies under the pen, each kind within its reach: the list's entries
+  // and the drawn objects within r, the bright stars and (above level 4) the
+  // first drawn catalog stars within half of it. The one drawn nearest the
+  // pen is taken: a tap on a star beside a nebula's or another entry's mark
+  // chooses the star.
+  Reached reached[kReachKinds];
   if (selectionPtr) {
     for (int i = 0; i < selectionRecordCount; ++i) {
       const SelectionRecord& rec = selectionPtr[i];
       if (!IsOfCurrentCategory(i) || rec.offChart) continue;
       if (std::abs(y - rec.screenY) >= r || !WithinX(x - rec.screenX, r, wrap)) continue;
-      const int64_t d = TapDistance(x - rec.screenX, y - rec.screenY, wrap);
-      if (d < entryDistance) entry = i, entryDistance = d;
+      KeepNearer(&reached[kReachEntry], i, TapDistance(x - rec.screenX, y - rec.screenY, wrap));
     }
   }
-  const int mark = FindObjectMarkAt(x, y, r);
-  const int64_t markDistance =
-      mark >= 0 ? TapDistance(x - GetObjectMark(mark).x, y - GetObjectMark(mark).y, 0) : kNone;
-  const int half = r / 2;
-  int bright = -1;
-  int64_t brightDistance = kNone;
   for (int i = 0; i < 1646 && i < kBrightStarListSize; ++i) {
     const BrightStar& s = brightStarList[i];
     if (s.hidden || (s.magnitude >> 4) > chartStarLimitInt) continue;
     if (std::abs(y - s.screenY) >= half || !WithinX(x - s.screenX, half, wrap)) continue;
+    // Of a named star and a companion at its place, the name is the pair's.
     const int64_t d = TapDistance(x - s.screenX, y - s.screenY, wrap);
-    if (d < brightDistance || (d == brightDistance && !HasStarName(bright) && HasStarName(i)))
-      bright = i, brightDistance = d;
+    Reached& bright = reached[kReachBrightStar];
+    if (d == bright.distance && !HasStarName(bright.index) && HasStarName(i)) bright.index = i;
+    KeepNearer(&bright, i, d);
   }
-  // 1. A list entry.
-  if (entry >= 0 && entryDistance <= markDistance && entryDistance <= brightDistance) {
-    const SelectionRecord& rec = selectionPtr[entry];
-    MakeSelectionCurrent(entry, rec.screenX, rec.screenY);
-    chartCentredSelection = -2;
-    return 1;
+  if (CurrentLevel() > 4) {
+    const int n = std::min(CountStarMarks(), kMaxTestedStarMarks);
+    for (int i = 0; i < n; ++i) {
+      const StarMarkView m = GetStarMark(i);
+      if (std::abs(x - m.x) >= half || std::abs(y - m.y) >= half) continue;
+      KeepNearer(&reached[kReachCatalogStar], i, TapDistance(x - m.x, y - m.y, 0));
+    }
   }
-  // 2. A drawn object.
-  if (mark >= 0 && markDistance < brightDistance && ChartObjectFromMark(mark, kChartCrossRefs, true)) {
-    const ObjectMarkView m = GetObjectMark(mark);
+  const int mark = FindObjectMarkAt(x, y, r);
+  if (mark >= 0) KeepNearer(&reached[kReachObject], mark, TapDistance(x - GetObjectMark(mark).x, y - GetObjectMark(mark).y, 0));
+  WeighReached(reached);
+
+  // The nearest; one whose record cannot be read gives way to the next.
+  for (int kind = NearestKind(reached); kind != kReachNone; reached[kind] = Reached{}, kind = NearestKind(reached)) {
+    const int i = reached[kind].index;
+    if (kind == kReachEntry) {
+      const SelectionRecord& rec = selectionPtr[i];
+      MakeSelectionCurrent(i, rec.screenX, rec.screenY);
+      chartCentredSelection = -2;
+      return 1;
+    }
+    if (kind == kReachBrightStar) {
+      const BrightStar& s = brightStarList[i];
+      ChartObjectFromBrightStar(i, &chartObject, 0.0f);
+      chartCursorX = s.screenX;
+      chartCursorY = s.screenY;
+      AddChartObjectAtCursor(0, 0);
+      return 1;
+    }
+    if (kind == kReachCatalogStar) {
+      const StarMarkView m = GetStarMark(i);
+      ObjectRecord star;
+      int bright = -1;
+      if (!ObjectOfStarMark(i, &star, 0.0f, &bright)) continue;
+      chartObject = star;
+      chartCursorX = m.x;
+      chartCursorY = m.y;
+      AddChartObjectAtCursor(0, 0);
+      return 1;
+    }
+    if (!ChartObjectFromMark(i, kChartCrossRefs, true)) continue;
+    const ObjectMarkView m = GetObjectMark(i);
     chartCursorX = m.x;
     chartCursorY = m.y;
     const int position = AddObjectToSelection(&chartObject, CategoryOfKind(chartObject.kind));
@@ -402,31 +514,7 @@ int ChartHitTest(int x, int y, int r) {
     chartCentredSelection = -2;
     return 1;
   }
-  // 3. A bright star.
-  if (bright >= 0) {
-    const BrightStar& s = brightStarList[bright];
-    ChartObjectFromBrightStar(bright, &chartObject, 0.0f);
-    chartCursorX = s.screenX;
-    chartCursorY = s.screenY;
-    AddChartObjectAtCursor(0, 0);
-    return 1;
-  }
-  // 4. Drawn catalog stars (only the first marks are tested).
-  if (CurrentLevel() > 4) {
-    const int n = std::min(CountStarMarks(), kMaxTestedStarMarks);
-    for (int i = 0; i < n; ++i) {
-      const StarMarkView m = GetStarMark(i);
-      if (std::abs(x - m.x) >= half || std::abs(y - m.y) >= half) continue;
-      ObjectRecord star;
-      if (!ChartObjectFromStarIndex(m.star, &star)) break;
-      chartObject = star;
-      chartCursorX = m.x;
-      chartCursorY = m.y;
-      AddChartObjectAtCursor(0, 0);
-      return 1;
-    }
-  }
-  // 5. The sky point under the pen.
+  // Nothing: the sky point under the pen.
   chartCursorX = x;
   chartCursorY = y;
   ShowEntryInPopup(-1);
@@ -519,6 +607,31 @@ int ChartHandleTap(int x, int y) {
   return 1;
 }
 
+namespace {
+
+// What a sky field, or another form's sky view, drew within reach of the pen
+// at (x, y), the field's own places counted from (originX, originY): the
+// nearest entry of records within entryRadius, the nearest bright star,
+// drawn catalog star and (with objects) drawn deep-sky object within radius.
+void ReachOnField(Reached (&reached)[kReachKinds], const SelectionRecord* records, int count, int originX,
+                  int originY, int x, int y, int entryRadius, int radius, bool objects) {
+  for (Reached& r : reached) r = Reached{};
+  const int px = x - originX, py = y - originY;
+  if (const int i = FindSelectionAt(records, count, originX, originY, x, y, entryRadius); i >= 0)
+    KeepNearer(&reached[kReachEntry], i, TapDistance(px - records[i].screenX, py - records[i].screenY, 0));
+  if (const int i = FindBrightStarAt(originX, originY, x, y, radius); i >= 0)
+    KeepNearer(&reached[kReachBrightStar], i,
+               TapDistance(px - brightStarList[i].screenX, py - brightStarList[i].screenY, 0));
+  if (const int i = FindStarMarkAt(x, y, radius); i >= 0)
+    KeepNearer(&reached[kReachCatalogStar], i, TapDistance(x - GetStarMark(i).x, y - GetStarMark(i).y, 0));
+  if (objects)
+    if (const int i = FindObjectMarkAt(x, y, radius); i >= 0)
+      KeepNearer(&reached[kReachObject], i, TapDistance(x - GetObjectMark(i).x, y - GetObjectMark(i).y, 0));
+  WeighReached(reached);
+}
+
+}  // namespace
+
 int FieldChartTap(int x, int y) {
   chartTapStarted = 0;
   const int oldCursorX = chartCursorX, oldCursorY = chartCursorY;
@@ -526,36 +639,41 @@ int FieldChartTap(int x, int y) {
   const int base = CurrentLevel() < 10 ? 7 : 3;
   const int records = selectionPtr && selectionRecordCount > 0 ? selectionRecordCount : 0;
   bool hit = false;
-  // A first pass at the tap radius, a second at three times it; within a
-  // pass the selection, the drawn objects, the bright stars, the catalog stars.
+  // A first pass at the tap radius, a second at three times it; in each the
+  // entry, bright star, catalog star or deep-sky object drawn nearest the pen.
   for (int m = 1; m <= 3 && !hit; m += 2) {
-    const int selectionRadius = scale * m * base, radius = scale * m * 3;
-    const int sel = FindSelectionAt(selectionPtr, records, chartRect.x, chartRect.y, x, y, selectionRadius);
-    if (sel >= 0) {
-      MakeSelectionCurrent(sel, selectionPtr[sel].screenX, chartRect.y + selectionPtr[sel].screenY);
-      hit = true;
-      break;
-    }
-    const int mark = FindObjectMarkAt(x, y, radius);
-    if (mark >= 0 && ChartObjectFromMark(mark, kFieldCrossRefs, true)) {
-      hit = true;
-    } else if (const int bright = FindBrightStarAt(chartRect.x, chartRect.y, x, y, radius); bright >= 0) {
-      ChartObjectFromBrightStar(bright, &chartObject, 0.1f);
-      hit = true;
-    } else if (const int star = FindStarMarkAt(x, y, radius); star >= 0) {
-      ObjectRecord obj;
-      if (ChartObjectFromStarIndex(GetStarMark(star).star, &obj)) {
-        obj.constellation = GetConstellation(
-            obj.ra, obj.dec,
-            DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset));
-        chartObject = obj;
+    Reached reached[kReachKinds];
+    ReachOnField(reached, selectionPtr, records, chartRect.x, chartRect.y, x, y, scale * m * base, scale * m * 3, true);
+    for (int kind = NearestKind(reached); kind != kReachNone && !hit;
+         reached[kind] = Reached{}, kind = NearestKind(reached)) {
+      const int i = reached[kind].index;
+      if (kind == kReachEntry) {
+        MakeSelectionCurrent(i, selectionPtr[i].screenX, chartRect.y + selectionPtr[i].screenY);
         hit = true;
+        break;
       }
-    }
-    if (hit) {
-      chartCursorX = x;
-      chartCursorY = y;
-      AddChartObjectAtCursor(chartRect.x, chartRect.y);
+      if (kind == kReachObject) {
+        hit = ChartObjectFromMark(i, kFieldCrossRefs, true);
+      } else if (kind == kReachBrightStar) {
+        ChartObjectFromBrightStar(i, &chartObject, 0.1f);
+        hit = true;
+      } else {
+        ObjectRecord obj;
+        int bright = -1;
+        if (ObjectOfStarMark(i, &obj, 0.1f, &bright)) {
+          if (bright < 0)
+            obj.constellation = GetConstellation(
+                obj.ra, obj.dec,
+                DateTimeToJD(curYear, curMonth, curDay, curHour, curMinute, curSecond, currentLocation.gmtOffset));
+          chartObject = obj;
+          hit = true;
+        }
+      }
+      if (hit) {
+        chartCursorX = x;
+        chartCursorY = y;
+        AddChartObjectAtCursor(chartRect.x, chartRect.y);
+      }
     }
   }
   if (!hit) {
@@ -792,15 +910,17 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
   const int ox = rect ? rect->x : 0, oy = rect ? rect->y : 0;
   for (int m = 1; m <= 5; m += 2) {
     const int r = scale * m * base;
-    const int sel = FindSelectionAt(records, count, ox, oy, x, y, r);
-    if (sel >= 0) {
-      SetChartObjectFromSelection(&records[sel]);
-      ShowFoundObject(rect, x, y, 0, &records[sel]);
-      return sel;
-    }
-    if (prefs.chartObjDrilldown) {
-      const int mark = FindObjectMarkAt(x, y, r);
-      if (mark >= 0 && ChartObjectFromMark(mark, kChartCrossRefs, false)) {
+    Reached reached[kReachKinds];
+    ReachOnField(reached, records, count, ox, oy, x, y, r, r, prefs.chartObjDrilldown != 0);
+    for (int kind = NearestKind(reached); kind != kReachNone; reached[kind] = Reached{}, kind = NearestKind(reached)) {
+      const int i = reached[kind].index;
+      if (kind == kReachEntry) {
+        SetChartObjectFromSelection(&records[i]);
+        ShowFoundObject(rect, x, y, 0, &records[i]);
+        return i;
+      }
+      if (kind == kReachObject) {
+        if (!ChartObjectFromMark(i, kChartCrossRefs, false)) continue;
         char name[32];
         std::snprintf(name, sizeof name, "%s%d", CatalogPrefix(chartObject.catalog), chartObject.number);
         SetObjectName(&chartObject, name);
@@ -808,21 +928,17 @@ int FindObjectAt(const SelectionRecord* records, int count, const Rectangle* rec
         ShowFoundObject(rect, x, y, 0);
         return -1;
       }
-    }
-    const int bright = FindBrightStarAt(ox, oy, x, y, r);
-    if (bright >= 0) {
       ObjectRecord obj;
-      ChartObjectFromBrightStar(bright, &obj, 0.0f);
-      SetChartObject(&obj);
-      ShowFoundObject(rect, x, y, brightStarList[bright].hr);
-      return -1;
-    }
-    const int star = FindStarMarkAt(x, y, r);
-    if (star >= 0) {
-      ObjectRecord obj;
-      if (ChartObjectFromStarIndex(GetStarMark(star).star, &obj)) {
+      if (kind == kReachBrightStar) {
+        ChartObjectFromBrightStar(i, &obj, 0.0f);
         SetChartObject(&obj);
-        ShowFoundObject(rect, x, y, 0);
+        ShowFoundObject(rect, x, y, brightStarList[i].hr);
+        return -1;
+      }
+      int bright = -1;
+      if (ObjectOfStarMark(i, &obj, 0.0f, &bright)) {
+        SetChartObject(&obj);
+        ShowFoundObject(rect, x, y, bright >= 0 ? brightStarList[bright].hr : 0);
       }
       return -1;
     }

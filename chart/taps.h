@@ -44,6 +44,11 @@ int ChartDrag(int x, int y);
 int ChartEndDrag(int x, int y);
 void SetFieldDragAnchor();
 
+// The finders over one kind of thing drawn: the one nearest (x, y) within
+// its reach (the square of the radius; for the bright stars a Manhattan
+// distance below twice the density times it), -1 for none. A tap of the chart or a sky view
+// takes the nearest of them all (an entry of the list at one distance, then
+// a star, unless a deep-sky object there is clearly brighter).
 int FindBrightStarAt(int originX, int originY, int x, int y, int radius);
 int FindSelectionAt(const SelectionRecord* records, int count, int originX, int originY, int x, int y,
                     int radius);

@@ -447,6 +447,14 @@ bool SeenPlaceOf(const ObjectRecord* object, int y, int mo, int d, int h, int mi
   return true;
 }
 
+void TargetPlaceOf(const ObjectRecord* object, double raHours, double decDeg, int placeMode, int y, int mo, int d,
+                   int h, int mi, int s, double* raOut, double* decOut, double* altOut, double* azOut) {
+  // A body's, a comet's or a minor planet's place is worked out anew where it
+  // is seen; it is of date already (-1 keeps it).
+  if (SeenPlaceOf(object, y, mo, d, h, mi, s, &raHours, &decDeg)) placeMode = kCorrectionApparent;
+  ApparentAltAz(raHours, decDeg, raOut, decOut, altOut, azOut, placeMode, y, mo, d, h, mi, s);
+}
+
 int IsSunObject(const ObjectRecord* object) {
   if (!object || object->number != 0) return 0;
   return object->kind == kKindPlanet || object->catalog == kCatPlanet;
@@ -460,15 +468,8 @@ void GotoScope(double raHours, double decDeg, int placeMode, const ObjectRecord*
   int y, mo, d, h, mi, s;
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
 
-  // The place where the object is seen is the target: a body's, a comet's
-  // or a minor planet's worked out anew for the slew, any other reduced by
-  // the mode (-1 keeps the given place).
   double targetRa = raHours, targetDec = decDeg, alt = 0, az = 0;
-  if (SeenPlaceOf(object, y, mo, d, h, mi, s, &targetRa, &targetDec)) {
-    ApparentAltAz(targetRa, targetDec, &targetRa, &targetDec, &alt, &az, kCorrectionApparent, y, mo, d, h, mi, s);
-  } else {
-    ApparentAltAz(raHours, decDeg, &targetRa, &targetDec, &alt, &az, placeMode, y, mo, d, h, mi, s);
-  }
+  TargetPlaceOf(object, raHours, decDeg, placeMode, y, mo, d, h, mi, s, &targetRa, &targetDec, &alt, &az);
 
   const int drive = prefs.scopeDrive;
   const Family f = FamilyOf(drive);

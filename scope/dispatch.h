@@ -88,6 +88,15 @@ int IsSunObject(const ObjectRecord* object);
 bool SeenPlaceOf(const ObjectRecord* object, int y, int mo, int d, int h, int mi, int s, double* raHours,
                  double* decDeg);
 
+// Where the telescope is aimed at an object at a local date and clock time:
+// a member of the solar system where it is seen (SeenPlaceOf), any other at
+// its place reduced by placeMode (3 for catalog, mean J2000 places, -1 for
+// places already apparent of date). Writes the apparent place of date
+// (hours, degrees), the altitude and the azimuth (degrees). object may be
+// nullptr (a bare position).
+void TargetPlaceOf(const ObjectRecord* object, double raHours, double decDeg, int placeMode, int y, int mo, int d,
+                   int h, int mi, int s, double* raOut, double* decOut, double* altOut, double* azOut);
+
 // Slews to a sky position. placeMode: 3 for catalog (mean J2000) places, -1
 // for places that are already apparent of date. object is what the position
 // belongs to (nullptr for a bare position): every GoTo passes here, and the

@@ -257,10 +257,10 @@ PickedStar TakePicked() {
   ObjectRecord obj;
   GetChartObject(&obj);
   ReadClock();
-  p.ra = obj.ra;
-  p.dec = obj.dec;
-  ApparentAltAz(obj.ra, obj.dec, &p.ra, &p.dec, &p.alt, &p.az, 3, nstarDate[0], nstarDate[1], nstarDate[2],
-                nstarDate[3], nstarDate[4], nstarDate[5]);
+  // A star's catalog place reduced to now; a planet, the Moon or a comet
+  // where it is seen now.
+  TargetPlaceOf(&obj, obj.ra, obj.dec, 3, nstarDate[0], nstarDate[1], nstarDate[2], nstarDate[3], nstarDate[4],
+                nstarDate[5], &p.ra, &p.dec, &p.alt, &p.az);
   AlignStar& candidate = p.candidate;
   candidate.ra = p.ra * 15.0;
   candidate.dec = p.dec;

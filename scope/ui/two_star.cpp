@@ -232,32 +232,30 @@ void KeepStar2Candidates(double az1, int pickedNumber, const Clock& c) {
 void TakePick() {
   alignPickPending = -1;
   int index = -1;
-  double ra = 0, dec = 0;
+  ObjectRecord obj;
   const char* label = "";
-  int number = 0;
   if (selectionPtr != nullptr && currentSelection >= 0 && currentSelection < selectionListCount) {
     index = GetSelectionItem(currentSelection);
     if (index < 0) index = currentSelection;
     if (index >= selectionRecordCount) return;
     const SelectionRecord& r = selectionPtr[index];
-    ra = r.ra;
-    dec = r.dec;
+    UnpackSelectionRecord(&obj, &r);
+    obj.number = r.number;
     label = r.label;
-    number = r.number;
   } else {
-    ObjectRecord obj;
     GetChartObject(&obj);
     if (obj.kind != kStarKind && obj.kind != kPlanetKind) {
       ShowAlert("Please select a star or an object.", "");
       return;
     }
-    ra = obj.ra;
-    dec = obj.dec;
-    number = obj.number;
   }
+  const int number = obj.number;
+  // A star's catalog place reduced to now; a planet, the Moon or a comet
+  // where it is seen now (its place in the list is of date already).
   const Clock c = DeviceClock();
-  double appRa = ra, appDec = dec, alt = 0, az = 0;
-  ApparentAltAz(ra, dec, &appRa, &appDec, &alt, &az, 3, c.year, c.month, c.day, c.hour, c.minute, c.second);
+  double appRa = 0, appDec = 0, alt = 0, az = 0;
+  TargetPlaceOf(&obj, obj.ra, obj.dec, 3, c.year, c.month, c.day, c.hour, c.minute, c.second, &appRa, &appDec, &alt,
+                &az);
   const bool first = alignPickFields[1] == kTwoStarRa1;
   AlignStar* star = first ? &alignWorkStar1 : &alignWorkStar2;
   if (first) TwoStarReset();

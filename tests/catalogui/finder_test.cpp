@@ -45,6 +45,7 @@
 #include "chart/projection.h"
 #include "catalog/stars.h"
 #include "tests/mkdata/mkdata_real_fixture.h"
+#include "tests/support/forms/chart_finder.h"
 #include "tests/support/forms/every_page.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/surface.h"
@@ -833,20 +834,52 @@ TEST_F(FinderTest, TheSizeRowSaysItsUnit) {
 }
 
 // The faults of the chart's texts as it is painted afresh, but for its
-// "Loading sky..." note, which the sky painted next covers whole.
+// "Loading sky..." note, which the sky painted next covers whole: a label
+// cut by its box or covering another, and a label of the sky, drawn away
+// from the screen, covered on the screen by what is drawn over the chart
+// after it (the picture box, the buttons).
 std::string ChartLabelFaults() {
-  std::istringstream all(everypage::TextsCutOrCovered(GetActiveForm()));
+  HWND form = GetActiveForm();
+  const std::vector<TextDrawn> texts = everypage::TextsDrawnDuring([form] { everypage::PaintAfresh(form); });
+  const bool field = prefs.chartType > chartHorizonView;
+  std::istringstream all(
+      everypage::TextFaults(texts, everypage::TitleAreaOf(form), form) +
+      everypage::TextsCoveredOnTheScreen(texts, chartOffscreen != nullptr ? chartOffscreen->bitmap : nullptr,
+                                         field ? chartRect.x : 0, field ? chartRect.y : 0));
   std::string faults, line;
   while (std::getline(all, line))
     if (line.find("\"Loading sky...\"") == std::string::npos) faults += line + "\n";
   return faults;
 }
 
+// Entries of the list that ask the most of the chart's labels, chosen with
+// its Finder: M42, whose picture fills the box in the upper left corner,
+// and the named star of the longest name, as long as the list keeps names
+// (14 letters).
+void AddEntriesOfPictureAndLongName() {
+  chartfinder::Find(kCatMessier, "42");
+  chartfinder::OpenOn(kCatBrightStars);
+  int longest = 0;
+  size_t letters = 0;
+  for (int row = 0; row < ListViewGetItemCount(formtest::Control(kFinderObjectList)); ++row) {
+    char name[64] = "", other[64] = "";
+    ObjectRecord star{};
+    if (ResolveObject(kCatBrightStars, row, &star, name, other, 0, nullptr) && std::strlen(name) > letters) {
+      letters = std::strlen(name);
+      longest = row;
+    }
+  }
+  ASSERT_GE(letters, 14u);
+  formtest::Pick(kFinderObjectTrigger, kFinderObjectList, longest);
+  chartfinder::Ok();
+}
+
 // Every chart type, with and without the alt/az grid, at eight zooms and at
 // 96 and 192 dpi, on the shipped catalogs: no label
-// of the chart is cut by its edge and none covers another, whichever entry
-// of the list is current (the cursor's object is always named: the others
-// give way to it).
+// of the chart is cut by its edge or by what is drawn over it and none
+// covers another, whichever entry of the list is current, one of them named
+// as long as the list keeps names and one with a picture (the cursor's
+// object is always named: the others give way to it).
 TEST_F(FinderTest, TheChartsLabelsAreNeitherCutNorCovered) {
   for (int dpi : {96, 192})
     for (int grid : {0, 1})
@@ -862,6 +895,7 @@ TEST_F(FinderTest, TheChartsLabelsAreNeitherCutNorCovered) {
         StartProgram(dpi);
         formtest::Open(kSkyChartFormId);
         ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+        AddEntriesOfPictureAndLongName();
         auto choose = [](int trigger, int list, int row) {
           SetListSelection(list, row);
           SendMessage(GetActiveForm(), WM_COMMAND, MakeWParam(trigger, list), 0);

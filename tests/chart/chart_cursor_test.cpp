@@ -24,6 +24,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "tests/chart/chart_choice.h"
+#include "tests/support/forms/every_page.h"
 #include "tests/support/forms/harness.h"
 
 using namespace platform;
@@ -44,6 +45,38 @@ class ChartCursor : public ProgramTest {
       for (int x = 0; x < s->width; ++x) out.push_back(GetSurfacePixel(s, x, y));
     return out;
   }
+  // The program started anew on the chart of that type at 60 degrees, with
+  // Jupiter current and drawn without a cursor (the screen then in
+  // *without); the cursor is "Fix" again for the next drawing. Jupiter's
+  // position in the list.
+  int OpenOnJupiterWithoutCursor(int dpi, int type, std::vector<uint16_t>* without) {
+    if (running_) StopProgram();
+    prefs.chartType = type;
+    prefs.chartCursorStyle = 2;  // "None": the chart alone
+    StartProgram(dpi);
+    formtest::Open(kSkyChartFormId);
+    EXPECT_EQ(GetActiveFormId(), kSkyChartFormId);
+    Choose(chartZoomTrigger, chartZoomList, 4);  // 60 degrees
+    const int jupiter = ListPositionOf("Jupiter");
+    if (jupiter >= 0) Choose(chartObjTrigger, chartObjList, jupiter);
+    *without = Screen();
+    prefs.chartCursorStyle = 0;  // "Fix"
+    return jupiter;
+  }
+  // The cursor's own pixels (indices into Screen()): those around its middle
+  // that the chart has with the cursor and lacks without it.
+  static std::vector<size_t> CursorPixels(const std::vector<uint16_t>& with, const std::vector<uint16_t>& without) {
+    std::vector<size_t> cursor;
+    const int width = Framebuffer()->width;
+    const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
+    const int reach = static_cast<int>(9 * screenScaleX);
+    for (int y = centre.y - reach; y <= centre.y + reach; ++y)
+      for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+        const size_t i = static_cast<size_t>(y) * width + x;
+        if (with[i] != without[i]) cursor.push_back(i);
+      }
+    return cursor;
+  }
 };
 
 // On the Sky Map and the Horizon View, Jupiter chosen in the list, then
@@ -53,30 +86,12 @@ TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
   for (int dpi : {96, 192}) {
     for (int type : {chartSkyMap, chartHorizonView}) {
       SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
-      if (running_) StopProgram();
-      prefs.chartType = type;
-      prefs.chartCursorStyle = 2;  // "None": the chart alone
-      StartProgram(dpi);
-      formtest::Open(kSkyChartFormId);
-      ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
-      Choose(chartZoomTrigger, chartZoomList, 4);  // 60 degrees
-      const int jupiter = ListPositionOf("Jupiter");
+      std::vector<uint16_t> without;
+      const int jupiter = OpenOnJupiterWithoutCursor(dpi, type, &without);
       ASSERT_GE(jupiter, 0);
       Choose(chartObjTrigger, chartObjList, jupiter);
-      const std::vector<uint16_t> without = Screen();
-      prefs.chartCursorStyle = 0;  // "Fix"
-      Choose(chartObjTrigger, chartObjList, jupiter);
       const std::vector<uint16_t> with = Screen();
-      const int width = Framebuffer()->width;
-      // The cursor's own pixels around Jupiter.
-      std::vector<size_t> cursor;
-      const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
-      const int reach = static_cast<int>(9 * screenScaleX);
-      for (int y = centre.y - reach; y <= centre.y + reach; ++y)
-        for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
-          const size_t i = static_cast<size_t>(y) * width + x;
-          if (with[i] != without[i]) cursor.push_back(i);
-        }
+      const std::vector<size_t> cursor = CursorPixels(with, without);
       ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
 
       const int uranus = GetSelectionItem(ListPositionOf("Uranus"));
@@ -90,6 +105,42 @@ TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
       const auto stale = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) { return after[i] == with[i]; });
       EXPECT_EQ(stale, 0) << "pixels of the cursor stay on Jupiter after Uranus was tapped";
       if (dpi == 96 && type == chartSkyMap) formtest::WriteScreenshotOf("chart", "cursor_moved");
+    }
+  }
+  prefs.chartCursorStyle = 0;
+  prefs.chartType = chartSkyMap;
+}
+
+// The cursor's object is named beside the cursor, whole: no pixel of the
+// cursor lies among the letters of its label (Jupiter on the Sky Map and the
+// Horizon View at 96 and 192 dpi; the cursor's pixels are those around its
+// middle that the chart has with the cursor and lacks without it).
+TEST_F(ChartCursor, TheCursorsObjectIsNamedBesideTheCursor) {
+  for (int dpi : {96, 192}) {
+    for (int type : {chartSkyMap, chartHorizonView}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
+      std::vector<uint16_t> without;
+      const int jupiter = OpenOnJupiterWithoutCursor(dpi, type, &without);
+      ASSERT_GE(jupiter, 0);
+      const std::vector<TextDrawn> texts =
+          everypage::TextsDrawnDuring([&] { Choose(chartObjTrigger, chartObjList, jupiter); });
+      const std::vector<size_t> cursor = CursorPixels(Screen(), without);
+      ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
+      const int width = Framebuffer()->width;
+      const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
+      int labels = 0;
+      for (const TextDrawn& t : texts) {
+        // The label on the chart, right of the cursor (the "Obj" trigger
+        // names Jupiter too, at the top).
+        if (t.text != "Jupiter" || t.cell.top < centre.y - static_cast<int>(20 * screenScaleY)) continue;
+        ++labels;
+        const auto covered = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) {
+          const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+          return x >= t.cell.left && x < t.cell.right && y >= t.cell.top && y < t.cell.bottom;
+        });
+        EXPECT_EQ(covered, 0) << "the cursor covers its object's label at " << everypage::Box(t.cell);
+      }
+      EXPECT_EQ(labels, 1);
     }
   }
   prefs.chartCursorStyle = 0;

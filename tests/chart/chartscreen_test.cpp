@@ -137,8 +137,10 @@ TEST_F(ChartScreenTest, StatusLinesStayWholeAfterAChangeAndReadAtNight) {
     const int corner = ClientRectOf(chartClockButton).left;
     const int line = static_cast<int>(8 * screenScaleY);
     // The place line's text reaches the last rows of the chart, the date
-    // line's the rows above it.
-    EXPECT_GT(CountPixels(Rect{0, chartHeight - line, corner, chartHeight}, text), 20);
+    // line's the rows above it. (The place line of a sky field at 96 dpi is
+    // short: in the small font, without the magnitude the corner's buttons
+    // would cut.)
+    EXPECT_GT(CountPixels(Rect{0, chartHeight - line, corner, chartHeight}, text), 10);
     EXPECT_GT(CountPixels(Rect{0, chartHeight - 3 * line, corner, chartHeight - line}, text), 20);
   }
 }

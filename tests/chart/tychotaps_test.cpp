@@ -142,3 +142,21 @@ TEST_F(TychoTaps, GoToAndNStarTakeATychoStar) {
   EXPECT_NEAR(chartAlignStar.ra, chartObject.ra * 15.0, 1.0);  // apparent place of the J2000 one
   EXPECT_NEAR(chartAlignStar.dec, chartObject.dec, 1.0);
 }
+
+// A tap right on a drawn star beside an entry's mark, within the entry's
+// reach, chooses the star; a tap on the entry's mark chooses the entry.
+TEST_F(TychoTaps, ATapOnAStarBesideAnEntryChoosesTheStar) {
+  StarMarkView a{};
+  ASSERT_TRUE(LoneMark(0, &a));
+  const int r = ChartHitRadius(kZoom);
+  const int entry = AddEntry("M42", kCatMessier, 41, 11, 5.588, -5.39, 40);
+  selectionPtr[entry].screenX = a.x + r - 1;
+  selectionPtr[entry].screenY = a.y;
+  ChartHitTest(a.x, a.y, r);
+  EXPECT_EQ(chartObject.kind, 30);
+  EXPECT_STREQ(chartObject.name, "Tycho star");
+  ASSERT_GE(currentSelection, 0);
+  EXPECT_STREQ(CurrentEntry().label, "Tycho star");
+  ChartHitTest(a.x + r - 1, a.y, r);
+  EXPECT_EQ(GetSelectionItem(currentSelection), entry);
+}

@@ -18,6 +18,7 @@
 #include "state/prefs.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
+#include "app/controls.h"
 #include "app/startup.h"
 #include "astro/altaz.h"
 #include "astro/precnut.h"
@@ -27,6 +28,7 @@
 #include "catalog/stars.h"
 #include "catalog/tables.h"
 #include "chart/catalogplot.h"
+#include "chart/chartform.h"
 #include "chart/draworder.h"
 #include "chart/projection.h"
 #include "chart/view.h"
@@ -36,6 +38,8 @@
 #include "platform/gfx/surface.h"
 #include "platform/hooks.h"
 #include "platform/win/headless.h"
+#include "platform/win/win.h"
+#include "tests/support/forms/chart_finder.h"
 #include "tests/support/screens/reference.h"
 #include "tests/support/chart_target.h"
 
@@ -280,4 +284,122 @@ TEST_F(ChartOrion, BrightStarsAreNamedFromTheTwentyDegreeLevel) {
     EXPECT_GT(differing, 20);
     if (std::string(star.name) == "Betelgeuse") Shot("chart_named_betelgeuse");
   }
+}
+
+namespace {
+
+// A bright star and the deep-sky object beside it, J2000 (Hipparcos, and the
+// objects' catalogued middles), with a local time at Lyon when both are up.
+struct StarAndObject {
+  const char* star;
+  uint32_t hip;
+  const char* hr;  // as typed in the Finder
+  double starRa, starDec;
+  const char* object;  // its Messier number, as typed in the Finder
+  double ra, dec;
+  int year, month, day, hour;
+};
+const StarAndObject kPairs[] = {
+    {"Rigel", 24436, "1713", Hms(5, 14, 32.272), Dms(-8, 12, 5.90), "42", Hms(5, 35, 17.3), Dms(-5, 23, 28), 2024, 3, 5, 20},
+    {"Sirius", 32349, "2491", Hms(6, 45, 8.917), Dms(-16, 42, 58.02), "41", Hms(6, 46, 1), Dms(-20, 45, 24), 2024, 3, 5, 20},
+    {"Antares", 80763, "6134", Hms(16, 29, 24.46), Dms(-26, 25, 55.2), "4", Hms(16, 23, 35.2), Dms(-26, 31, 32), 2024, 6, 15, 23},
+};
+
+// The real program on the shipped catalogs, its sky chart opened.
+class ChartTapsOnShippedCatalogs : public RealDataProgram {
+ protected:
+  void OpenChart(int type, int zoom, const StarAndObject& p) {
+    prefs.chartType = type;
+    StartProgram();
+    SetProgramMoment(p.year, p.month, p.day, p.hour, 0, 0);
+    formtest::Open(kSkyChartFormId);
+    ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+    Choose(chartZoomTrigger, chartZoomList, zoom);
+  }
+  static void Choose(int trigger, int list, int row) {
+    SetListSelection(list, row);
+    platform::SendMessage(GetActiveForm(), platform::WM_COMMAND, platform::MakeWParam(trigger, list), 0);
+    platform::RunUntilIdle();
+  }
+  // Where the chart drew a place: a star by its catalog mark (or, where the
+  // chart draws it from the bright stars, there), anything else by its
+  // object mark or its entry of the list. False when it is not drawn.
+  static bool DrawnAt(double ra, double dec, uint32_t hip, int* x, int* y) {
+    int ox = 0, oy = 0;
+    if (prefs.chartType > chartHorizonView) {
+      Rectangle field{};
+      GetChartFieldCentre(nullptr, nullptr, &field);
+      ox = field.x;
+      oy = field.y;
+    }
+    auto near = [&](double r, double d) { return std::fabs(r - ra) * 15.0 < 0.05 && std::fabs(d - dec) < 0.05; };
+    if (hip != 0) {
+      for (int i = 0; i < CountStarMarks(); ++i) {
+        UnpackedStar s{};
+        if (GetStarByIndex(GetStarMark(i).star, &s) == hip) return *x = GetStarMark(i).x, *y = GetStarMark(i).y, true;
+      }
+      for (const BrightStar& b : brightStarList)
+        if (b.hidden == 0 && near(b.ra / hourToFix, b.dec / degToFix))
+          return *x = b.screenX + ox, *y = b.screenY + oy, true;
+      return false;
+    }
+    for (int i = 0; i < CountObjectMarks(); ++i) {
+      const ObjectMarkView m = GetObjectMark(i);
+      if (near(m.ra / hourToFix, m.dec / degToFix)) return *x = m.x, *y = m.y, true;
+    }
+    for (int i = 0; i < selectionRecordCount; ++i) {
+      const SelectionRecord& e = selectionPtr[i];
+      if (e.offChart == 0 && near(e.ra, e.dec)) return *x = e.screenX + ox, *y = e.screenY + oy, true;
+    }
+    return false;
+  }
+  // A tap exactly where the place is drawn; the place of the entry it chose
+  // is expected there, a star's or another object's.
+  static void TapAndExpect(double ra, double dec, uint32_t hip) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(DrawnAt(ra, dec, hip, &x, &y)) << "not drawn";
+    ASSERT_TRUE(x >= 0 && x < chartWidth && y > static_cast<int>(21 * screenScaleY) && y < chartHeight) << x << "," << y;
+    platform::AdvanceTime(1000);  // a tap of its own, no double tap with the last one
+    formtest::TapAt(x, y);
+    const int entry =
+        currentSelection >= 0 && currentSelection < selectionListCount ? GetSelectionItem(currentSelection) : -1;
+    ASSERT_GE(entry, 0) << "the sky point at " << x << "," << y;
+    const SelectionRecord& e = selectionPtr[entry];
+    const std::string label(e.label, strnlen(e.label, sizeof e.label));
+    EXPECT_NEAR(e.ra, ra, 0.05 / 15.0) << label << " at " << x << "," << y;
+    EXPECT_NEAR(e.dec, dec, 0.05) << label << " at " << x << "," << y;
+    EXPECT_EQ(e.kind == 30, hip != 0) << label;
+  }
+};
+
+}  // namespace
+
+// A tap chooses what is drawn nearest it, in every chart type: right on
+// Rigel, Sirius and Antares the star, not M42, M41 or M4 beside it, found
+// with the Finder and current; right on the object, the object, not the star
+// current beside it nor a star at its middle (the Trapezium in M42) or a
+// nebula catalogued at the star's place (vdB 107 round Antares).
+TEST_F(ChartTapsOnShippedCatalogs, ATapChoosesWhatIsDrawnNearestIt) {
+  for (int type = chartSkyMap; type <= chartEquatorialSky; ++type)
+    for (int zoom : {2, 4, 6})
+      for (const StarAndObject& p : kPairs)
+        for (bool objectFound : {true, false}) {
+          SCOPED_TRACE(testing::Message() << "chart type " << type << ", zoom " << zoom << ", " << p.star << " and M"
+                                          << p.object << ", " << (objectFound ? "the object" : "the star")
+                                          << " found first");
+          if (running_) {
+            TearDown();
+            SetUp();
+          }
+          OpenChart(type, zoom, p);
+          if (objectFound) {
+            chartfinder::Find(kCatMessier, p.object);
+            TapAndExpect(p.starRa, p.starDec, p.hip);
+            TapAndExpect(p.ra, p.dec, 0);
+          } else {
+            chartfinder::Find(kCatHr, p.hr);
+            TapAndExpect(p.ra, p.dec, 0);
+            TapAndExpect(p.starRa, p.starDec, p.hip);
+          }
+        }
 }

@@ -4,6 +4,7 @@
 // restore offer at the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,17 +20,21 @@
 #include "astro/calendar.h"
 #include "astro/sidereal.h"
 #include "catalog/selection.h"
+#include "catalog/object.h"
 #include "catalog/tables.h"
 #include "chart/chartform.h"
 #include "chart/view.h"
+#include "chart/scopeactions.h"
 #include "scope/align.h"
 #include "scope/encoder.h"
 #include "scope/nstar.h"
+#include "scope/ui/nstar_form.h"
 #include "scope/ui/two_star.h"
 #include "drawing/draw.h"
 #include "chart/chartform.h"
 #include "chart/view.h"
 #include "tests/scopeui/scope_fixture.h"
+#include "tests/support/forms/chart_finder.h"
 
 using namespace platform;
 
@@ -450,4 +455,88 @@ TEST_F(TwoStarTest, TheFollowedTelescopesPlaceIsPrintedInTheGridsFrame) {
     formtest::Pick(chartScopeTrigger, chartScopeList, 5);  // following off
     ASSERT_EQ(chartScopeTracking, 0);
   }
+}
+
+namespace {
+
+// Jupiter low over Lyon, where it is seen (PyEphem, refracted topocentric,
+// of date; ../ephem/data/seen_bodies_reference.py).
+struct SeenCase {
+  int body;
+  int year, month, day, hour, minute, second;  // UT
+  double ra, dec, altitude;
+};
+const SeenCase kSeen[] = {
+#include "../assistui/data/goto_bodies_reference.inc"
+};
+
+double SeparationArcsec(double ra1h, double dec1, double ra2h, double dec2) {
+  const double rad = M_PI / 180.0;
+  const double c = std::sin(dec1 * rad) * std::sin(dec2 * rad) +
+                   std::cos(dec1 * rad) * std::cos(dec2 * rad) * std::cos((ra1h - ra2h) * 15 * rad);
+  return std::acos(std::min(1.0, c)) / rad * 3600.0;
+}
+
+}  // namespace
+
+// An alignment star picked on Jupiter, by the two-star form, the N-star form
+// and the chart's telescope menu, takes the place where Jupiter is seen, as
+// GoTo does, whatever the Correction: the list's place of Jupiter is of date
+// already and was precessed a second time (about 20' in 2024).
+TEST_F(TwoStarTest, AStarPickedOnJupiterTakesWhereItIsSeen) {
+  const SeenCase* jupiter = nullptr;
+  for (const SeenCase& c : kSeen)
+    if (c.body == 5) jupiter = &c;
+  ASSERT_NE(jupiter, nullptr);
+  for (int road = 0; road < 3; ++road)
+    for (int correction : {3, 0}) {
+      SCOPED_TRACE(testing::Message() << (road == 0 ? "two-star form" : road == 1 ? "N-star form" : "chart menu")
+                                      << ", Correction " << correction);
+      if (running_) {
+        TearDown();
+        SetUp();
+      }
+      SetClock({jupiter->year, jupiter->month, jupiter->day, jupiter->hour, jupiter->minute, jupiter->second});
+      prefs.mountType = 0;
+      prefs.alignMethod = 1;
+      StartProgram();
+      prefs.scopeDrive = 0;
+      prefs.correctionMode = correction;
+      // Lyon's air as the reference has it: sea level, 10 C, 1010 mbar.
+      currentLocation.height = 0;
+      currentLocation.temperature = 10;
+      currentLocation.pressure = 1010;
+      alignStarCount = 0;
+      // Jupiter chosen on the chart as a user chooses it: the Finder's
+      // planets, Jupiter (their sixth row), OK.
+      const auto pickJupiterFrom = [](int form, int button) {
+        formtest::Open(form);
+        formtest::Tap(button);
+        RunUntilIdle();
+        ASSERT_EQ(GetActiveFormId(), kSkyChartFormId);
+        chartfinder::Choose(kCatPlanet, 5);
+        ASSERT_EQ(selectedObject.number, 5);
+        formtest::Tap(chartBackButton);
+        ASSERT_EQ(GetActiveFormId(), form);
+      };
+      AlignStar picked;
+      if (road == 0) {
+        pickJupiterFrom(kTwoStarAlignFormId, kTwoStarPick1);
+        picked = alignWorkStar1;
+      } else if (road == 1) {
+        pickJupiterFrom(kNStarAlignFormId, kNStarAdd);
+        ASSERT_EQ(alignStarCount, 1);
+        picked = alignStarListPtr[0];
+      } else {
+        formtest::Open(kSkyChartFormId);
+        chartfinder::Choose(kCatPlanet, 5);
+        ASSERT_EQ(selectedObject.number, 5);
+        chartAlignStar = AlignStar{};
+        formtest::Pick(chartScopeTrigger, chartScopeList, 6);  // add to the N-star set
+        picked = chartAlignStar;
+      }
+      if (HasFatalFailure()) return;
+      EXPECT_LE(SeparationArcsec(picked.ra / 15.0, picked.dec, jupiter->ra, jupiter->dec), 60.0)
+          << picked.ra / 15.0 << " h " << picked.dec << " deg";
+    }
 }

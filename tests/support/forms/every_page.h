@@ -253,6 +253,33 @@ inline std::string TextFaults(const std::vector<TextDrawn>& drawn, const TitleAr
   return faults;
 }
 
+// What is wrong with the texts drawn on a picture that the form then copies
+// to the screen with its top left at (x, y) (a chart drawn away from the
+// screen): a text whose letters the screen does not show as the picture has
+// them, one line each. A text is covered there by what was drawn over it
+// after the copy (a picture box, a button, a mark), wholly or in part.
+inline std::string TextsCoveredOnTheScreen(const std::vector<TextDrawn>& drawn, const Surface* picture, int x, int y) {
+  std::string faults;
+  const Surface* screen = Framebuffer();
+  if (picture == nullptr || screen == nullptr || picture == screen) return faults;
+  for (const TextDrawn& t : drawn) {
+    if (t.surface != picture) continue;
+    const Rect ink = IntersectRects(IntersectRects(t.cell, t.clip), Rect{0, 0, picture->width, picture->height});
+    int covered = 0, shown = 0;
+    for (int py = ink.top; py < ink.bottom; ++py)
+      for (int px = ink.left; px < ink.right; ++px) {
+        const int sx = px + x, sy = py + y;
+        if (sx < 0 || sy < 0 || sx >= screen->width || sy >= screen->height) continue;
+        ++shown;
+        covered += GetSurfacePixel(picture, px, py) != GetSurfacePixel(screen, sx, sy);
+      }
+    if (covered > 0)
+      faults += "\"" + t.text + "\" at " + Box(Rect{ink.left + x, ink.top + y, ink.right + x, ink.bottom + y}) +
+                " covered on the screen (" + std::to_string(covered) + " of " + std::to_string(shown) + " pixels)\n";
+  }
+  return faults;
+}
+
 inline std::string TextsCutOrCovered(HWND form) {
   return TextFaults(TextsDrawnDuring([form] { PaintAfresh(form); }), TitleAreaOf(form), form);
 }
