@@ -20,6 +20,7 @@
 #include "state/globals.h"
 #include "state/prefs.h"
 #include "tests/assistui/assist_fixture.h"
+#include "tests/support/angles.h"
 #include "tests/support/forms/ui_fixture.h"
 #include "tests/support/lx200_peer.h"
 #include "tests/support/scope_sim.h"
@@ -43,12 +44,7 @@ const double kCometElements[] = {
 #include "../ephem/data/comet_elements.inc"
 };
 
-double SeparationArcsec(double ra1h, double dec1, double ra2h, double dec2) {
-  const double rad = M_PI / 180.0;
-  const double c = std::sin(dec1 * rad) * std::sin(dec2 * rad) +
-                   std::cos(dec1 * rad) * std::cos(dec2 * rad) * std::cos((ra1h - ra2h) * 15 * rad);
-  return std::acos(std::min(1.0, c)) / rad * 3600.0;
-}
+using testangles::SeparationArcsec;
 
 class SeenBodiesFormTest : public assisttest::AssistTest {
  protected:

@@ -49,11 +49,7 @@ CometOrbit TheComet() {
   return orbit;
 }
 
-double SeparationArcsec(double ra1h, double dec1, double ra2h, double dec2) {
-  const double c = std::sin(dec1 * kDegToRad) * std::sin(dec2 * kDegToRad) +
-                   std::cos(dec1 * kDegToRad) * std::cos(dec2 * kDegToRad) * std::cos((ra1h - ra2h) * 15 * kDegToRad);
-  return std::acos(std::min(1.0, c)) * kRadToDeg * 3600.0;
-}
+using testangles::SeparationArcsec;
 
 Site SiteOf(const SeenCase& c) {
   Site s;

@@ -34,6 +34,7 @@
 #include "chart/chartform.h"
 #include "chart/view.h"
 #include "tests/scopeui/scope_fixture.h"
+#include "tests/support/angles.h"
 #include "tests/support/forms/chart_finder.h"
 
 using namespace platform;
@@ -470,12 +471,7 @@ const SeenCase kSeen[] = {
 #include "../assistui/data/goto_bodies_reference.inc"
 };
 
-double SeparationArcsec(double ra1h, double dec1, double ra2h, double dec2) {
-  const double rad = M_PI / 180.0;
-  const double c = std::sin(dec1 * rad) * std::sin(dec2 * rad) +
-                   std::cos(dec1 * rad) * std::cos(dec2 * rad) * std::cos((ra1h - ra2h) * 15 * rad);
-  return std::acos(std::min(1.0, c)) / rad * 3600.0;
-}
+using testangles::SeparationArcsec;
 
 }  // namespace
 
