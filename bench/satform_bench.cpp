@@ -20,11 +20,12 @@
 // same passes over 45 degrees but for the ones we drop in the Earth's shadow.
 //
 // With the shipped data (the 979 element sets of January 2018, read from
-// the program folder named by NOCTIVANE_DATA, else from the copy the tests
-// build in build/tests/mkdata/real-*; run test_mkdata or scripts/run.sh once
-// to make it): the 30-day Pass search of every shipped set
-// (BM_PassSearch30DaysShipped, at most 2 s) and the Next search over them all
-// (BM_NextSearchShipped).
+// the program folder named by NOCTIVANE_DATA, e.g. the one scripts/run.sh
+// builds in ~/.local/share/noctivane, else from the copy the mkdata tests
+// build in build/tests/mkdata/real-*: ctest -R MkdataReal makes it): the
+// 30-day Pass search of every shipped set from Honolulu over 45 degrees
+// (BM_PassSearch30DaysShipped, at most 2 s) and the Next search over them
+// all (BM_NextSearchShipped).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -225,8 +226,8 @@ bool OpenShipped(benchmark::State& state) {
   const std::string home = ShippedHome();
   if (home.empty()) {
     state.SkipWithError(
-        "no shipped data: set NOCTIVANE_DATA to a program folder holding data/, or run test_mkdata to build "
-        "build/tests/mkdata/real-test_mkdata");
+        "no shipped data: set NOCTIVANE_DATA to a program folder holding data/, or run ctest -R MkdataReal to "
+        "build build/tests/mkdata/real-test_mkdata");
     return false;
   }
   platform::SetProgramFolder(home);

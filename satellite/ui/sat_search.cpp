@@ -295,7 +295,7 @@ bool FindTurn(PassSearch& s, Probe lo, Probe hi, double sign, Probe* out) {
     else
       hi = m;
   }
-  if (sign > 0.0 && s.elements->deepSpace && !PolishTop(s, &best)) return false;
+  if (sign > 0.0 && s.elements->deepSpace && best.Up() && !PolishTop(s, &best)) return false;
   *out = best;
   return true;
 }

@@ -63,20 +63,23 @@ struct SatPass {
 // found, or the user stops the search.
 //
 // The search evaluates the elevation alone, with its rate of change, from
-// the site's place built once. Below the horizon it steps no further than
-// the satellite could climb in the time (bounded by its speed at perigee and
-// its nearest possible distance), and never less than kPassStepDays; a pass
-// that starts and ends within one such step (a few seconds on the horizon)
-// shows as the elevation's rate turning from rising to falling, and that
-// highest point is sought and tested. Rise and set are refined by Newton's
-// method on the elevation's sine, the culmination on its rate; a pass with
-// two humps gives the higher.
+// the site's place built once. It steps as far as the satellite surely
+// stays on its side of the horizon (bounded by its speed, its nearest
+// possible distance and how far the site stands from its orbit's plane),
+// and never less than kPassStepDays; a pass that rises and sets within one
+// such step (a few seconds on the horizon) shows as the elevation's rate
+// turning from rising to falling, and that highest point is sought and
+// tested. Rise and set are refined by Newton's method on the elevation's
+// sine, the culmination on its rate; a pass with two humps gives the higher.
 int FindNextPass(double jdFrom, double jdTo, SatPass* pass, SatElements* elements, const Site& site, int x, int y);
 
-// The shortest step of the pass search (days). The elevation of a satellite
-// turns from rising to falling or back at most once in that time, so a step
-// whose ends both lie below the horizon holds a pass only when the
-// elevation rises at its start and falls at its end.
+// The shortest step of the pass search (days). Near the horizon a
+// satellite's elevation turns from rising to falling or back at most once in
+// that time (over the shipped sets, such turns above -20 degrees come 11
+// minutes apart or more: tests/satellite/make_turn_gaps.py), so a step whose
+// ends both lie below the horizon holds a pass only when the elevation rises
+// at its start and falls at its end. Further from the horizon the bounds
+// cover the steps.
 constexpr double kPassStepDays = 180.0 / 86400.0;
 
 // Where the search goes on after a pass: it skips the revolutions on which the

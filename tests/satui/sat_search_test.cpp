@@ -16,6 +16,7 @@
 #include "app/datetime.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "chart/projection.h"
 #include "chart/taps.h"
 #include "chart/view.h"
