@@ -8,29 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "satellite/tle.h"
 #include "satellite/ui/sat_search.h"
+#include "tests/satui/sat_fixture.h"
 
+namespace sattest {
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
-
-std::vector<std::vector<std::string>> ReadRows(const char* file) {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/" + file);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
-    if (!f.empty()) rows.push_back(f);
-  }
-  return rows;
-}
+constexpr double kSecondDays = 1.0 / 86400.0;
 
 Site SiteAt(double latitudeDeg, double longitudeEastDeg) {
   Site site;
@@ -45,7 +32,7 @@ Site SiteAt(double latitudeDeg, double longitudeEastDeg) {
 // rise, culmination and set as the reference's. Where the satellite stays
 // 0.005 degrees below the horizon the search goes on to a later pass.
 TEST(SatPassSearch, FindsPassesShorterThanItsStep) {
-  const auto rows = ReadRows("short_passes.csv");
+  const auto rows = CsvRows("short_passes.csv");
   SatElements elements{};
   int passes = 0, misses = 0, checked = 0;
   for (const auto& f : rows) {
@@ -55,12 +42,12 @@ TEST(SatPassSearch, FindsPassesShorterThanItsStep) {
       const double rise = std::stod(f[3]), top = std::stod(f[4]), highest = std::stod(f[5]), set = std::stod(f[6]);
       SCOPED_TRACE(testing::Message() << "pass of " << f[5] << " degrees, " << f[7] << " s");
       ++passes;
-      for (double from = rise - 40.0 / 1440.0; from < rise; from += 23.0 * kSecond) {
+      for (double from = rise - 40.0 / 1440.0; from < rise; from += 23.0 * kSecondDays) {
         SatPass pass;
         ASSERT_EQ(FindNextPass(from, from + 1.0, &pass, &elements, site, 0, 0), 1);
-        EXPECT_NEAR((pass.aosJd - rise) / kSecond, 0.0, 0.01);
-        EXPECT_NEAR((pass.losJd - set) / kSecond, 0.0, 0.01);
-        EXPECT_NEAR((pass.topJd - top) / kSecond, 0.0, 0.1);
+        EXPECT_NEAR((pass.aosJd - rise) / kSecondDays, 0.0, 0.01);
+        EXPECT_NEAR((pass.losJd - set) / kSecondDays, 0.0, 0.01);
+        EXPECT_NEAR((pass.topJd - top) / kSecondDays, 0.0, 0.1);
         EXPECT_NEAR(pass.topElevDeg, highest, 1e-4);
         ++checked;
       }
@@ -83,7 +70,7 @@ TEST(SatPassSearch, FindsPassesShorterThanItsStep) {
 // that the search steps along turns no sooner than two steps after its last
 // turn: a step then holds one turn at most.
 TEST(SatPassSearch, AStepNearTheHorizonHoldsOneTurnAtMost) {
-  const auto rows = ReadRows("turn_gaps.csv");
+  const auto rows = CsvRows("turn_gaps.csv");
   int sets = 0, gaps = 0;
   for (const auto& f : rows) {
     if (f[0] == "sets" && f.size() >= 2) sets = std::stoi(f[1]);
@@ -97,3 +84,4 @@ TEST(SatPassSearch, AStepNearTheHorizonHoldsOneTurnAtMost) {
 }
 
 }  // namespace
+}  // namespace sattest
