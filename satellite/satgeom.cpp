@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/deltat.h"
+#include "satellite/fasttrig.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ constexpr double kEarthRadiusKm = 6378.135;
 constexpr double kOneMinusF = 0.9966471893352525;
 constexpr double kE2 = 0.006694379990141316;
 constexpr double kEarthRotation = 7.292115e-5;  // rad/s
+// GmstFromJd's turn per day of UT within a day (86636.555366976 sidereal
+// seconds a day); across midnight its century term carries on the same line.
+constexpr double kSiderealTurnPerDay = 86636.555366976 * 7.27220521664304e-5;
+constexpr double kSecondsPerDay = 86400.0;
 constexpr double kSunRadiusKm = 696000.0;
 constexpr double kAuKm = 149597870.691;
 constexpr double kDeg = 0.017453292519943295;
@@ -60,6 +65,47 @@ void ObserverPosVel(double jd, SatGeodetic* geodetic, SatVector* obsPos, SatVect
   obsVel->y = kEarthRotation * obsPos->x;
   obsVel->z = 0.0;
   VecLength(obsVel);
+}
+
+SatSiteFrame MakeSiteFrame(const SatGeodetic& observer, double baseJd) {
+  SatSiteFrame f;
+  f.sinLat = std::sin(observer.latitude);
+  f.cosLat = std::cos(observer.latitude);
+  const double c = 1.0 / std::sqrt(1.0 - kE2 * f.sinLat * f.sinLat);
+  const double s = kOneMinusF * kOneMinusF * c;
+  f.axisKm = (kEarthRadiusKm * c + observer.altitude) * f.cosLat;
+  f.zKm = (kEarthRadiusKm * s + observer.altitude) * f.sinLat;
+  f.baseJd = baseJd;
+  f.baseTheta = Mod2Pi(GmstFromJd(baseJd) + observer.longitude);
+  return f;
+}
+
+void SiteFramePosition(const SatSiteFrame& f, double jd, SatVector* sitePos) {
+  double sinT, cosT;
+  sattrig::SinCos(f.baseTheta + kSiderealTurnPerDay * (jd - f.baseJd), &sinT, &cosT);
+  sitePos->x = f.axisKm * cosT;
+  sitePos->y = f.axisKm * sinT;
+  sitePos->z = f.zKm;
+  VecLength(sitePos);
+}
+
+void SatElevationFromFrame(const SatSiteFrame& f, double jd, const SatVector* satPos,
+                           const SatVector* satVel, double* sine, double* ratePerDay) {
+  double sinT, cosT;
+  sattrig::SinCos(f.baseTheta + kSiderealTurnPerDay * (jd - f.baseJd), &sinT, &cosT);
+  // The site and its zenith turned to the instant; both move with the Earth.
+  const double ox = f.axisKm * cosT, oy = f.axisKm * sinT;
+  const double ux = f.cosLat * cosT, uy = f.cosLat * sinT, uz = f.sinLat;
+  const double rx = satPos->x - ox, ry = satPos->y - oy, rz = satPos->z - f.zKm;
+  const double vx = satVel->x + kEarthRotation * oy, vy = satVel->y - kEarthRotation * ox, vz = satVel->z;
+  const double range2 = rx * rx + ry * ry + rz * rz;
+  const double inverseRange = 1.0 / std::sqrt(range2);
+  const double zenith = ux * rx + uy * ry + uz * rz;
+  // d(zenith)/dt: the zenith's own turn (omega x u) and the relative motion.
+  const double zenithRate = kEarthRotation * (ux * ry - uy * rx) + ux * vx + uy * vy + uz * vz;
+  const double rangeRate = (rx * vx + ry * vy + rz * vz) * inverseRange;
+  *sine = zenith * inverseRange;
+  *ratePerDay = (zenithRate - *sine * rangeRate) * inverseRange * kSecondsPerDay;
 }
 
 int LookAngles(double jd, const SatVector* satPos, const SatVector* satVel,

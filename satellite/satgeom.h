@@ -27,6 +27,34 @@ double GmstFromJd(double jd);
 // inertial position (km) and velocity (km/s) with their magnitudes.
 void ObserverPosVel(double jd, SatGeodetic* geodetic, SatVector* obsPos, SatVector* obsVel);
 
+// The observer's place for a search over many instants: its position and
+// the direction of its zenith, fixed to the Earth, are built once from its
+// latitude and height; an instant only turns them about the pole by the
+// Earth's rotation since the frame's base instant (no sidereal time, no
+// ellipsoid, at each step).
+struct SatSiteFrame {
+  double sinLat, cosLat;  // geodetic latitude
+  double axisKm;          // distance from the Earth's axis
+  double zKm;             // distance from the equator's plane, north positive
+  double baseJd;          // UT
+  double baseTheta;       // local sidereal angle at baseJd (radians)
+};
+
+// From an observer as ObserverPosVel takes it (latitude, longitude EAST,
+// altitude), for the instants about baseJd (UT). The sidereal angle then
+// follows GmstFromJd's to well under a millisecond of arc over a year.
+SatSiteFrame MakeSiteFrame(const SatGeodetic& observer, double baseJd);
+
+// The site's inertial position (km) at jd, with its magnitude.
+void SiteFramePosition(const SatSiteFrame& frame, double jd, SatVector* sitePos);
+
+// The satellite's elevation seen from the frame's site at jd, from its
+// inertial position (km) and velocity (km/s): the sine of the elevation and
+// that sine's rate of change per day (the Earth's turn included). The same
+// geometry as LookAngles, without the azimuth, range and range rate.
+void SatElevationFromFrame(const SatSiteFrame& frame, double jd, const SatVector* satPos,
+                           const SatVector* satVel, double* sine, double* ratePerDay);
+
 // out = azimuth (from north through east, 0..2 pi), elevation, range (km),
 // range rate (km/s, positive when receding). 1 when the elevation is >= 0.
 int LookAngles(double jd, const SatVector* satPos, const SatVector* satVel,

@@ -121,6 +121,16 @@ SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* el) {
   return kSatOk;
 }
 
+SatStatus ComputeSatelliteElevation(double jd, const SatSiteFrame& frame, SatElements* el, double* sine,
+                                    double* ratePerDay) {
+  if (Propagate(jd, el) != kSatOk) {
+    *sine = *ratePerDay = kNaN;
+    return el->posStatus;
+  }
+  SatElevationFromFrame(frame, jd, &satPosition, &satVelocity, sine, ratePerDay);
+  return kSatOk;
+}
+
 SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* el) {
   if (Propagate(jd, el) != kSatOk) {
     ClearGroundFields(el);

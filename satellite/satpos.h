@@ -46,6 +46,14 @@ SatStatus ComputeSatellitePosition(const Site& site, const Instant& instant, Sat
 // here but by the search.
 SatStatus ComputeSatelliteLook(double jd, const Site& site, SatElements* elements);
 
+// The elevation alone, for the pass searches' many steps: UT Julian date;
+// the sine of the elevation seen from the frame's site and its rate of
+// change per day (SatElevationFromFrame). Fills posJd and posStatus and
+// leaves the state in satPosition and satVelocity; the look fields of the
+// block are not touched. A refusal leaves NaN in both and is not said here.
+SatStatus ComputeSatelliteElevation(double jd, const SatSiteFrame& frame, SatElements* elements, double* sine,
+                                    double* ratePerDay);
+
 // UT Julian date; fills posJd, latDeg, lonDeg, altKm. A search step too.
 SatStatus ComputeSatelliteGroundPoint(double jd, SatElements* elements);
 

@@ -10,9 +10,9 @@
 #include "state/helpers.h"
 #include "state/observer.h"
 #include "astro/calendar.h"
-#include "astro/search.h"
 #include "catalog/database.h"
 #include "catalog/records.h"
+#include "satellite/fasttrig.h"
 #include "satellite/flare.h"
 #include "satellite/satpos.h"
 
@@ -26,21 +26,12 @@ SatSearchUi satSearchUi;
 
 namespace {
 
-constexpr double kTwentyMinutes = 0.013888888888888888;
 constexpr double kDeg = 0.0174532925199433;
-
-SatElements* searchElements = nullptr;
-Site searchSite;
-
-double SatElevationAt(double jd) {
-  if (ComputeSatelliteLook(jd, searchSite, searchElements) != kSatOk) return -90.0;
-  return searchElements->elevDeg;
-}
-
-// The root finder's tolerance grows with the size of its abscissa (some 13 s
-// at today's Julian dates): it works on the time from a base instant instead.
-double searchBase = 0.0;
-double SatElevationFromBase(double days) { return SatElevationAt(searchBase + days); }
+constexpr double kSecond = 1.0 / 86400.0;
+// The rise to 0.1 ms, the set to 0.03 ms, the culmination to 1 ms.
+constexpr double kRiseTolerance = 1.1574074074074074e-9;
+constexpr double kSetTolerance = 3.4722222222222225e-10;
+constexpr double kTopTolerance = 1e-3 * kSecond;
 
 // Once the user asked to stop, the whole search ends: the satellites after
 // the one searched then are not begun.
@@ -56,48 +47,39 @@ bool SatSearchStopped() { return searchStopped; }
 
 namespace {
 
-// A root of the elevation between a and b, where b is above the horizon and
-// the side of a is widened away from it (20 minutes at a time, up to 2 hours
-// or, for the high orbits whose passes last for hours, up to one period)
-// until the satellite is below there. 0 when none is found.
-double Crossing(double above, double direction, double tolerance) {
-  const int widest = std::max(6, static_cast<int>(std::ceil(searchElements->periodMin / 20.0)));
-  for (int widen = 1; widen <= widest; ++widen) {
-    const double other = above + direction * kTwentyMinutes * widen;
-    if (SatElevationAt(other) <= 0.0) {
-      searchBase = above;
-      const double offset = direction * kTwentyMinutes * widen;
-      const double root = FindRoot(SatElevationFromBase, std::min(0.0, offset), std::max(0.0, offset), tolerance);
-      return root == 0.0 ? 0.0 : above + root;
-    }
-  }
-  return 0.0;
-}
-
-// What bounds how fast the satellite can come up: its orbit's nearest and
-// farthest distances from the Earth's centre, and its greatest speed and
-// greatest turn about the centre (both at perigee), from the osculating
-// orbit of the state last propagated.
+// What bounds how fast the satellite can come up or go down: its orbit's
+// nearest and farthest distances from the Earth's centre, and its greatest
+// speed and greatest turn about the centre (both at perigee), from the
+// osculating orbit of the state last propagated.
 struct ClimbBound {
-  double perigeeKm = 0.0;  // 0: no bound known (the smallest step only)
+  double perigeeKm = 0.0;  // at or below siteRadiusKm: no bound known (the shortest step only)
   double apogeeKm = 0.0;
-  double speedKms = 0.0;   // the satellite's greatest speed plus the observer's
-  double turnRads = 0.0;   // its greatest turn about the centre plus the Earth's
+  double sightKms = 0.0;   // the satellite's greatest speed seen from the site (in the frame
+                           // that turns with the Earth: its own speed plus the frame's)
+  double turnRads = 0.0;   // the satellite's greatest turn about the centre plus the Earth's
   double siteRadiusKm = 0.0;
+  double horizonKm = 0.0;  // the distance of a point at perigee distance on the horizon
+  double reachRad = 0.0;   // the widest angle about the centre from the site at which it can be up
+  double planeRads = 0.0;  // the greatest turn of the site about the orbit's plane (the
+                           // Earth's, the node's and the plane's own sway)
 };
 
 constexpr double kMuKm3s2 = 398600.8;  // WGS-72
 constexpr double kEarthRotationRads = 7.292115e-5;
 constexpr double kPolarRadiusKm = 6356.75;
-constexpr double kSmallestStep = 10.0 / 86400.0;
 // The osculating orbit wanders from the mean one by some kilometres, drag
 // lowers it over the days of a search, and the site's vertical leans from
 // the geocentric one by up to 0.2 degrees: the bounds are widened by these.
 constexpr double kOrbitMarginKm = 30.0;
 constexpr double kSpeedMargin = 1.02;
 constexpr double kVerticalMarginDeg = 0.25;
+// The osculating plane sways about the mean one by some hundredths of a
+// degree (the Earth's flattening) and the Sun and the Moon turn a high
+// orbit's slowly: the plane bound takes an angle and a turn for these.
+constexpr double kPlaneMarginRad = 0.5 * 0.0174532925199433;
+constexpr double kPlaneSwayRads = 1e-6;
 
-ClimbBound ClimbBoundOfState(const Site& site) {
+ClimbBound ClimbBoundOfState(const Site& site, const SatElements& elements) {
   ClimbBound b;
   const SatVector& r = satPosition;
   const SatVector& v = satVelocity;
@@ -114,50 +96,323 @@ ClimbBound ClimbBoundOfState(const Site& site) {
   b.siteRadiusKm = 6378.135 + std::max(0.0, site.heightM / 1000.0);
   b.perigeeKm = perigee - kOrbitMarginKm;
   b.apogeeKm = p / (1.0 - e) + kOrbitMarginKm;
-  b.speedKms = h / perigee * kSpeedMargin + kEarthRotationRads * b.siteRadiusKm;
-  if (b.perigeeKm > 0.0) b.turnRads = h / (b.perigeeKm * b.perigeeKm) * kSpeedMargin + kEarthRotationRads;
+  if (!(b.perigeeKm > b.siteRadiusKm)) return b;
+  b.sightKms = h / perigee * kSpeedMargin + kEarthRotationRads * b.apogeeKm;
+  b.turnRads = h / (b.perigeeKm * b.perigeeKm) * kSpeedMargin + kEarthRotationRads;
+  b.horizonKm = std::sqrt(b.perigeeKm * b.perigeeKm - b.siteRadiusKm * b.siteRadiusKm);
+  b.reachRad = std::acos(std::min(1.0, kPolarRadiusKm / b.apogeeKm)) + kVerticalMarginDeg * kDeg;
+  b.planeRads = kEarthRotationRads + std::fabs(elements.nodeRate) / 60.0 + kPlaneSwayRads;
   return b;
 }
 
-// Two lower bounds of the time (days) the satellite needs to come up from
-// elevDeg, below the horizon, at rKm from the Earth's centre; the search
-// steps by the larger, never less than kSmallestStep.
+// A lower bound of the time (days) the satellite needs to reach the horizon
+// (to come up from below, or to go down from above), from the sine of its
+// elevation and its distance rKm from the Earth's centre; 0 near the
+// horizon. The sine stands for the angle in radians (it is nearer the
+// horizon: the bound only shortens).
 //
-// Along the line of sight: while it is below, its distance from the site is
-// at least that of a point at its perigee distance seen at that elevation,
-// so the direction turns no faster than speed / distance, plus the turn of
-// the site's vertical with the Earth. The time is the integral of the
-// inverse rate, summed here from below (each slice at its upper end, where
-// the distance is least).
+// Along the line of sight: in the frame that turns with the Earth, where the
+// site and its horizon stand still, the direction turns no faster than the
+// satellite's speed there over its distance, and the distance is at least
+// that of a point at perigee distance seen at that elevation. Below the
+// horizon at a depression d that is R sin d + sqrt(R^2 sin^2 d + H^2) >=
+// H + R (d - d^3 / 6) (H the distance on the horizon), above it at an
+// elevation a at least H^2 / (P + R a) (P the perigee distance); both
+// integrate over the angle to go in closed form.
 //
 // About the Earth's centre: the satellite is up only within the angle
 // acos(R / r) of the site, at most that of its apogee; the angle between
 // them closes no faster than the satellite turns about the centre plus the
-// Earth. This one keeps the steps of a low orbit long near the horizon.
-double ClimbDays(double elevDeg, double rKm, const ClimbBound& b) {
-  const double top = (elevDeg + kVerticalMarginDeg) * kDeg;
-  if (!(top < 0.0) || b.perigeeKm <= 0.0) return kSmallestStep;
-  const double r2 = b.siteRadiusKm * b.siteRadiusKm;
-  const double beyond = b.perigeeKm * b.perigeeKm - r2;
-  constexpr int kSlices = 16;
-  const double slice = -top / kSlices;
-  double sight = 0.0;
-  for (int i = 1; i <= kSlices; ++i) {
-    const double s = std::sin(-(top + slice * i));
-    const double distance = b.siteRadiusKm * s + std::sqrt(std::max(0.0, r2 * s * s + beyond));
-    if (distance <= 0.0) continue;
-    sight += slice / (b.speedKms / distance + kEarthRotationRads);
+// Earth. This one keeps the steps of a low orbit long far below.
+double HorizonDays(double sine, double rKm, const ClimbBound& b) {
+  if (!(b.perigeeKm > b.siteRadiusKm)) return 0.0;
+  constexpr double kMargin = kVerticalMarginDeg * kDeg;
+  const double radius = b.siteRadiusKm;
+  if (sine > 0.0) {
+    // Seen from the geocentric vertical the satellite may stand up to the
+    // margin higher, and so nearer.
+    const double nearest = b.perigeeKm + radius * kMargin;
+    const double seconds = b.horizonKm * b.horizonKm / radius * std::log1p(radius * sine / nearest) / b.sightKms;
+    return seconds / 86400.0;
   }
+  const double top = sine + kMargin;
+  if (!(top < 0.0)) return 0.0;
+  const double d = -top, d2 = d * d;
+  const double sight = (b.horizonKm * d + radius * d2 * (0.5 - d2 / 24.0)) / b.sightKms;
   double centre = 0.0;
-  if (rKm > b.siteRadiusKm && b.turnRads > 0.0) {
-    const double apart = std::acos(std::min(1.0, b.siteRadiusKm * std::cos(top) / rKm)) - top;
-    const double reach = std::acos(std::min(1.0, kPolarRadiusKm / b.apogeeKm)) + kVerticalMarginDeg * kDeg;
-    if (apart > reach) centre = (apart - reach) / b.turnRads;
+  if (rKm > radius) {
+    double sinTop, cosTop;
+    sattrig::SinCos(top, &sinTop, &cosTop);
+    const double apart = std::acos(std::min(1.0, radius * cosTop / rKm)) - top;
+    if (apart > b.reachRad) centre = (apart - b.reachRad) / b.turnRads;
   }
-  return std::max(kSmallestStep, std::max(sight, centre) / 86400.0);
+  return std::max(sight, centre) / 86400.0;
 }
 
-double NegatedElevationFromBase(double days) { return -SatElevationAt(searchBase + days); }
+// One evaluation of a pass search, t days after its base instant (a Julian
+// date of today has no room for the tolerances above).
+struct Probe {
+  double t = 0.0;
+  double sine = 0.0;     // of the elevation
+  double rate = 0.0;     // of the sine, per day
+  double rKm = 0.0;      // the satellite's distance from the Earth's centre
+  SatVector r{}, v{};    // its position and velocity (km, km/s)
+  double reach = -1.0;   // ReachDays from here, once asked
+  bool Up() const { return sine > 0.0; }
+  double ElevationDeg() const { return std::asin(std::clamp(sine, -1.0, 1.0)) / kDeg; }
+};
+
+struct PassSearch {
+  SatElements* elements;
+  SatSiteFrame frame;
+  ClimbBound bound;
+};
+
+bool Evaluate(PassSearch& s, double t, Probe* p) {
+  double sine = 0.0, rate = 0.0;
+  if (ComputeSatelliteElevation(s.frame.baseJd + t, s.frame, s.elements, &sine, &rate) != kSatOk) return false;
+  p->t = t;
+  p->sine = sine;
+  p->rate = rate;
+  p->r = satPosition;
+  p->v = satVelocity;
+  p->rKm = std::sqrt(satPosition.x * satPosition.x + satPosition.y * satPosition.y + satPosition.z * satPosition.z);
+  p->reach = -1.0;
+  return true;
+}
+
+// A lower bound of the time (days) before a satellite below the horizon can
+// come up, from its orbit's plane: it is up only within reachRad of the site
+// about the Earth's centre, so never while the site stands further than that
+// from the plane of its orbit; the site turns about that plane no faster
+// than the Earth turns, plus the node's drift and the plane's sway.
+double PlaneDays(const PassSearch& s, const Probe& p) {
+  const SatVector& r = p.r;
+  const SatVector& v = p.v;
+  const double hx = r.y * v.z - r.z * v.y, hy = r.z * v.x - r.x * v.z, hz = r.x * v.y - r.y * v.x;
+  const double h = std::sqrt(hx * hx + hy * hy + hz * hz);
+  SatVector site;
+  SiteFramePosition(s.frame, s.frame.baseJd + p.t, &site);
+  if (!(h > 0.0) || !(site.magnitude > 0.0)) return 0.0;
+  // The sine of the site's angle from the plane stands for the angle (it is
+  // the smaller).
+  const double off = std::fabs(site.x * hx + site.y * hy + site.z * hz) / (site.magnitude * h);
+  const double gap = off - s.bound.reachRad - kPlaneMarginRad;
+  return gap > 0.0 ? gap / s.bound.planeRads / 86400.0 : 0.0;
+}
+
+// How long the satellite surely stays on its side of the horizon from p,
+// forward or back: the larger of the two bounds.
+double Reach(const PassSearch& s, Probe& p) {
+  if (p.reach < 0.0) {
+    p.reach = HorizonDays(p.sine, p.rKm, s.bound);
+    if (!p.Up() && s.bound.planeRads > 0.0) p.reach = std::max(p.reach, PlaneDays(s, p));
+  }
+  return p.reach;
+}
+
+// The step from p: as far as the satellite surely stays on its side of the
+// horizon, and never less than kPassStepDays.
+double StepFrom(const PassSearch& s, Probe& p) { return std::max(kPassStepDays, Reach(s, p)); }
+
+// True when the satellite surely stays on its side of the horizon from a to
+// b: a's reach forward and b's back cover the time between.
+bool Covered(const PassSearch& s, Probe& a, Probe& b) { return Reach(s, a) + Reach(s, b) >= b.t - a.t; }
+
+// The turn of the cubic that matches values s0, s1 and slopes d0, d1 at 0
+// and 1, where the slope goes from d0 > 0 to d1 <= 0: the root of its
+// derivative in [0, 1].
+double CubicTurn(double s0, double d0, double s1, double d1) {
+  const double a = 6.0 * (s0 - s1) + 3.0 * (d0 + d1);
+  const double b = 6.0 * (s1 - s0) - 4.0 * d0 - 2.0 * d1;
+  const double c = d0;
+  const double falsi = d0 / (d0 - d1);
+  if (std::fabs(a) <= 1e-12 * (std::fabs(b) + std::fabs(c))) {
+    const double u = -c / b;
+    return u >= 0.0 && u <= 1.0 ? u : falsi;
+  }
+  const double disc = std::max(0.0, b * b - 4.0 * a * c);
+  const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+  for (double u : {q / a, q != 0.0 ? c / q : -1.0})
+    if (u >= 0.0 && u <= 1.0) return u;
+  return falsi;
+}
+
+// The velocity of the deep-space model is not the derivative of its
+// position (the Sun's and the Moon's periodic terms are left out of it, some
+// metres a second): on the slow, flat top of a high orbit's pass the rate's
+// root can lie seconds from the highest point. There the top is moved to the
+// vertex of the parabola through the sine 4 s either side of it, from the
+// positions alone.
+bool PolishTop(PassSearch& s, Probe* top) {
+  constexpr double kSpan = 4.0 * kSecond;
+  for (int i = 0; i < 4; ++i) {
+    Probe l, r, m;
+    if (!Evaluate(s, top->t - kSpan, &l) || !Evaluate(s, top->t + kSpan, &r)) return false;
+    const double curve = l.sine - 2.0 * top->sine + r.sine;
+    if (!(curve < 0.0)) return true;
+    const double shift = std::clamp(0.5 * kSpan * (l.sine - r.sine) / curve, -2.0 * kSpan, 2.0 * kSpan);
+    if (!Evaluate(s, top->t + shift, &m)) return false;
+    if (m.sine > top->sine) *top = m;
+    if (std::fabs(shift) < kSpan) return true;
+  }
+  return true;
+}
+
+// The highest point (sign 1) or the lowest (sign -1) between lo and hi,
+// whose rates show the turn (rising at lo and no longer at hi for the
+// highest): the root of the rate to kTopTolerance. The first guess is the
+// turn of the cubic that matches the sine and its rate at the ends, the next
+// ones the secant of the rate through the last two guesses (a bisection
+// where they do not close in). *out is the probe nearest the turn.
+bool FindTurn(PassSearch& s, Probe lo, Probe hi, double sign, Probe* out) {
+  Probe best = sign * lo.sine >= sign * hi.sine ? lo : hi;
+  Probe last = best, before;
+  int guesses = 0;
+  // How far the last two guesses moved: a guess that does not move less than
+  // half as far as the one before the last gives way to a bisection.
+  double moved[2] = {2.0 * (hi.t - lo.t), 2.0 * (hi.t - lo.t)};
+  for (int i = 0; i < 100; ++i) {
+    const double w = hi.t - lo.t;
+    double x = lo.t - 1.0;
+    if (guesses >= 2 && last.rate != before.rate)
+      x = last.t - last.rate * (last.t - before.t) / (last.rate - before.rate);
+    if (!(x > lo.t && x < hi.t))
+      x = lo.t + w * CubicTurn(sign * lo.sine, sign * lo.rate * w, sign * hi.sine, sign * hi.rate * w);
+    if (std::fabs(x - last.t) > 0.5 * moved[1]) x = lo.t + 0.5 * w;
+    x = std::clamp(x, lo.t + 0.25 * kTopTolerance, hi.t - 0.25 * kTopTolerance);
+    if (w <= kTopTolerance || std::fabs(x - last.t) <= kTopTolerance) break;
+    Probe m;
+    if (!Evaluate(s, x, &m)) return false;
+    moved[1] = moved[0];
+    moved[0] = std::fabs(x - last.t);
+    before = last;
+    last = m;
+    ++guesses;
+    if (sign * m.sine > sign * best.sine) best = m;
+    if (sign * m.rate > 0.0)
+      lo = m;
+    else
+      hi = m;
+  }
+  if (sign > 0.0 && s.elements->deepSpace && best.Up() && !PolishTop(s, &best)) return false;
+  *out = best;
+  return true;
+}
+
+// The instant between a and b (one up, the other not) where the elevation is
+// 0, to tol days: Newton's method on the sine, kept within the bracket (a
+// bisection where a step would leave it). It ends where Newton's next guess
+// and the secant through the last two probes agree within tol: the secant
+// takes the positions alone, so the deep-space model's velocity (not quite
+// the derivative of its position) cannot end it early.
+bool FindCrossing(PassSearch& s, Probe a, Probe b, double tol, double* t) {
+  Probe lo = a.t < b.t ? a : b, hi = a.t < b.t ? b : a;
+  Probe last = std::fabs(lo.sine) < std::fabs(hi.sine) ? lo : hi;
+  double x = last.rate != 0.0 ? last.t - last.sine / last.rate : 0.5 * (lo.t + hi.t);
+  for (int i = 0; i < 100; ++i) {
+    if (!(x > lo.t && x < hi.t)) x = 0.5 * (lo.t + hi.t);
+    Probe m;
+    if (!Evaluate(s, x, &m)) return false;
+    if (m.Up() == lo.Up())
+      lo = m;
+    else
+      hi = m;
+    const double newton = m.rate != 0.0 ? m.t - m.sine / m.rate : 0.5 * (lo.t + hi.t);
+    const double secant =
+        m.sine != last.sine ? m.t - m.sine * (m.t - last.t) / (m.sine - last.sine) : 0.5 * (lo.t + hi.t);
+    last = m;
+    x = newton;
+    if (std::fabs(newton - secant) <= tol || std::fabs(newton - m.t) <= tol) {
+      *t = std::clamp(newton, lo.t, hi.t);
+      return true;
+    }
+    if (hi.t - lo.t <= tol) {
+      *t = 0.5 * (lo.t + hi.t);
+      return true;
+    }
+  }
+  return false;
+}
+
+// How long a pass may last: an eccentric orbit seen near its apogee can
+// stay up for more than a revolution; a satellite still up after this is
+// not one whose passes can be listed.
+double LongestPassDays(const SatElements* elements) {
+  return std::max(2.0 / 24.0, 2.0 * elements->periodMin / 1440.0);
+}
+
+// The pass whose rise lies between below and above (one step apart): its
+// highest point and its set, walking on from above. The walk keeps the
+// highest of the turns it meets (a pass with two humps gives the higher) and
+// ends at the first step below the horizon, or at a dip below it between two
+// steps up. false when no set comes within LongestPassDays.
+bool FollowPass(PassSearch& s, Probe below, Probe above, SatPass* pass) {
+  Probe best = above;
+  if (above.rate <= 0.0 && below.rate > 0.0 && !FindTurn(s, below, above, 1.0, &best)) return false;
+  const double widest = LongestPassDays(s.elements);
+  Probe cur = above;
+  double set = 0.0;
+  for (;;) {
+    const double t = cur.t + StepFrom(s, cur);
+    if (t - above.t > widest) return false;
+    Probe next;
+    if (!Evaluate(s, t, &next)) return false;
+    Probe from = cur;
+    if (cur.rate > 0.0 && next.rate <= 0.0) {
+      Probe top;
+      if (!FindTurn(s, cur, next, 1.0, &top)) return false;
+      if (top.sine > best.sine) best = top;
+      if (top.Up()) from = top;
+    }
+    if (!next.Up()) {
+      if (!FindCrossing(s, from, next, kSetTolerance, &set)) return false;
+      break;
+    }
+    if (cur.rate < 0.0 && next.rate >= 0.0 && !Covered(s, cur, next)) {
+      Probe low;
+      if (!FindTurn(s, cur, next, -1.0, &low)) return false;
+      if (!low.Up()) {
+        if (!FindCrossing(s, cur, low, kSetTolerance, &set)) return false;
+        break;
+      }
+    }
+    cur = next;
+  }
+  const double base = s.frame.baseJd;
+  pass->topJd = base + best.t;
+  pass->topElevDeg = best.ElevationDeg();
+  pass->losJd = base + set;
+  return true;
+}
+
+// Where a search is up at its start: the rise of the pass in progress, walking
+// back. below and above receive the step that holds it.
+bool RiseBefore(PassSearch& s, Probe start, Probe* below, Probe* above) {
+  const double widest = LongestPassDays(s.elements);
+  Probe cur = start;
+  for (;;) {
+    const double t = cur.t - StepFrom(s, cur);
+    if (start.t - t > widest) return false;
+    Probe prev;
+    if (!Evaluate(s, t, &prev)) return false;
+    if (!prev.Up()) {
+      *below = prev;
+      *above = cur;
+      return true;
+    }
+    if (prev.rate < 0.0 && cur.rate >= 0.0 && !Covered(s, prev, cur)) {
+      Probe low;
+      if (!FindTurn(s, prev, cur, -1.0, &low)) return false;
+      if (!low.Up()) {
+        *below = low;
+        *above = cur;
+        return true;
+      }
+    }
+    cur = prev;
+  }
+}
 
 void CopyName(char* out, const SatelliteRecord& record) {
   std::memset(out, 0, sizeof(SatPassRecord::name));
@@ -186,14 +441,11 @@ void FillPassTimes(SatPassRecord* row, double aosJd, double losJd, int zoneMinut
   row->magnitude = 0;
 }
 
-// The row's highest elevation (shown rounded) and its instant; the
-// elevation as computed, which the minimum elevation is held to.
-double SetCulmination(SatPassRecord* row, double aosJd, double losJd, const Site& site) {
-  double top = 0.0;
-  const double elev = PassCulmination(aosJd, losJd, satelliteElements, site, &top);
-  row->topLocal = top + site.zoneMinutes / 1440.0;
-  row->maxElevDeg = static_cast<int>(std::floor(elev + 0.5));
-  return elev;
+// The row's highest elevation (shown rounded) and its instant; the minimum
+// elevation is held to the elevation as computed (pass.topElevDeg).
+void SetCulmination(SatPassRecord* row, const SatPass& pass, const Site& site) {
+  row->topLocal = pass.topJd + site.zoneMinutes / 1440.0;
+  row->maxElevDeg = static_cast<int>(std::floor(pass.topElevDeg + 0.5));
 }
 
 }  // namespace
@@ -211,91 +463,79 @@ int MinElevationThreshold() {
   return passElevationThresholds[index];
 }
 
-int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, SatElements* elements,
-                 const Site& site, int x, int y) {
-  *aosOut = 0.0;
-  *losOut = 0.0;
-  searchElements = elements;
-  searchSite = site;
+int FindNextPass(double jdFrom, double jdTo, SatPass* pass, SatElements* elements, const Site& site, int x, int y) {
+  *pass = SatPass{};
   if (!CanRiseAtLocation(elements, site.latitudeDeg * kDeg) || IsGeostationary(elements)) return 0;
-  // The step below grows with the height: take this satellite's own, not the
-  // one a search of another satellite left in the block.
-  if (ComputeSatelliteGroundPoint(jdFrom, elements) != kSatOk) return 0;
-  if (ComputeSatelliteLook(jdFrom, site, elements) != kSatOk) return 0;
+  // The step grows with the height: take this satellite's own, not the one
+  // a search of another satellite left in the block.
+  if (ComputeSatelliteGroundPoint(jdFrom, elements) != kSatOk || !(elements->altKm > 0.0)) return 0;
+  SatGeodetic observer;
+  observer.latitude = site.latitudeDeg * kDeg;
+  observer.longitude = -site.longitudeWestDeg * kDeg;
+  observer.altitude = site.heightM / 1000.0;
+  observer.theta = 0.0;
+  PassSearch s{elements, MakeSiteFrame(observer, jdFrom), ClimbBound{}};
+  Probe a;
+  if (!Evaluate(s, 0.0, &a)) return 0;
+  s.bound = ClimbBoundOfState(site, *elements);
   ResetIdleTimer();
-  const ClimbBound climb = ClimbBoundOfState(site);
-  double jd = jdFrom;
-  double below = 0.0;  // the last instant below the horizon, 0 when up at the start
-  const bool longSearch = jdTo - jdFrom > 1.0;
-  for (int step = 1; elements->elevDeg <= 0.0 && elements->altKm > 0.0; ++step) {
-    below = jd;
-    const double rKm = std::sqrt(satPosition.x * satPosition.x + satPosition.y * satPosition.y +
-                                 satPosition.z * satPosition.z);
-    jd += ClimbDays(elements->elevDeg, rKm, climb);
-    if (jd > jdTo) return 0;
-    if (ComputeSatelliteLook(jd, site, elements) != kSatOk) return 0;
-    if (longSearch && satSearchUi.progress != nullptr) {
-      int yy, mo, d, h, mi, s;
-      JDToDateCarry(jd, &yy, &mo, &d, &h, &mi, &s);
-      char text[32];
-      std::snprintf(text, sizeof text, "%d %02d:%02d", d, h, mi);
-      satSearchUi.progress(text, x + 70, y);
-    }
-    if (step % 5 == 0 || !longSearch) {
-      if (KeyHeld()) return 0;
-      ShowWaitCursor(1);
-    }
-  }
-  if (!(elements->altKm > 0.0)) return 0;
-  // The rise is between the last step below and the first above.
-  double aos = 0.0;
-  if (below != 0.0) {
-    searchBase = jd;
-    const double root = FindRoot(SatElevationFromBase, below - jd, 0.0, 1.1574074074074074e-9);
-    aos = root == 0.0 ? 0.0 : jd + root;
+  Probe below, above;
+  bool within = false;  // a pass that rises and sets within one step
+  if (a.Up()) {
+    if (!RiseBefore(s, a, &below, &above)) return 0;
   } else {
-    aos = Crossing(jd, -1.0, 1.1574074074074074e-9);
-  }
-  const double los = Crossing(jd, 1.0, 3.4722222222222225e-10);
-  ResetIdleTimer();
-  // A pass without its rise or its set is not one to list.
-  if (aos == 0.0 || los == 0.0) return 0;
-  *aosOut = aos;
-  *losOut = los;
-  elements->aosJd = aos;
-  elements->losJd = los;
-  return 1;
-}
-
-double PassCulmination(double aosJd, double losJd, SatElements* elements, const Site& site, double* topJd) {
-  searchElements = elements;
-  searchSite = site;
-  *topJd = (aosJd + losJd) / 2.0;
-  // Samples two minutes apart at most (a long pass's elevation turns over hours,
-  // a short one's in seconds: at least 24 samples), never more than 240.
-  const double span = losJd - aosJd;
-  const int samples = std::clamp(static_cast<int>(std::ceil(span * 720.0)), 24, 240);
-  const double h = span / samples;
-  int best = -1;
-  double bestElev = -90.0;
-  for (int i = 1; i < samples; ++i) {
-    if (ComputeSatelliteLook(aosJd + h * i, site, elements) != kSatOk) return -90.0;
-    if (elements->elevDeg > bestElev) {
-      bestElev = elements->elevDeg;
-      best = i;
+    const double end = jdTo - jdFrom;
+    const bool longSearch = jdTo - jdFrom > 1.0;
+    for (int step = 1;; ++step) {
+      if (a.t >= end || Reach(s, a) >= end - a.t) return 0;
+      Probe b;
+      if (!Evaluate(s, std::min(end, a.t + StepFrom(s, a)), &b)) return 0;
+      if (longSearch && satSearchUi.progress != nullptr) {
+        int yy, mo, d, h, mi, sec;
+        JDToDateCarry(jdFrom + b.t, &yy, &mo, &d, &h, &mi, &sec);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d %02d:%02d", d, h, mi);
+        satSearchUi.progress(text, x + 70, y);
+      }
+      if (step % 5 == 0 || !longSearch) {
+        if (KeyHeld()) return 0;
+        ShowWaitCursor(1);
+      }
+      if (b.Up()) {
+        below = a;
+        above = b;
+        break;
+      }
+      // Both ends below: a pass between them turns from rising to falling.
+      if (a.rate > 0.0 && b.rate <= 0.0 && !Covered(s, a, b)) {
+        Probe top;
+        if (!FindTurn(s, a, b, 1.0, &top)) return 0;
+        if (top.Up()) {
+          below = a;
+          above = top;
+          within = true;
+          double set = 0.0;
+          if (!FindCrossing(s, top, b, kSetTolerance, &set)) return 0;
+          pass->topJd = jdFrom + top.t;
+          pass->topElevDeg = top.ElevationDeg();
+          pass->losJd = jdFrom + set;
+          break;
+        }
+      }
+      a = b;
     }
   }
-  if (best < 0) return -90.0;
-  // Refined between its neighbours, on the time from the rise.
-  searchBase = aosJd;
-  double x = h * best;
-  const double top = -FindMinimum(&x, h * (best - 1), h * best, h * (best + 1), 1e-6, NegatedElevationFromBase);
-  if (top >= bestElev && x > 0.0 && x < span) {
-    *topJd = aosJd + x;
-    return top;
+  double rise = 0.0;
+  // A pass without its rise or its set is not one to list.
+  if (!FindCrossing(s, below, above, kRiseTolerance, &rise) || (!within && !FollowPass(s, below, above, pass))) {
+    *pass = SatPass{};
+    return 0;
   }
-  *topJd = aosJd + h * best;
-  return bestElev;
+  pass->aosJd = jdFrom + rise;
+  ResetIdleTimer();
+  elements->aosJd = pass->aosJd;
+  elements->losJd = pass->losJd;
+  return 1;
 }
 
 double NextPassSearchStart(double aosJd, double losJd, SatElements* elements, const Site& site) {
@@ -379,16 +619,18 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
     }
     ShowWaitCursor(1);
     if (satSearchUi.progress != nullptr) satSearchUi.progress("Press any key to stop.", 10, 10);
-    double aosJd = 0.0, losJd = 0.0;
-    if (!FindNextPass(jd, jd + window, &aosJd, &losJd, satelliteElements, site, 0, 0)) break;
+    SatPass pass;
+    if (!FindNextPass(jd, jd + window, &pass, satelliteElements, site, 0, 0)) break;
+    const double aosJd = pass.aosJd, losJd = pass.losJd;
     SatPassRecord& row = passList[passCount];
     std::memset(&row, 0, sizeof row);
     row.satIndex = satIndex;
     FillPassTimes(&row, aosJd, losJd, site.zoneMinutes);
     jd = NextPassSearchStart(aosJd, losJd, satelliteElements, site);
     CopyName(row.name, *currentSatellite);
+    SetCulmination(&row, pass, site);
+    if (!transitMode && pass.topElevDeg < MinElevationThreshold()) continue;
     if (!SunlitPass(aosJd, losJd, site)) continue;
-    const double highest = SetCulmination(&row, aosJd, losJd, site);
     if (transitMode) {
       double t = 0.0, angle = 0.0;
       transitBody = 0;
@@ -402,8 +644,7 @@ int SearchPasses(int satIndex, int year, int month, int day, int hour, int minut
       row.angleDeg = angle;
       row.body = transitBody;
       row.bodyRadiusDeg = TransitBodyRadiusDeg(transitBody, site, options, t);
-    } else if (highest < MinElevationThreshold() ||
-               (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements))) {
+    } else if (VisibleChosen() && !IsPassVisible(aosJd, losJd, site, satelliteElements)) {
       continue;
     }
     ++passCount;
@@ -449,8 +690,9 @@ void SearchFlares(int year, int month, int day, int hour, int minute, int second
     for (;;) {
       ShowWaitCursor(1);
       if (satSearchUi.progress != nullptr) satSearchUi.progress(name, 10, 0);
-      double aosJd = 0.0, losJd = 0.0;
-      if (!FindNextPass(jd, searchEnd(), &aosJd, &losJd, satelliteElements, site, 0, 0)) break;
+      SatPass pass;
+      if (!FindNextPass(jd, searchEnd(), &pass, satelliteElements, site, 0, 0)) break;
+      const double aosJd = pass.aosJd, losJd = pass.losJd;
       if (KeyHeld()) break;
       SatPassRecord row;
       std::memset(&row, 0, sizeof row);
@@ -462,8 +704,8 @@ void SearchFlares(int year, int month, int day, int hour, int minute, int second
       if (!flareMode) {
         // The next passes are those that rise from the start on: a satellite
         // already up then (a high orbit's pass lasts for hours) rose before.
-        const double highest = SetCulmination(&row, aosJd, losJd, site);
-        keep = aosJd >= jdStart && highest >= MinElevationThreshold() && SunlitPass(aosJd, losJd, site) &&
+        SetCulmination(&row, pass, site);
+        keep = aosJd >= jdStart && pass.topElevDeg >= MinElevationThreshold() && SunlitPass(aosJd, losJd, site) &&
                (!VisibleChosen() || IsPassVisible(aosJd, losJd, site, satelliteElements));
       } else {
         int y, mo, d, h, mi, sec;

@@ -47,22 +47,40 @@ struct SatSearchUi {
 };
 extern SatSearchUi satSearchUi;
 
-// The next pass of elements after jdFrom that starts before jdTo (UT). 1 with
-// *aosOut and *losOut set; 0 when none starts in time, the orbit cannot rise
-// at the observer's latitude or is geostationary, the position is refused,
-// the rise or the set cannot be found, or the user stops the search.
-// Below the horizon it steps no further than the satellite could climb in
-// the time (bounded by its speed at perigee and its nearest possible
-// distance), so no pass is stepped over but one of a few seconds on the
-// horizon.
-int FindNextPass(double jdFrom, double jdTo, double* aosOut, double* losOut, SatElements* elements,
-                 const Site& site, int x, int y);
+// One pass: its rise, culmination (the highest point) and set as UT Julian
+// dates, and the elevation at the culmination in degrees.
+struct SatPass {
+  double aosJd = 0.0;
+  double topJd = 0.0;
+  double losJd = 0.0;
+  double topElevDeg = 0.0;
+};
 
-// The highest point of the pass from aosJd to losJd (UT): its elevation in
-// degrees (within a few hundredths of a degree), its instant in *topJd. The
-// pass is sampled and the highest sample refined, so a pass with two humps
-// gives the higher. -90 when a position is refused.
-double PassCulmination(double aosJd, double losJd, SatElements* elements, const Site& site, double* topJd);
+// The next pass of elements after jdFrom that starts before jdTo (UT), or the
+// one in progress at jdFrom: 1 with *pass filled; 0 (and *pass zero) when
+// none starts in time, the orbit cannot rise at the observer's latitude or
+// is geostationary, a position is refused, the rise or the set cannot be
+// found, or the user stops the search.
+//
+// The search evaluates the elevation alone, with its rate of change, from
+// the site's place built once. It steps as far as the satellite surely
+// stays on its side of the horizon (bounded by its speed, its nearest
+// possible distance and how far the site stands from its orbit's plane),
+// and never less than kPassStepDays; a pass that rises and sets within one
+// such step (a few seconds on the horizon) shows as the elevation's rate
+// turning from rising to falling, and that highest point is sought and
+// tested. Rise and set are refined by Newton's method on the elevation's
+// sine, the culmination on its rate; a pass with two humps gives the higher.
+int FindNextPass(double jdFrom, double jdTo, SatPass* pass, SatElements* elements, const Site& site, int x, int y);
+
+// The shortest step of the pass search (days). Near the horizon a
+// satellite's elevation turns from rising to falling or back at most once in
+// that time (over the shipped sets, such turns above -20 degrees come 11
+// minutes apart or more: tests/satellite/make_turn_gaps.py), so a step whose
+// ends both lie below the horizon holds a pass only when the elevation rises
+// at its start and falls at its end. Further from the horizon the bounds
+// cover the steps.
+constexpr double kPassStepDays = 180.0 / 86400.0;
 
 // Where the search goes on after a pass: it skips the revolutions on which the
 // satellite cannot come up at the site (a minute after the set for the orbits

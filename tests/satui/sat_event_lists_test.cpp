@@ -101,19 +101,6 @@ TEST_F(SatTest, AnEventListShowsNothingOfTheSatelliteBeforeWhileItsSearchRuns) {
   }
 }
 
-// The rows of a reference file: its fields split at the commas.
-std::vector<std::vector<std::string>> CsvRows(const std::string& name) {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/" + name);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
-    if (!f.empty()) rows.push_back(f);
-  }
-  return rows;
-}
-
 // The ISS near the Moon on 2018-02-17 (tests/satellite/make_iss_transits.py,
 // python3-sgp4 and PyEphem): from Lyon half a degree from its centre, twice
 // its radius, a near miss; from 46 N it crosses the disc. The row and its

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@
 #include "tests/support/forms/ui_fixture.h"
 
 namespace sattest {
+
+// The rows of a reference file of tests/satellite/data: its fields split at
+// the commas.
+inline std::vector<std::vector<std::string>> CsvRows(const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(std::string(NOCT_SOURCE_DIR) + "/tests/satellite/data/" + name);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+    if (!f.empty()) rows.push_back(f);
+  }
+  return rows;
+}
 
 // The ISS in September 2008 (epoch 2008-09-20 12:25:40 UT).
 constexpr const char* kIss1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";

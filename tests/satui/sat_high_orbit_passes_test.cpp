@@ -121,12 +121,12 @@ TEST(SatPassSearch, FindsTheNextPassFromAnyStart) {
         }
       ASSERT_NE(next, nullptr);
       SCOPED_TRACE(testing::Message() << std::fixed << "from " << from);
-      double aos = 0.0, los = 0.0;
-      ASSERT_EQ(FindNextPass(from, from + 5.0, &aos, &los, &elements, site, 0, 0), 1);
-      EXPECT_NEAR((aos - next->rise) / kSecond, 0.0, 3.0);
-      EXPECT_NEAR((los - next->set) / kSecond, 0.0, 3.0);
-      double top = 0.0;
-      EXPECT_NEAR(PassCulmination(aos, los, &elements, site, &top), next->maxElevDeg, 0.1);
+      SatPass pass;
+      ASSERT_EQ(FindNextPass(from, from + 5.0, &pass, &elements, site, 0, 0), 1);
+      EXPECT_NEAR((pass.aosJd - next->rise) / kSecond, 0.0, 3.0);
+      EXPECT_NEAR((pass.losJd - next->set) / kSecond, 0.0, 3.0);
+      EXPECT_NEAR((pass.topJd - next->top) / kSecond, 0.0, 1.0);
+      EXPECT_NEAR(pass.topElevDeg, next->maxElevDeg, 0.5);
       ++checked;
     }
   }

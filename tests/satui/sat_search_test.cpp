@@ -16,6 +16,7 @@
 #include "app/datetime.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
+#include "drawing/formstyle.h"
 #include "chart/projection.h"
 #include "chart/taps.h"
 #include "chart/view.h"
@@ -103,18 +104,18 @@ TEST(SatPassFinder, AFreshElementBlockFindsTheNextPass) {
   SatElements fresh{};
   ConvertTLELinesToElements(kIss1, kIss2, &fresh);
   const double start = DateTimeToJD(2008, 9, 20, 12, 0, 0, 0);
-  double aos = 0.0, los = 0.0;
-  ASSERT_EQ(FindNextPass(start, start + 1.0, &aos, &los, &fresh, lyon, 0, 0), 1);
-  EXPECT_GT(aos, start);
-  EXPECT_LT(aos, start + 1.0);
-  EXPECT_GT((los - aos) * 1440.0, 1.0);
-  EXPECT_LT((los - aos) * 1440.0, 12.0);
+  SatPass pass;
+  ASSERT_EQ(FindNextPass(start, start + 1.0, &pass, &fresh, lyon, 0, 0), 1);
+  EXPECT_GT(pass.aosJd, start);
+  EXPECT_LT(pass.aosJd, start + 1.0);
+  EXPECT_GT((pass.losJd - pass.aosJd) * 1440.0, 1.0);
+  EXPECT_LT((pass.losJd - pass.aosJd) * 1440.0, 12.0);
   // Geostationary: never a pass.
   const auto geo = Synthetic(30003, "  0.0500", " 1.00270000");
   SatElements g{};
   ConvertTLELinesToElements(geo[0].c_str(), geo[1].c_str(), &g);
-  EXPECT_EQ(FindNextPass(start, start + 1.0, &aos, &los, &g, lyon, 0, 0), 0);
-  EXPECT_EQ(aos, 0.0);
+  EXPECT_EQ(FindNextPass(start, start + 1.0, &pass, &g, lyon, 0, 0), 0);
+  EXPECT_EQ(pass.aosJd, 0.0);
 }
 
 TEST_F(SatTest, ASearchStartingDuringAPassFindsItsRiseBefore) {
