@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -x "$top/build/main/noctivane" ]; then
-  echo "noctivane: first build of the program (a few minutes; later runs start in seconds)"
+  echo "noctivane: first build of the program (about a minute and a half on two cores; later runs start in seconds)"
 fi
 bash "$top/scripts/build.sh" noctivane noct_res mkdata
 home="${NOCTIVANE_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/noctivane}"
