@@ -19,6 +19,7 @@
 #include "state/prefs.h"
 #include "app/customctl.h"
 #include "app/controls.h"
+#include "app/datetime.h"
 #include "drawing/colors.h"
 #include "drawing/draw.h"
 #include "app/forms.h"
@@ -234,6 +235,13 @@ void ProgramTest::TearDown() {
   AppTest::TearDown();
 }
 
+namespace {
+// The catalogs' record ranges as compiled in: a start on a small deep-sky
+// database narrows them for the rest of its run (and a data build in the same
+// process would then lay out a small database too).
+const std::vector<CatalogEntry> kCompiledCatalogRanges(std::begin(catalogTable), std::end(catalogTable));
+}  // namespace
+
 void ResetProgramState() {
   ResetAllServices();
   ForgetProgramStop();
@@ -294,6 +302,10 @@ void ResetProgramState() {
   passSelection = -1;
   minElevationIndex = 0;
   flareMode = transitMode = 0;
+  std::copy(kCompiledCatalogRanges.begin(), kCompiledCatalogRanges.end(), std::begin(catalogTable));
+  // The date and time form as a new program opens it: in local time (a
+  // random user's UT choice made the next test's times UT).
+  dateTimeFormUT = 0;
   // The eclipse form as a new program opens it: the year not yet taken,
   // every kind of eclipse listed, none chosen.
   eclipseForm = EclipseFormState{};
