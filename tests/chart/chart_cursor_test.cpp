@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,23 @@ class ChartCursor : public ProgramTest {
     prefs.chartCursorStyle = 0;  // "Fix"
     return jupiter;
   }
+  // check(dpi, type, jupiter, without) on the Sky Map and the Horizon View at 96 and
+  // 192 dpi, each opened anew on Jupiter without a cursor; the chart's
+  // preferences as a new program has them afterwards.
+  void OnEachJupiterChart(const std::function<void(int dpi, int type, int jupiter, const std::vector<uint16_t>& without)>& check) {
+    for (int dpi : {96, 192}) {
+      for (int type : {chartSkyMap, chartHorizonView}) {
+        if (::testing::Test::HasFatalFailure()) continue;
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
+        std::vector<uint16_t> without;
+        const int jupiter = OpenOnJupiterWithoutCursor(dpi, type, &without);
+        EXPECT_GE(jupiter, 0) << "Jupiter is not in the chart's list";
+        if (jupiter >= 0) check(dpi, type, jupiter, without);
+      }
+    }
+    prefs.chartCursorStyle = 0;
+    prefs.chartType = chartSkyMap;
+  }
   // The cursor's own pixels (indices into Screen()): those around its middle
   // that the chart has with the cursor and lacks without it.
   static std::vector<size_t> CursorPixels(const std::vector<uint16_t>& with, const std::vector<uint16_t>& without) {
@@ -83,32 +101,24 @@ class ChartCursor : public ProgramTest {
 // Uranus by a tap (the chart stays, the cursor moves), then Jupiter again by
 // a tap: no pixel of a cursor stays where the cursor was before.
 TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
-  for (int dpi : {96, 192}) {
-    for (int type : {chartSkyMap, chartHorizonView}) {
-      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
-      std::vector<uint16_t> without;
-      const int jupiter = OpenOnJupiterWithoutCursor(dpi, type, &without);
-      ASSERT_GE(jupiter, 0);
-      Choose(chartObjTrigger, chartObjList, jupiter);
-      const std::vector<uint16_t> with = Screen();
-      const std::vector<size_t> cursor = CursorPixels(with, without);
-      ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
+  OnEachJupiterChart([&](int dpi, int type, int jupiter, const std::vector<uint16_t>& without) {
+    Choose(chartObjTrigger, chartObjList, jupiter);
+    const std::vector<uint16_t> with = Screen();
+    const std::vector<size_t> cursor = CursorPixels(with, without);
+    ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
 
-      const int uranus = GetSelectionItem(ListPositionOf("Uranus"));
-      ASSERT_GE(uranus, 0);
-      const SelectionRecord& u = selectionPtr[uranus];
-      ASSERT_EQ(u.offChart, 0) << "Uranus is not on the chart";
-      formtest::TapAt(u.screenX, u.screenY);
-      ASSERT_STREQ(selectionPtr[GetSelectionItem(currentSelection)].label, "Uranus");
-      ASSERT_EQ(chartCursorX, u.screenX) << "the chart was drawn again: the tap proves nothing";
-      const std::vector<uint16_t> after = Screen();
-      const auto stale = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) { return after[i] == with[i]; });
-      EXPECT_EQ(stale, 0) << "pixels of the cursor stay on Jupiter after Uranus was tapped";
-      if (dpi == 96 && type == chartSkyMap) formtest::WriteScreenshotOf("chart", "cursor_moved");
-    }
-  }
-  prefs.chartCursorStyle = 0;
-  prefs.chartType = chartSkyMap;
+    const int uranus = GetSelectionItem(ListPositionOf("Uranus"));
+    ASSERT_GE(uranus, 0);
+    const SelectionRecord& u = selectionPtr[uranus];
+    ASSERT_EQ(u.offChart, 0) << "Uranus is not on the chart";
+    formtest::TapAt(u.screenX, u.screenY);
+    ASSERT_STREQ(selectionPtr[GetSelectionItem(currentSelection)].label, "Uranus");
+    ASSERT_EQ(chartCursorX, u.screenX) << "the chart was drawn again: the tap proves nothing";
+    const std::vector<uint16_t> after = Screen();
+    const auto stale = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) { return after[i] == with[i]; });
+    EXPECT_EQ(stale, 0) << "pixels of the cursor stay on Jupiter after Uranus was tapped";
+    if (dpi == 96 && type == chartSkyMap) formtest::WriteScreenshotOf("chart", "cursor_moved");
+  });
 }
 
 // The cursor's object is named beside the cursor, whole: no pixel of the
@@ -116,35 +126,27 @@ TEST_F(ChartCursor, ATapOnAnotherObjectLeavesNoCursorBehind) {
 // Horizon View at 96 and 192 dpi; the cursor's pixels are those around its
 // middle that the chart has with the cursor and lacks without it).
 TEST_F(ChartCursor, TheCursorsObjectIsNamedBesideTheCursor) {
-  for (int dpi : {96, 192}) {
-    for (int type : {chartSkyMap, chartHorizonView}) {
-      SCOPED_TRACE(std::to_string(dpi) + " dpi, chart type " + std::to_string(type));
-      std::vector<uint16_t> without;
-      const int jupiter = OpenOnJupiterWithoutCursor(dpi, type, &without);
-      ASSERT_GE(jupiter, 0);
-      const std::vector<TextDrawn> texts =
-          everypage::TextsDrawnDuring([&] { Choose(chartObjTrigger, chartObjList, jupiter); });
-      const std::vector<size_t> cursor = CursorPixels(Screen(), without);
-      ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
-      const int width = Framebuffer()->width;
-      const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
-      int labels = 0;
-      for (const TextDrawn& t : texts) {
-        // The label on the chart, right of the cursor (the "Obj" trigger
-        // names Jupiter too, at the top).
-        if (t.text != "Jupiter" || t.cell.top < centre.y - static_cast<int>(20 * screenScaleY)) continue;
-        ++labels;
-        const auto covered = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) {
-          const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
-          return x >= t.cell.left && x < t.cell.right && y >= t.cell.top && y < t.cell.bottom;
-        });
-        EXPECT_EQ(covered, 0) << "the cursor covers its object's label at " << everypage::Box(t.cell);
-      }
-      EXPECT_EQ(labels, 1);
+  OnEachJupiterChart([&](int, int, int jupiter, const std::vector<uint16_t>& without) {
+    const std::vector<TextDrawn> texts =
+        everypage::TextsDrawnDuring([&] { Choose(chartObjTrigger, chartObjList, jupiter); });
+    const std::vector<size_t> cursor = CursorPixels(Screen(), without);
+    ASSERT_GT(cursor.size(), 10u) << "no cursor drawn on Jupiter";
+    const int width = Framebuffer()->width;
+    const Point centre = ClientToScreen(currentFormWnd, Point{chartCursorX, chartCursorY});
+    int labels = 0;
+    for (const TextDrawn& t : texts) {
+      // The label on the chart, right of the cursor (the "Obj" trigger
+      // names Jupiter too, at the top).
+      if (t.text != "Jupiter" || t.cell.top < centre.y - static_cast<int>(20 * screenScaleY)) continue;
+      ++labels;
+      const auto covered = std::count_if(cursor.begin(), cursor.end(), [&](size_t i) {
+        const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+        return x >= t.cell.left && x < t.cell.right && y >= t.cell.top && y < t.cell.bottom;
+      });
+      EXPECT_EQ(covered, 0) << "the cursor covers its object's label at " << everypage::Box(t.cell);
     }
-  }
-  prefs.chartCursorStyle = 0;
-  prefs.chartType = chartSkyMap;
+    EXPECT_EQ(labels, 1);
+  });
 }
 
 // The picture box at the top left (the type pictures show at 192 dpi): after
