@@ -466,6 +466,8 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   switch (msg) {
     case WM_INITDIALOG: {
+      // A box asked for while the form is made waits until it is whole.
+      BeginFormBuild();
       if (desc->window) *desc->window = form;
       // The clock's tick, then what the form shows taken again where the
       // program's state changed since it last drew.
@@ -484,6 +486,7 @@ LRESULT FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam) {
         const Rect client = GetClientRect(form);
         desc->layout(form, client.right, client.bottom);
       }
+      EndFormBuild();
       return 1;
     }
     case WM_PAINT:

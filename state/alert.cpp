@@ -63,6 +63,10 @@ void ShowDrawingAlerts() {
 
 bool drainingAlerts = false;
 
+// Alerts asked for while a form is built, shown when it is whole.
+int formBuildDepth = 0;
+std::vector<WaitingAlert> buildAlerts;
+
 // Shows the box, or queues the alert while one is open. 0 when no window can
 // own a box (nothing shown).
 int ShowAlertBox(const char* line1, const char* line2) {
@@ -73,6 +77,13 @@ int ShowAlertBox(const char* line1, const char* line2) {
     } else {
       SayWithoutBox(Cut(line1), Cut(line2));
     }
+    return 1;
+  }
+  if (formBuildDepth > 0 && platform::HasForegroundWindow()) {
+    if (buildAlerts.size() < kMaxHeld)
+      buildAlerts.push_back({Cut(line1), Cut(line2)});
+    else
+      SayWithoutBox(Cut(line1), Cut(line2));
     return 1;
   }
   if (alertShowing) {
@@ -120,6 +131,15 @@ void ShowAlertOrHold(const char* line1, const char* line2) {
     heldAlerts.push_back({Cut(line1), Cut(line2)});
   else
     SayWithoutBox(Cut(line1), Cut(line2));
+}
+
+void BeginFormBuild() { ++formBuildDepth; }
+
+void EndFormBuild() {
+  if (formBuildDepth > 0 && --formBuildDepth > 0) return;
+  std::vector<WaitingAlert> held;
+  held.swap(buildAlerts);
+  for (const WaitingAlert& a : held) ShowAlert(a.line1.c_str(), a.line2.c_str());
 }
 
 void ShowHeldAlerts() {

@@ -29,6 +29,12 @@ void ShowHeldAlerts();
 // came, shown or said through ShowAlert now, so none is lost.
 void SayHeldAlerts();
 
+// A form being built: alerts asked for meanwhile wait until the outermost
+// build has ended, then show in the order they came (a box's own message loop
+// would paint and refresh a form whose controls are not all made yet).
+void BeginFormBuild();
+void EndFormBuild();
+
 // A message for the program's developers (a control looked up on a form that
 // does not have it, controls a form left registered): written to standard
 // error as "noctivane: internal: line1 line2", never shown in a box.

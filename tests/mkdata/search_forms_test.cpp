@@ -6,18 +6,22 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "state/alert.h"
 #include "state/globals.h"
 #include "state/helpers.h"
 #include "state/moment.h"
 #include "state/observer.h"
 #include "state/prefs.h"
 #include "app/controls.h"
+#include "app/customctl.h"
 #include "app/datetime.h"
 #include "app/forms.h"
 #include "app/getters.h"
@@ -50,6 +54,7 @@
 #include "platform/hooks.h"
 #include "platform/serial/serial_port.h"
 #include "platform/win/controls.h"
+#include "platform/win/dialog.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "scope/serial.h"
@@ -1093,6 +1098,41 @@ TEST_F(SearchForms, TheListsCometAndMinorPlanetStandWhereTheSkyHasThem) {
   EXPECT_NEAR(DMSStrToDeg(decText), std::stod(first[18]), 1.0 / 60) << line1;
   EXPECT_NEAR(centreAltitude, std::stod(first[19]), 1.0 / 60);
   EXPECT_NEAR(centreAzimuth, std::stod(first[20]), 1.0 / 60);
+}
+
+// A damaged star index met while the criteria form is being built (its
+// catalog list opens each catalog's index) is said in a box over the whole
+// form: the box's own message loop paints the form, and every list of it must
+// be there by then.
+TEST_F(SearchForms, ACatalogDamagedWhileTheCriteriaFormIsBuiltIsSaidOverTheWholeForm) {
+  const std::string data = Path("home/data");
+  std::filesystem::remove(data);
+  std::filesystem::create_directory(data);
+  const char* damaged = "noctivane_hip_110k_idx.ppc";
+  for (const auto& e : std::filesystem::directory_iterator(RealData::home + "/data"))
+    if (e.path().filename() != damaged) std::filesystem::create_symlink(e.path(), data / e.path().filename());
+  {  // cut short: its header promises more records than follow
+    std::ifstream in(RealData::home + "/data/" + damaged, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    std::ofstream(data + "/" + damaged, std::ios::binary).write(bytes.data(), 4096);
+  }
+  StartProgram();
+  const int reports = InternalReportCount();
+  platform::SetMessageBoxHandler([](const char* title, const char* text, platform::BoxButtons buttons) {
+    // The form under the box is whole when the box comes.
+    HWND form = GetActiveForm();
+    EXPECT_TRUE(form == nullptr || GetActiveFormId() != kSelectionCriteriaFormId ||
+                GetPopupCtl(form, kCritConstTrigger) != nullptr)
+        << "a box over a criteria form without its lists";
+    return platform::WindowedMessageBox(title, text, buttons);
+  });
+  formtest::Open(kSelectionCriteriaFormId);
+  RunUntilIdle();
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(InternalReportCount(), reports) << "a list of the criteria form was set before it was made";
+  EXPECT_EQ(GetActiveFormId(), kSelectionCriteriaFormId);
+  EXPECT_GT(GetListItemCount(kCritConstList), 80);
 }
 
 TEST_F(SearchForms, Screenshots) {
