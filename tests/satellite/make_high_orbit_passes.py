@@ -45,11 +45,11 @@ import os
 
 from sgp4.api import WGS72, Satrec
 
+from site_look import gmst, look, site_vector
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'data', 'high_orbit_passes.csv')
 
-A_KM = 6378.135
-FLATTENING = 1.0 / 298.26
 SECOND = 1.0 / 86400.0
 
 MOLNIYA = ('1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813',
@@ -57,14 +57,6 @@ MOLNIYA = ('1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   81
 GPS = ('1 28129U 03058A   18020.64184242  .00000029  00000-0  00000-0 0  9991',
        '2 28129  52.9743 148.7068 0074409 266.8822  92.2409  2.00570027103223')
 GEO_EPOCH_JD = 2458139.0  # 2018-01-20 12h UT, epoch 18020.50000000
-
-
-def gmst(jd):
-    """Greenwich mean sidereal time in radians (IAU 1982)."""
-    t = (jd - 2451545.0) / 36525.0
-    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
-               + 0.093104 * t * t - 6.2e-6 * t * t * t)
-    return math.radians((seconds % 86400.0) / 240.0)
 
 
 def with_checksum(line):
@@ -85,14 +77,8 @@ def geostationary(number, longitude_east):
 class Sky:
     def __init__(self, line1, line2, latitude, longitude_east, height_m):
         self.sat = Satrec.twoline2rv(line1, line2, WGS72)
-        self.phi = math.radians(latitude)
-        self.lam = math.radians(longitude_east)
-        e2 = FLATTENING * (2.0 - FLATTENING)
-        n = A_KM / math.sqrt(1.0 - e2 * math.sin(self.phi) ** 2)
-        h = height_m / 1000.0
-        self.site = ((n + h) * math.cos(self.phi) * math.cos(self.lam),
-                     (n + h) * math.cos(self.phi) * math.sin(self.lam),
-                     (n * (1.0 - e2) + h) * math.sin(self.phi))
+        self.latitude, self.longitude_east = latitude, longitude_east
+        self.site = site_vector(latitude, longitude_east, height_m)
 
     def look(self, jd):
         """(azimuth, elevation) in degrees, geometric."""
@@ -100,19 +86,7 @@ class Sky:
         error, r, _ = self.sat.sgp4(whole, jd - whole)
         if error:
             raise SystemExit('sgp4 error %d at %.6f' % (error, jd))
-        theta = gmst(jd)
-        c, s = math.cos(theta), math.sin(theta)
-        x = c * r[0] + s * r[1] - self.site[0]
-        y = -s * r[0] + c * r[1] - self.site[1]
-        z = r[2] - self.site[2]
-        phi, lam = self.phi, self.lam
-        east = -math.sin(lam) * x + math.cos(lam) * y
-        north = (-math.sin(phi) * math.cos(lam) * x - math.sin(phi) * math.sin(lam) * y
-                 + math.cos(phi) * z)
-        up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
-              + math.sin(phi) * z)
-        az = math.degrees(math.atan2(east, north)) % 360.0
-        return az, math.degrees(math.atan2(up, math.hypot(east, north)))
+        return look(r, jd, self.site, self.latitude, self.longitude_east)
 
     def elevation(self, jd):
         return self.look(jd)[1]

@@ -45,6 +45,8 @@ import os
 
 from sgp4.api import WGS72, Satrec
 
+from site_look import gmst, look, site_vector
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'data', 'iss_passes.csv')
 
@@ -64,31 +66,10 @@ LONGITUDE_EAST = 4.85
 HEIGHT_M = 0.0
 
 
-A_KM = 6378.135
-FLATTENING = 1.0 / 298.26
 SECOND = 1.0 / 86400.0
 
 
-def gmst(jd):
-    """Greenwich mean sidereal time in radians (IAU 1982)."""
-    t = (jd - 2451545.0) / 36525.0
-    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
-               + 0.093104 * t * t - 6.2e-6 * t * t * t)
-    return math.radians((seconds % 86400.0) / 240.0)
-
-
-def site_vector():
-    phi = math.radians(LATITUDE)
-    lam = math.radians(LONGITUDE_EAST)
-    e2 = FLATTENING * (2.0 - FLATTENING)
-    n = A_KM / math.sqrt(1.0 - e2 * math.sin(phi) ** 2)
-    h = HEIGHT_M / 1000.0
-    return ((n + h) * math.cos(phi) * math.cos(lam),
-            (n + h) * math.cos(phi) * math.sin(lam),
-            (n * (1.0 - e2) + h) * math.sin(phi))
-
-
-SITE = site_vector()
+SITE = site_vector(LATITUDE, LONGITUDE_EAST, HEIGHT_M)
 SATELLITE = None
 
 
@@ -98,19 +79,7 @@ def elevation(jd):
     error, r, _ = SATELLITE.sgp4(whole, jd - whole)
     if error:
         raise SystemExit('sgp4 error %d at %.6f' % (error, jd))
-    theta = gmst(jd)
-    c, s = math.cos(theta), math.sin(theta)
-    x = c * r[0] + s * r[1] - SITE[0]
-    y = -s * r[0] + c * r[1] - SITE[1]
-    z = r[2] - SITE[2]
-    phi = math.radians(LATITUDE)
-    lam = math.radians(LONGITUDE_EAST)
-    east = -math.sin(lam) * x + math.cos(lam) * y
-    north = (-math.sin(phi) * math.cos(lam) * x - math.sin(phi) * math.sin(lam) * y
-             + math.cos(phi) * z)
-    up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
-          + math.sin(phi) * z)
-    return math.degrees(math.atan2(up, math.hypot(east, north)))
+    return look(r, jd, SITE, LATITUDE, LONGITUDE_EAST)[1]
 
 
 def sun_elevation(jd):

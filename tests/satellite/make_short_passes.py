@@ -34,6 +34,8 @@ import os
 
 from sgp4.api import WGS72, Satrec
 
+from site_look import look, site_vector
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'data', 'short_passes.csv')
 
@@ -45,28 +47,13 @@ LYON_EAST = 4.85
 TARGETS = [0.3, 0.02, 0.002]
 MISS = -0.005
 
-A_KM = 6378.135
-FLATTENING = 1.0 / 298.26
 SATELLITE = Satrec.twoline2rv(LINE1, LINE2, WGS72)
-
-
-def gmst(jd):
-    """Greenwich mean sidereal time in radians (IAU 1982)."""
-    t = (jd - 2451545.0) / 36525.0
-    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
-               + 0.093104 * t * t - 6.2e-6 * t * t * t)
-    return math.radians((seconds % 86400.0) / 240.0)
 
 
 class Site:
     def __init__(self, longitude_east):
-        self.phi = math.radians(LATITUDE)
-        self.lam = math.radians(longitude_east)
-        e2 = FLATTENING * (2.0 - FLATTENING)
-        n = A_KM / math.sqrt(1.0 - e2 * math.sin(self.phi) ** 2)
-        self.xyz = (n * math.cos(self.phi) * math.cos(self.lam),
-                    n * math.cos(self.phi) * math.sin(self.lam),
-                    n * (1.0 - e2) * math.sin(self.phi))
+        self.longitude_east = longitude_east
+        self.xyz = site_vector(LATITUDE, longitude_east)
 
     def elevation(self, seconds):
         """Geometric elevation in degrees, seconds after BASE."""
@@ -75,18 +62,7 @@ class Site:
         error, r, _ = SATELLITE.sgp4(whole, fraction)
         if error:
             raise SystemExit('sgp4 error %d' % error)
-        theta = gmst(whole + fraction)
-        c, s = math.cos(theta), math.sin(theta)
-        x = c * r[0] + s * r[1] - self.xyz[0]
-        y = -s * r[0] + c * r[1] - self.xyz[1]
-        z = r[2] - self.xyz[2]
-        phi, lam = self.phi, self.lam
-        east = -math.sin(lam) * x + math.cos(lam) * y
-        north = (-math.sin(phi) * math.cos(lam) * x - math.sin(phi) * math.sin(lam) * y
-                 + math.cos(phi) * z)
-        up = (math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y
-              + math.sin(phi) * z)
-        return math.degrees(math.atan2(up, math.hypot(east, north)))
+        return look(r, whole + fraction, self.xyz, LATITUDE, self.longitude_east)[1]
 
     def culmination(self):
         """(seconds, elevation) of the highest point within 10 minutes of BASE."""

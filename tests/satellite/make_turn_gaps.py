@@ -39,27 +39,19 @@ import re
 import numpy as np
 from sgp4.api import WGS72, Satrec
 
+from site_look import gmst, site_vector
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 SETS = os.path.join(ROOT, 'tools', 'mkdata', 'deb', 'gpredict', 'usr', 'share', 'gpredict', 'data',
                     'satdata', 'satellites.dat')
 OUT = os.path.join(HERE, 'data', 'turn_gaps.csv')
 
-A_KM = 6378.135
-FLATTENING = 1.0 / 298.26
 STEP_DAYS = 5.0 / 86400.0
 START = 2458139.5  # 2018-01-21 0h UT
 DAYS = 2.0
 SITES = [(0.0, 0.0), (21.31, -157.86), (45.75, 4.85), (65.0, 25.0), (-33.45, -70.67), (80.0, 15.0)]
 LOWEST_TURN_DEG = -20.0
-
-
-def gmst(jd):
-    """Greenwich mean sidereal time in radians (IAU 1982)."""
-    t = (jd - 2451545.0) / 36525.0
-    seconds = (67310.54841 + (876600.0 * 3600.0 + 8640184.812866) * t
-               + 0.093104 * t * t - 6.2e-6 * t * t * t)
-    return np.radians((seconds % 86400.0) / 240.0)
 
 
 def read_sets():
@@ -79,7 +71,6 @@ def main():
     whole = np.floor(jd - 0.5) + 0.5
     theta = gmst(jd)
     c, s = np.cos(theta), np.sin(theta)
-    e2 = FLATTENING * (2.0 - FLATTENING)
     floor = math.sin(math.radians(LOWEST_TURN_DEG))
     gaps = []
     sets = read_sets()
@@ -95,10 +86,10 @@ def main():
         z0 = r[:, 2]
         for latitude, longitude in SITES:
             phi, lam = math.radians(latitude), math.radians(longitude)
-            n = A_KM / math.sqrt(1.0 - e2 * math.sin(phi) ** 2)
-            x = x0 - n * math.cos(phi) * math.cos(lam)
-            y = y0 - n * math.cos(phi) * math.sin(lam)
-            z = z0 - n * (1.0 - e2) * math.sin(phi)
+            site = site_vector(latitude, longitude)
+            x = x0 - site[0]
+            y = y0 - site[1]
+            z = z0 - site[2]
             up = math.cos(phi) * math.cos(lam) * x + math.cos(phi) * math.sin(lam) * y + math.sin(phi) * z
             sine = up / np.sqrt(x * x + y * y + z * z)
             slope = np.sign(np.diff(sine))
